@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+// Every run-time check of the program reports through AssertionFailed: the
+// failure is written to the HTML log, and only while an AssertThrowGuard is
+// alive is AssertionFailedException thrown so that a guarded operation can be
+// abandoned and its caller fall back. Otherwise execution continues.
+
+class AssertionFailedException {
+public:
+    explicit AssertionFailedException(std::string message) : _message(std::move(message)) {}
+    const std::string& GetMessage() const { return _message; }
+    const char* what() const { return _message.c_str(); }
+
+private:
+    std::string _message;
+};
+
+void AssertionFailed(const std::string& title, const std::string& expression, const char* file, int line);
+
+// Like AssertionFailed but never throws: for checks in destructors, where a
+// throw would end the process.
+void AssertionFailedNoThrow(const std::string& title, const std::string& expression, const char* file, int line);
+
+int& AssertThrowDepth();
+
+class AssertThrowGuard {
+public:
+    AssertThrowGuard() { ++AssertThrowDepth(); }
+    ~AssertThrowGuard() { --AssertThrowDepth(); }
+    AssertThrowGuard(const AssertThrowGuard&) = delete;
+    AssertThrowGuard& operator=(const AssertThrowGuard&) = delete;
+};
+
+// A contract check: the condition text as written is the reported expression.
+#define Assert(expr) \
+    ((expr) ? (void)0 : AssertionFailed("Assertion failed", #expr, __FILE__, __LINE__))
+
+// A data error with a composed message.
+#define ReportError(message) AssertionFailed("Error", (message), __FILE__, __LINE__)
+
+// The same checks for destructors: they log but never throw.
+#define AssertNoThrow(expr) \
+    ((expr) ? (void)0 : AssertionFailedNoThrow("Assertion failed", #expr, __FILE__, __LINE__))
+#define ReportErrorNoThrow(message) AssertionFailedNoThrow("Error", (message), __FILE__, __LINE__)

@@ -1,0 +1,131 @@
+#include "Utilites/HtmlLog.h"
+
+#include "app/host/Host.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::tm LocalNow()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm result{};
+    localtime_r(&now, &result);
+    return result;
+}
+
+const char* const TIMESTAMP_OPEN = "<B><Font Size = 2 Color = DarkGreen Face = Verdana>";
+
+} // namespace
+
+HtmlLog& HtmlLog::Instance()
+{
+    static HtmlLog log;
+    return log;
+}
+
+HtmlLog::HtmlLog() : _clock(LocalNow) {}
+
+void HtmlLog::SetClock(Clock clock)
+{
+    _clock = clock ? std::move(clock) : Clock(LocalNow);
+}
+
+std::string HtmlLog::GetFileName() const
+{
+    return Core::GetDataFolder() + "log.htm";
+}
+
+void HtmlLog::Append(const std::string& text) const
+{
+    // A log that can't be opened loses the entry and nothing else.
+    int fd = ::open(GetFileName().c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return;
+    }
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n <= 0) {
+            break;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    ::close(fd);
+}
+
+std::string HtmlLog::Escape(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': result += "&amp;"; break;
+        case '<': result += "&lt;"; break;
+        case '>': result += "&gt;"; break;
+        default: result += c; break;
+        }
+    }
+    return result;
+}
+
+std::string HtmlLog::FormatTimestamp(const std::tm& t)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "<%02d.%02d.%d - %02d:%02d:%02d> ", t.tm_mday, t.tm_mon + 1,
+                  t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+    return buffer;
+}
+
+std::string HtmlLog::Timestamp() const
+{
+    return std::string(TIMESTAMP_OPEN) + FormatTimestamp(_clock()) + "\n" + "</Font></B>";
+}
+
+void HtmlLog::Open(bool recreate)
+{
+    if (recreate) {
+        int fd = ::open(GetFileName().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    WriteLine("<Html><Title>Log File</Title>");
+    WriteLine("<Body BgColor = Cornsilk>");
+}
+
+void HtmlLog::Close()
+{
+    WriteLine("</Body> </Html>");
+}
+
+void HtmlLog::WriteLine(const std::string& text)
+{
+    Append(text + "\n");
+}
+
+void HtmlLog::Write(const std::string& text, const std::string& colour)
+{
+    Append(Timestamp() + "<Font Size = 2 Color = " + colour + " Face = Verdana>" + Escape(text) +
+           "</Font><BR>");
+}
+
+void HtmlLog::WriteEntry(const std::string& title, const std::string& text)
+{
+    Append(Timestamp() + "<B><Font Size = 2 Color = Red Face = Verdana>" + Escape(title) + " : " +
+           "</B></Font>" + "<Font Size = 2 Color = Black Face = Verdana>" + Escape(text) + "</Font><BR>");
+}
+
+void WriteToLog(const std::string& text)
+{
+    HtmlLog::Instance().Write(text);
+}
+
+void LogError(const std::string& text)
+{
+    HtmlLog::Instance().WriteError(text);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+// The HTML log "log.htm" in the data folder. Every write opens the file,
+// appends and closes it again, so that everything reported before a crash is
+// on disk.
+class HtmlLog {
+public:
+    using Clock = std::function<std::tm()>;
+
+    static HtmlLog& Instance();
+
+    void Open(bool recreate);
+    void Close();
+    void WriteLine(const std::string& text);
+    void Write(const std::string& text, const std::string& colour = "Black");
+    void WriteEntry(const std::string& title, const std::string& text);
+    void WriteError(const std::string& text) { WriteEntry("ERROR", text); }
+
+    static std::string Escape(const std::string& text);
+    static std::string FormatTimestamp(const std::tm& time);
+
+    // The log file's full name: the data folder followed by "log.htm".
+    std::string GetFileName() const;
+
+    // Tests fix the clock; by default it is the local time.
+    void SetClock(Clock clock);
+
+private:
+    HtmlLog();
+    void Append(const std::string& text) const;
+    std::string Timestamp() const;
+
+    Clock _clock;
+};
+
+void WriteToLog(const std::string& text);
+void LogError(const std::string& text);

@@ -1,0 +1,73 @@
+#include "TestEnvironment.h"
+
+#include "Utilites/HtmlLog.h"
+#include "app/host/Host.h"
+#include "platform/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+namespace {
+std::string dataFolder;
+}
+
+const std::string& DataFolder() { return dataFolder; }
+
+std::string MakeTempFolder(const std::string& name)
+{
+    std::string folder = dataFolder + name + "/";
+    std::string command = "rm -rf '" + folder + "'";
+    if (std::system(command.c_str()) != 0) {
+        ADD_FAILURE() << "cannot clear " << folder;
+    }
+    ::mkdir(folder.c_str(), 0755);
+    return folder;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+std::string ReadLog() { return ReadFile(HtmlLog::Instance().GetFileName()); }
+
+void ClearLog() { WriteFile(HtmlLog::Instance().GetFileName(), ""); }
+
+} // namespace testing_support
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    char pattern[] = "/tmp/game-tests-XXXXXX";
+    const char* folder = ::mkdtemp(pattern);
+    if (!folder) {
+        return 2;
+    }
+    testing_support::dataFolder = std::string(folder) + "/";
+    Core::SetDataFolder(testing_support::dataFolder);
+    platform::SetMessageBoxesLogOnly(true);
+    int result = RUN_ALL_TESTS();
+    if (!std::getenv("GAME_KEEP_TEST_FOLDER")) {
+        std::string command = "rm -rf '" + testing_support::dataFolder + "'";
+        if (std::system(command.c_str()) != 0) {
+            return result ? result : 3;
+        }
+    }
+    return result;
+}
