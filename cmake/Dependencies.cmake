@@ -4,6 +4,10 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2)
 pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind)
+# The Debian library is built for C++11 holders; every user must agree. Its
+# headers still use Boost.Bind's global placeholders.
+set_property(TARGET PkgConfig::LUABIND APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS
+  LUABIND_USE_CXX11 BOOST_BIND_GLOBAL_PLACEHOLDERS)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)

@@ -44,3 +44,11 @@ public:
 #define AssertNoThrow(expr) \
     ((expr) ? (void)0 : AssertionFailedNoThrow("Assertion failed", #expr, __FILE__, __LINE__))
 #define ReportErrorNoThrow(message) AssertionFailedNoThrow("Error", (message), __FILE__, __LINE__)
+
+// Checks whose caller refuses the operation when they fail: they report like
+// Assert and answer whether the condition held, so that code which cannot go
+// on safely (a dead object, a broken count) can return after the report.
+#define Verify(expr) \
+    ((expr) ? true : (AssertionFailed("Assertion failed", #expr, __FILE__, __LINE__), false))
+#define VerifyNoThrow(expr) \
+    ((expr) ? true : (AssertionFailedNoThrow("Assertion failed", #expr, __FILE__, __LINE__), false))

@@ -2,6 +2,7 @@
 
 #include "app/host/Host.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,6 +50,9 @@ void HtmlLog::Append(const std::string& text) const
     size_t left = text.size();
     while (left > 0) {
         ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
         if (n <= 0) {
             break;
         }
@@ -81,9 +85,11 @@ std::string HtmlLog::FormatTimestamp(const std::tm& t)
     return buffer;
 }
 
-std::string HtmlLog::Timestamp() const
+void HtmlLog::WriteTimestamp(std::string& entry) const
 {
-    return std::string(TIMESTAMP_OPEN) + FormatTimestamp(_clock()) + "\n" + "</Font></B>";
+    entry += TIMESTAMP_OPEN;
+    entry += FormatTimestamp(_clock());
+    entry += "\n</Font></B>";
 }
 
 void HtmlLog::Open(bool recreate)
@@ -110,14 +116,19 @@ void HtmlLog::WriteLine(const std::string& text)
 
 void HtmlLog::Write(const std::string& text, const std::string& colour)
 {
-    Append(Timestamp() + "<Font Size = 2 Color = " + colour + " Face = Verdana>" + Escape(text) +
-           "</Font><BR>");
+    std::string entry;
+    WriteTimestamp(entry);
+    entry += "<Font Size = 2 Color = " + colour + " Face = Verdana>" + Escape(text) + "</Font><BR>";
+    Append(entry);
 }
 
 void HtmlLog::WriteEntry(const std::string& title, const std::string& text)
 {
-    Append(Timestamp() + "<B><Font Size = 2 Color = Red Face = Verdana>" + Escape(title) + " : " +
-           "</B></Font>" + "<Font Size = 2 Color = Black Face = Verdana>" + Escape(text) + "</Font><BR>");
+    std::string entry;
+    WriteTimestamp(entry);
+    entry += "<B><Font Size = 2 Color = Red Face = Verdana>" + Escape(title) + " : " + "</B></Font>" +
+             "<Font Size = 2 Color = Black Face = Verdana>" + Escape(text) + "</Font><BR>";
+    Append(entry);
 }
 
 void WriteToLog(const std::string& text)

@@ -32,7 +32,9 @@ public:
 private:
     HtmlLog();
     void Append(const std::string& text) const;
-    std::string Timestamp() const;
+    // Adds the time stamp that opens an entry. The entry is composed whole and
+    // appended in one write, so that a crash never leaves half an entry.
+    void WriteTimestamp(std::string& entry) const;
 
     Clock _clock;
 };

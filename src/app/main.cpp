@@ -1,13 +1,119 @@
-// Program entry. The application shell grows here; for now it only prepares
-// the data folder and the log.
+// Program entry. The application shell grows here; for now it prepares the
+// log, starts video and audio, opens the game window and keeps it drawn until
+// it is closed. "--frames N" ends after N frames (headless smoke runs).
 #include "Utilites/HtmlLog.h"
 #include "app/host/Host.h"
+#include "platform/Audio.h"
+#include "platform/GL.h"
+#include "platform/MessageBox.h"
+#include "platform/Video.h"
 
-int main(int, char**)
+#include <SDL.h>
+
+#include <charconv>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// -1: run until the window is closed; 0 or more: that many frames. False
+// when the arguments cannot be read.
+bool ReadFrameLimit(int argc, char** argv, long& frames)
+{
+    frames = -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") != 0) {
+            continue;
+        }
+        if (i + 1 >= argc) {
+            return false;
+        }
+        const char* text = argv[++i];
+        const char* end = text + std::strlen(text);
+        auto [last, error] = std::from_chars(text, end, frames);
+        if (error != std::errc() || last != end || frames < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ReportStartupFailure(const std::string& text)
+{
+    HtmlLog::Instance().WriteError(text);
+    Window::MessageBox(nullptr, text, "Error", platform::MB_OK | platform::MB_ICONERROR);
+}
+
+// True when the player asked to leave.
+bool HandleEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            return true;
+        }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int Run(long frameLimit)
+{
+    std::string error;
+    if (!platform::InitVideo(&error)) {
+        ReportStartupFailure(error);
+        return 1;
+    }
+    std::unique_ptr<platform::AudioDevice> audio;
+    if (!platform::InitAudio(&error) || !(audio = platform::AudioDevice::Open(platform::AudioSettings(), &error))) {
+        // The game is playable in silence.
+        WriteToLog("Sound is off: " + error);
+    }
+    auto window = platform::GameWindow::Create(platform::WindowSettings(), &error);
+    const bool started = window != nullptr;
+    if (!started) {
+        ReportStartupFailure(error);
+    } else {
+        WriteToLog(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        for (long frame = 0; frame != frameLimit && !HandleEvents(); ++frame) {
+            const Uint32 start = SDL_GetTicks();
+            const platform::Size size = window->GetDrawableSize();
+            glViewport(0, 0, size.width, size.height);
+            glClearColor(0.05f, 0.18f, 0.30f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            window->SwapBuffers();
+            // Without vsync (or where the driver ignores it) keep to about
+            // 60 frames a second instead of spinning a core.
+            const Uint32 spent = SDL_GetTicks() - start;
+            if (spent < 16) {
+                SDL_Delay(16 - spent);
+            }
+        }
+    }
+    window.reset();
+    audio.reset();
+    platform::ShutdownAudio();
+    platform::ShutdownVideo();
+    return started ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
 {
     HtmlLog::Instance().Open(true);
     WriteToLog("Application start");
+    long frameLimit = -1;
+    int result = 2;
+    if (!ReadFrameLimit(argc, argv, frameLimit)) {
+        HtmlLog::Instance().WriteError("Usage: aquarium [--frames N]");
+    } else {
+        result = Run(frameLimit);
+    }
     HtmlLog::Instance().Write("Application shutdown!", "DarkBlue");
     HtmlLog::Instance().Close();
-    return 0;
+    return result;
 }

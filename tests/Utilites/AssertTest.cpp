@@ -77,3 +77,34 @@ TEST(HtmlLog, TimestampHasTwoDigitFieldsAndFullYear)
     t.tm_sec = 1;
     EXPECT_EQ(HtmlLog::FormatTimestamp(t), "<07.03.2009 - 09:05:01> ");
 }
+
+TEST(Assert, MessageNamesTheExpressionFileAndLine)
+{
+    std::string message;
+    int line = 0;
+    try {
+        AssertThrowGuard guard;
+        line = __LINE__; Assert(sizeof(int) > 8);
+    } catch (const AssertionFailedException& e) {
+        message = e.GetMessage();
+    }
+    EXPECT_EQ(message, "Assertion failed: sizeof(int) > 8\n\ntests/Utilites/AssertTest.cpp, line " + std::to_string(line));
+}
+
+TEST(Assert, ThrowsWhileAnyNestedGuardIsAlive)
+{
+    int before = AssertThrowDepth();
+    {
+        AssertThrowGuard outer;
+        {
+            AssertThrowGuard inner;
+            EXPECT_EQ(AssertThrowDepth(), before + 2);
+        }
+        EXPECT_EQ(AssertThrowDepth(), before + 1);
+        EXPECT_THROW(Assert(false), AssertionFailedException);
+    }
+    EXPECT_EQ(AssertThrowDepth(), before);
+    ClearLog();
+    EXPECT_NO_THROW(Assert(false));
+    EXPECT_NE(ReadLog().find("Assertion failed: false"), std::string::npos);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace testing_support {
@@ -16,5 +17,21 @@ void WriteFile(const std::string& path, const std::string& content);
 // The log's current content, and emptying it between checks.
 std::string ReadLog();
 void ClearLog();
+
+// Live instances of the object model (the ring root not counted).
+std::size_t LiveObjectCount();
+
+// Fails the current test when instances created during its lifetime are still
+// alive at its end: declare one at the start of a test (or in a fixture).
+class NoObjectsLeftCheck {
+public:
+    NoObjectsLeftCheck();
+    ~NoObjectsLeftCheck();
+    NoObjectsLeftCheck(const NoObjectsLeftCheck&) = delete;
+    NoObjectsLeftCheck& operator=(const NoObjectsLeftCheck&) = delete;
+
+private:
+    std::size_t _before;
+};
 
 } // namespace testing_support

@@ -1,11 +1,13 @@
 #include "TestEnvironment.h"
 
 #include "Utilites/HtmlLog.h"
+#include "Utilites/Object.h"
 #include "app/host/Host.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -49,6 +51,19 @@ std::string ReadLog() { return ReadFile(HtmlLog::Instance().GetFileName()); }
 
 void ClearLog() { WriteFile(HtmlLog::Instance().GetFileName(), ""); }
 
+std::size_t LiveObjectCount() { return Object::CountObjects(); }
+
+NoObjectsLeftCheck::NoObjectsLeftCheck() : _before(LiveObjectCount()) {}
+
+NoObjectsLeftCheck::~NoObjectsLeftCheck()
+{
+    std::size_t after = LiveObjectCount();
+    if (after != _before) {
+        ADD_FAILURE() << (after > _before ? after - _before : 0) << " object(s) created by this test are still alive ("
+                      << _before << " before, " << after << " after)";
+    }
+}
+
 } // namespace testing_support
 
 int main(int argc, char** argv)
@@ -63,6 +78,14 @@ int main(int argc, char** argv)
     Core::SetDataFolder(testing_support::dataFolder);
     platform::SetMessageBoxesLogOnly(true);
     int result = RUN_ALL_TESTS();
+    // No test may leave an instance of the object model alive.
+    std::size_t leftAlive = Object::CountObjects();
+    if (!Object::CheckNoObjectsLeft()) {
+        std::fprintf(stderr, "Object::CheckNoObjectsLeft: %zu object(s) still alive after the tests\n", leftAlive);
+        if (result == 0) {
+            result = 4;
+        }
+    }
     if (!std::getenv("GAME_KEEP_TEST_FOLDER")) {
         std::string command = "rm -rf '" + testing_support::dataFolder + "'";
         if (std::system(command.c_str()) != 0) {

@@ -56,8 +56,10 @@ int Window::MessageBox(void*, const std::string& text, const std::string& captio
     if (platform::AreMessageBoxesLogOnly()) {
         WriteToLog("Message box \"" + caption + "\": " + text);
     }
-    ++OpenMessageBoxCount();
-    int answer = platform::ShowMessageBox(text, caption, type);
-    --OpenMessageBoxCount();
-    return answer;
+    // Counted while shown, also if showing fails by an exception.
+    struct OpenBox {
+        OpenBox() { ++OpenMessageBoxCount(); }
+        ~OpenBox() { --OpenMessageBoxCount(); }
+    } openBox;
+    return platform::ShowMessageBox(text, caption, type);
 }

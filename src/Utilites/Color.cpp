@@ -1,0 +1,27 @@
+#include "Utilites/Color.h"
+
+#include "Utilites/Assert.h"
+#include "Utilites/Int.h"
+
+namespace {
+
+std::uint8_t Channel(const std::string& value, std::size_t start)
+{
+    return static_cast<std::uint8_t>(Int::ParseHex(value.substr(start, 2)));
+}
+
+} // namespace
+
+Color Color::FromString(const std::string& value)
+{
+    if (value.size() == 7) {
+        Assert(value[0] == '#');
+        return Color(Channel(value, 1), Channel(value, 3), Channel(value, 5));
+    }
+    if (value.size() == 9) {
+        Assert(value[0] == '#');
+        return Color(Channel(value, 1), Channel(value, 3), Channel(value, 5), Channel(value, 7));
+    }
+    Assert(false);
+    return Color();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "Utilites/FileAttributesCondition.h"
+
+namespace utils {
+
+// The path as the file system knows it. Every '\\' becomes '/'; when the exact
+// name does not exist, each component is looked up without regard to ASCII
+// letter case, so "Textures\\Fish.PNG" finds textures/fish.png. Components
+// that match nothing are kept as written (a file about to be created). Every
+// file access of the program goes through this.
+std::string ResolvePath(const std::string& path);
+
+// Removes a file (not a folder); true when it was removed.
+bool DeleteFile(const std::string& name);
+
+// Renames or moves a file or folder; true when it was moved. An existing
+// target is never replaced: the move then fails and changes nothing.
+bool MoveFile(const std::string& from, const std::string& to);
+
+// Copies a file; true when the copy is complete. With failIfExists an
+// existing destination is left alone and the answer is false. A source held by
+// the loaded texture pack is copied out of the pack. A failed copy leaves no
+// partial destination; a file is never copied onto itself.
+bool CopyFile(const std::string& source, const std::string& destination, bool failIfExists);
+
+// The process's current folder, without a trailing separator.
+std::string GetCurrentDirectoryString();
+
+// The folder that was current when the program started, before start-up
+// changed it.
+const std::string& GetStartDirectoryString();
+
+} // namespace utils
+
+// The file operations are also known by their bare names.
+using utils::CopyFile;
+using utils::DeleteFile;
+using utils::MoveFile;

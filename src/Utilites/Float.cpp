@@ -1,0 +1,80 @@
+#include "Utilites/Float.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+#include "Utilites/Assert.h"
+#include "Utilites/Int.h"
+
+namespace {
+
+// The original texts came from a 32-character buffer; a longer text (a huge
+// value with many decimals) is reported, and returned whole.
+const std::size_t BUFFER_SIZE = 32;
+
+// to_chars writes what printf writes under the "C" locale.
+std::string Format(double value, std::chars_format format, int precision)
+{
+    // Room for the 309 integer digits of the largest double and the decimals.
+    std::string buffer(static_cast<std::size_t>(precision) + 330, '\0');
+    const std::to_chars_result result =
+        std::to_chars(&buffer[0], &buffer[0] + buffer.size(), value, format, precision);
+    buffer.resize(result.ec == std::errc() ? static_cast<std::size_t>(result.ptr - &buffer[0]) : 0);
+    return buffer;
+}
+
+void CheckLength(const std::string& text, const char* expression)
+{
+    if (text.size() >= BUFFER_SIZE) {
+        AssertionFailed("Assertion failed", expression, __FILE__, __LINE__);
+    }
+}
+
+locale_t ClassicLocale()
+{
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return classic;
+}
+
+} // namespace
+
+std::string Float::ToString(float value, int decimals)
+{
+    // As in printf, a negative precision means the default of six.
+    const int round = decimals < 0 ? 6 : decimals;
+    const std::string text = Format(static_cast<double>(value), std::chars_format::fixed, round);
+    CheckLength(text, "sprintf(buffer, \"%.*f\", round, (double)value) < sizeof(buffer)");
+    return text;
+}
+
+std::string Float::ToExpString(float value)
+{
+    const std::string text = Format(static_cast<double>(value), std::chars_format::scientific, 6);
+    CheckLength(text, "sprintf(buffer, \"%e\", value) < sizeof(buffer)");
+    return text;
+}
+
+std::string Float::ToImage(float value)
+{
+    int bits = 0;
+    static_assert(sizeof(bits) == sizeof(value), "a float is 32 bits");
+    std::memcpy(&bits, &value, sizeof(bits));
+    return ToExpString(value) + "/0x" + Int::ToHexString(bits);
+}
+
+namespace utils {
+
+float StringToFloat(const std::string& text)
+{
+    // strtof under the "C" locale is the "%f" scan without the locale's
+    // decimal separator.
+    const locale_t classic = ClassicLocale();
+    if (classic == static_cast<locale_t>(0)) {
+        return std::strtof(text.c_str(), nullptr);
+    }
+    return strtof_l(text.c_str(), nullptr, classic);
+}
+
+} // namespace utils

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// Float text forms of the program's files. They never depend on the C locale:
+// the decimal separator is always '.'.
+class Float {
+public:
+    // The "%.*f" text of the value with the given number of decimals.
+    static std::string ToString(float value, int decimals);
+    // The "%e" text of the value ("1.000000e+00").
+    static std::string ToExpString(float value);
+    // ToExpString + "/0x" + the eight hex digits of the float's bits: readers
+    // take the decimal part, the hex part records the exact value.
+    static std::string ToImage(float value);
+};
+
+namespace utils {
+
+// The leading decimal number of the text, as the C library's "%f" scan reads
+// it: it stops at the first character that cannot continue the number, so the
+// "/0x..." part of a ToImage text is ignored. Both two- and three-digit
+// exponents are read ("1.000000e+000"). 0 when the text does not start with a
+// number.
+float StringToFloat(const std::string& text);
+
+} // namespace utils

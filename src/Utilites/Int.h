@@ -1,0 +1,34 @@
+#pragma once
+
+#include <climits>
+#include <string>
+
+// Integer text forms of the program's files. Parse is strict: the text must be
+// exactly the canonical decimal form of a 32-bit value. A malformed text is a
+// failed check and reads as 0.
+class Int {
+public:
+    static constexpr int MAX_VALUE = INT_MAX;
+    static constexpr int MIN_VALUE = INT_MIN;
+
+    static std::string ToString(int n);
+    static int Parse(const std::string& image);
+
+    // Upper- or lower-case hexadecimal digits, at most eight (used for colours).
+    static int ParseHex(const std::string& image);
+    // '0'-'9' and 'A'-'F' for 0 to 15.
+    static char HexDigit(int d);
+    // Exactly eight upper-case digits of the two's-complement pattern.
+    static std::string ToHexString(int n);
+    // The length of ToString(n).
+    static int DecimalLength(int n);
+};
+
+namespace utils {
+
+// The leading decimal integer of the text, as the C library's "%d" scan reads
+// it (leading white space and a sign allowed); 0 when the text does not start
+// with a number; clamped to the int range.
+int StringToInt(const std::string& text);
+
+} // namespace utils

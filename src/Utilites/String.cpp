@@ -1,0 +1,99 @@
+#include "Utilites/String.h"
+
+#include <cstring>
+
+#include "Utilites/Assert.h"
+
+namespace {
+
+bool IsNumberChar(char c)
+{
+    return ('0' <= c && c <= '9') || '-' == c || '+' == c;
+}
+
+} // namespace
+
+bool String::RemoveHead(std::string& text, const char* head)
+{
+    Assert(head != NULL);
+    if (!head) {
+        return false;
+    }
+    const std::size_t length = std::strlen(head);
+    if (0 != text.compare(0, length, head)) {
+        return false;
+    }
+    text.erase(0, length);
+    return true;
+}
+
+void String::ReplaceAll(std::string& text, const std::string& from, const std::string& to, bool& replaced)
+{
+    Assert(!from.empty());
+    if (from.empty()) {
+        return;
+    }
+    std::size_t position = text.find(from);
+    while (position != std::string::npos) {
+        text.replace(position, from.size(), to);
+        replaced = true;
+        position = text.find(from, position + to.size());
+    }
+}
+
+std::string String::ToLower(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower) {
+        if ('A' <= c && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+void String::SkipNumber(std::string& text)
+{
+    std::size_t count = 0;
+    while (count < text.size() && IsNumberChar(text[count])) {
+        ++count;
+    }
+    text.erase(0, count);
+}
+
+void String::SkipToNumber(std::string& text)
+{
+    std::size_t count = 0;
+    while (count < text.size() && !IsNumberChar(text[count])) {
+        ++count;
+    }
+    text.erase(0, count);
+}
+
+namespace utils {
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return 0 == text.compare(0, prefix.size(), prefix);
+}
+
+std::string ReadLine(std::FILE* f)
+{
+    Assert(f != NULL);
+    std::string ans;
+    if (!f) {
+        return ans;
+    }
+    ans.reserve(64);
+    int c;
+    while ((c = std::getc(f)) != EOF) {
+        Assert(c != 13);
+        if ('\n' == c) {
+            break;
+        }
+        ans.push_back(static_cast<char>(c));
+    }
+    return ans;
+}
+
+} // namespace utils

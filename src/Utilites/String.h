@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Small text helpers of the parsers and path code. Letter case is ASCII only:
+// the bytes of other letters are left as they are.
+class String {
+public:
+    // When text starts with head, removes it and answers true.
+    static bool RemoveHead(std::string& text, const char* head);
+    // Replaces every occurrence of from, left to right, never rescanning an
+    // inserted replacement. Sets replaced when anything was replaced (never
+    // clears it). An empty from is a failed check and changes nothing.
+    static void ReplaceAll(std::string& text, const std::string& from, const std::string& to, bool& replaced);
+    static std::string ToLower(const std::string& text);
+    // Removes leading digits, '-' and '+'.
+    static void SkipNumber(std::string& text);
+    // Removes leading characters up to the first digit, '-' or '+'.
+    static void SkipToNumber(std::string& text);
+};
+
+namespace utils {
+
+bool StartsWith(const std::string& text, const std::string& prefix);
+
+// One line of an open stream, without its '\n'. Files read this way have LF
+// line ends: a CR is reported and kept. The end of the file with nothing read
+// gives the empty text; callers test the end of the stream themselves.
+std::string ReadLine(std::FILE* f);
+
+} // namespace utils

@@ -1,0 +1,274 @@
+#include "platform/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+bool audioInitialised = false;
+AudioDevice* openDevice = nullptr;
+// Counts openings, so that a chunk decoded for an earlier device (perhaps in
+// another sample format) is never handed to the mixer.
+unsigned currentOpening = 0;
+
+void SetError(std::string* error, const std::string& text)
+{
+    if (error) {
+        *error = text;
+    }
+}
+
+int MixerVolume(float volume)
+{
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// A balance control: the side the sound moves away from gets quieter, the
+// other stays at full level; centred, the panning effect is removed.
+void ApplyPan(int channel, float pan)
+{
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
+    auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
+    Mix_SetPanning(channel, left, right);
+}
+
+} // namespace
+
+bool InitAudio(std::string* error)
+{
+    if (audioInitialised) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SetError(error, std::string("Cannot start SDL audio: ") + SDL_GetError());
+        return false;
+    }
+    audioInitialised = true;
+    return true;
+}
+
+void ShutdownAudio()
+{
+    if (!audioInitialised) {
+        return;
+    }
+    if (openDevice) {
+        openDevice->Close();
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioInitialised = false;
+}
+
+bool IsAudioInitialised() { return audioInitialised; }
+
+std::vector<std::string> ListAudioOutputs()
+{
+    std::vector<std::string> names;
+    if (!audioInitialised) {
+        return names;
+    }
+    const int count = SDL_GetNumAudioDevices(0);
+    for (int i = 0; i < count; ++i) {
+        if (const char* name = SDL_GetAudioDeviceName(i, 0)) {
+            names.emplace_back(name);
+        }
+    }
+    return names;
+}
+
+AudioChunk::AudioChunk(Mix_Chunk* chunk, double seconds, unsigned opening)
+    : _chunk(chunk), _seconds(seconds), _opening(opening)
+{
+}
+
+AudioChunk::~AudioChunk()
+{
+    // The mixer stops the channels that still play it before freeing.
+    Mix_FreeChunk(_chunk);
+}
+
+std::size_t AudioChunk::GetByteLength() const { return _chunk->alen; }
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioSettings& settings, std::string* error)
+{
+    const std::string failure = "Cannot open the audio device: ";
+    if (!audioInitialised) {
+        SetError(error, failure + "audio is not started");
+        return nullptr;
+    }
+    if (openDevice) {
+        SetError(error, failure + "a device is already open");
+        return nullptr;
+    }
+    if (settings.frequency <= 0 || settings.speakers <= 0 || settings.bufferSamples <= 0 || settings.channels <= 0 ||
+        settings.reservedChannels < 0 || settings.reservedChannels > settings.channels) {
+        SetError(error, failure + "invalid settings");
+        return nullptr;
+    }
+    // Decoders for compressed chunks; WAV needs none, so a missing decoder
+    // only shows when such a file is loaded.
+    Mix_Init(MIX_INIT_OGG);
+    const char* output = settings.output.empty() ? nullptr : settings.output.c_str();
+    if (Mix_OpenAudioDevice(settings.frequency, MIX_DEFAULT_FORMAT, settings.speakers, settings.bufferSamples, output,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+        SetError(error, failure + Mix_GetError());
+        Mix_Quit();
+        return nullptr;
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int speakers = 0;
+    Mix_QuerySpec(&frequency, &format, &speakers);
+    const int channels = Mix_AllocateChannels(settings.channels);
+    const int reserved = Mix_ReserveChannels(settings.reservedChannels);
+    Mix_Volume(AllChannels, MIX_MAX_VOLUME);
+    ++currentOpening;
+    std::unique_ptr<AudioDevice> device(new AudioDevice(frequency, speakers, channels, reserved));
+    openDevice = device.get();
+    return device;
+}
+
+AudioDevice::AudioDevice(int frequency, int speakers, int channels, int reservedChannels)
+    : _frequency(frequency), _speakers(speakers), _channels(channels), _reservedChannels(reservedChannels)
+{
+}
+
+AudioDevice::~AudioDevice() { Close(); }
+
+void AudioDevice::Close()
+{
+    if (!_open) {
+        return;
+    }
+    Mix_HaltChannel(AllChannels);
+    Mix_CloseAudio();
+    Mix_Quit();
+    _open = false;
+    openDevice = nullptr;
+    ++currentOpening;
+}
+
+std::unique_ptr<AudioChunk> AudioDevice::Wrap(Mix_Chunk* chunk, std::string* error)
+{
+    if (!chunk) {
+        SetError(error, Mix_GetError());
+        return nullptr;
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int speakers = 0;
+    Mix_QuerySpec(&frequency, &format, &speakers);
+    const double bytesPerSecond = static_cast<double>(frequency) * speakers * (SDL_AUDIO_BITSIZE(format) / 8);
+    const double seconds = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0.0;
+    return std::unique_ptr<AudioChunk>(new AudioChunk(chunk, seconds, currentOpening));
+}
+
+std::unique_ptr<AudioChunk> AudioDevice::LoadChunk(const std::string& path, std::string* error)
+{
+    if (!_open) {
+        SetError(error, "The audio device is closed");
+        return nullptr;
+    }
+    return Wrap(Mix_LoadWAV(path.c_str()), error);
+}
+
+std::unique_ptr<AudioChunk> AudioDevice::LoadChunk(const void* data, std::size_t size, std::string* error)
+{
+    if (!_open) {
+        SetError(error, "The audio device is closed");
+        return nullptr;
+    }
+    if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) {
+        SetError(error, "Invalid sound data size");
+        return nullptr;
+    }
+    return Wrap(Mix_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1), error);
+}
+
+int AudioDevice::Play(const AudioChunk& chunk, int channel, bool loop, float volume, float pan)
+{
+    if (!_open || chunk._opening != currentOpening) {
+        return -1;
+    }
+    if (channel == AnyChannel) {
+        // Only this thread starts channels, so a free one stays free until
+        // it is started below; that lets volume and pan be set first.
+        for (int i = _reservedChannels; i < _channels && channel == AnyChannel; ++i) {
+            if (!Mix_Playing(i)) {
+                channel = i;
+            }
+        }
+    }
+    if (!IsChannel(channel)) {
+        return -1;
+    }
+    Mix_HaltChannel(channel);
+    ApplyPan(channel, pan);
+    // Started while paused: silent until it is paused as well, so the
+    // channel gives up at most one buffer of its start.
+    Mix_Volume(channel, _paused ? 0 : MixerVolume(volume));
+    if (Mix_PlayChannel(channel, chunk._chunk, loop ? -1 : 0) < 0) {
+        return -1;
+    }
+    if (_paused) {
+        Mix_Pause(channel);
+        Mix_Volume(channel, MixerVolume(volume));
+    }
+    return channel;
+}
+
+void AudioDevice::Stop(int channel)
+{
+    if (channel == AllChannels ? _open : IsChannel(channel)) {
+        Mix_HaltChannel(channel);
+    }
+}
+
+bool AudioDevice::IsPlaying(int channel) const { return IsChannel(channel) && Mix_Playing(channel) != 0; }
+
+void AudioDevice::SetVolume(int channel, float volume)
+{
+    if (channel == AllChannels ? _open : IsChannel(channel)) {
+        Mix_Volume(channel, MixerVolume(volume));
+    }
+}
+
+float AudioDevice::GetVolume(int channel) const
+{
+    if (!IsChannel(channel)) {
+        return 0.0f;
+    }
+    return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
+}
+
+void AudioDevice::SetPan(int channel, float pan)
+{
+    if (IsChannel(channel)) {
+        ApplyPan(channel, pan);
+    }
+}
+
+void AudioDevice::PauseAll()
+{
+    if (_open && !_paused) {
+        Mix_Pause(AllChannels);
+        _paused = true;
+    }
+}
+
+void AudioDevice::ResumeAll()
+{
+    if (_open && _paused) {
+        Mix_Resume(AllChannels);
+        _paused = false;
+    }
+}
+
+} // namespace platform

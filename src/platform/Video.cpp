@@ -1,0 +1,215 @@
+#include "platform/Video.h"
+
+#include "platform/GL.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+bool videoInitialised = false;
+
+void SetError(std::string* error, const std::string& text)
+{
+    if (error) {
+        *error = text;
+    }
+}
+
+// "major.minor..." at the start of GL_VERSION, read without the C locale.
+bool ParseGlVersion(const char* text, int& major, int& minor)
+{
+    major = minor = 0;
+    if (!text) {
+        return false;
+    }
+    const char* p = text;
+    if (*p < '0' || *p > '9') {
+        return false;
+    }
+    while (*p >= '0' && *p <= '9') {
+        major = major * 10 + (*p++ - '0');
+    }
+    if (*p++ != '.' || *p < '0' || *p > '9') {
+        return false;
+    }
+    while (*p >= '0' && *p <= '9') {
+        minor = minor * 10 + (*p++ - '0');
+    }
+    return true;
+}
+
+bool HasExtension(const char* name)
+{
+    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!list) {
+        return false;
+    }
+    const size_t length = std::strlen(name);
+    for (const char* p = std::strstr(list, name); p; p = std::strstr(p + 1, name)) {
+        bool startsWord = p == list || p[-1] == ' ';
+        bool endsWord = p[length] == '\0' || p[length] == ' ';
+        if (startsWord && endsWord) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The render device needs OpenGL 2.1 and framebuffer objects (core from 3.0).
+bool CheckContext(std::string* error)
+{
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    int major = 0;
+    int minor = 0;
+    if (!ParseGlVersion(version, major, minor)) {
+        SetError(error, std::string("Unknown OpenGL version: ") + (version ? version : "(none)"));
+        return false;
+    }
+    if (major < 2 || (major == 2 && minor < 1)) {
+        SetError(error, std::string("OpenGL 2.1 is required, the driver offers ") + version);
+        return false;
+    }
+    if (major < 3 && !HasExtension("GL_ARB_framebuffer_object")) {
+        SetError(error, std::string("OpenGL framebuffer objects are required, the driver offers ") + version);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool InitVideo(std::string* error)
+{
+    if (videoInitialised) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SetError(error, std::string("Cannot start SDL video: ") + SDL_GetError());
+        return false;
+    }
+    // Keep the GL driver loaded while video runs: SDL would unload it with
+    // the last window, and a window is recreated on every device reset and
+    // full-screen switch. Loading the driver (with its compiler) each time is
+    // slow, and Mesa leaks a little on every unload.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        SetError(error, std::string("Cannot load the OpenGL library: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    videoInitialised = true;
+    return true;
+}
+
+void ShutdownVideo()
+{
+    if (!videoInitialised) {
+        return;
+    }
+    SDL_GL_UnloadLibrary();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoInitialised = false;
+}
+
+bool IsVideoInitialised() { return videoInitialised; }
+
+std::unique_ptr<GameWindow> GameWindow::Create(const WindowSettings& settings, std::string* error)
+{
+    if (!videoInitialised) {
+        SetError(error, "Cannot create the window: video is not started");
+        return nullptr;
+    }
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (settings.fullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          settings.width, settings.height, flags);
+    if (!window) {
+        SetError(error, std::string("Cannot create the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        SetError(error, std::string("Cannot create the OpenGL context: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    std::unique_ptr<GameWindow> result(new GameWindow(window, context, settings.fullScreen));
+    result->MakeCurrent();
+    if (!CheckContext(error)) {
+        return nullptr;
+    }
+    // Without vsync, or when the driver refuses it, frames are paced by the caller.
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    return result;
+}
+
+GameWindow::GameWindow(SDL_Window* window, void* context, bool fullScreen)
+    : _window(window), _context(context), _fullScreen(fullScreen)
+{
+}
+
+GameWindow::~GameWindow()
+{
+    if (SDL_GL_GetCurrentContext() == _context) {
+        SDL_GL_MakeCurrent(_window, nullptr);
+    }
+    SDL_GL_DeleteContext(_context);
+    SDL_DestroyWindow(_window);
+}
+
+bool GameWindow::SetFullScreen(bool fullScreen)
+{
+    if (fullScreen == _fullScreen) {
+        return true;
+    }
+    // Desktop full screen keeps the display mode; the picture is scaled into it.
+    if (SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        return false;
+    }
+    _fullScreen = fullScreen;
+    return true;
+}
+
+Size GameWindow::GetDrawableSize() const
+{
+    Size size;
+    SDL_GL_GetDrawableSize(_window, &size.width, &size.height);
+    return size;
+}
+
+Size GameWindow::GetDisplaySize() const
+{
+    Size size;
+    int display = SDL_GetWindowDisplayIndex(_window);
+    SDL_DisplayMode mode;
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0) {
+        size.width = mode.w;
+        size.height = mode.h;
+    }
+    return size;
+}
+
+void GameWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }
+
+void GameWindow::MakeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
+
+void GameWindow::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+
+} // namespace platform

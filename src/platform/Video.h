@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+// The video half of the platform layer: SDL's video subsystem and the one
+// game window with its OpenGL 2.1 compatibility context. Works with SDL's
+// offscreen driver (a real GL context on Mesa, no display) for tests.
+// OpenGL itself is reached through platform/GL.h, which explains how.
+namespace platform {
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+// Start video once and stop it at the end of the program. Stopping unloads
+// the GL driver, so a restart reloads it (slow), and a sanitizer build cannot
+// attribute what the driver leaves behind on unload: tests keep video up.
+bool InitVideo(std::string* error = nullptr);
+void ShutdownVideo();
+bool IsVideoInitialised();
+
+struct WindowSettings {
+    std::string title = "Aquarium";
+    int width = 800;  // client size in windowed mode
+    int height = 600;
+    bool fullScreen = false; // desktop full screen: no mode switch
+    bool hidden = false;
+    bool vsync = true;
+};
+
+class GameWindow {
+public:
+    // Creates the window and makes its GL context current; null with the
+    // reason in *error when either fails.
+    static std::unique_ptr<GameWindow> Create(const WindowSettings& settings, std::string* error = nullptr);
+    ~GameWindow();
+
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    SDL_Window* GetHandle() const { return _window; }
+    bool IsFullScreen() const { return _fullScreen; }
+    bool SetFullScreen(bool fullScreen);
+    // Pixels of the GL drawable (differs from the window size on HiDPI).
+    Size GetDrawableSize() const;
+    // The desktop mode of the display the window is on.
+    Size GetDisplaySize() const;
+    void SetTitle(const std::string& title);
+    void MakeCurrent();
+    void SwapBuffers();
+
+private:
+    GameWindow(SDL_Window* window, void* context, bool fullScreen);
+
+    SDL_Window* _window;
+    void* _context;
+    bool _fullScreen;
+};
+
+} // namespace platform

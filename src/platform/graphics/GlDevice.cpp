@@ -1,0 +1,1247 @@
+#include "platform/graphics/GlDevice.h"
+
+#include "platform/graphics/MatrixMath.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::gfx {
+
+namespace {
+
+bool HasContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
+float FloatFromBits(std::uint32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::uint32_t BitsFromFloat(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+GLenum BlendFactor(std::uint32_t blend)
+{
+    switch (blend) {
+    case Blend::Zero: return GL_ZERO;
+    case Blend::One: return GL_ONE;
+    case Blend::SrcColor: return GL_SRC_COLOR;
+    case Blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case Blend::SrcAlpha: return GL_SRC_ALPHA;
+    case Blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case Blend::DestAlpha: return GL_DST_ALPHA;
+    case Blend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case Blend::DestColor: return GL_DST_COLOR;
+    case Blend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    default: return GL_ONE;
+    }
+}
+
+GLenum CompareFunction(std::uint32_t compare)
+{
+    switch (compare) {
+    case Compare::Never: return GL_NEVER;
+    case Compare::Less: return GL_LESS;
+    case Compare::Equal: return GL_EQUAL;
+    case Compare::LessEqual: return GL_LEQUAL;
+    case Compare::Greater: return GL_GREATER;
+    case Compare::NotEqual: return GL_NOTEQUAL;
+    case Compare::GreaterEqual: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+    }
+}
+
+GLint AddressMode(std::uint32_t address)
+{
+    switch (address) {
+    case TextureAddress::Mirror: return GL_MIRRORED_REPEAT;
+    case TextureAddress::Clamp: return GL_CLAMP_TO_EDGE;
+    default: return GL_REPEAT;
+    }
+}
+
+GLint FilterMode(std::uint32_t filter)
+{
+    return filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
+}
+
+int VertexCount(PrimitiveType type, int primitives)
+{
+    switch (type) {
+    case PrimitiveType::PointList: return primitives;
+    case PrimitiveType::LineList: return primitives * 2;
+    case PrimitiveType::LineStrip: return primitives + 1;
+    case PrimitiveType::TriangleList: return primitives * 3;
+    case PrimitiveType::TriangleStrip:
+    case PrimitiveType::TriangleFan: return primitives + 2;
+    }
+    return 0;
+}
+
+GLenum GlMode(PrimitiveType type)
+{
+    switch (type) {
+    case PrimitiveType::PointList: return GL_POINTS;
+    case PrimitiveType::LineList: return GL_LINES;
+    case PrimitiveType::LineStrip: return GL_LINE_STRIP;
+    case PrimitiveType::TriangleList: return GL_TRIANGLES;
+    case PrimitiveType::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case PrimitiveType::TriangleFan: return GL_TRIANGLE_FAN;
+    }
+    return GL_TRIANGLES;
+}
+
+const Vertex& VertexAt(const void* vertices, int stride, int index)
+{
+    return *reinterpret_cast<const Vertex*>(static_cast<const std::uint8_t*>(vertices) +
+                                            static_cast<size_t>(index) * static_cast<size_t>(stride));
+}
+
+class GlSurface : public Surface {
+public:
+    explicit GlSurface(const SurfaceDesc& desc) : _desc(desc) {}
+    SurfaceDesc GetDesc() const override { return _desc; }
+
+private:
+    SurfaceDesc _desc;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- GlTarget
+
+bool GlTarget::Create(int w, int h, bool withDepth, std::string* error)
+{
+    width = w;
+    height = h;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (withDepth) {
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    }
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        if (error) {
+            *error = "The OpenGL framebuffer for a " + std::to_string(w) + " x " + std::to_string(h) +
+                     " target is incomplete (status " + std::to_string(status) + ")";
+        }
+        Destroy();
+        return false;
+    }
+    return true;
+}
+
+void GlTarget::Destroy()
+{
+    if (HasContext()) {
+        if (framebuffer) {
+            glDeleteFramebuffers(1, &framebuffer);
+        }
+        if (depth) {
+            glDeleteRenderbuffers(1, &depth);
+        }
+        if (texture) {
+            glDeleteTextures(1, &texture);
+        }
+    }
+    framebuffer = depth = texture = 0;
+}
+
+// ---------------------------------------------------------------- GlTexture
+
+GlTexture::GlTexture(std::shared_ptr<GlDeviceLink> link, const SurfaceDesc& desc) : _link(std::move(link)), _desc(desc)
+{
+}
+
+GlTexture::~GlTexture() { Drop(); }
+
+bool GlTexture::Create(std::string* error)
+{
+    _texels.assign(static_cast<size_t>(_desc.width) * static_cast<size_t>(_desc.height) * 4, 0);
+    if (_desc.format == Format::X8R8G8B8) {
+        for (size_t i = 3; i < _texels.size(); i += 4) {
+            _texels[i] = 255;
+        }
+    }
+    if (IsRenderTarget()) {
+        if (!_target.Create(_desc.width, _desc.height, true, error)) {
+            return false;
+        }
+    } else {
+        glGenTextures(1, &_target.texture);
+        _target.width = _desc.width;
+        _target.height = _desc.height;
+        Upload();
+    }
+    _link->device->CountTextureBytes(static_cast<long long>(_texels.size()));
+    return true;
+}
+
+void GlTexture::Drop()
+{
+    if (_dropped) {
+        return;
+    }
+    _dropped = true;
+    if (_link->device) {
+        _link->device->Flush();
+        _link->device->CountTextureBytes(-static_cast<long long>(_texels.size()));
+        _target.Destroy();
+    }
+    _texels.clear();
+    _texels.shrink_to_fit();
+}
+
+void GlTexture::Upload()
+{
+    glBindTexture(GL_TEXTURE_2D, _target.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _desc.width, _desc.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+        _texels.data());
+    _sampler = {{0, 0, 0, 0}};
+}
+
+Result GlTexture::LockRect(int level, LockedRect* locked, std::uint32_t flags)
+{
+    if (_dropped || !_link->device || level != 0 || !locked || _locked) {
+        return Result::InvalidCall;
+    }
+    _link->device->Flush();
+    if (IsRenderTarget()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _target.framebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE, _texels.data());
+        _link->device->RebindTarget();
+    }
+    _locked = true;
+    _lockFlags = flags;
+    locked->pitch = _desc.width * 4;
+    locked->bits = _texels.data();
+    return Result::Ok;
+}
+
+Result GlTexture::UnlockRect(int level)
+{
+    if (_dropped || !_link->device || level != 0 || !_locked) {
+        return Result::InvalidCall;
+    }
+    _locked = false;
+    if ((_lockFlags & LockFlags::ReadOnly) != 0) {
+        return Result::Ok;
+    }
+    if (_desc.format == Format::X8R8G8B8) {
+        for (size_t i = 3; i < _texels.size(); i += 4) {
+            _texels[i] = 255;
+        }
+    }
+    if (IsRenderTarget()) {
+        glBindTexture(GL_TEXTURE_2D, _target.texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE,
+            _texels.data());
+    } else {
+        Upload();
+    }
+    return Result::Ok;
+}
+
+void GlTexture::ApplySampler(std::uint32_t addressU, std::uint32_t addressV, std::uint32_t magFilter,
+    std::uint32_t minFilter)
+{
+    std::array<std::uint32_t, 4> wanted{{addressU, addressV, magFilter, minFilter}};
+    if (wanted == _sampler) {
+        return;
+    }
+    _sampler = wanted;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(addressU));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(addressV));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, FilterMode(magFilter));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, FilterMode(minFilter));
+}
+
+// ---------------------------------------------------------------- GlVertexBuffer
+
+GlVertexBuffer::GlVertexBuffer(std::shared_ptr<GlDeviceLink> link, int length, Pool pool)
+    : _link(std::move(link)), _pool(pool), _data(static_cast<size_t>(length), 0)
+{
+}
+
+GlVertexBuffer::~GlVertexBuffer() { Drop(); }
+
+bool GlVertexBuffer::Create()
+{
+    glGenBuffers(1, &_buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_data.size()), _data.data(), GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return true;
+}
+
+void GlVertexBuffer::Drop()
+{
+    if (_dropped) {
+        return;
+    }
+    _dropped = true;
+    if (_link->device && HasContext() && _buffer) {
+        _link->device->Flush();
+        glDeleteBuffers(1, &_buffer);
+    }
+    _buffer = 0;
+    _data.clear();
+    _data.shrink_to_fit();
+}
+
+Result GlVertexBuffer::Lock(int offset, int size, void** data, std::uint32_t flags)
+{
+    if (_dropped || !_link->device || !data || _locked || offset < 0 || size < 0 ||
+        offset > static_cast<int>(_data.size())) {
+        return Result::InvalidCall;
+    }
+    if (size == 0 || offset + size > static_cast<int>(_data.size())) {
+        size = static_cast<int>(_data.size()) - offset; // 0 locks the rest of the buffer
+    }
+    _locked = true;
+    _lockOffset = offset;
+    _lockSize = size;
+    _lockFlags = flags;
+    *data = _data.data() + offset;
+    return Result::Ok;
+}
+
+Result GlVertexBuffer::Unlock()
+{
+    if (_dropped || !_link->device || !_locked) {
+        return Result::InvalidCall;
+    }
+    _locked = false;
+    if ((_lockFlags & LockFlags::ReadOnly) == 0 && _lockSize > 0) {
+        _link->device->Flush();
+        glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+        glBufferSubData(GL_ARRAY_BUFFER, _lockOffset, _lockSize, _data.data() + _lockOffset);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    return Result::Ok;
+}
+
+// ---------------------------------------------------------------- GlDevice
+
+GlDevice::GlDevice(GameWindow* window, const DisplayMode& displayMode)
+    : _window(window), _displayMode(displayMode), _link(std::make_shared<GlDeviceLink>())
+{
+    _link->device = this;
+    SetDefaultStates();
+}
+
+GlDevice::~GlDevice()
+{
+    _pending.clear();
+    _texture.reset();
+    _streamSource.reset();
+    _renderTarget.reset();
+    DropDefaultPool();
+    _link->device = nullptr; // objects still held elsewhere release nothing later
+    _backBuffer.Destroy();
+    _presented.Destroy();
+    _programs.clear();
+}
+
+bool GlDevice::Initialise(const PresentParameters& parameters, std::string* error)
+{
+    _parameters = parameters;
+    // The plainest and the fullest variants show that the driver takes the
+    // shaders; the others are built when first needed.
+    ProgramKey full;
+    full.textured = true;
+    full.alphaFunc = Compare::GreaterEqual;
+    full.fog = true;
+    full.textureTransform = true;
+    full.clipPlanes = 6;
+    for (const ProgramKey& key : {ProgramKey(), full}) {
+        auto program = std::make_unique<GlProgram>();
+        if (!program->Build(key, error)) {
+            return false;
+        }
+        _programs[key.Pack()] = std::move(program);
+    }
+    if (!CreateBackBuffers(error)) {
+        return false;
+    }
+    SetDefaultStates();
+    return true;
+}
+
+bool GlDevice::CreateBackBuffers(std::string* error)
+{
+    _backBuffer.Destroy();
+    _presented.Destroy();
+    _hasPresented = false;
+    int width = _parameters.backBufferWidth;
+    int height = _parameters.backBufferHeight;
+    if (width <= 0 || height <= 0) {
+        if (error) {
+            *error = "The back buffer needs a size above 0 x 0";
+        }
+        return false;
+    }
+    if (!_backBuffer.Create(width, height, _parameters.enableAutoDepthStencil, error) ||
+        !_presented.Create(width, height, false, error)) {
+        _backBuffer.Destroy();
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _presented.framebuffer);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, _backBuffer.framebuffer);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+void GlDevice::SetDefaultStates()
+{
+    for (Matrix& m : _transforms) {
+        m = MatrixIdentity();
+    }
+    auto rs = [this](RenderState s, std::uint32_t v) { _renderStates[static_cast<size_t>(s)] = v; };
+    rs(RenderState::ZEnable, _parameters.enableAutoDepthStencil ? 1 : 0);
+    rs(RenderState::ZWriteEnable, 1);
+    rs(RenderState::ZFunc, Compare::LessEqual);
+    rs(RenderState::AlphaTestEnable, 0);
+    rs(RenderState::AlphaRef, 0);
+    rs(RenderState::AlphaFunc, Compare::Always);
+    rs(RenderState::AlphaBlendEnable, 0);
+    rs(RenderState::SrcBlend, Blend::One);
+    rs(RenderState::DestBlend, Blend::Zero);
+    rs(RenderState::CullMode, Cull::CounterClockwise);
+    rs(RenderState::Lighting, 1);
+    rs(RenderState::Wrap0, 0);
+    rs(RenderState::FogEnable, 0);
+    rs(RenderState::FogColor, 0);
+    rs(RenderState::FogTableMode, FogMode::None);
+    rs(RenderState::FogStart, BitsFromFloat(0.0f));
+    rs(RenderState::FogEnd, BitsFromFloat(1.0f));
+    rs(RenderState::ClipPlaneEnable, 0);
+    auto ss = [this](StageState s, std::uint32_t v) { _stageStates[static_cast<size_t>(s)] = v; };
+    ss(StageState::ColorOp, TextureOp::Modulate);
+    ss(StageState::ColorArg1, TextureArg::Texture);
+    ss(StageState::ColorArg2, TextureArg::Current);
+    ss(StageState::AlphaOp, TextureOp::SelectArg1);
+    ss(StageState::AlphaArg1, TextureArg::Texture);
+    ss(StageState::AlphaArg2, TextureArg::Current);
+    ss(StageState::AddressU, TextureAddress::Wrap);
+    ss(StageState::AddressV, TextureAddress::Wrap);
+    ss(StageState::MagFilter, TextureFilter::Point);
+    ss(StageState::MinFilter, TextureFilter::Point);
+    ss(StageState::MipFilter, TextureFilter::None);
+    ss(StageState::TextureTransformFlags, TextureTransform::Disable);
+    for (auto& plane : _clipPlanes) {
+        plane = {{0, 0, 0, 0}};
+    }
+    _texture.reset();
+    _streamSource.reset();
+    _streamStride = 0;
+    _renderTarget.reset();
+    _viewport = Viewport();
+    _viewport.width = _parameters.backBufferWidth;
+    _viewport.height = _parameters.backBufferHeight;
+    _dirty = true;
+}
+
+void GlDevice::DropDefaultPool()
+{
+    for (auto& weak : _defaultTextures) {
+        if (auto texture = weak.lock()) {
+            texture->Drop();
+        }
+    }
+    _defaultTextures.clear();
+    for (auto& weak : _defaultBuffers) {
+        if (auto buffer = weak.lock()) {
+            buffer->Drop();
+        }
+    }
+    _defaultBuffers.clear();
+}
+
+Result GlDevice::TestCooperativeLevel()
+{
+    switch (_loss) {
+    case LossState::Lost: return Result::DeviceLost;
+    case LossState::NotReset: return Result::DeviceNotReset;
+    case LossState::None: break;
+    }
+    return Result::Ok;
+}
+
+Result GlDevice::Reset(const PresentParameters& parameters)
+{
+    if (_loss == LossState::Lost) {
+        return Result::DeviceLost;
+    }
+    Flush();
+    if (_nextResetFailure != Result::Ok) {
+        Result failure = _nextResetFailure;
+        _nextResetFailure = Result::Ok;
+        _loss = LossState::NotReset;
+        return failure;
+    }
+    _texture.reset();
+    _streamSource.reset();
+    _renderTarget.reset();
+    DropDefaultPool();
+    PresentParameters previous = _parameters;
+    _parameters = parameters;
+    if (previous.backBufferWidth != parameters.backBufferWidth ||
+        previous.backBufferHeight != parameters.backBufferHeight ||
+        previous.enableAutoDepthStencil != parameters.enableAutoDepthStencil || !_backBuffer.framebuffer) {
+        std::string error;
+        if (!CreateBackBuffers(&error)) {
+            _parameters = previous;
+            _loss = LossState::NotReset;
+            return Result::OutOfVideoMemory;
+        }
+    }
+    SetDefaultStates();
+    _inScene = false;
+    _loss = LossState::None;
+    return Result::Ok;
+}
+
+Result GlDevice::GetDeviceCaps(Caps* caps) const
+{
+    if (!caps) {
+        return Result::InvalidCall;
+    }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    *caps = Caps();
+    caps->textureCaps = 0; // any texture size is allowed since OpenGL 2.0
+    caps->caps2 = Caps2::DynamicTextures;
+    caps->maxTextureWidth = maxSize;
+    caps->maxTextureHeight = maxSize;
+    caps->maxUserClipPlanes = 6;
+    return Result::Ok;
+}
+
+Result GlDevice::GetDisplayMode(DisplayMode* mode) const
+{
+    if (!mode) {
+        return Result::InvalidCall;
+    }
+    *mode = _displayMode;
+    return Result::Ok;
+}
+
+std::uint64_t GlDevice::GetAvailableTextureMem() const
+{
+    // Drivers that tell their free memory do so through vendor queries (in
+    // kilobytes); otherwise a nominal budget less what this device holds.
+    constexpr GLenum GPU_MEMORY_INFO_CURRENT_AVAILABLE_VIDMEM = 0x9049;
+    constexpr GLenum TEXTURE_FREE_MEMORY = 0x87FC;
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    GLint values[4] = {0, 0, 0, 0};
+    if (extensions && std::strstr(extensions, "GL_NVX_gpu_memory_info")) {
+        glGetIntegerv(GPU_MEMORY_INFO_CURRENT_AVAILABLE_VIDMEM, values);
+        return static_cast<std::uint64_t>(values[0]) * 1024;
+    }
+    if (extensions && std::strstr(extensions, "GL_ATI_meminfo")) {
+        glGetIntegerv(TEXTURE_FREE_MEMORY, values);
+        return static_cast<std::uint64_t>(values[0]) * 1024;
+    }
+    constexpr long long NOMINAL = 256LL * 1024 * 1024;
+    return static_cast<std::uint64_t>(std::max(0LL, NOMINAL - _textureBytes));
+}
+
+Result GlDevice::GetDepthStencilSurface(std::shared_ptr<Surface>* surface)
+{
+    if (!surface) {
+        return Result::InvalidCall;
+    }
+    if (!_parameters.enableAutoDepthStencil) {
+        surface->reset();
+        return Result::NotAvailable;
+    }
+    SurfaceDesc desc;
+    desc.format = _parameters.autoDepthStencilFormat;
+    desc.pool = Pool::Default;
+    desc.width = _parameters.backBufferWidth;
+    desc.height = _parameters.backBufferHeight;
+    *surface = std::make_shared<GlSurface>(desc);
+    return Result::Ok;
+}
+
+const GlTarget& GlDevice::CurrentTarget() const
+{
+    if (_renderTarget) {
+        return static_cast<const GlTexture&>(*_renderTarget).GetTarget();
+    }
+    return _backBuffer;
+}
+
+GlTarget& GlDevice::CurrentTarget()
+{
+    return const_cast<GlTarget&>(static_cast<const GlDevice*>(this)->CurrentTarget());
+}
+
+GlProgram* GlDevice::SelectProgram(bool textured)
+{
+    auto rs = [this](RenderState s) { return _renderStates[static_cast<size_t>(s)]; };
+    auto ss = [this](StageState s) { return _stageStates[static_cast<size_t>(s)]; };
+    ProgramKey key;
+    key.textured = textured;
+    key.colorOp = ss(StageState::ColorOp);
+    key.colorArg1 = ss(StageState::ColorArg1);
+    key.colorArg2 = ss(StageState::ColorArg2);
+    key.alphaOp = ss(StageState::AlphaOp);
+    key.alphaArg1 = ss(StageState::AlphaArg1);
+    key.alphaArg2 = ss(StageState::AlphaArg2);
+    key.alphaFunc = rs(RenderState::AlphaTestEnable) ? rs(RenderState::AlphaFunc) : Compare::Always;
+    if (key.alphaFunc < Compare::Never || key.alphaFunc > Compare::Always) {
+        key.alphaFunc = Compare::Always;
+    }
+    key.fog = rs(RenderState::FogEnable) != 0 && rs(RenderState::FogTableMode) == FogMode::Linear;
+    key.textureTransform = ss(StageState::TextureTransformFlags) != TextureTransform::Disable;
+    key.clipPlanes = (rs(RenderState::ClipPlaneEnable) & 0x3Fu) != 0 ? 6 : 0;
+    std::unique_ptr<GlProgram>& program = _programs[key.Pack()];
+    if (!program) {
+        program = std::make_unique<GlProgram>();
+        std::string error;
+        if (!program->Build(key, &error)) {
+            program.reset();
+            _programs.erase(key.Pack());
+            return nullptr;
+        }
+    }
+    return program.get();
+}
+
+// The depth test can be left out while it would pass every pixel: the target
+// was cleared to the far plane and nothing has written depth since.
+bool GlDevice::DepthTestNeeded()
+{
+    auto rs = [this](RenderState s) { return _renderStates[static_cast<size_t>(s)]; };
+    GlTarget& target = CurrentTarget();
+    if (!rs(RenderState::ZEnable) || !target.depth) {
+        return false;
+    }
+    std::uint32_t func = rs(RenderState::ZFunc);
+    bool passesAll = func == Compare::Always || (func == Compare::LessEqual && target.clearedDepth >= 1.0f);
+    if (target.depthUntouched && passesAll && !rs(RenderState::ZWriteEnable)) {
+        return false;
+    }
+    if (rs(RenderState::ZWriteEnable)) {
+        target.depthUntouched = false;
+    }
+    return true;
+}
+
+Result GlDevice::Clear(std::uint32_t flags, ArgbColor color, float z, std::uint32_t)
+{
+    if (_loss != LossState::None) {
+        return Result::Ok;
+    }
+    Flush();
+    glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(_viewport.x, _viewport.y, _viewport.width, _viewport.height);
+    GLbitfield mask = 0;
+    if (flags & ClearFlags::Target) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
+            ((color >> 24) & 0xFF) / 255.0f);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if ((flags & ClearFlags::ZBuffer) && CurrentTarget().depth) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(z);
+        mask |= GL_DEPTH_BUFFER_BIT;
+        bool whole = _viewport.x == 0 && _viewport.y == 0 && _viewport.width == CurrentTarget().width &&
+                     _viewport.height == CurrentTarget().height;
+        CurrentTarget().depthUntouched = whole;
+        CurrentTarget().clearedDepth = z;
+    }
+    if (mask) {
+        glClear(mask);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    MarkDirty(); // the depth mask was touched
+    return Result::Ok;
+}
+
+Result GlDevice::BeginScene()
+{
+    if (_inScene) {
+        return Result::InvalidCall;
+    }
+    _inScene = true;
+    return Result::Ok;
+}
+
+Result GlDevice::EndScene()
+{
+    if (!_inScene) {
+        return Result::InvalidCall;
+    }
+    _inScene = false;
+    Flush();
+    return Result::Ok;
+}
+
+Result GlDevice::Present()
+{
+    if (_loss != LossState::None) {
+        return Result::DeviceLost;
+    }
+    Flush();
+    ++_stats.frames;
+    const int width = _backBuffer.width, height = _backBuffer.height;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _backBuffer.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _presented.framebuffer);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    _hasPresented = true;
+
+    if (_window) {
+        // The picture keeps its aspect, centred in the window with black bars;
+        // its first row is the top row of the window.
+        Size drawable = _window->GetDrawableSize();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (drawable.width > 0 && drawable.height > 0) {
+            double scale = std::min(static_cast<double>(drawable.width) / width,
+                static_cast<double>(drawable.height) / height);
+            int w = static_cast<int>(width * scale + 0.5), h = static_cast<int>(height * scale + 0.5);
+            int x = (drawable.width - w) / 2, y = (drawable.height - h) / 2;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _presented.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+                (w == width && h == height) ? GL_NEAREST : GL_LINEAR);
+        }
+        _window->SwapBuffers();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
+    MarkDirty();
+    return Result::Ok;
+}
+
+Result GlDevice::SetViewport(const Viewport& viewport)
+{
+    const GlTarget& target = CurrentTarget();
+    if (viewport.x < 0 || viewport.y < 0 || viewport.width <= 0 || viewport.height <= 0 ||
+        viewport.x + viewport.width > target.width || viewport.y + viewport.height > target.height) {
+        return Result::InvalidCall;
+    }
+    Flush();
+    _viewport = viewport;
+    MarkDirty();
+    return Result::Ok;
+}
+
+Result GlDevice::GetViewport(Viewport* viewport) const
+{
+    if (!viewport) {
+        return Result::InvalidCall;
+    }
+    *viewport = _viewport;
+    return Result::Ok;
+}
+
+Result GlDevice::SetTransform(TransformType type, const Matrix& m)
+{
+    Matrix& current = _transforms[static_cast<size_t>(type)];
+    if (current != m) {
+        Flush();
+        current = m;
+        MarkDirty();
+    }
+    return Result::Ok;
+}
+
+Result GlDevice::GetTransform(TransformType type, Matrix* m) const
+{
+    if (!m) {
+        return Result::InvalidCall;
+    }
+    *m = _transforms[static_cast<size_t>(type)];
+    return Result::Ok;
+}
+
+Result GlDevice::MultiplyTransform(TransformType type, const Matrix& m)
+{
+    return SetTransform(type, MatrixMultiply(m, _transforms[static_cast<size_t>(type)]));
+}
+
+Result GlDevice::SetRenderState(RenderState state, std::uint32_t value)
+{
+    if (state >= RenderState::Count) {
+        return Result::InvalidCall;
+    }
+    std::uint32_t& current = _renderStates[static_cast<size_t>(state)];
+    if (current != value) {
+        Flush();
+        current = value;
+        MarkDirty();
+    }
+    return Result::Ok;
+}
+
+Result GlDevice::GetRenderState(RenderState state, std::uint32_t* value) const
+{
+    if (state >= RenderState::Count || !value) {
+        return Result::InvalidCall;
+    }
+    *value = _renderStates[static_cast<size_t>(state)];
+    return Result::Ok;
+}
+
+Result GlDevice::SetClipPlane(int index, const float plane[4])
+{
+    if (index < 0 || index >= static_cast<int>(_clipPlanes.size()) || !plane) {
+        return Result::InvalidCall;
+    }
+    std::array<float, 4> value{{plane[0], plane[1], plane[2], plane[3]}};
+    if (_clipPlanes[static_cast<size_t>(index)] != value) {
+        Flush();
+        _clipPlanes[static_cast<size_t>(index)] = value;
+        MarkDirty();
+    }
+    return Result::Ok;
+}
+
+Result GlDevice::GetClipPlane(int index, float plane[4]) const
+{
+    if (index < 0 || index >= static_cast<int>(_clipPlanes.size()) || !plane) {
+        return Result::InvalidCall;
+    }
+    for (int i = 0; i < 4; ++i) {
+        plane[i] = _clipPlanes[static_cast<size_t>(index)][static_cast<size_t>(i)];
+    }
+    return Result::Ok;
+}
+
+Result GlDevice::SetTexture(int stage, const std::shared_ptr<Texture>& texture)
+{
+    if (stage != 0) {
+        return Result::InvalidCall;
+    }
+    if (texture && !dynamic_cast<GlTexture*>(texture.get())) {
+        return Result::InvalidCall;
+    }
+    if (_texture != texture) {
+        Flush();
+        _texture = texture;
+        MarkDirty();
+    }
+    return Result::Ok;
+}
+
+std::shared_ptr<Texture> GlDevice::GetTexture(int stage) const
+{
+    return stage == 0 ? _texture : nullptr;
+}
+
+Result GlDevice::SetTextureStageState(int stage, StageState state, std::uint32_t value)
+{
+    if (stage != 0 || state >= StageState::Count) {
+        return Result::InvalidCall;
+    }
+    std::uint32_t& current = _stageStates[static_cast<size_t>(state)];
+    if (current != value) {
+        Flush();
+        current = value;
+        MarkDirty();
+    }
+    return Result::Ok;
+}
+
+Result GlDevice::GetTextureStageState(int stage, StageState state, std::uint32_t* value) const
+{
+    if (stage != 0 || state >= StageState::Count || !value) {
+        return Result::InvalidCall;
+    }
+    *value = _stageStates[static_cast<size_t>(state)];
+    return Result::Ok;
+}
+
+Result GlDevice::CreateTexture(int width, int height, int levels, std::uint32_t usage, Format format, Pool pool,
+    std::shared_ptr<Texture>* texture)
+{
+    if (!texture) {
+        return Result::InvalidCall;
+    }
+    texture->reset();
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    bool renderTarget = (usage & Usage::RenderTarget) != 0;
+    if (width <= 0 || height <= 0 || width > maxSize || height > maxSize || levels < 0 ||
+        (format != Format::A8R8G8B8 && format != Format::X8R8G8B8) || (renderTarget && pool != Pool::Default)) {
+        return Result::InvalidCall;
+    }
+    SurfaceDesc desc;
+    desc.format = format;
+    desc.usage = usage;
+    desc.pool = pool;
+    desc.width = width;
+    desc.height = height;
+    Flush();
+    auto created = std::make_shared<GlTexture>(_link, desc);
+    std::string error;
+    if (!created->Create(&error)) {
+        return Result::OutOfVideoMemory;
+    }
+    if (glGetError() == GL_OUT_OF_MEMORY) {
+        return Result::OutOfVideoMemory;
+    }
+    if (pool == Pool::Default) {
+        _defaultTextures.erase(std::remove_if(_defaultTextures.begin(), _defaultTextures.end(),
+                                   [](const std::weak_ptr<GlTexture>& w) { return w.expired(); }),
+            _defaultTextures.end());
+        _defaultTextures.push_back(created);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
+    MarkDirty();
+    *texture = created;
+    return Result::Ok;
+}
+
+Result GlDevice::CreateVertexBuffer(int length, std::uint32_t, std::uint32_t vertexFormat, Pool pool,
+    std::shared_ptr<VertexBuffer>* buffer)
+{
+    if (!buffer) {
+        return Result::InvalidCall;
+    }
+    buffer->reset();
+    if (length <= 0 || (vertexFormat != 0 && vertexFormat != VERTEX_FORMAT)) {
+        return Result::InvalidCall;
+    }
+    auto created = std::make_shared<GlVertexBuffer>(_link, length, pool);
+    created->Create();
+    if (glGetError() == GL_OUT_OF_MEMORY) {
+        return Result::OutOfVideoMemory;
+    }
+    if (pool == Pool::Default) {
+        _defaultBuffers.erase(std::remove_if(_defaultBuffers.begin(), _defaultBuffers.end(),
+                                  [](const std::weak_ptr<GlVertexBuffer>& w) { return w.expired(); }),
+            _defaultBuffers.end());
+        _defaultBuffers.push_back(created);
+    }
+    *buffer = created;
+    return Result::Ok;
+}
+
+Result GlDevice::SetRenderTarget(const std::shared_ptr<Texture>& target)
+{
+    if (target) {
+        auto* texture = dynamic_cast<GlTexture*>(target.get());
+        if (!texture || !texture->IsRenderTarget() || texture->IsDropped()) {
+            return Result::InvalidCall;
+        }
+    }
+    Flush();
+    _renderTarget = target;
+    const GlTarget& current = CurrentTarget();
+    glBindFramebuffer(GL_FRAMEBUFFER, current.framebuffer);
+    _viewport = Viewport();
+    _viewport.width = current.width;
+    _viewport.height = current.height;
+    MarkDirty();
+    return Result::Ok;
+}
+
+Result GlDevice::SetVertexShader(std::uint32_t vertexFormat)
+{
+    return vertexFormat == VERTEX_FORMAT ? Result::Ok : Result::InvalidCall;
+}
+
+Result GlDevice::SetStreamSource(int stream, const std::shared_ptr<VertexBuffer>& buffer, int stride)
+{
+    if (stream != 0 || (buffer && stride != static_cast<int>(sizeof(Vertex)))) {
+        return Result::InvalidCall;
+    }
+    if (buffer && !dynamic_cast<GlVertexBuffer*>(buffer.get())) {
+        return Result::InvalidCall;
+    }
+    _streamSource = buffer;
+    _streamStride = stride;
+    return Result::Ok;
+}
+
+void GlDevice::ApplyState()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
+    auto* texture = static_cast<GlTexture*>(_texture.get());
+    bool textured = texture && !texture->IsDropped();
+    if (textured) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture->GetName());
+        auto stage = [this](StageState s) { return _stageStates[static_cast<size_t>(s)]; };
+        texture->ApplySampler(stage(StageState::AddressU), stage(StageState::AddressV), stage(StageState::MagFilter),
+            stage(StageState::MinFilter));
+    }
+    if (!_dirty) {
+        return;
+    }
+    _dirty = false;
+    auto rs = [this](RenderState s) { return _renderStates[static_cast<size_t>(s)]; };
+    
+    glViewport(_viewport.x, _viewport.y, _viewport.width, _viewport.height);
+    glDepthRange(_viewport.minZ, _viewport.maxZ);
+    _program = SelectProgram(textured);
+    if (!_program) {
+        return;
+    }
+    glUseProgram(_program->GetName());
+
+    const Matrix& world = _transforms[static_cast<size_t>(TransformType::World)];
+    Matrix worldViewProjection = MatrixMultiply(MatrixMultiply(world, _transforms[static_cast<size_t>(TransformType::View)]),
+        _transforms[static_cast<size_t>(TransformType::Projection)]);
+    glUniformMatrix4fv(_program->worldViewProjection, 1, GL_FALSE, worldViewProjection.Data());
+    glUniform2f(_program->pixelOffset, 1.0f / _viewport.width, 1.0f / _viewport.height);
+    if (_program->world >= 0) {
+        glUniformMatrix4fv(_program->world, 1, GL_FALSE, world.Data());
+    }
+    if (_program->textureMatrix >= 0) {
+        glUniformMatrix4fv(_program->textureMatrix, 1, GL_FALSE,
+            _transforms[static_cast<size_t>(TransformType::Texture0)].Data());
+    }
+    if (_program->clipPlanes >= 0) {
+        float planes[6][4];
+        std::uint32_t enabled = rs(RenderState::ClipPlaneEnable);
+        for (int i = 0; i < 6; ++i) {
+            bool on = (enabled >> i) & 1u;
+            for (int j = 0; j < 4; ++j) {
+                planes[i][j] = on ? _clipPlanes[static_cast<size_t>(i)][static_cast<size_t>(j)] : (j == 3 ? 1.0f : 0.0f);
+            }
+        }
+        glUniform4fv(_program->clipPlanes, 6, &planes[0][0]);
+    }
+    if (_program->texture >= 0) {
+        glUniform1i(_program->texture, 0);
+    }
+    if (_program->alphaRef >= 0) {
+        glUniform1f(_program->alphaRef, static_cast<float>(rs(RenderState::AlphaRef) & 0xFF));
+    }
+    if (_program->fogColor >= 0) {
+        std::uint32_t fogColor = rs(RenderState::FogColor);
+        glUniform3f(_program->fogColor, ((fogColor >> 16) & 0xFF) / 255.0f, ((fogColor >> 8) & 0xFF) / 255.0f,
+            (fogColor & 0xFF) / 255.0f);
+        glUniform2f(_program->fogRange, FloatFromBits(rs(RenderState::FogStart)),
+            FloatFromBits(rs(RenderState::FogEnd)));
+    }
+
+    if (rs(RenderState::AlphaBlendEnable)) {
+        glEnable(GL_BLEND);
+        glBlendFunc(BlendFactor(rs(RenderState::SrcBlend)), BlendFactor(rs(RenderState::DestBlend)));
+    } else {
+        glDisable(GL_BLEND);
+    }
+    if (DepthTestNeeded()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(CompareFunction(rs(RenderState::ZFunc)));
+        glDepthMask(rs(RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    }
+    // Window coordinates here are the device's screen coordinates (y down),
+    // so a triangle the device sees clockwise has the positive area that GL
+    // calls counter-clockwise.
+    switch (rs(RenderState::CullMode)) {
+    case Cull::Clockwise:
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+        break;
+    case Cull::CounterClockwise:
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glCullFace(GL_BACK);
+        break;
+    default:
+        glDisable(GL_CULL_FACE);
+        break;
+    }
+}
+
+void GlDevice::BindVertexArrays(const void* base)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(base);
+    const GLsizei stride = sizeof(Vertex);
+    glEnableVertexAttribArray(GlProgram::POSITION);
+    glEnableVertexAttribArray(GlProgram::COLOR);
+    glEnableVertexAttribArray(GlProgram::TEXCOORD);
+    glVertexAttribPointer(GlProgram::POSITION, 3, GL_FLOAT, GL_FALSE, stride, bytes + offsetof(Vertex, x));
+    glVertexAttribPointer(GlProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, bytes + offsetof(Vertex, color));
+    glVertexAttribPointer(GlProgram::TEXCOORD, 2, GL_FLOAT, GL_FALSE, stride, bytes + offsetof(Vertex, u));
+}
+
+void GlDevice::DrawDirect(GLenum mode, int first, int count)
+{
+    if (!_program) {
+        return; // no program for this state: the driver refused its shaders
+    }
+    glDrawArrays(mode, first, count);
+    ++_stats.drawCalls;
+}
+
+void GlDevice::Flush()
+{
+    if (_pending.empty()) {
+        return;
+    }
+    ApplyState();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    BindVertexArrays(_pending.data());
+    DrawDirect(GL_TRIANGLES, 0, static_cast<int>(_pending.size()));
+    _pending.clear();
+}
+
+Result GlDevice::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount)
+{
+    auto* buffer = static_cast<GlVertexBuffer*>(_streamSource.get());
+    if (!buffer || buffer->IsDropped() || startVertex < 0 || primitiveCount < 0) {
+        return Result::InvalidCall;
+    }
+    int count = VertexCount(type, primitiveCount);
+    if ((startVertex + count) * static_cast<int>(sizeof(Vertex)) > buffer->GetLength()) {
+        return Result::InvalidCall;
+    }
+    ++_stats.primitiveCalls;
+    if (_loss != LossState::None || count == 0) {
+        return Result::Ok;
+    }
+    Flush();
+    ApplyState();
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->GetName());
+    BindVertexArrays(nullptr);
+    DrawDirect(GlMode(type), startVertex, count);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return Result::Ok;
+}
+
+Result GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const void* vertices, int stride)
+{
+    if (!vertices || primitiveCount < 0 || stride != static_cast<int>(sizeof(Vertex))) {
+        return Result::InvalidCall;
+    }
+    ++_stats.primitiveCalls;
+    if (_loss != LossState::None || primitiveCount == 0) {
+        return Result::Ok;
+    }
+    switch (type) {
+    case PrimitiveType::TriangleList:
+        for (int i = 0; i < primitiveCount * 3; ++i) {
+            _pending.push_back(VertexAt(vertices, stride, i));
+        }
+        break;
+    case PrimitiveType::TriangleStrip:
+        // Every second triangle of a strip runs the other way round; listing
+        // it with its first two corners swapped keeps the winding of the strip.
+        for (int i = 0; i < primitiveCount; ++i) {
+            bool odd = (i & 1) != 0;
+            _pending.push_back(VertexAt(vertices, stride, odd ? i + 1 : i));
+            _pending.push_back(VertexAt(vertices, stride, odd ? i : i + 1));
+            _pending.push_back(VertexAt(vertices, stride, i + 2));
+        }
+        break;
+    case PrimitiveType::TriangleFan:
+        for (int i = 0; i < primitiveCount; ++i) {
+            _pending.push_back(VertexAt(vertices, stride, 0));
+            _pending.push_back(VertexAt(vertices, stride, i + 1));
+            _pending.push_back(VertexAt(vertices, stride, i + 2));
+        }
+        break;
+    default:
+        // Points and lines are drawn as they are, never merged.
+        Flush();
+        ApplyState();
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        BindVertexArrays(vertices);
+        DrawDirect(GlMode(type), 0, VertexCount(type, primitiveCount));
+        return Result::Ok;
+    }
+    if (!_merging) {
+        Flush();
+    }
+    return Result::Ok;
+}
+
+Result GlDevice::ReadTarget(const GlTarget& target, const PixelRect& rect, std::vector<ArgbColor>* pixels)
+{
+    if (!pixels || rect.left < 0 || rect.top < 0 || rect.right > target.width || rect.bottom > target.height ||
+        rect.left >= rect.right || rect.top >= rect.bottom) {
+        return Result::InvalidCall;
+    }
+    Flush();
+    int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    pixels->assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(rect.left, rect.top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels->data());
+    glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
+    return Result::Ok;
+}
+
+Result GlDevice::ReadPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels)
+{
+    return ReadTarget(CurrentTarget(), rect, pixels);
+}
+
+Result GlDevice::ReadPresentedPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels)
+{
+    if (!_hasPresented) {
+        return Result::NotAvailable;
+    }
+    return ReadTarget(_presented, rect, pixels);
+}
+
+void GlDevice::SimulateDeviceLoss(bool canReset)
+{
+    Flush();
+    _loss = canReset ? LossState::NotReset : LossState::Lost;
+}
+
+void GlDevice::SimulateDeviceRegained()
+{
+    if (_loss == LossState::Lost) {
+        _loss = LossState::NotReset;
+    }
+}
+
+void GlDevice::SetDrawMerging(bool enabled)
+{
+    Flush();
+    _merging = enabled;
+}
+
+void GlDevice::RebindTarget()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
+}
+
+void GlDevice::Finish()
+{
+    Flush();
+    glFinish();
+}
+
+} // namespace platform::gfx

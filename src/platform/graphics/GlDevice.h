@@ -1,0 +1,220 @@
+#pragma once
+
+#include "platform/GL.h"
+#include "platform/graphics/GlProgram.h"
+#include "platform/graphics/GraphicsDevice.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace platform::gfx {
+
+class GlDevice;
+class GlTexture;
+class GlVertexBuffer;
+
+// What resources share with the device that made them: the device while it
+// lives (null afterwards, so that a late release touches no GL state).
+struct GlDeviceLink {
+    GlDevice* device = nullptr;
+};
+
+// A colour texture with its framebuffer (and depth buffer) when it is a
+// render target or the back buffer.
+struct GlTarget {
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    GLuint depth = 0;
+    int width = 0;
+    int height = 0;
+    // While the depth buffer holds nothing but what it was cleared to, a
+    // depth test that every depth in 0..1 passes can be left out.
+    bool depthUntouched = false;
+    float clearedDepth = 1.0f;
+
+    bool Create(int width, int height, bool withDepth, std::string* error);
+    void Destroy();
+};
+
+class GlTexture : public Texture {
+public:
+    GlTexture(std::shared_ptr<GlDeviceLink> link, const SurfaceDesc& desc);
+    ~GlTexture() override;
+
+    SurfaceDesc GetDesc() const override { return _desc; }
+    int GetLevelCount() const override { return 1; }
+    Result LockRect(int level, LockedRect* locked, std::uint32_t flags) override;
+    Result UnlockRect(int level) override;
+
+    bool Create(std::string* error);
+    void Drop(); // the default pool loses its objects on reset
+    bool IsDropped() const { return _dropped; }
+    bool IsRenderTarget() const { return (_desc.usage & Usage::RenderTarget) != 0; }
+    GLuint GetName() const { return _target.texture; }
+    const GlTarget& GetTarget() const { return _target; }
+    // Sampler states are the stage's; they are written into the texture
+    // object only when they differ from what it has.
+    void ApplySampler(std::uint32_t addressU, std::uint32_t addressV, std::uint32_t magFilter,
+        std::uint32_t minFilter);
+
+private:
+    void Upload();
+
+    std::shared_ptr<GlDeviceLink> _link;
+    SurfaceDesc _desc;
+    GlTarget _target;
+    std::vector<std::uint8_t> _texels; // B, G, R, A; first row first
+    bool _dropped = false;
+    bool _locked = false;
+    std::uint32_t _lockFlags = 0;
+    std::array<std::uint32_t, 4> _sampler{{0, 0, 0, 0}};
+};
+
+class GlVertexBuffer : public VertexBuffer {
+public:
+    GlVertexBuffer(std::shared_ptr<GlDeviceLink> link, int length, Pool pool);
+    ~GlVertexBuffer() override;
+
+    int GetLength() const override { return static_cast<int>(_data.size()); }
+    Result Lock(int offset, int size, void** data, std::uint32_t flags) override;
+    Result Unlock() override;
+
+    bool Create();
+    void Drop();
+    bool IsDropped() const { return _dropped; }
+    Pool GetPool() const { return _pool; }
+    GLuint GetName() const { return _buffer; }
+
+private:
+    std::shared_ptr<GlDeviceLink> _link;
+    Pool _pool;
+    std::vector<std::uint8_t> _data;
+    GLuint _buffer = 0;
+    bool _dropped = false;
+    bool _locked = false;
+    int _lockOffset = 0;
+    int _lockSize = 0;
+    std::uint32_t _lockFlags = 0;
+};
+
+class GlDevice : public Device {
+public:
+    GlDevice(GameWindow* window, const DisplayMode& displayMode);
+    ~GlDevice() override;
+
+    bool Initialise(const PresentParameters& parameters, std::string* error);
+
+    Result TestCooperativeLevel() override;
+    Result Reset(const PresentParameters& parameters) override;
+    const PresentParameters& GetPresentParameters() const override { return _parameters; }
+
+    Result GetDeviceCaps(Caps* caps) const override;
+    Result GetDisplayMode(DisplayMode* mode) const override;
+    std::uint64_t GetAvailableTextureMem() const override;
+    Result GetDepthStencilSurface(std::shared_ptr<Surface>* surface) override;
+
+    Result Clear(std::uint32_t flags, ArgbColor color, float z, std::uint32_t stencil) override;
+    Result BeginScene() override;
+    Result EndScene() override;
+    Result Present() override;
+
+    Result SetViewport(const Viewport& viewport) override;
+    Result GetViewport(Viewport* viewport) const override;
+
+    Result SetTransform(TransformType type, const Matrix& m) override;
+    Result GetTransform(TransformType type, Matrix* m) const override;
+    Result MultiplyTransform(TransformType type, const Matrix& m) override;
+
+    Result SetRenderState(RenderState state, std::uint32_t value) override;
+    Result GetRenderState(RenderState state, std::uint32_t* value) const override;
+
+    Result SetClipPlane(int index, const float plane[4]) override;
+    Result GetClipPlane(int index, float plane[4]) const override;
+
+    Result SetTexture(int stage, const std::shared_ptr<Texture>& texture) override;
+    std::shared_ptr<Texture> GetTexture(int stage) const override;
+    Result SetTextureStageState(int stage, StageState state, std::uint32_t value) override;
+    Result GetTextureStageState(int stage, StageState state, std::uint32_t* value) const override;
+
+    Result CreateTexture(int width, int height, int levels, std::uint32_t usage, Format format, Pool pool,
+        std::shared_ptr<Texture>* texture) override;
+    Result CreateVertexBuffer(int length, std::uint32_t usage, std::uint32_t vertexFormat, Pool pool,
+        std::shared_ptr<VertexBuffer>* buffer) override;
+
+    Result SetRenderTarget(const std::shared_ptr<Texture>& target) override;
+    std::shared_ptr<Texture> GetRenderTarget() const override { return _renderTarget; }
+
+    Result SetVertexShader(std::uint32_t vertexFormat) override;
+    Result SetStreamSource(int stream, const std::shared_ptr<VertexBuffer>& buffer, int stride) override;
+    Result DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount) override;
+    Result DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const void* vertices, int stride) override;
+
+    Result ReadPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels) override;
+    Result ReadPresentedPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels) override;
+
+    void SimulateDeviceLoss(bool canReset) override;
+    void SimulateDeviceRegained() override;
+    void SimulateResetFailure(Result result) override { _nextResetFailure = result; }
+    void SetDrawMerging(bool enabled) override;
+    DeviceStats GetStats() const override { return _stats; }
+    void ResetStats() override { _stats = DeviceStats(); }
+    void Finish() override;
+
+    // Sends the merged draws waiting for the driver; resources call it before
+    // their contents change.
+    void Flush();
+    void CountTextureBytes(long long delta) { _textureBytes += delta; }
+    // Binds the framebuffer of the current target again after a resource used another.
+    void RebindTarget();
+
+private:
+    enum class LossState { None, Lost, NotReset };
+
+    void SetDefaultStates();
+    bool CreateBackBuffers(std::string* error);
+    void DropDefaultPool();
+    void ApplyState();
+    void BindVertexArrays(const void* base);
+    void DrawDirect(GLenum mode, int first, int count);
+    const GlTarget& CurrentTarget() const;
+    GlTarget& CurrentTarget();
+    GlProgram* SelectProgram(bool textured);
+    bool DepthTestNeeded();
+    Result ReadTarget(const GlTarget& target, const PixelRect& rect, std::vector<ArgbColor>* pixels);
+    void MarkDirty() { _dirty = true; }
+
+    GameWindow* _window;
+    DisplayMode _displayMode;
+    PresentParameters _parameters;
+    std::shared_ptr<GlDeviceLink> _link;
+    std::map<std::uint64_t, std::unique_ptr<GlProgram>> _programs;
+    GlProgram* _program = nullptr;
+    GlTarget _backBuffer;
+    GlTarget _presented;
+    bool _hasPresented = false;
+    std::shared_ptr<Texture> _renderTarget;
+    Viewport _viewport;
+
+    std::array<Matrix, 4> _transforms;
+    std::array<std::uint32_t, static_cast<size_t>(RenderState::Count)> _renderStates;
+    std::array<std::uint32_t, static_cast<size_t>(StageState::Count)> _stageStates;
+    std::array<std::array<float, 4>, 6> _clipPlanes;
+    std::shared_ptr<Texture> _texture;
+    std::shared_ptr<VertexBuffer> _streamSource;
+    int _streamStride = 0;
+    bool _dirty = true;
+
+    std::vector<Vertex> _pending; // merged immediate draws as a triangle list
+    bool _merging = true;
+    bool _inScene = false;
+    LossState _loss = LossState::None;
+    Result _nextResetFailure = Result::Ok;
+    std::vector<std::weak_ptr<GlTexture>> _defaultTextures;
+    std::vector<std::weak_ptr<GlVertexBuffer>> _defaultBuffers;
+    long long _textureBytes = 0;
+    DeviceStats _stats;
+};
+
+} // namespace platform::gfx

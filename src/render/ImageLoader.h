@@ -1,0 +1,75 @@
+#pragma once
+
+#include "render/ImageBuffer.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// Turns one image file into the picture of SharedPixelBuffer (B, G, R, A,
+// bottom row first). Reads JPEG and PNG through libjpeg and libpng and TGA
+// with its own reader. A PNG or TGA may also ship as a pair of JPEG files,
+// one for colour and a grey one for alpha, standing beside the missing file.
+//
+// Library errors never unwind through the libraries: their callbacks jump
+// back to the step that called the library, and the failure is reported
+// from there ("<file> - file corrupted"). Every size is checked against the
+// pixel buffers before anything is written.
+//
+// Main thread only: the buffers, the row tables and the pair flag are shared
+// process-wide state.
+class ImageLoader {
+public:
+    ImageLoader(ImageBuffer* image, const std::string& fileName);
+
+    // Dispatches by extension: "jpg" reads the file as colour with A = 255;
+    // "png" and "tga" try the file and the JPEG pair (base + "_pb.jpg" /
+    // "_pa.jpg", base + "_tga_base.jpg" / "_tga_alpha.jpg"), in the order the
+    // last success chose. When neither loads, one error with both reasons is
+    // reported and the answer is false.
+    bool Load();
+
+    // Decodes one JPEG into dest (destSize bytes) with components bytes a
+    // pixel in libjpeg's output order (R, G, B or one grey byte), bottom row
+    // first. With usePack the bytes come from the texture pack when it holds
+    // the name.
+    static bool ReadJpeg(const std::string& fileName, unsigned char* dest, std::size_t destSize, int& width,
+                         int& height, int& components, bool usePack);
+
+    // _fileName as a colour JPEG into SharedPixelBuffer with A = 255.
+    bool ReadJpegPair();
+    // Colour from one JPEG, alpha from the grey byte of another of the same
+    // size.
+    bool ReadJpegAlpha(const std::string& colourFile, const std::string& alphaFile);
+    // _fileName from disk (never from the pack).
+    bool ReadPng();
+    bool ReadTga();
+
+    // Run-length TGA pixels: exactly width x height pixels of depth / 8 bytes
+    // into dest, which must hold them. A packet that runs past the picture or
+    // a file that ends early is reported and answers false.
+    static bool ReadTgaRle(unsigned char* dest, int width, int height, int depth, std::FILE* file);
+
+    // Write the current SharedPixelBuffer picture (width x height). False on
+    // any failure; WriteBmp also logs "Can not write to file " + name.
+    static bool WriteJpeg(const std::string& fileName, int width, int height, int quality);
+    static bool WritePng(const std::string& fileName, int width, int height);
+    static bool WriteBmp(const std::string& fileName, int width, int height);
+
+    // The picture's size without decoding it, answered from the image-size
+    // cache (GfxFileInfo) when it knows the name and stored there otherwise.
+    static void ReadInfo(ImageBuffer* image, const std::string& fileName);
+
+    // True after the last PNG or TGA request was answered by a JPEG pair: the
+    // next such request tries the pair first.
+    static bool IsPairsFirst();
+    static void SetPairsFirst(bool pairsFirst);
+
+private:
+    bool TryAttempt(bool pair, bool png, const std::string& colourFile, const std::string& alphaFile,
+                    std::string& failure);
+    bool ReadTgaPixels(std::FILE* file, int imageType, int width, int height, int depth);
+
+    ImageBuffer* _image;
+    std::string _fileName;
+};

@@ -1,0 +1,183 @@
+// The writers of ImageLoader: the current SharedPixelBuffer picture (B, G, R,
+// A, bottom row first) as JPEG, PNG or BMP.
+
+#include "render/ImageLoader.h"
+
+#include "render/ImageFile.h"
+#include "Utilites/Assert.h"
+#include "Utilites/HtmlLog.h"
+
+#include <csetjmp>
+#include <cstdint>
+#include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
+
+namespace {
+
+struct JpegWriteTrap {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void JpegWriteError(j_common_ptr common)
+{
+    std::longjmp(reinterpret_cast<JpegWriteTrap*>(common->err)->jump, 1);
+}
+
+// Runs the whole compression; a library error jumps back here. Nothing in
+// this frame has a destructor.
+bool CompressJpeg(std::FILE* file, int width, int height, int quality, unsigned char* rgbRow)
+{
+    jpeg_compress_struct encoder;
+    JpegWriteTrap trap;
+    encoder.err = jpeg_std_error(&trap.manager);
+    trap.manager.error_exit = &JpegWriteError;
+    if (setjmp(trap.jump)) {
+        jpeg_destroy_compress(&encoder);
+        return false;
+    }
+    jpeg_create_compress(&encoder);
+    jpeg_stdio_dest(&encoder, file);
+    encoder.image_width = width;
+    encoder.image_height = height;
+    encoder.input_components = 3;
+    encoder.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&encoder);
+    jpeg_set_quality(&encoder, quality, TRUE);
+    jpeg_start_compress(&encoder, TRUE);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    while (encoder.next_scanline < encoder.image_height) {
+        const unsigned char* source = SharedPixelBuffer + (height - 1 - encoder.next_scanline) * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            rgbRow[x * 3] = source[x * 4 + 2];
+            rgbRow[x * 3 + 1] = source[x * 4 + 1];
+            rgbRow[x * 3 + 2] = source[x * 4];
+        }
+        JSAMPROW row = rgbRow;
+        jpeg_write_scanlines(&encoder, &row, 1);
+    }
+    jpeg_finish_compress(&encoder);
+    jpeg_destroy_compress(&encoder);
+    return true;
+}
+
+void PngWriteError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void PngWriteWarning(png_structp, png_const_charp) {}
+
+unsigned char* pngWriteRows[MAX_ROWS];
+
+// Writes the whole PNG; a library error jumps back here and releases both
+// structures. Nothing in this frame has a destructor.
+bool CompressPng(std::FILE* file, int width, int height)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngWriteError, &PngWriteWarning);
+    if (!png) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    for (int k = 0; k < height; ++k) {
+        pngWriteRows[k] = SharedPixelBuffer + (height - 1 - k) * rowBytes;
+    }
+    png_write_image(png, pngWriteRows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+void PutLittleEndian(std::vector<unsigned char>& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    }
+}
+
+} // namespace
+
+bool ImageLoader::WriteJpeg(const std::string& fileName, int width, int height, int quality)
+{
+    if (!Verify(FitsPixelBuffer(width, height))) {
+        return false;
+    }
+    ImageFile file(fileName, "wb");
+    if (!file) {
+        return false;
+    }
+    std::vector<unsigned char> rgbRow(static_cast<std::size_t>(width) * 3);
+    if (!CompressJpeg(file.Get(), width, height, quality, rgbRow.data())) {
+        return false;
+    }
+    return file.Close();
+}
+
+bool ImageLoader::WritePng(const std::string& fileName, int width, int height)
+{
+    if (!Verify(FitsPixelBuffer(width, height))) {
+        return false;
+    }
+    ImageFile file(fileName, "wb");
+    if (!file) {
+        return false;
+    }
+    if (!CompressPng(file.Get(), width, height)) {
+        return false;
+    }
+    return file.Close();
+}
+
+bool ImageLoader::WriteBmp(const std::string& fileName, int width, int height)
+{
+    if (!Verify(FitsPixelBuffer(width, height))) {
+        return false;
+    }
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    const std::size_t pixelBytes = rowBytes * height;
+    std::vector<unsigned char> out;
+    out.reserve(54 + pixelBytes);
+    out.push_back('B');
+    out.push_back('M');
+    PutLittleEndian(out, static_cast<std::uint32_t>(54 + pixelBytes), 4);
+    PutLittleEndian(out, 0, 2);
+    PutLittleEndian(out, 0, 2);
+    PutLittleEndian(out, 54, 4);
+    PutLittleEndian(out, 40, 4);
+    PutLittleEndian(out, static_cast<std::uint32_t>(width), 4);
+    PutLittleEndian(out, static_cast<std::uint32_t>(height), 4);
+    PutLittleEndian(out, 1, 2);
+    PutLittleEndian(out, 24, 2);
+    for (int i = 0; i < 6; ++i) {
+        PutLittleEndian(out, 0, 4); // compression, image size, resolutions, colours
+    }
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* source = SharedPixelBuffer + static_cast<std::size_t>(row) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            out.push_back(source[x * 4]);
+            out.push_back(source[x * 4 + 1]);
+            out.push_back(source[x * 4 + 2]);
+        }
+        out.resize(54 + rowBytes * (row + 1), 0);
+    }
+    ImageFile file(fileName, "wb");
+    bool written = file && std::fwrite(out.data(), 1, out.size(), file.Get()) == out.size();
+    if (!file.Close() || !written) {
+        LogError("Can not write to file " + fileName);
+        return false;
+    }
+    return true;
+}

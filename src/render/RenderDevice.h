@@ -1,0 +1,256 @@
+#pragma once
+
+#include "Utilites/Color.h"
+#include "Utilites/Rect.h"
+#include "Utilites/Vec3.h"
+#include "platform/graphics/GraphicsDevice.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace platform {
+class GameWindow;
+}
+
+namespace Render {
+
+class DeviceTexture;
+class VertexBuffer;
+
+using Vertex = platform::gfx::Vertex;
+using Matrix = platform::gfx::Matrix;
+
+constexpr int MAX_CLIP_PLANES = 6;
+constexpr int LOGICAL_SCREEN_WIDTH = 800;
+constexpr int LOGICAL_SCREEN_HEIGHT = 600;
+
+// Which edges of a clip rectangle clip: edge12 runs from the corner (x, y) up
+// to (x, y + height), edge23 along the top, edge34 down the right side and
+// edge41 along the bottom.
+class ClipEdges {
+public:
+    ClipEdges(bool edge12, bool edge23, bool edge34, bool edge41)
+        : _edge12(edge12), _edge23(edge23), _edge34(edge34), _edge41(edge41)
+    {
+    }
+    static ClipEdges All() { return ClipEdges(true, true, true, true); }
+    bool Edge12() const { return _edge12; }
+    bool Edge23() const { return _edge23; }
+    bool Edge34() const { return _edge34; }
+    bool Edge41() const { return _edge41; }
+
+private:
+    bool _edge12;
+    bool _edge23;
+    bool _edge34;
+    bool _edge41;
+};
+
+// The matrix modes: which transform the matrix operations act on.
+enum MatrixMode { MATRIX_MODE_NONE = 0, MATRIX_MODE_WORLD = 1, MATRIX_MODE_PROJECTION = 2, MATRIX_MODE_TEXTURE = 3 };
+
+// The one object through which everything is drawn, on a logical screen of
+// 800 x 600 units with the origin at the bottom left and y upwards. It keeps
+// the state stacks (matrices, colour and alpha, clip rectangles) that let a
+// control transform, tint, fade and clip everything it and its children draw.
+class RenderDevice {
+public:
+    RenderDevice();
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    // Start-up hooks. The stored global bool "force pow2" (default false)
+    // forces power-of-two texture sizes; the persistent storage answers it
+    // through this reader once it registers one (until then: false).
+    static void SetForcePow2Reader(std::function<bool()> reader);
+    // Called after every device creation: the particle system reserves its
+    // shared vertex buffer here once it has registered.
+    static void SetDeviceCreatedHook(std::function<void()> hook);
+
+    // --- Device, frame and 2D mode ---------------------------------------
+
+    // Creates the device on the window (whose GL context is current). A
+    // failure is reported as an error and answered false; there is no device
+    // then, so the caller can try again windowed.
+    bool CreateDevice(platform::GameWindow* window, bool fullScreen);
+    void InitStates();
+    // Resets a lost device that can be reset; false when the reset failed.
+    bool RestoreDevice();
+    bool SetWindowed(bool windowed);
+    void Release();
+    // True while the device is lost and the frame must be skipped; a device
+    // that can be reset is restored first.
+    bool IsDeviceLost();
+    void FillPresentParameters(int windowed, int width, int height);
+
+    bool IsWideScreen() const;
+    Rect GetScreenRect() const;
+
+    void BeginScene();
+    // Ends the scene and presents it; true when the frame was shown.
+    bool EndScene();
+    void Begin2D();
+    void End2D();
+    bool IsIn2DMode() const { return _isIn2DMode; }
+
+    bool IsDeviceCreated() const { return _deviceCreated; }
+    bool IsPow2() const { return _pow2; }
+    bool IsWindowed() const { return _windowed == 1; }
+    int GetDisplayWidth() const { return _displayWidth; }
+    int GetDisplayHeight() const { return _displayHeight; }
+    const platform::gfx::PresentParameters& GetPresentParameters() const { return _presentParameters; }
+    platform::gfx::Device* GetDevice() const { return _d3dDevice.get(); }
+    platform::gfx::GraphicsSystem* GetGraphicsSystem() const { return _d3d.get(); }
+    std::uint64_t GetAvailableTextureMemory() const;
+
+    void SetUtf8Text(bool utf8) { _utf8Text = utf8; }
+    bool IsUtf8Text() const { return _utf8Text; }
+
+    // --- Render states ---------------------------------------------------
+
+    // Alpha blending on or off, with the flag that remembers it.
+    void EnableAlphaBlend(bool on);
+    bool IsAlphaBlendEnabled() const { return _alphaBlending; }
+    // Fog on or off for the drawing that follows, with the fog-in-use flag
+    // that particle effects read. Fog follows each pixel's depth.
+    void EnableFog(bool on);
+    bool IsFogEnabled() const { return _fog; }
+    void SetFogColor(const Color& color);
+    Color GetFogColor() const;
+    // Depth test and depth writes together.
+    void EnableDepth(bool on);
+    void SetCulling(bool on);
+    // 0 normal, 1 multiply, 2 additive; other values are only stored.
+    void SetBlendMode(int mode);
+    int GetBlendMode() const { return _blendMode; }
+
+    // --- Matrix stacks -----------------------------------------------------
+
+    void SetMatrixMode(int mode);
+    int GetMatrixMode() const { return _matrixMode; }
+    void PushMatrix();
+    void PopMatrix();
+    void LoadIdentity();
+    void Translate(float x, float y, float z = 0.0f);
+    void Rotate(const Vec3& axis, float degrees);
+    void Scale(float s);
+    void Scale3(float x, float y, float z);
+    void Reflect(float a, float b, float c, float d);
+
+    // --- Colour and alpha --------------------------------------------------
+
+    void PushAlpha(float alpha);
+    void PopAlpha();
+    void PushColor(const Color& color);
+    void PopColor();
+    // Sets the current colour directly; only with nothing pushed.
+    void SetColor(const Color& color);
+    std::uint32_t GetCurrentColor() const { return _currentColor; }
+    float GetCurrentAlpha() const { return _alphaStack.empty() ? 1.0f : _alphaStack.back(); }
+
+    // --- Clip rectangles ---------------------------------------------------
+
+    void PushClipRect(const Rect& window, ClipEdges edges);
+    void PopClipRect();
+    void OrientClipPlane(float plane[4], float x, float y, float z);
+
+    // --- Textures on stage 0 ---------------------------------------------
+
+    void BindTexture(DeviceTexture& texture);
+    void BindTextureSilhouette(DeviceTexture& texture);
+    // Stage 0 without a texture (flat fills), keeping the current texture,
+    // and the current texture bound again afterwards.
+    void UnbindTexture();
+    void RebindCurrentTexture();
+
+    void UploadTexture(DeviceTexture& texture);
+    void RefillTexture(DeviceTexture& texture);
+    void ReleaseTexture(DeviceTexture& texture);
+    // Textures of the default pool, given back before every reset.
+    void RegisterDynamicTexture(DeviceTexture* texture);
+    void UnregisterDynamicTexture(DeviceTexture* texture);
+
+    // --- Immediate drawing -------------------------------------------------
+
+    void DrawRect(int x, int y, int width, int height);
+    void DrawRect(const Rect& rect);
+    void DrawTexturedRect(const Rect& rect, float tu1, float tu2, float tv1, float tv2);
+    void DrawTexturedRectAt(int x, int y, int width, int height, float tu2, float tv2);
+    void DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float tu1, float tv1, float tu2,
+        float tv2, float tu3, float tv3);
+    void DrawQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4, float tu1, float tu2, float tv1,
+        float tv2);
+    void DrawColoredQuad(const Vec3& p1, const Vec3& p2, const Vec3& p3, const Vec3& p4, const Color& c1,
+        const Color& c2, const Color& c3, const Color& c4, float tu1, float tu2, float tv1, float tv2);
+    void DrawRectVariant(const Rect& rect, int turn);
+    void DrawTexturedRectVariant(const Rect& rect, float tu1, float tu2, float tv1, float tv2, int turn);
+
+    // --- Vertex buffers ----------------------------------------------------
+
+    void CreateVertexBuffer(VertexBuffer& buffer, int vertexCount);
+    void FillVertexBuffer(VertexBuffer& buffer);
+    void DrawVertexBuffer(VertexBuffer& buffer);
+    void DrawVertexArray(VertexBuffer& buffer);
+
+private:
+    platform::Size ChooseBackBufferSize() const;
+    void MeasureDisplay();
+    double GetDisplayRatio() const;
+    float GetLogicalWidth() const;
+    platform::gfx::TransformType ModeTransform() const;
+    void MultiplyCurrent(const Matrix& m);
+    void SetCurrentAlphaByte(float alpha);
+    bool CheckAlphaTop();
+    void DrawStrip(const Vertex* vertices, int primitives);
+    void ResetAfterReset();
+    void SetTextureStage(DeviceTexture& texture, bool silhouette);
+
+    std::unique_ptr<platform::gfx::GraphicsSystem> _d3d;
+    platform::gfx::DisplayMode _displayMode;
+    int _windowed = 1;
+    platform::gfx::PresentParameters _presentParameters;
+    std::unique_ptr<platform::gfx::Device> _d3dDevice;
+    std::shared_ptr<platform::gfx::Surface> _depthStencilSurface;
+    bool _deviceCreated = false;
+    platform::GameWindow* _window = nullptr;
+    bool _alphaBlending = false;
+    int _blendMode = 0;
+    int _displayWidth = 0;
+    int _displayHeight = 0;
+
+    std::vector<Matrix> _worldMatrixStack;
+    std::vector<Matrix> _textureMatrixStack;
+    std::vector<Matrix> _projectMatrixStack;
+    std::vector<Matrix>* _currentMatrixStack;
+    int _matrixMode = MATRIX_MODE_WORLD;
+
+    std::uint32_t _currentColor = 0xFFFFFFFF;
+    std::shared_ptr<platform::gfx::Texture> _currentTexture;
+    std::vector<float> _alphaStack;
+    std::vector<std::uint32_t> _colorStack;
+    std::vector<bool> _alphaUseStack;
+    bool _isIn2DMode = false;
+    int _nClipPlanes = 0;
+    std::vector<int> _clipPlanesStack;
+    bool _pow2 = false;
+    bool _utf8Text = false;
+    std::set<DeviceTexture*> _dynamicTextures;
+    bool _fog = false;
+};
+
+// The device everything draws through.
+extern RenderDevice device;
+
+} // namespace Render
+
+namespace utils {
+
+// Interpolates two bytes; the step from the smaller is truncated.
+std::uint8_t LerpByte(std::uint8_t a, std::uint8_t b, float t);
+
+} // namespace utils

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Utilites/ObjectSmartPointer.h"
+#include "storage/Variable.h"
+
+#include <string>
+
+// The decimal text of an integer variable that it owns.
+class IntImageVariable : public Variable<std::string> {
+public:
+    explicit IntImageVariable(const HardPointer<Variable<int>>& source);
+
+    std::string Get() override;
+    bool IsChanged() override;
+    // Text that is no integer is reported and changes nothing.
+    void Set(std::string text) override;
+
+private:
+    HardPointer<Variable<int>> _source;
+};

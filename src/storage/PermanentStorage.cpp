@@ -1,0 +1,366 @@
+#include "storage/PermanentStorage.h"
+
+#include "Utilites/Int.h"
+#include "Utilites/Timer.h"
+#include "app/host/Host.h"
+#include "storage/PlayerChangeListener.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlDocumentRead.h"
+
+#include <algorithm>
+
+bool PermanentStorage::_isLoaded = false;
+int PermanentStorage::_nextId = 0;
+
+// Built on first use: nothing here depends on the order of static
+// construction.
+PermanentVariableSet& PermanentStorage::Globals()
+{
+    static PermanentVariableSet globals;
+    return globals;
+}
+
+std::map<std::string, PermanentVariableSet>& PermanentStorage::Players()
+{
+    static std::map<std::string, PermanentVariableSet> players;
+    return players;
+}
+
+std::string& PermanentStorage::ActivePlayerName()
+{
+    static std::string name;
+    return name;
+}
+
+std::string PermanentStorage::GetFileName() { return Core::GetDataFolder() + "Storage.xml"; }
+
+void PermanentStorage::Load()
+{
+    // A second load would read the players in again over the live ones.
+    if (!Verify(!_isLoaded)) {
+        return;
+    }
+    try {
+        Read();
+    } catch (...) {
+        // Nothing half read stays behind.
+        Players().clear();
+        Globals().Clear();
+        throw;
+    }
+}
+
+void PermanentStorage::Read()
+{
+    XmlDocumentRead document(GetFileName());
+    WeakPointer<XmlElement> storageXml = document.GetRoot();
+    // Any other file must not be taken for the storage: loading nothing
+    // keeps it from being saved over at exit.
+    if (!Verify(storageXml != NULL) || !Verify(storageXml->GetName() == "Storage")) {
+        return;
+    }
+
+    // "Globals" is required: its absence is the pointer's own report.
+    if (XmlElement* globalsXml = storageXml->GetChildElement("Globals").Get()) {
+        Globals().Read(*globalsXml);
+    }
+
+    for (WeakPointer<XmlElement> playerXml = storageXml->FindChildElement("Player"); playerXml != NULL;
+         playerXml = playerXml->FindNextElement("Player")) {
+        playerXml->SetVisited();
+        std::string playerName = playerXml->GetAttributeValue("name");
+        if (!Verify(Players().find(playerName) == Players().end())) {
+            continue;
+        }
+        Players()[playerName].Read(*playerXml);
+    }
+
+    bool isNewPlayer = false;
+    WeakPointer<XmlElement> activeXml = storageXml->FindChildElement("ActivePlayer");
+    if (activeXml != NULL) {
+        activeXml->SetVisited();
+        ActivePlayerName() = activeXml->GetAttributeValue("name");
+    } else {
+        XmlDocumentRead gameInfo(Core::GetDataFolder() + "GameInfo.xml");
+        WeakPointer<XmlElement> gameInfoXml = gameInfo.GetRoot();
+        if (Verify(gameInfoXml != NULL)) {
+            gameInfoXml->SetVisited();
+            if (XmlElement* firstPlayerXml = gameInfoXml->GetChildElement("ActivePlayer").Get()) {
+                ActivePlayerName() = firstPlayerXml->GetAttributeValue("name");
+            }
+        }
+        isNewPlayer = true;
+    }
+
+    _isLoaded = true;
+    _nextId = Globals().IsDefined("_nextId") ? Globals().GetInt("_nextId") : NextIdWhenMissing();
+
+    if (isNewPlayer) {
+        SetLocalInt("_Id", _nextId);
+        ++_nextId;
+        SetGlobalInt("_nextId", _nextId);
+    }
+}
+
+// Without "_nextId" the ids in use are still known: start above the largest,
+// so that no new player takes over another one's files.
+int PermanentStorage::NextIdWhenMissing()
+{
+    int nextId = 0;
+    for (const auto& player : Players()) {
+        for (const auto& variable : player.second) {
+            if (variable.first == "_Id" && variable.second.GetType() == PermanentValue::INT_TYPE) {
+                nextId = std::max(nextId, variable.second.GetInt() + 1);
+            }
+        }
+    }
+    return nextId;
+}
+
+bool PermanentStorage::Save()
+{
+    // Saving an unloaded store would replace the file by an empty one.
+    if (!Verify(_isLoaded)) {
+        return false;
+    }
+    HardPointer<XmlElement> storageXml(new XmlElement("Storage"));
+
+    HardPointer<XmlElement> globalsXml(new XmlElement("Globals"));
+    Globals().Write(*globalsXml);
+    storageXml->AppendChild(globalsXml);
+
+    for (const auto& player : Players()) {
+        HardPointer<XmlElement> playerXml(new XmlElement("Player"));
+        playerXml->SetAttribute("name", player.first);
+        player.second.Write(*playerXml);
+        storageXml->AppendChild(playerXml);
+    }
+
+    HardPointer<XmlElement> activeXml(new XmlElement("ActivePlayer"));
+    activeXml->SetAttribute("name", ActivePlayerName());
+    storageXml->AppendChild(activeXml);
+
+    XmlDocument document(storageXml);
+    return document.Save(GetFileName());
+}
+
+bool PermanentStorage::Commit()
+{
+    TimePauser pauser;
+    if (!Verify(_isLoaded)) {
+        return false;
+    }
+    NotifyBeforePlayerChange();
+    bool saved = Save();
+    NotifyAfterPlayerChange();
+    return saved;
+}
+
+bool PermanentStorage::Shutdown()
+{
+    if (!Verify(_isLoaded)) {
+        return false;
+    }
+    Assert(PlayerChangeServer::GetListenerCount() == 0);
+    bool saved = Save();
+    for (auto& player : Players()) {
+        player.second.MarkXmlValuesVisited();
+    }
+    Globals().MarkXmlValuesVisited();
+    Players().clear();
+    Globals().Clear();
+    _isLoaded = false;
+    return saved;
+}
+
+PermanentVariableSet& PermanentStorage::GetActivePlayerVariables()
+{
+    auto i = Players().find(ActivePlayerName());
+    if (i == Players().end()) {
+        i = Players().emplace(ActivePlayerName(), PermanentVariableSet()).first;
+    }
+    Assert(i != Players().end());
+    return i->second;
+}
+
+int PermanentStorage::GetActivePlayerId() { return GetLocalInt("_Id"); }
+
+// Globals.
+
+void PermanentStorage::SetGlobalInt(const std::string& name, int value) { Set<Global, int>(name, value); }
+void PermanentStorage::SetGlobalBool(const std::string& name, bool value) { Set<Global, bool>(name, value); }
+void PermanentStorage::SetGlobalFloat(const std::string& name, float value) { Set<Global, float>(name, value); }
+void PermanentStorage::SetGlobalString(const std::string& name, const std::string& value)
+{
+    Set<Global, std::string>(name, value);
+}
+int PermanentStorage::GetGlobalInt(const std::string& name) { return Get<Global, int>(name); }
+bool PermanentStorage::GetGlobalBool(const std::string& name) { return Get<Global, bool>(name); }
+float PermanentStorage::GetGlobalFloat(const std::string& name) { return Get<Global, float>(name); }
+std::string PermanentStorage::GetGlobalString(const std::string& name) { return Get<Global, std::string>(name); }
+int PermanentStorage::GetGlobalIntOrDef(const std::string& name, int defaultValue)
+{
+    return GetOrDef<Global, int>(name, defaultValue);
+}
+bool PermanentStorage::GetGlobalBoolOrDef(const std::string& name, bool defaultValue)
+{
+    return GetOrDef<Global, bool>(name, defaultValue);
+}
+float PermanentStorage::GetGlobalFloatOrDef(const std::string& name, float defaultValue)
+{
+    return GetOrDef<Global, float>(name, defaultValue);
+}
+std::string PermanentStorage::GetGlobalStringOrDef(const std::string& name, const std::string& defaultValue)
+{
+    return GetOrDef<Global, std::string>(name, defaultValue);
+}
+bool PermanentStorage::IsGlobalNameDefined(const std::string& name)
+{
+    Assert(_isLoaded);
+    return Globals().IsDefined(name);
+}
+void PermanentStorage::UndefGlobalName(const std::string& name)
+{
+    Assert(_isLoaded);
+    Globals().Undef(name);
+}
+
+// The active player's variables.
+
+void PermanentStorage::SetLocalInt(const std::string& name, int value) { Set<Local, int>(name, value); }
+void PermanentStorage::SetLocalBool(const std::string& name, bool value) { Set<Local, bool>(name, value); }
+void PermanentStorage::SetLocalFloat(const std::string& name, float value) { Set<Local, float>(name, value); }
+void PermanentStorage::SetLocalString(const std::string& name, const std::string& value)
+{
+    Set<Local, std::string>(name, value);
+}
+int PermanentStorage::GetLocalInt(const std::string& name) { return Get<Local, int>(name); }
+bool PermanentStorage::GetLocalBool(const std::string& name) { return Get<Local, bool>(name); }
+float PermanentStorage::GetLocalFloat(const std::string& name) { return Get<Local, float>(name); }
+std::string PermanentStorage::GetLocalString(const std::string& name) { return Get<Local, std::string>(name); }
+int PermanentStorage::GetLocalIntOrDef(const std::string& name, int defaultValue)
+{
+    return GetOrDef<Local, int>(name, defaultValue);
+}
+bool PermanentStorage::GetLocalBoolOrDef(const std::string& name, bool defaultValue)
+{
+    return GetOrDef<Local, bool>(name, defaultValue);
+}
+float PermanentStorage::GetLocalFloatOrDef(const std::string& name, float defaultValue)
+{
+    return GetOrDef<Local, float>(name, defaultValue);
+}
+std::string PermanentStorage::GetLocalStringOrDef(const std::string& name, const std::string& defaultValue)
+{
+    return GetOrDef<Local, std::string>(name, defaultValue);
+}
+bool PermanentStorage::IsLocalNameDefined(const std::string& name)
+{
+    Assert(_isLoaded);
+    return GetActivePlayerVariables().IsDefined(name);
+}
+void PermanentStorage::UndefLocalName(const std::string& name)
+{
+    Assert(_isLoaded);
+    GetActivePlayerVariables().Undef(name);
+}
+
+void PermanentStorage::SetLocalXml(const std::string& name, const HardPointer<XmlElement>& value)
+{
+    Assert(_isLoaded);
+    GetActivePlayerVariables().SetXml(name, value);
+}
+
+WeakPointer<XmlElement> PermanentStorage::GetLocalXml(const std::string& name)
+{
+    Assert(_isLoaded);
+    return GetActivePlayerVariables().GetXml(name);
+}
+
+WeakPointer<XmlElement> PermanentStorage::GetLocalXmlOrDef(const std::string& name,
+                                                           const HardPointer<XmlElement>& defaultValue)
+{
+    Assert(_isLoaded);
+    return GetActivePlayerVariables().GetXmlOrDef(name, defaultValue);
+}
+
+void PermanentStorage::AddLocalListener(const std::string& name, PermanentValueListener* listener)
+{
+    Assert(_isLoaded);
+    GetActivePlayerVariables().AddListener(name, listener);
+}
+
+void PermanentStorage::RemoveLocalListener(const std::string& name, PermanentValueListener* listener)
+{
+    Assert(_isLoaded);
+    GetActivePlayerVariables().RemoveListener(name, listener);
+}
+
+void PermanentStorage::AddGlobalListener(const std::string& name, PermanentValueListener* listener)
+{
+    Assert(_isLoaded);
+    Globals().AddListener(name, listener);
+}
+
+void PermanentStorage::RemoveGlobalListener(const std::string& name, PermanentValueListener* listener)
+{
+    Assert(_isLoaded);
+    Globals().RemoveListener(name, listener);
+}
+
+void PermanentStorage::ExpandVariables(std::string& text)
+{
+    std::string::size_type pos1 = text.find('#');
+    if (pos1 == std::string::npos) {
+        return;
+    }
+    std::string::size_type pos2 = text.find('#', pos1 + 1);
+    if (pos2 == std::string::npos) {
+        return;
+    }
+    std::string inner = text.substr(pos1 + 1, pos2 - pos1 - 1);
+    std::string::size_type pos3 = inner.find(':');
+    // Without a kind the marker cannot be read: leave the text as it is.
+    if (!Verify(pos3 != std::string::npos)) {
+        return;
+    }
+    // A kind never holds a '/': the default starts at the first one after the colon.
+    std::string::size_type slash = inner.find('/', pos3 + 1);
+    std::string kind = inner.substr(0, pos3);
+    std::string name;
+    std::string defaultValue;
+    if (slash == std::string::npos) {
+        name = inner.substr(pos3 + 1);
+    } else {
+        name = inner.substr(pos3 + 1, slash - pos3 - 1);
+        defaultValue = inner.substr(slash + 1);
+    }
+
+    std::string value;
+    if (kind == "local-string") {
+        value = GetLocalStringOrDef(name, defaultValue);
+    } else if (kind == "local-int") {
+        value = Int::ToString(GetLocalIntOrDef(name, Int::Parse(defaultValue)));
+    } else if (kind == "global-string") {
+        value = GetGlobalStringOrDef(name, defaultValue);
+    } else if (kind == "global-int") {
+        value = Int::ToString(GetGlobalIntOrDef(name, Int::Parse(defaultValue)));
+    } else {
+        Assert(!"неопознанный тип данных");
+    }
+    text.replace(pos1, pos2 - pos1 + 1, value);
+}
+
+std::string GetExpandedAttributeOrFallback(const WeakPointer<XmlElement>& fallback, const std::string& name,
+                                           const WeakPointer<XmlElement>& element)
+{
+    // A missing element is the pointer's own report; nothing is read through it.
+    XmlElement* own = element.Get();
+    if (own != nullptr && own->HasAttribute(name)) {
+        std::string value = own->GetAttributeValue(name);
+        PermanentStorage::ExpandVariables(value);
+        return value;
+    }
+    XmlElement* defaults = fallback.Get();
+    return defaults != nullptr ? defaults->GetAttributeValue(name) : std::string();
+}

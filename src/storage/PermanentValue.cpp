@@ -1,0 +1,233 @@
+#include "storage/PermanentValue.h"
+
+#include "Utilites/Assert.h"
+#include "Utilites/Bool.h"
+#include "Utilites/Float.h"
+#include "Utilites/Int.h"
+#include "xml/XmlElement.h"
+
+PermanentValueListener::~PermanentValueListener()
+{
+    AssertNoThrow(_referenceCount == 0);
+}
+
+void PermanentValueListener::AddReference()
+{
+    Assert(_referenceCount >= 0);
+    ++_referenceCount;
+    Assert(_referenceCount > 0);
+}
+
+void PermanentValueListener::RemoveReference()
+{
+    AssertNoThrow(_referenceCount > 0);
+    --_referenceCount;
+    AssertNoThrow(_referenceCount >= 0);
+    if (_referenceCount == 0) {
+        OnValueChanged();
+    }
+}
+
+PermanentValue::ListenerReference::ListenerReference(PermanentValueListener* listener)
+    : _listener(listener)
+{
+    _listener->AddReference();
+}
+
+PermanentValue::ListenerReference::ListenerReference(const ListenerReference& other)
+    : _listener(other._listener)
+{
+    _listener->AddReference();
+}
+
+PermanentValue::ListenerReference::~ListenerReference() { _listener->RemoveReference(); }
+
+PermanentValue::PermanentValue() = default;
+
+PermanentValue::PermanentValue(std::int32_t value)
+    : _intValue(value)
+    , _type(INT_TYPE)
+{
+}
+
+PermanentValue::PermanentValue(bool value)
+    : _boolValue(value)
+    , _type(BOOL_TYPE)
+{
+}
+
+PermanentValue::PermanentValue(float value)
+    : _floatValue(value)
+    , _type(FLOAT_TYPE)
+{
+}
+
+PermanentValue::PermanentValue(const std::string& value)
+    : _stringValue(value)
+    , _type(STRING_TYPE)
+{
+}
+
+PermanentValue::PermanentValue(const HardPointer<XmlElement>& value)
+{
+    // Without an element the value stays invalid rather than holding nothing.
+    if (!Verify(value != NULL)) {
+        return;
+    }
+    _xmlValue = value;
+    _type = XML_TYPE;
+    _xmlValue->SetVisited();
+}
+
+PermanentValue::PermanentValue(const PermanentValue& other)
+    : _intValue(other._intValue)
+    , _boolValue(other._boolValue)
+    , _floatValue(other._floatValue)
+    , _stringValue(other._stringValue)
+    , _xmlValue(other._xmlValue)
+    , _type(other._type)
+    , _listeners(other._listeners)
+{
+}
+
+PermanentValue& PermanentValue::operator=(const PermanentValue& other)
+{
+    if (this == &other) {
+        return *this;
+    }
+    _intValue = other._intValue;
+    _boolValue = other._boolValue;
+    _floatValue = other._floatValue;
+    _stringValue = other._stringValue;
+    _xmlValue = other._xmlValue;
+    _type = other._type;
+    // The old registrations are released last, when the new value is already
+    // in place: a listener told of the change may read it at once.
+    Listeners released(other._listeners);
+    _listeners.swap(released);
+    return *this;
+}
+
+PermanentValue::~PermanentValue() = default;
+
+std::int32_t PermanentValue::GetInt() const
+{
+    Assert(_type == INT_TYPE);
+    return _type == INT_TYPE ? _intValue : 0;
+}
+
+bool PermanentValue::GetBool() const
+{
+    Assert(_type == BOOL_TYPE);
+    return _type == BOOL_TYPE ? _boolValue : false;
+}
+
+float PermanentValue::GetFloat() const
+{
+    Assert(_type == FLOAT_TYPE);
+    return _type == FLOAT_TYPE ? _floatValue : 0.0f;
+}
+
+std::string PermanentValue::GetString() const
+{
+    Assert(_type == STRING_TYPE);
+    return _type == STRING_TYPE ? _stringValue : std::string();
+}
+
+WeakPointer<XmlElement> PermanentValue::GetXml() const
+{
+    Assert(_type == XML_TYPE);
+    return _type == XML_TYPE ? WeakPointer<XmlElement>(_xmlValue) : WeakPointer<XmlElement>();
+}
+
+void PermanentValue::AddListener(PermanentValueListener* listener)
+{
+    // A second registration would be counted once and released once too
+    // often: refuse it.
+    if (!Verify(_listeners.find(listener) == _listeners.end())) {
+        return;
+    }
+    _listeners.emplace(listener);
+}
+
+void PermanentValue::RemoveListener(PermanentValueListener* listener)
+{
+    Listeners::iterator i = _listeners.find(listener);
+    size_t erased = 0;
+    if (i != _listeners.end()) {
+        _listeners.erase(i);
+        erased = 1;
+    }
+    Assert(erased == 1);
+}
+
+void PermanentValue::ClearListeners()
+{
+    Listeners released;
+    _listeners.swap(released);
+}
+
+void PermanentValue::MarkVisited() const
+{
+    if (_type == XML_TYPE && _xmlValue != NULL) {
+        _xmlValue->SetVisited();
+    }
+}
+
+void PermanentValue::Read(XmlElement& variableXml)
+{
+    Assert(_type == INVALID_TYPE);
+    std::string type = variableXml.GetAttributeValue("type");
+    if (type == "int") {
+        _intValue = Int::Parse(variableXml.GetAttributeValue("value"));
+        _type = INT_TYPE;
+    } else if (type == "bool") {
+        _boolValue = Bool::Parse(variableXml.GetAttributeValue("value"));
+        _type = BOOL_TYPE;
+    } else if (type == "float") {
+        _floatValue = utils::StringToFloat(variableXml.GetAttributeValue("value"));
+        _type = FLOAT_TYPE;
+    } else if (type == "string") {
+        _stringValue = variableXml.GetAttributeValue("value");
+        _type = STRING_TYPE;
+    } else if (type == "xml") {
+        WeakPointer<XmlElement> stored = variableXml.FindFirstChildElement();
+        // An "xml" variable without an element stays invalid and is not kept.
+        if (Verify(stored != NULL)) {
+            _xmlValue = HardPointer<XmlElement>(new XmlElement(stored));
+            _type = XML_TYPE;
+            _xmlValue->SetVisited();
+        }
+    } else {
+        Assert(false);
+    }
+}
+
+void PermanentValue::Write(XmlElement& variableXml) const
+{
+    switch (_type) {
+    case INT_TYPE:
+        variableXml.SetAttribute("type", "int");
+        variableXml.SetAttribute("value", Int::ToString(_intValue));
+        break;
+    case BOOL_TYPE:
+        variableXml.SetAttribute("type", "bool");
+        variableXml.SetAttribute("value", Bool::ToString(_boolValue));
+        break;
+    case FLOAT_TYPE:
+        variableXml.SetAttribute("type", "float");
+        variableXml.SetAttribute("value", Float::ToImage(_floatValue));
+        break;
+    case STRING_TYPE:
+        variableXml.SetAttribute("type", "string");
+        variableXml.SetAttribute("value", _stringValue);
+        break;
+    case XML_TYPE:
+        variableXml.SetAttribute("type", "xml");
+        variableXml.AppendChild(HardPointer<XmlNode>(new XmlElement(WeakPointer<XmlElement>(_xmlValue))));
+        break;
+    default:
+        Assert(false);
+        break;
+    }
+}

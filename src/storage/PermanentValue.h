@@ -1,0 +1,102 @@
+#pragma once
+
+#include "Utilites/ObjectSmartPointer.h"
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+
+class XmlElement;
+
+// Something that caches a stored value and must learn when it is replaced.
+// A value holds one counted reference per registration; when the last
+// reference goes (the value is set, undefined, destroyed or its listeners are
+// cleared) the listener is told at once.
+class PermanentValueListener : public virtual Interface {
+public:
+    ~PermanentValueListener() override;
+
+    virtual void OnValueChanged() = 0;
+
+    void AddReference();
+    void RemoveReference();
+    std::int32_t GetReferenceCount() const { return _referenceCount; }
+
+private:
+    std::int32_t _referenceCount = 0;
+};
+
+// One tagged value of a variable set together with the listeners watching it.
+class PermanentValue {
+public:
+    enum Type { INT_TYPE = 0, BOOL_TYPE = 1, FLOAT_TYPE = 2, STRING_TYPE = 3, INVALID_TYPE = 4, XML_TYPE = 5 };
+
+    PermanentValue();
+    explicit PermanentValue(std::int32_t value);
+    explicit PermanentValue(bool value);
+    explicit PermanentValue(float value);
+    explicit PermanentValue(const std::string& value);
+    // The element is marked visited: a stored element never counts as an
+    // unread part of a document.
+    explicit PermanentValue(const HardPointer<XmlElement>& value);
+    PermanentValue(const PermanentValue& other);
+    // Copies the value and takes over the other's listeners; the listeners
+    // held before are released (and told) after the new value is in place.
+    PermanentValue& operator=(const PermanentValue& other);
+    ~PermanentValue();
+
+    Type GetType() const { return _type; }
+    std::int32_t GetInt() const;
+    bool GetBool() const;
+    float GetFloat() const;
+    std::string GetString() const;
+    WeakPointer<XmlElement> GetXml() const;
+
+    void AddListener(PermanentValueListener* listener);
+    void RemoveListener(PermanentValueListener* listener);
+    void ClearListeners();
+
+    // The "Variable" element of the storage file: "type" and "value", or for
+    // "xml" a copy of the element as the only child.
+    void Read(XmlElement& variableXml);
+    void Write(XmlElement& variableXml) const;
+
+    // Marks the stored element visited (an XML value only).
+    void MarkVisited() const;
+
+private:
+    // A registration: counts on the listener while it exists.
+    class ListenerReference {
+    public:
+        explicit ListenerReference(PermanentValueListener* listener);
+        ListenerReference(const ListenerReference& other);
+        ListenerReference& operator=(const ListenerReference&) = delete;
+        ~ListenerReference();
+        PermanentValueListener* GetListener() const { return _listener; }
+
+    private:
+        PermanentValueListener* _listener;
+    };
+    // Ordered by the listener's address; looked up by the bare pointer, so
+    // that a lookup never counts on the listener.
+    struct ByListener {
+        using is_transparent = void;
+        static PermanentValueListener* Key(const ListenerReference& r) { return r.GetListener(); }
+        static PermanentValueListener* Key(PermanentValueListener* l) { return l; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const
+        {
+            return std::less<PermanentValueListener*>()(Key(a), Key(b));
+        }
+    };
+    using Listeners = std::set<ListenerReference, ByListener>;
+
+    std::int32_t _intValue = 0;
+    bool _boolValue = false;
+    float _floatValue = 0.0f;
+    std::string _stringValue;
+    HardPointer<XmlElement> _xmlValue;
+    Type _type = INVALID_TYPE;
+    Listeners _listeners;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "storage/PermanentValue.h"
+
+#include <map>
+#include <string>
+
+// Named, typed values: the globals, or one player's profile. Names are kept in
+// byte order (upper case before lower case). Names that begin with "temp:"
+// are run-time values: kept like any other, never written.
+class PermanentVariableSet {
+public:
+    bool IsDefined(const std::string& name) const;
+    void Undef(const std::string& name);
+
+    // Store a new value under the name, whatever was there before; every
+    // listener of the old value is told.
+    void SetInt(const std::string& name, std::int32_t value);
+    void SetBool(const std::string& name, bool value);
+    void SetFloat(const std::string& name, float value);
+    void SetString(const std::string& name, const std::string& value);
+    void SetXml(const std::string& name, const HardPointer<XmlElement>& value);
+
+    // The value under the name, which must exist. A missing name is reported
+    // ("Int variable X does not exist") and reads as 0, false, 0.0, an empty
+    // text or an empty pointer; nothing is stored.
+    std::int32_t GetInt(const std::string& name) const;
+    bool GetBool(const std::string& name) const;
+    float GetFloat(const std::string& name) const;
+    std::string GetString(const std::string& name) const;
+    WeakPointer<XmlElement> GetXml(const std::string& name) const;
+
+    // The value under the name; a missing one is first stored with the default.
+    std::int32_t GetIntOrDef(const std::string& name, std::int32_t defaultValue);
+    bool GetBoolOrDef(const std::string& name, bool defaultValue);
+    float GetFloatOrDef(const std::string& name, float defaultValue);
+    std::string GetStringOrDef(const std::string& name, const std::string& defaultValue);
+    // A missing name stores the given element itself (shared with the caller).
+    WeakPointer<XmlElement> GetXmlOrDef(const std::string& name, const HardPointer<XmlElement>& defaultValue);
+
+    void AddListener(const std::string& name, PermanentValueListener* listener);
+    void RemoveListener(const std::string& name, PermanentValueListener* listener);
+    void ClearListeners();
+    // Drops every value (their listeners are told).
+    void Clear() { _variables.clear(); }
+
+    // Before a set is dropped: its stored elements count as read.
+    void MarkXmlValuesVisited();
+
+    // One value per "Variable" child of the parent.
+    void Read(XmlElement& parent);
+    // One "Variable" child per saved variable, in name order.
+    void Write(XmlElement& parent) const;
+
+    // Every name, in byte order.
+    std::map<std::string, PermanentValue>::const_iterator begin() const { return _variables.begin(); }
+    std::map<std::string, PermanentValue>::const_iterator end() const { return _variables.end(); }
+    bool IsEmpty() const { return _variables.empty(); }
+
+    static bool IsSaved(const std::string& name);
+
+private:
+    using Variables = std::map<std::string, PermanentValue>;
+
+    void Store(const std::string& name, const PermanentValue& value);
+    const PermanentValue* Find(const std::string& name, const char* kind) const;
+
+    Variables _variables;
+};

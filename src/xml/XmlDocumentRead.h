@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Utilites/ObjectSmartPointer.h"
+#include "xml/XmlDocument.h"
+
+#include <string>
+
+class XmlInText;
+
+// A document read from one of the program's XML files. When the file is
+// missing or broken, its ".bak" copy (which an interrupted save leaves
+// behind) is read instead and put in the file's place. Every failure is
+// logged with the line it happened on; when neither file reads, the
+// constructor throws AssertionFailedException carrying both reports.
+class XmlDocumentRead : public XmlDocument {
+public:
+    explicit XmlDocumentRead(const std::string& fileName);
+
+    // Reads and parses one file into this document, or throws
+    // AssertionFailedException with the disk or the line report.
+    void ReadFile(const std::string& fileName);
+    // Declaration, comments, root element, comments, end of the text.
+    void Parse(WeakPointer<XmlInText> in);
+
+    // The document of the file with its root element marked visited.
+    static HardPointer<XmlDocumentRead> Open(const std::string& fileName);
+
+    // A document parsed from a text in memory (no backup): tests and tools.
+    // Throws like ReadFile; the name is used in the reports.
+    static HardPointer<XmlDocumentRead> FromText(const std::string& name, const std::string& text);
+
+private:
+    struct EmptyTag {};
+    explicit XmlDocumentRead(EmptyTag) {}
+    void ReadInput(WeakPointer<XmlInText> in);
+};

@@ -1,0 +1,569 @@
+#include "xml/XmlElement.h"
+
+#include "Utilites/Assert.h"
+#include "Utilites/Bool.h"
+#include "Utilites/Float.h"
+#include "Utilites/Int.h"
+#include "xml/XmlComment.h"
+#include "xml/XmlOutText.h"
+#include "xml/XmlText.h"
+#include "xml/XmlUtil.h"
+
+#include <memory>
+#include <tinyxml.h>
+
+XmlElement::XmlElement()
+{
+}
+
+XmlElement::XmlElement(const std::string& name)
+{
+    SetName(name);
+}
+
+XmlElement::XmlElement(WeakPointer<XmlElement> source)
+{
+    XmlElement* from = source.Get();
+    if (from == nullptr) {
+        return;
+    }
+    SetName(from->_name);
+    for (WeakPointer<XmlAttribute> a = from->FindFirstAttribute(); a != NULL; a = a->FindNextAttribute()) {
+        AppendAttribute(HardPointer<XmlAttribute>(new XmlAttribute(a)));
+    }
+    for (WeakPointer<XmlNode> child = from->FindFirstChild(); child != NULL; child = child->FindNextNode()) {
+        if (child->IsSignificant()) {
+            AppendChild(child->Clone());
+        }
+    }
+    from->_isVisited = true;
+}
+
+XmlElement::XmlElement(const TiXmlElement* element)
+{
+    if (!Verify(element != NULL)) {
+        return;
+    }
+    SetName(element->ValueStr());
+    for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
+        AppendAttribute(HardPointer<XmlAttribute>(new XmlAttribute(a)));
+    }
+    for (const TiXmlNode* child = element->FirstChild(); child != nullptr; child = child->NextSibling()) {
+        if (const TiXmlElement* e = child->ToElement()) {
+            AppendChild(HardPointer<XmlNode>(new XmlElement(e)));
+        } else if (const TiXmlText* t = child->ToText()) {
+            AppendChild(HardPointer<XmlNode>(new XmlText(t)));
+        } else if (const TiXmlComment* c = child->ToComment()) {
+            AppendChild(HardPointer<XmlNode>(new XmlComment(c)));
+        } else {
+            Assert(false);
+        }
+    }
+}
+
+XmlElement::~XmlElement()
+{
+    ReleaseLists();
+}
+
+// The barriers of a list are made when its first member is linked: most
+// elements of a file have no attributes or no children, and a list without
+// barriers reads as empty.
+void XmlElement::CreateAttributeBarriers()
+{
+    if (_attributeHead != NULL) {
+        return;
+    }
+    _attributeHead = HardPointer<XmlAttributeBarrier>(new XmlAttributeBarrier);
+    _attributeTail = HardPointer<XmlAttributeBarrier>(new XmlAttributeBarrier);
+    _attributeTail->InsertBefore(_attributeHead);
+}
+
+void XmlElement::CreateChildBarriers()
+{
+    if (_childHead != NULL) {
+        return;
+    }
+    _childHead = HardPointer<XmlNodeBarrier>(new XmlNodeBarrier);
+    _childTail = HardPointer<XmlNodeBarrier>(new XmlNodeBarrier);
+    _childTail->InsertBefore(_childHead);
+}
+
+// Each node owns the one before it, so letting the tail barrier go would
+// release the list through one nested destructor call per node. The nodes
+// are taken off the back one at a time instead, which keeps the stack flat
+// however long the list is; every node still dies as a member of a list.
+void XmlElement::ReleaseLists()
+{
+    if (_childTail != NULL && _childHead != NULL) {
+        XmlNode* tail = _childTail.Get();
+        while (tail != nullptr && tail->_prevNode != NULL && tail->_prevNode != _childHead) {
+            HardPointer<XmlNode> last = tail->_prevNode;
+            HardPointer<XmlNode> before = last->_prevNode;
+            tail->_prevNode = before;
+            last->_prevNode = HardPointer<XmlNode>();
+        }
+    }
+    if (_attributeTail != NULL && _attributeHead != NULL) {
+        XmlAttribute* tail = _attributeTail.Get();
+        while (tail != nullptr && tail->_prevAttribute != NULL && tail->_prevAttribute != _attributeHead) {
+            HardPointer<XmlAttribute> last = tail->_prevAttribute;
+            HardPointer<XmlAttribute> before = last->_prevAttribute;
+            tail->_prevAttribute = before;
+            last->_prevAttribute = HardPointer<XmlAttribute>();
+        }
+    }
+}
+
+// Names.
+
+void XmlElement::SetName(const std::string& name)
+{
+    XmlUtil::CheckName(name);
+    if (!Verify(_name == "")) {
+        return;
+    }
+    _name = name;
+}
+
+std::string XmlElement::GetName()
+{
+    _isVisited = true;
+    return _name;
+}
+
+std::string XmlElement::PeekName() const
+{
+    Assert(_name.length() > 0);
+    return _name;
+}
+
+// Attributes.
+
+WeakPointer<XmlAttribute> XmlElement::FindFirstAttribute() const
+{
+    if (_attributeHead == NULL) {
+        return WeakPointer<XmlAttribute>();
+    }
+    return _attributeHead->FindNextAttribute();
+}
+
+WeakPointer<XmlAttribute> XmlElement::GetFirstAttribute() const
+{
+    WeakPointer<XmlAttribute> attribute = FindFirstAttribute();
+    if (attribute != NULL) {
+        attribute->SetVisited();
+    }
+    return attribute;
+}
+
+WeakPointer<XmlAttribute> XmlElement::FindAttribute(const std::string& name) const
+{
+    for (WeakPointer<XmlAttribute> a = FindFirstAttribute(); a != NULL; a = a->FindNextAttribute()) {
+        if (a->PeekName() == name) {
+            return a;
+        }
+    }
+    return WeakPointer<XmlAttribute>();
+}
+
+WeakPointer<XmlAttribute> XmlElement::GetAttribute(const std::string& name) const
+{
+    WeakPointer<XmlAttribute> attribute = FindAttribute(name);
+    if (attribute != NULL) {
+        attribute->SetVisited();
+    }
+    return attribute;
+}
+
+bool XmlElement::HasAttribute(const std::string& name) const
+{
+    return FindAttribute(name) != NULL;
+}
+
+std::string XmlElement::GetAttributeValue(const std::string& name) const
+{
+    // A missing attribute is reported by the pointer's dereference check.
+    XmlAttribute* attribute = GetAttribute(name).Get();
+    return attribute ? attribute->GetValue() : std::string();
+}
+
+int XmlElement::GetIntAttribute(const std::string& name) const
+{
+    XmlAttribute* attribute = GetAttribute(name).Get();
+    return attribute ? Int::Parse(attribute->GetValue()) : 0;
+}
+
+bool XmlElement::GetBoolAttribute(const std::string& name) const
+{
+    XmlAttribute* attribute = GetAttribute(name).Get();
+    return attribute ? Bool::Parse(attribute->GetValue()) : false;
+}
+
+float XmlElement::GetFloatAttribute(const std::string& name) const
+{
+    XmlAttribute* attribute = GetAttribute(name).Get();
+    return attribute ? utils::StringToFloat(attribute->GetValue()) : 0.0f;
+}
+
+Color XmlElement::GetColorAttribute(const std::string& name) const
+{
+    XmlAttribute* attribute = GetAttribute(name).Get();
+    return attribute ? Color::FromString(attribute->GetValue()) : Color();
+}
+
+Rect XmlElement::GetRect() const
+{
+    int x = GetIntAttribute("x");
+    int y = GetIntAttribute("y");
+    int width = GetIntAttribute("width");
+    int height = GetIntAttribute("height");
+    return Rect(x, y, width, height);
+}
+
+int XmlElement::GetIntAttributeOr(const std::string& name, int defaultValue) const
+{
+    WeakPointer<XmlAttribute> attribute = GetAttribute(name);
+    return attribute != NULL ? Int::Parse(attribute->GetValue()) : defaultValue;
+}
+
+bool XmlElement::GetBoolAttributeOr(const std::string& name, bool defaultValue) const
+{
+    WeakPointer<XmlAttribute> attribute = GetAttribute(name);
+    return attribute != NULL ? Bool::Parse(attribute->GetValue()) : defaultValue;
+}
+
+float XmlElement::GetFloatAttributeOr(const std::string& name, float defaultValue) const
+{
+    WeakPointer<XmlAttribute> attribute = GetAttribute(name);
+    return attribute != NULL ? utils::StringToFloat(attribute->GetValue()) : defaultValue;
+}
+
+std::string XmlElement::GetStringAttributeOr(const std::string& name, const std::string& defaultValue) const
+{
+    WeakPointer<XmlAttribute> attribute = GetAttribute(name);
+    return attribute != NULL ? attribute->GetValue() : defaultValue;
+}
+
+Point XmlElement::ReadPoint() const
+{
+    return Point(GetIntAttributeOr("x", 0), GetIntAttributeOr("y", 0));
+}
+
+void XmlElement::AppendAttribute(HardPointer<XmlAttribute> newAttribute)
+{
+    if (!Verify(newAttribute != NULL)) {
+        return;
+    }
+    // Two attributes of one name would make every lookup ambiguous.
+    if (!Verify(GetAttribute(newAttribute->GetName()) == NULL)) {
+        return;
+    }
+    CreateAttributeBarriers();
+    _attributeTail->InsertBefore(newAttribute);
+}
+
+WeakPointer<XmlAttribute> XmlElement::SetAttribute(const std::string& name, const std::string& value)
+{
+    HardPointer<XmlAttribute> newAttribute(new XmlAttribute(name, value));
+    WeakPointer<XmlAttribute> old = FindAttribute(name);
+    if (old != NULL) {
+        return old->ReplaceWith(newAttribute);
+    }
+    AppendAttribute(newAttribute);
+    return newAttribute;
+}
+
+WeakPointer<XmlAttribute> XmlElement::SetIntAttribute(const std::string& name, int value)
+{
+    return SetAttribute(name, Int::ToString(value));
+}
+
+WeakPointer<XmlAttribute> XmlElement::SetBoolAttribute(const std::string& name, bool value)
+{
+    return SetAttribute(name, Bool::ToString(value));
+}
+
+WeakPointer<XmlAttribute> XmlElement::SetFloatAttribute(const std::string& name, float value)
+{
+    return SetAttribute(name, Float::ToImage(value));
+}
+
+WeakPointer<XmlAttribute> XmlElement::ReplaceAttribute(const std::string& name, const std::string& value)
+{
+    XmlAttribute* old = GetAttribute(name).Get();
+    if (old == nullptr) {
+        return WeakPointer<XmlAttribute>();
+    }
+    return old->ReplaceWith(HardPointer<XmlAttribute>(new XmlAttribute(name, value)));
+}
+
+HardPointer<XmlAttribute> XmlElement::RemoveAttribute(const std::string& name)
+{
+    XmlAttribute* old = GetAttribute(name).Get();
+    if (old == nullptr) {
+        return HardPointer<XmlAttribute>();
+    }
+    return old->Unlink();
+}
+
+// Children.
+
+WeakPointer<XmlNode> XmlElement::FindFirstChild() const
+{
+    if (_childHead == NULL) {
+        return WeakPointer<XmlNode>();
+    }
+    return _childHead->FindNextNode();
+}
+
+WeakPointer<XmlNode> XmlElement::GetFirstChild() const
+{
+    WeakPointer<XmlNode> child = FindFirstChild();
+    Mark(child);
+    return child;
+}
+
+WeakPointer<XmlNode> XmlElement::FindLastChild() const
+{
+    if (_childTail == NULL) {
+        return WeakPointer<XmlNode>();
+    }
+    return _childTail->FindPrevNode();
+}
+
+bool XmlElement::HasChildren() const
+{
+    return FindFirstChild() != NULL;
+}
+
+WeakPointer<XmlElement> XmlElement::FindFirstChildElement() const
+{
+    WeakPointer<XmlNode> first = FindFirstChild();
+    if (first == NULL) {
+        return WeakPointer<XmlElement>();
+    }
+    if (first.IsKindOf<XmlElement>()) {
+        return first.DynamicCast<XmlElement>();
+    }
+    return first->FindNextElement();
+}
+
+WeakPointer<XmlElement> XmlElement::GetFirstChildElement() const
+{
+    WeakPointer<XmlElement> child = FindFirstChildElement();
+    Mark(child);
+    return child;
+}
+
+WeakPointer<XmlElement> XmlElement::FindChildElement(const std::string& name) const
+{
+    for (WeakPointer<XmlElement> child = FindFirstChildElement(); child != NULL; child = child->FindNextElement()) {
+        if (child->PeekName() == name) {
+            return child;
+        }
+    }
+    return WeakPointer<XmlElement>();
+}
+
+WeakPointer<XmlElement> XmlElement::GetChildElement(const std::string& name) const
+{
+    WeakPointer<XmlElement> child = FindChildElement(name);
+    Mark(child);
+    return child;
+}
+
+WeakPointer<XmlElement> XmlElement::FindLastChildElement() const
+{
+    WeakPointer<XmlNode> last = FindLastChild();
+    if (last == NULL) {
+        return WeakPointer<XmlElement>();
+    }
+    if (last.IsKindOf<XmlElement>()) {
+        return last.DynamicCast<XmlElement>();
+    }
+    return last->FindPrevElement();
+}
+
+WeakPointer<XmlElement> XmlElement::GetLastChildElement() const
+{
+    WeakPointer<XmlElement> child = FindLastChildElement();
+    Mark(child);
+    return child;
+}
+
+std::string XmlElement::GetText() const
+{
+    WeakPointer<XmlNode> p = GetFirstChild();
+    if (p.Get() == nullptr) {
+        return std::string();
+    }
+    Assert(p->GetNextNode() == NULL);
+    WeakPointer<XmlText> text = p.DynamicCast<XmlText>();
+    if (text == NULL) {
+        return std::string();
+    }
+    return text->GetText();
+}
+
+void XmlElement::AppendChild(HardPointer<XmlNode> newNode)
+{
+    CreateChildBarriers();
+    _childTail->InsertBefore(newNode);
+}
+
+void XmlElement::InsertFirstChild(HardPointer<XmlNode> newNode)
+{
+    CreateChildBarriers();
+    _childHead->InsertAfter(newNode);
+}
+
+// Copies, walks and writing.
+
+HardPointer<XmlNode> XmlElement::Clone()
+{
+    return HardPointer<XmlNode>(new XmlElement(WeakPointer<XmlElement>(this)));
+}
+
+void XmlElement::VisitAll()
+{
+    OnVisit();
+    for (WeakPointer<XmlAttribute> a = FindFirstAttribute(); a != NULL; a = a->FindNextAttribute()) {
+        a->OnVisit();
+    }
+    for (WeakPointer<XmlNode> child = FindFirstChild(); child != NULL; child = child->FindNextNode()) {
+        child->VisitAll();
+    }
+}
+
+bool XmlElement::IsVisited()
+{
+    if (!_isVisited && IsInList()) {
+        return false;
+    }
+    for (WeakPointer<XmlAttribute> a = FindFirstAttribute(); a != NULL; a = a->FindNextAttribute()) {
+        if (!a->IsVisited()) {
+            return false;
+        }
+    }
+    for (WeakPointer<XmlNode> child = FindFirstChild(); child != NULL; child = child->FindNextNode()) {
+        if (!child->IsVisited()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void XmlElement::WriteAttributes(XmlOutText& out)
+{
+    WeakPointer<XmlOutText> outPointer(&out);
+    for (WeakPointer<XmlAttribute> a = FindFirstAttribute(); a != NULL; a = a->FindNextAttribute()) {
+        a->Write(outPointer);
+    }
+}
+
+void XmlElement::WriteChildren(WeakPointer<XmlOutText> out)
+{
+    out->Indent();
+    for (WeakPointer<XmlNode> child = FindFirstChild(); child != NULL; child = child->FindNextNode()) {
+        child->Write(out);
+    }
+    out->Unindent();
+}
+
+void XmlElement::Write(WeakPointer<XmlOutText> out)
+{
+    XmlOutText& o = *out;
+    o.WriteChar('<');
+    o.WriteString(_name);
+    WriteAttributes(o);
+    if (!HasChildren()) {
+        o.WriteString("/>");
+    } else {
+        o.WriteChar('>');
+        WriteChildren(out);
+        o.WriteString("</");
+        o.WriteString(_name);
+        o.WriteChar('>');
+    }
+    _isVisited = true;
+}
+
+void XmlElement::WriteMarked(WeakPointer<XmlOutText> out)
+{
+    XmlOutText& o = *out;
+    if (!_isVisited && IsInList()) {
+        o.WriteChar('<');
+        Write(out);
+        o.WriteChar('>');
+        return;
+    }
+    o.WriteChar('<');
+    o.WriteString(_name);
+    for (WeakPointer<XmlAttribute> a = FindFirstAttribute(); a != NULL; a = a->FindNextAttribute()) {
+        a->WriteMarked(out);
+    }
+    if (!HasChildren()) {
+        o.WriteString("/>");
+        return;
+    }
+    o.WriteChar('>');
+    o.Indent();
+    for (WeakPointer<XmlNode> child = FindFirstChild(); child != NULL; child = child->FindNextNode()) {
+        child->WriteMarked(out);
+    }
+    o.Unindent();
+    o.WriteString("</");
+    o.WriteString(_name);
+    o.WriteChar('>');
+}
+
+void XmlElement::ToTinyXml(TiXmlNode* parent)
+{
+    if (!Verify(parent != NULL)) {
+        return;
+    }
+    // Owned here until it is linked, so that a failed check below frees it.
+    std::unique_ptr<TiXmlElement> element(new TiXmlElement(_name));
+    for (WeakPointer<XmlAttribute> a = FindFirstAttribute(); a != NULL; a = a->FindNextAttribute()) {
+        a->ToTinyXml(element.get());
+    }
+    for (WeakPointer<XmlNode> child = FindFirstChild(); child != NULL; child = child->FindNextNode()) {
+        child->ToTinyXml(element.get());
+    }
+    _isVisited = true;
+    parent->LinkEndChild(element.release());
+}
+
+// Barriers.
+
+WeakPointer<XmlNode> XmlElement::XmlNodeBarrier::GetSelf()
+{
+    return WeakPointer<XmlNode>();
+}
+
+void XmlElement::XmlNodeBarrier::Write(WeakPointer<XmlOutText>)
+{
+    Assert(false);
+}
+
+HardPointer<XmlNode> XmlElement::XmlNodeBarrier::Clone()
+{
+    Assert(false);
+    return HardPointer<XmlNode>();
+}
+
+void XmlElement::XmlNodeBarrier::ToTinyXml(TiXmlNode*)
+{
+    Assert(false);
+}
+
+WeakPointer<XmlAttribute> XmlElement::XmlAttributeBarrier::GetSelf()
+{
+    return WeakPointer<XmlAttribute>();
+}
+
+void XmlElement::XmlAttributeBarrier::Write(WeakPointer<XmlOutText>)
+{
+    Assert(false);
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Utilites/Color.h"
+#include "Utilites/ObjectSmartPointer.h"
+#include "Utilites/Point.h"
+#include "Utilites/Rect.h"
+#include "xml/XmlAttribute.h"
+#include "xml/XmlNode.h"
+
+#include <string>
+
+class TiXmlElement;
+
+// An element: a name set once, an attribute list and a child list. Every
+// read accessor named Get... marks what it returns visited, Find... does not.
+class XmlElement : public XmlNode {
+public:
+    class XmlNodeBarrier;
+    class XmlAttributeBarrier;
+
+    XmlElement();
+    explicit XmlElement(const std::string& name);
+    // A deep copy of the source without its whitespace-only texts; marks the source visited.
+    explicit XmlElement(WeakPointer<XmlElement> source);
+    explicit XmlElement(const TiXmlElement* element);
+    ~XmlElement() override;
+
+    void Write(WeakPointer<XmlOutText> out) override;
+    HardPointer<XmlNode> Clone() override;
+    void VisitAll() override;
+    bool IsVisited() override;
+    void WriteMarked(WeakPointer<XmlOutText> out) override;
+    void ToTinyXml(TiXmlNode* parent) override;
+
+    void SetName(const std::string& name);
+    std::string GetName();
+    std::string PeekName() const;
+    // The name without a copy or a check, for lookups and writing.
+    const std::string& RefName() const { return _name; }
+
+    // Attributes.
+    WeakPointer<XmlAttribute> GetAttribute(const std::string& name) const;
+    WeakPointer<XmlAttribute> FindAttribute(const std::string& name) const;
+    bool HasAttribute(const std::string& name) const;
+    std::string GetAttributeValue(const std::string& name) const;
+    WeakPointer<XmlAttribute> GetFirstAttribute() const;
+    WeakPointer<XmlAttribute> FindFirstAttribute() const;
+
+    // Typed attributes. The required forms report a missing attribute with the
+    // pointer's "_object != NULL" check and then read as 0, false, 0.0 or white.
+    int GetIntAttribute(const std::string& name) const;
+    bool GetBoolAttribute(const std::string& name) const;
+    float GetFloatAttribute(const std::string& name) const;
+    Color GetColorAttribute(const std::string& name) const;
+    Rect GetRect() const;
+    int GetIntAttributeOr(const std::string& name, int defaultValue) const;
+    bool GetBoolAttributeOr(const std::string& name, bool defaultValue) const;
+    float GetFloatAttributeOr(const std::string& name, float defaultValue) const;
+    std::string GetStringAttributeOr(const std::string& name, const std::string& defaultValue) const;
+    Point ReadPoint() const;
+
+    void AppendAttribute(HardPointer<XmlAttribute> newAttribute);
+    WeakPointer<XmlAttribute> SetAttribute(const std::string& name, const std::string& value);
+    WeakPointer<XmlAttribute> SetIntAttribute(const std::string& name, int value);
+    WeakPointer<XmlAttribute> SetBoolAttribute(const std::string& name, bool value);
+    WeakPointer<XmlAttribute> SetFloatAttribute(const std::string& name, float value);
+    WeakPointer<XmlAttribute> ReplaceAttribute(const std::string& name, const std::string& value);
+    HardPointer<XmlAttribute> RemoveAttribute(const std::string& name);
+
+    // Children.
+    WeakPointer<XmlNode> GetFirstChild() const;
+    WeakPointer<XmlNode> FindFirstChild() const;
+    WeakPointer<XmlNode> FindLastChild() const;
+    WeakPointer<XmlElement> GetFirstChildElement() const;
+    WeakPointer<XmlElement> FindFirstChildElement() const;
+    WeakPointer<XmlElement> GetChildElement(const std::string& name) const;
+    WeakPointer<XmlElement> FindChildElement(const std::string& name) const;
+    WeakPointer<XmlElement> GetLastChildElement() const;
+    WeakPointer<XmlElement> FindLastChildElement() const;
+    // The text of an element whose only child is a text.
+    std::string GetText() const;
+
+    void AppendChild(HardPointer<XmlNode> newNode);
+    void InsertFirstChild(HardPointer<XmlNode> newNode);
+
+    bool HasChildren() const;
+
+protected:
+    // The attribute list and the indented child list as the element writes
+    // them; a read element writes its kept spacing around them.
+    void WriteAttributes(XmlOutText& out);
+    void WriteChildren(WeakPointer<XmlOutText> out);
+
+private:
+    void CreateAttributeBarriers();
+    void CreateChildBarriers();
+    void ReleaseLists();
+
+    std::string _name;
+    HardPointer<XmlAttributeBarrier> _attributeHead;
+    HardPointer<XmlAttributeBarrier> _attributeTail;
+    HardPointer<XmlNodeBarrier> _childHead;
+    HardPointer<XmlNodeBarrier> _childTail;
+};
+
+// The two ends of the child list.
+class XmlElement::XmlNodeBarrier : public XmlNode {
+public:
+    WeakPointer<XmlNode> GetSelf() override;
+    void Write(WeakPointer<XmlOutText> out) override;
+    HardPointer<XmlNode> Clone() override;
+    void ToTinyXml(TiXmlNode* parent) override;
+};
+
+// The two ends of the attribute list.
+class XmlElement::XmlAttributeBarrier : public XmlAttribute {
+public:
+    WeakPointer<XmlAttribute> GetSelf() override;
+    void Write(WeakPointer<XmlOutText> out) override;
+};

@@ -1,0 +1,8 @@
+#include "xml/XmlVisitable.h"
+
+#include "Utilites/Assert.h"
+
+XmlVisitable::~XmlVisitable()
+{
+    AssertNoThrow(_isVisited);
+}

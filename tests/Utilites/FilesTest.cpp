@@ -1,0 +1,381 @@
+#include "TestEnvironment.h"
+
+#include "Utilites/Assert.h"
+#include "Utilites/BinaryData.h"
+#include "Utilites/BinaryFile.h"
+#include "Utilites/FileUtils.h"
+#include "Utilites/FileWrapper.h"
+#include "Utilites/HtmlLog.h"
+#include "Utilites/ObjectSmartPointer.h"
+#include "Utilites/SFileReader.h"
+#include "render/PackLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using testing_support::ClearLog;
+using testing_support::MakeTempFolder;
+using testing_support::ReadFile;
+using testing_support::ReadLog;
+using testing_support::WriteFile;
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool LogHas(const std::string& text)
+{
+    return ReadLog().find(HtmlLog::Escape(text)) != std::string::npos;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearLog();
+        _folder = MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    std::string _folder;
+};
+
+// A tar archive holding one file, for the copy out of the texture pack.
+std::vector<unsigned char> OneFileTar(const std::string& name, const std::string& content)
+{
+    std::vector<unsigned char> tar(512, 0);
+    std::memcpy(tar.data(), name.data(), name.size());
+    std::snprintf(reinterpret_cast<char*>(tar.data() + 124), 12, "%011o", static_cast<unsigned>(content.size()));
+    tar.insert(tar.end(), content.begin(), content.end());
+    tar.resize((tar.size() + 511) / 512 * 512 + 1024, 0);
+    return tar;
+}
+
+} // namespace
+
+TEST_F(FilesTest, PathsResolveBackslashesAndLetterCase)
+{
+    ::mkdir((_folder + "textures").c_str(), 0755);
+    WriteFile(_folder + "textures/fish.png", "fish");
+
+    EXPECT_EQ(utils::ResolvePath(_folder + "Textures\\Fish.PNG"), _folder + "textures/fish.png");
+    EXPECT_EQ(utils::ResolvePath(_folder + "textures/fish.png"), _folder + "textures/fish.png");
+    // What does not exist is kept as written, after the part that does.
+    EXPECT_EQ(utils::ResolvePath(_folder + "TEXTURES\\New\\A.png"), _folder + "textures/New/A.png");
+    EXPECT_EQ(utils::ResolvePath(_folder + "textures\\"), _folder + "textures/");
+
+    HardPointer<FileWrapper> file(new FileWrapper(_folder + "Textures\\Fish.PNG", "rb"));
+    std::vector<char> bytes(4);
+    file->Read(bytes);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "fish");
+
+    // A file created through a mis-cased folder lands in the existing folder.
+    file = HardPointer<FileWrapper>(new FileWrapper(_folder + "TEXTURES\\New.txt", "wb"));
+    file->Write(std::vector<char>{'n', 'e', 'w'});
+    file = HardPointer<FileWrapper>();
+    EXPECT_EQ(ReadFile(_folder + "textures/New.txt"), "new");
+    EXPECT_EQ(ReadLog(), "");
+}
+
+TEST_F(FilesTest, FileWrapperReadsWritesAndReportsShortReads)
+{
+    const std::string path = _folder + "data.bin";
+    {
+        HardPointer<FileWrapper> file(new FileWrapper(path, "wb"));
+        file->Write(std::vector<unsigned char>{1, 2, 3});
+        EXPECT_EQ(file->Tell(), 3);
+        EXPECT_TRUE(file->Sync());
+    }
+    HardPointer<FileWrapper> file(new FileWrapper(path, "rb"));
+    file->Seek(0, SEEK_END);
+    EXPECT_EQ(file->Tell(), 3);
+    file->Seek(1, SEEK_SET);
+    std::vector<unsigned char> two(2);
+    file->Read(two);
+    EXPECT_EQ(two, (std::vector<unsigned char>{2, 3}));
+    EXPECT_EQ(ReadLog(), "");
+
+    file->Seek(0, SEEK_SET);
+    std::vector<char> ten(10);
+    file->Read(ten);
+    EXPECT_TRUE(LogHas("Хотели прочитать 10, удалось 3")) << ReadLog();
+    EXPECT_EQ(ten[2], 3);
+
+    ClearLog();
+    file->Write(std::vector<char>{'x'});
+    EXPECT_TRUE(LogHas("Хотели записать 1, удалось 0")) << ReadLog();
+}
+
+TEST_F(FilesTest, FailedOpenIsReportedAndLeavesAHarmlessWrapper)
+{
+    const std::string missing = _folder + "missing.xml";
+    HardPointer<FileWrapper> file(new FileWrapper(missing, "rb"));
+    EXPECT_FALSE(file->IsOpen());
+    EXPECT_TRUE(LogHas("Error: Не удалось открыть файл " +
+                       missing + " в режиме rb"))
+        << ReadLog();
+    ClearLog();
+    file->Seek(0, SEEK_END);
+    EXPECT_EQ(file->Tell(), 0);
+    std::vector<char> bytes(4, 'z');
+    file->Read(bytes);
+    EXPECT_EQ(bytes, std::vector<char>(4, 'z'));
+    EXPECT_TRUE(LogHas("fseek(_file, offset, origin) == 0"));
+    EXPECT_TRUE(LogHas("Хотели прочитать 4, удалось 0"));
+    file = HardPointer<FileWrapper>();
+
+    // Under a guard the failed open throws, which is how readers fall back.
+    AssertThrowGuard guard;
+    EXPECT_THROW(HardPointer<FileWrapper>(new FileWrapper(missing, "rb")), AssertionFailedException);
+}
+
+TEST_F(FilesTest, MoveNeverReplacesAnExistingFile)
+{
+    WriteFile(_folder + "a.xml", "new content");
+    WriteFile(_folder + "b.xml", "old content");
+    EXPECT_FALSE(MoveFile(_folder + "a.xml", _folder + "b.xml"));
+    EXPECT_FALSE(MoveFile(_folder + "a.xml", _folder + "B.XML")); // the same file by another spelling
+    EXPECT_EQ(ReadFile(_folder + "a.xml"), "new content");
+    EXPECT_EQ(ReadFile(_folder + "b.xml"), "old content");
+
+    EXPECT_TRUE(MoveFile(_folder + "A.xml", _folder + "c.xml"));
+    EXPECT_FALSE(Exists(_folder + "a.xml"));
+    EXPECT_EQ(ReadFile(_folder + "c.xml"), "new content");
+    EXPECT_FALSE(MoveFile(_folder + "a.xml", _folder + "d.xml"));
+
+    ::mkdir((_folder + "folder").c_str(), 0755);
+    EXPECT_TRUE(MoveFile(_folder + "Folder", _folder + "renamed"));
+    EXPECT_TRUE(Exists(_folder + "renamed"));
+}
+
+TEST_F(FilesTest, DeleteRemovesFilesOnly)
+{
+    WriteFile(_folder + "shot.jpg", "x");
+    ::mkdir((_folder + "sub").c_str(), 0755);
+    EXPECT_TRUE(DeleteFile(_folder + "Shot.JPG"));
+    EXPECT_FALSE(Exists(_folder + "shot.jpg"));
+    EXPECT_FALSE(DeleteFile(_folder + "shot.jpg"));
+    EXPECT_FALSE(DeleteFile(_folder + "sub"));
+    EXPECT_TRUE(Exists(_folder + "sub"));
+}
+
+TEST_F(FilesTest, CopyHonoursTheFlagAndNeverHarmsTheSource)
+{
+    WriteFile(_folder + "source.png", "picture");
+    WriteFile(_folder + "target.png", "keep me");
+    EXPECT_FALSE(CopyFile(_folder + "source.png", _folder + "target.png", true));
+    EXPECT_EQ(ReadFile(_folder + "target.png"), "keep me");
+    EXPECT_TRUE(CopyFile(_folder + "SOURCE.png", _folder + "target.png", false));
+    EXPECT_EQ(ReadFile(_folder + "target.png"), "picture");
+    EXPECT_TRUE(CopyFile(_folder + "source.png", _folder + "fresh.png", true));
+    EXPECT_EQ(ReadFile(_folder + "fresh.png"), "picture");
+
+    // Onto itself (by any spelling) the copy fails and the file survives.
+    EXPECT_FALSE(CopyFile(_folder + "source.png", _folder + "Source.PNG", false));
+    EXPECT_EQ(ReadFile(_folder + "source.png"), "picture");
+
+    EXPECT_FALSE(CopyFile(_folder + "absent.png", _folder + "out.png", false));
+    EXPECT_FALSE(Exists(_folder + "out.png"));
+}
+
+TEST_F(FilesTest, CopyTakesPackedFilesOutOfTheTexturePack)
+{
+    PackLoader& pack = PackLoader::Instance();
+    ASSERT_TRUE(pack.LoadFromBuffer(OneFileTar("textures/backs/sea.jpg", "packed bytes"), "textures.tar"));
+    EXPECT_TRUE(CopyFile("Textures\\Backs\\Sea.jpg", _folder + "sea.jpg", true));
+    EXPECT_EQ(ReadFile(_folder + "sea.jpg"), "packed bytes");
+    EXPECT_FALSE(CopyFile("textures\\backs\\sea.jpg", _folder + "sea.jpg", true));
+    pack.Reset();
+}
+
+TEST_F(FilesTest, ListingFiltersByMaskAndAttributesInNameOrder)
+{
+    for (const char* name : {"1_a.jpg", "11_a.jpg", "1_B.JPG", "1_c.png", "normal.txt", ".hidden"}) {
+        WriteFile(_folder + name, "x");
+    }
+    ::mkdir((_folder + "Sub").c_str(), 0755);
+
+    const FileAttributesCondition all(0, 0);
+    EXPECT_EQ(DirectoryListing(_folder + "1_*.jpg", all), (std::vector<std::string>{"1_a.jpg", "1_B.JPG"}));
+    EXPECT_EQ(DirectoryListing(_folder + "1_?.JPG", all), (std::vector<std::string>{"1_a.jpg", "1_B.JPG"}));
+    EXPECT_EQ(DirectoryListing(_folder + "*", all),
+              (std::vector<std::string>{".", "..", ".hidden", "11_a.jpg", "1_a.jpg", "1_B.JPG", "1_c.png",
+                                        "normal.txt", "Sub"}));
+    EXPECT_EQ(DirectoryListing(_folder + "*", all.WithoutDirectories().WithoutHidden()),
+              (std::vector<std::string>{"11_a.jpg", "1_a.jpg", "1_B.JPG", "1_c.png", "normal.txt"}));
+    EXPECT_EQ(DirectoryListing(_folder + "*", FileAttributesCondition(FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY)),
+              (std::vector<std::string>{".", "..", "Sub"}));
+    EXPECT_EQ(DirectoryListing(_folder + "sub\\*.*", all.WithoutDirectories()), std::vector<std::string>{});
+    EXPECT_EQ(DirectoryListing(_folder + "normal.*", all), std::vector<std::string>{"normal.txt"});
+    EXPECT_EQ(DirectoryListing(_folder + "*.gif", all), std::vector<std::string>{});
+    EXPECT_EQ(ReadLog(), "");
+
+    ::chmod((_folder + "normal.txt").c_str(), 0444);
+    EXPECT_EQ(DirectoryListing(_folder + "*", FileAttributesCondition(FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY)),
+              std::vector<std::string>{"normal.txt"});
+
+    EXPECT_EQ(DirectoryListing(_folder + "missing\\*", all), std::vector<std::string>{});
+    EXPECT_TRUE(LogHas("GetLastError() == ERROR_FILE_NOT_FOUND"));
+}
+
+TEST_F(FilesTest, MaskWildcards)
+{
+    const struct {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    } cases[] = {
+        {"1_a.jpg", "1_*.jpg", true},   {"11_a.jpg", "1_*.jpg", false}, {"A.JPG", "a.jpg", true},
+        {"abc", "a*c", true},           {"ac", "a*?c", false},          {"abbbc", "a*b*c", true},
+        {"readme", "*.*", true},        {"readme", "*.txt", false},     {"x.tar.gz", "*.gz", true},
+        {"", "*", true},                {"ab", "a", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MatchesFileMask(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+    }
+}
+
+TEST(FileAttributesCondition, ConditionsAreChecked)
+{
+    ClearLog();
+    const FileAttributesCondition visibleFiles = FileAttributesCondition(0, 0).WithoutDirectories().WithoutHidden();
+    EXPECT_EQ(visibleFiles._and, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(visibleFiles._eq, 0u);
+    EXPECT_EQ(ReadLog(), "");
+
+    visibleFiles.WithoutDirectories();
+    EXPECT_TRUE(LogHas("Assertion failed: (_and & FILE_ATTRIBUTE_DIRECTORY) == 0"));
+    ClearLog();
+    FileAttributesCondition(0, FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_TRUE(LogHas("Assertion failed: (eq & ~and) == 0"));
+}
+
+TEST_F(FilesTest, LineFileHandsOutItsLinesInACycle)
+{
+    WriteFile(_folder + "all_fishes.s", "\n-comment\r\na\r\n\r\nb\n" + std::string(1500, 'l'));
+    SFileReader reader(_folder + "ALL_FISHES.S");
+    const std::vector<std::string> expected = {"a", "b", std::string(1500, 'l'), "a", "b"};
+    for (const std::string& line : expected) {
+        EXPECT_EQ(reader.GetNextLine(), line);
+    }
+    EXPECT_EQ(ReadLog(), "");
+
+    SFileReader missing(_folder + "none.s");
+    EXPECT_TRUE(LogHas("Assertion failed: false"));
+    ClearLog();
+    EXPECT_EQ(missing.GetNextLine(), "");
+    EXPECT_TRUE(LogHas("_list.begin() != _list.end()"));
+}
+
+TEST_F(FilesTest, BinaryDataRoundTripAndBounds)
+{
+    BinaryDataWriter writer;
+    writer.WriteInt(-2);
+    writer.WriteBool(true);
+    writer.WriteByte(200);
+    writer.WriteString("emitter");
+    const float half = 0.5f;
+    for (std::size_t i = 0; i < 4; ++i) {
+        writer.WriteByte(reinterpret_cast<const unsigned char*>(&half)[i]);
+    }
+    ASSERT_TRUE(writer.SaveToFile(_folder + "effect.bin"));
+    EXPECT_EQ(writer.GetBytes().size(), 4u + 1 + 1 + 4 + 7 + 4);
+
+    BinaryData data;
+    ASSERT_TRUE(data.LoadFile(_folder + "Effect.BIN"));
+    EXPECT_EQ(data.ReadInt(), -2);
+    EXPECT_TRUE(data.ReadBool());
+    EXPECT_EQ(data.ReadByte(), 200);
+    EXPECT_EQ(data.ReadString(), "emitter");
+    EXPECT_EQ(data.ReadFloat(), 0.5f);
+    EXPECT_EQ(ReadLog(), "");
+
+    // Past the end: reported, nothing read, the position stays.
+    EXPECT_EQ(data.ReadInt(), 0);
+    EXPECT_EQ(data.GetPosition(), 21);
+    EXPECT_TRUE(LogHas("ptr + sizeof(value) <= data.size()"));
+
+    // A missing file changes nothing.
+    EXPECT_FALSE(data.LoadFile(_folder + "missing.bin"));
+    EXPECT_EQ(data.GetSize(), 21u);
+    EXPECT_EQ(data.GetPosition(), 21);
+    // Neither does a folder.
+    EXPECT_FALSE(data.LoadFile(_folder));
+    EXPECT_EQ(data.GetSize(), 21u);
+}
+
+TEST_F(FilesTest, BinaryStringsAndBools)
+{
+    WriteFile(_folder + "s.bin", std::string("\x03\0\0\0a\0b\x02", 8));
+    BinaryData data;
+    ASSERT_TRUE(data.LoadFile(_folder + "s.bin"));
+    EXPECT_EQ(data.ReadString(), "a");
+    EXPECT_EQ(data.GetPosition(), 7);
+    EXPECT_TRUE(data.ReadBool());
+    EXPECT_EQ(ReadLog(), "");
+
+    const struct {
+        std::string bytes;
+        const char* expression;
+    } bad[] = {
+        {std::string("\0\0\0\0", 4), "size > 0"},
+        {std::string("\xFF\xFF\xFF\xFF", 4), "size > 0"},
+        {std::string("\x05\0\0\0ab", 6), "ptr + size <= data.size()"},
+        {std::string("\xFF\xFF\xFF\x7F", 4), "ptr + size <= data.size()"},
+    };
+    for (const auto& c : bad) {
+        ClearLog();
+        WriteFile(_folder + "bad.bin", c.bytes);
+        BinaryData broken;
+        ASSERT_TRUE(broken.LoadFile(_folder + "bad.bin"));
+        EXPECT_EQ(broken.ReadString(), "");
+        EXPECT_TRUE(LogHas(c.expression)) << c.expression << ReadLog();
+    }
+
+    BinaryDataWriter empty;
+    EXPECT_TRUE(empty.SaveToFile(_folder + "empty.bin"));
+    EXPECT_EQ(ReadFile(_folder + "empty.bin"), "");
+    EXPECT_FALSE(empty.SaveToFile(_folder + "no/such/folder.bin"));
+}
+
+TEST_F(FilesTest, BinaryFileReadsRecordsAndZeroesWhatIsMissing)
+{
+    std::string bytes("\x07\0\0\0", 4);
+    bytes += std::string(12, 'a') + std::string(10, 'b');
+    WriteFile(_folder + "model.cache", bytes);
+    BinaryFile file;
+    file.Open(_folder + "Model.Cache");
+    ASSERT_TRUE(file.IsOpen());
+    int count = 0;
+    char twelve[12];
+    char thirtySix[36];
+    std::memset(thirtySix, 'z', sizeof(thirtySix));
+    file.ReadInt(count).Read12(twelve).Read36(thirtySix);
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(std::string(twelve, 12), std::string(12, 'a'));
+    EXPECT_EQ(std::string(thirtySix, 36), std::string(10, 'b') + std::string(26, '\0'));
+    file.Close();
+
+    BinaryFile missing;
+    missing.Open(_folder + "none.cache");
+    EXPECT_FALSE(missing.IsOpen());
+    count = 5;
+    missing.ReadInt(count);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(CurrentDirectory, IsTheProcessFolderWithoutTrailingSeparator)
+{
+    char buffer[4096];
+    ASSERT_NE(::getcwd(buffer, sizeof(buffer)), nullptr);
+    EXPECT_EQ(utils::GetCurrentDirectoryString(), buffer);
+    EXPECT_EQ(utils::GetStartDirectoryString(), buffer);
+}

@@ -1,0 +1,178 @@
+#include "TestEnvironment.h"
+
+#include "Utilites/Assert.h"
+#include "Utilites/Color.h"
+#include "Utilites/FPoint.h"
+#include "Utilites/FloatPoint.h"
+#include "Utilites/HtmlLog.h"
+#include "Utilites/Point.h"
+#include "Utilites/Rect.h"
+#include "Utilites/Vec3.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using testing_support::ClearLog;
+using testing_support::ReadLog;
+
+namespace {
+
+// The expressions of the failed checks in the log, in order.
+std::vector<std::string> Reports()
+{
+    std::vector<std::string> result;
+    const std::string log = ReadLog();
+    const std::string marker = "Assertion failed: ";
+    for (std::size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+        const std::size_t start = at + marker.size();
+        result.push_back(log.substr(start, log.find('\n', start) - start));
+    }
+    return result;
+}
+
+const std::string X_RANGE = HtmlLog::Escape("-INT_FLOAT_RANGE <= x && x <= INT_FLOAT_RANGE");
+const std::string Y_RANGE = HtmlLog::Escape("-INT_FLOAT_RANGE <= y && y <= INT_FLOAT_RANGE");
+
+} // namespace
+
+TEST(FPoint, RangeIsCheckedOnEveryConstruction)
+{
+    ClearLog();
+    FPoint edge(16777216.0f, -16777216.0f);
+    FPoint fromInts(16777216, 0);
+    EXPECT_EQ(edge.x, 16777216.0f);
+    EXPECT_EQ(fromInts.x, 16777216.0f);
+    EXPECT_TRUE(Reports().empty());
+
+    FPoint beyond(16777218.0f, 0.0f);
+    EXPECT_EQ(Reports(), std::vector<std::string>{X_RANGE});
+
+    // Results of the arithmetic go through the same check.
+    ClearLog();
+    FPoint sum = FPoint(0.0f, 16777216.0f) + FPoint(0.0f, 16777216.0f);
+    EXPECT_EQ(sum.y, 33554432.0f);
+    EXPECT_EQ(Reports(), std::vector<std::string>{Y_RANGE});
+}
+
+TEST(FPoint, Arithmetic)
+{
+    ClearLog();
+    FPoint a(1.0f, 2.0f);
+    const FPoint b(3.0f, -4.0f);
+    EXPECT_EQ((a + b).x, 4.0f);
+    EXPECT_EQ((a - b).y, 6.0f);
+    EXPECT_EQ((-a).x, -1.0f);
+    EXPECT_EQ((2.0f * a).y, 4.0f);
+    EXPECT_EQ((a * 3.0f).x, 3.0f);
+    EXPECT_EQ((b / 2.0f).y, -2.0f);
+    EXPECT_EQ(a.Scale(2.0f, 3.0f).y, 6.0f);
+    EXPECT_EQ(b.GetLength(), 5.0f);
+    a += b;
+    EXPECT_EQ(a.x, 4.0f);
+    a -= b;
+    EXPECT_EQ(a.x, 1.0f);
+    const FPoint turned = FPoint(1.0f, 0.0f).Rotate(1.5707963f);
+    EXPECT_NEAR(turned.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(turned.y, 1.0f, 1e-6f);
+    EXPECT_NEAR(FPoint(1.0f, 0.0f).GetAngleBetween(FPoint(0.0f, -1.0f)), 4.712389f, 1e-6f);
+    EXPECT_TRUE(Reports().empty());
+
+    const FPoint same = b / 0.0f;
+    EXPECT_EQ(same.x, b.x);
+    EXPECT_EQ(Reports(), std::vector<std::string>{"scale != 0"});
+}
+
+TEST(FloatPoint, DifferenceChecksOperandsThenResult)
+{
+    ClearLog();
+    const FloatPoint low(-16777216.0f, 0.0f);
+    const FloatPoint high(16777216.0f, 0.0f);
+    const FloatPoint d = high - low;
+    EXPECT_EQ(d.x, 33554432.0f);
+    EXPECT_EQ(Reports(),
+              std::vector<std::string>{HtmlLog::Escape("-INT_FLOAT_RANGE <= x - a.x && x - a.x <= INT_FLOAT_RANGE")});
+}
+
+TEST(Point, Operations)
+{
+    Point p(5, 7);
+    EXPECT_EQ(p - Point(1, 2), Point(4, 5));
+    EXPECT_NE(p, Point(5, 8));
+    p -= Point(5, 7);
+    EXPECT_EQ(p, Point(0, 0));
+    EXPECT_EQ(Point(2, -3) * 4, Point(8, -12));
+}
+
+TEST(Rect, ContainsExcludesTheFarEdges)
+{
+    const Rect r(10, 20, 30, 40);
+    EXPECT_TRUE(r.Contains(10, 20));
+    EXPECT_TRUE(r.Contains(39, 59));
+    EXPECT_FALSE(r.Contains(40, 20));
+    EXPECT_FALSE(r.Contains(10, 60));
+    EXPECT_FALSE(r.Contains(9, 20));
+    EXPECT_TRUE(Rect(Point(2147483600, 0), 100, 1).Contains(2147483647, 0));
+    const Rect moved = r.Offset(-10, 5);
+    EXPECT_EQ(moved.x, 0);
+    EXPECT_EQ(moved.y, 25);
+    EXPECT_TRUE(moved.IsEqualToHW(r));
+    EXPECT_FALSE(moved.IsEqualToHW(Rect(0, 0, 30, 41)));
+}
+
+TEST(Rect, IntersectionNeedsOverlap)
+{
+    const Rect r(0, 0, 10, 10);
+    const struct {
+        Rect other;
+        bool intersects;
+    } cases[] = {
+        {Rect(10, 0, 5, 5), false}, // shares the right edge
+        {Rect(0, -5, 10, 5), false}, // shares the top edge
+        {Rect(9, 9, 5, 5), true},
+        {Rect(2, 2, 3, 3), true},   // inside
+        {Rect(-5, -5, 30, 30), true}, // around
+        {Rect(20, 0, 5, 5), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(r.Intersects(c.other), c.intersects) << c.other.x << "," << c.other.y;
+        EXPECT_EQ(c.other.Intersects(r), c.intersects);
+    }
+}
+
+TEST(Rect, NegativeSizeIsReported)
+{
+    ClearLog();
+    Rect r(0, 0, -1, 5);
+    EXPECT_EQ(Reports(), std::vector<std::string>{HtmlLog::Escape("width >= 0")});
+}
+
+TEST(Color, FromString)
+{
+    ClearLog();
+    const Color orange = Color::FromString("#FF8000");
+    EXPECT_EQ(orange, Color(255, 128, 0, 255));
+    unsigned char bytes[4];
+    std::memcpy(bytes, &orange, 4);
+    EXPECT_EQ(bytes[0], 0);
+    EXPECT_EQ(bytes[1], 128);
+    EXPECT_EQ(bytes[2], 255);
+    EXPECT_EQ(bytes[3], 255);
+    EXPECT_EQ(Color::FromString("#ff800040"), Color(255, 128, 0, 0x40));
+    EXPECT_TRUE(Reports().empty());
+
+    EXPECT_EQ(Color::FromString("#FF8000F"), Color());
+    EXPECT_EQ(Reports(), std::vector<std::string>{"false"});
+    ClearLog();
+    Color::FromString("xFF8000");
+    EXPECT_EQ(Reports(), std::vector<std::string>{"value[0] == '#'"});
+}
+
+TEST(Vec3, Dot)
+{
+    Vec3 v;
+    v.Set(1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(v.Dot(Vec3(4.0f, -5.0f, 6.0f)), 12.0f);
+}

@@ -1,0 +1,214 @@
+#include "platform/Audio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+namespace {
+
+// A mono 16-bit WAV file holding a sine tone.
+std::string MakeWav(double seconds, int rate = 22050)
+{
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    const std::uint32_t dataBytes = frames * 2;
+    std::string wav;
+    auto put = [&wav](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
+    };
+    wav += "RIFF";
+    put(36 + dataBytes, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    wav += "data";
+    put(dataBytes, 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        auto sample = static_cast<std::int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate));
+        put(static_cast<std::uint16_t>(sample), 2);
+    }
+    return wav;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(platform::InitAudio(&error)) << error;
+        platform::AudioSettings settings;
+        settings.channels = 8;
+        settings.reservedChannels = 2;
+        device = platform::AudioDevice::Open(settings, &error);
+        ASSERT_TRUE(device) << error;
+    }
+    void TearDown() override
+    {
+        device.reset();
+        platform::ShutdownAudio();
+    }
+
+    std::unique_ptr<platform::AudioChunk> Load(const std::string& wav)
+    {
+        std::string error;
+        auto chunk = device->LoadChunk(wav.data(), wav.size(), &error);
+        EXPECT_TRUE(chunk) << error;
+        return chunk;
+    }
+
+    std::unique_ptr<platform::AudioDevice> device;
+};
+
+TEST_F(AudioTest, DeviceReportsWhatWasGranted)
+{
+    EXPECT_GT(device->GetFrequency(), 0);
+    EXPECT_GT(device->GetSpeakers(), 0);
+    EXPECT_EQ(device->GetChannelCount(), 8);
+    EXPECT_EQ(device->GetReservedChannels(), 2);
+}
+
+TEST_F(AudioTest, ChunkKnowsItsLengthInTheDeviceFormat)
+{
+    auto chunk = Load(MakeWav(0.5));
+    ASSERT_TRUE(chunk);
+    EXPECT_NEAR(chunk->GetSeconds(), 0.5, 0.01);
+    EXPECT_GT(chunk->GetByteLength(), 0u);
+}
+
+// Free channels are taken from above the reserved ones; a reserved channel
+// plays only when asked for by number.
+TEST_F(AudioTest, AnyChannelSkipsReservedChannels)
+{
+    auto chunk = Load(MakeWav(2.0));
+    ASSERT_TRUE(chunk);
+    EXPECT_EQ(device->Play(*chunk), 2);
+    EXPECT_EQ(device->Play(*chunk), 3);
+    EXPECT_EQ(device->Play(*chunk, 0, true), 0);
+    EXPECT_TRUE(device->IsPlaying(0));
+    EXPECT_FALSE(device->IsPlaying(1));
+    EXPECT_TRUE(device->IsPlaying(2));
+
+    device->Stop(2);
+    EXPECT_FALSE(device->IsPlaying(2));
+    EXPECT_EQ(device->Play(*chunk), 2) << "a stopped channel is free again";
+    device->Stop(platform::AudioDevice::AllChannels);
+    for (int channel = 0; channel < device->GetChannelCount(); ++channel) {
+        EXPECT_FALSE(device->IsPlaying(channel)) << channel;
+    }
+}
+
+TEST_F(AudioTest, PlayRefusesWhenNoChannelIsLeft)
+{
+    auto chunk = Load(MakeWav(2.0));
+    ASSERT_TRUE(chunk);
+    for (int i = 2; i < 8; ++i) {
+        EXPECT_EQ(device->Play(*chunk), i);
+    }
+    EXPECT_EQ(device->Play(*chunk), -1);
+    EXPECT_EQ(device->Play(*chunk, 8), -1);
+    EXPECT_EQ(device->Play(*chunk, -5), -1);
+}
+
+TEST_F(AudioTest, VolumeIsSetOnPlayAndClamped)
+{
+    auto chunk = Load(MakeWav(2.0));
+    ASSERT_TRUE(chunk);
+    int channel = device->Play(*chunk, platform::AudioDevice::AnyChannel, false, 0.5f, -1.0f);
+    ASSERT_GE(channel, 0);
+    EXPECT_NEAR(device->GetVolume(channel), 0.5f, 0.01f);
+    device->SetVolume(channel, 7.0f);
+    EXPECT_FLOAT_EQ(device->GetVolume(channel), 1.0f);
+    device->SetVolume(channel, -1.0f);
+    EXPECT_FLOAT_EQ(device->GetVolume(channel), 0.0f);
+    device->SetPan(channel, 0.3f);
+    EXPECT_TRUE(device->IsPlaying(channel));
+}
+
+TEST_F(AudioTest, PausedDeviceKeepsChannelsUntilResumed)
+{
+    auto chunk = Load(MakeWav(0.2));
+    ASSERT_TRUE(chunk);
+    device->PauseAll();
+    EXPECT_TRUE(device->IsPaused());
+    int before = device->Play(*chunk);
+    ASSERT_GE(before, 0);
+    EXPECT_NEAR(device->GetVolume(before), 1.0f, 0.01f) << "volume restored after the silent start";
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(device->IsPlaying(before)) << "a chunk started while paused waits";
+    device->ResumeAll();
+    EXPECT_FALSE(device->IsPaused());
+    for (int i = 0; i < 100 && device->IsPlaying(before); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(device->IsPlaying(before)) << "a 0.2 s chunk ends after resuming";
+}
+
+TEST_F(AudioTest, BadDataIsRefusedWithTheReason)
+{
+    std::string error;
+    std::string junk = "RIFF\x10\0\0\0WAVEjunkjunk";
+    EXPECT_FALSE(device->LoadChunk(junk.data(), junk.size(), &error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(device->LoadChunk(nullptr, 0, &error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(device->LoadChunk("/nonexistent/sound.wav", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(AudioTest, FreeingAPlayingChunkStopsItsChannel)
+{
+    auto chunk = Load(MakeWav(2.0));
+    ASSERT_TRUE(chunk);
+    int channel = device->Play(*chunk, platform::AudioDevice::AnyChannel, true);
+    ASSERT_GE(channel, 0);
+    chunk.reset();
+    EXPECT_FALSE(device->IsPlaying(channel));
+}
+
+// The device is opened and closed with every change of the sound settings;
+// chunks of the old opening must not reach the new one.
+TEST_F(AudioTest, ReopenedDeviceRefusesOldChunks)
+{
+    auto old = Load(MakeWav(0.5));
+    ASSERT_TRUE(old);
+    std::string error;
+    EXPECT_FALSE(platform::AudioDevice::Open(platform::AudioSettings(), &error));
+    EXPECT_NE(error.find("already open"), std::string::npos) << error;
+
+    device.reset();
+    device = platform::AudioDevice::Open(platform::AudioSettings(), &error);
+    ASSERT_TRUE(device) << error;
+    EXPECT_EQ(device->Play(*old), -1);
+    auto fresh = Load(MakeWav(0.5));
+    ASSERT_TRUE(fresh);
+    EXPECT_GE(device->Play(*fresh), 0);
+}
+
+TEST_F(AudioTest, ShutdownClosesAnOpenDevice)
+{
+    auto chunk = Load(MakeWav(0.5));
+    ASSERT_TRUE(chunk);
+    platform::ShutdownAudio();
+    EXPECT_EQ(device->Play(*chunk), -1);
+    EXPECT_FALSE(device->IsPlaying(0));
+    chunk.reset();
+    device.reset();
+
+    std::string error;
+    EXPECT_FALSE(platform::AudioDevice::Open(platform::AudioSettings(), &error));
+    EXPECT_NE(error.find("audio is not started"), std::string::npos) << error;
+}
+
+} // namespace

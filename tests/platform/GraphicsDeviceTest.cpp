@@ -1,0 +1,401 @@
+#include "platform/GL.h"
+#include "platform/Video.h"
+#include "platform/graphics/GraphicsDevice.h"
+#include "platform/graphics/MatrixMath.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace gfx = platform::gfx;
+
+namespace {
+
+constexpr gfx::ArgbColor BLACK = 0xFF000000;
+constexpr gfx::ArgbColor WHITE = 0xFFFFFFFF;
+constexpr gfx::ArgbColor RED = 0xFFFF0000;
+constexpr gfx::ArgbColor GREEN = 0xFF00FF00;
+
+gfx::Vertex V(float x, float y, gfx::ArgbColor color, float u = 0, float v = 0)
+{
+    return gfx::Vertex{x, y, 0.5f, color, u, v};
+}
+
+// The device on a hidden window, with a projection that maps surface
+// coordinates (x right, y down, pixel centres on integers) to clip space.
+class GraphicsDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(platform::InitVideo(&error)) << error;
+        platform::WindowSettings settings;
+        settings.hidden = true;
+        settings.vsync = false;
+        _window = platform::GameWindow::Create(settings, &error);
+        ASSERT_TRUE(_window) << error;
+        _system = gfx::CreateGraphicsSystem();
+        ASSERT_EQ(_system->CreateDevice(_window.get(), Parameters(W, H), &_device, &error), gfx::Result::Ok) << error;
+        SetPixelProjection();
+    }
+
+    void TearDown() override
+    {
+        _device.reset();
+        _window.reset();
+        platform::ShutdownVideo();
+    }
+
+    static gfx::PresentParameters Parameters(int width, int height)
+    {
+        gfx::PresentParameters p;
+        p.backBufferWidth = width;
+        p.backBufferHeight = height;
+        return p;
+    }
+
+    void SetPixelProjection()
+    {
+        gfx::Matrix projection = gfx::MatrixIdentity();
+        projection._11 = 2.0f / W;
+        projection._22 = -2.0f / H;
+        projection._41 = -1.0f;
+        projection._42 = 1.0f;
+        _device->SetTransform(gfx::TransformType::Projection, projection);
+        _device->SetRenderState(gfx::RenderState::CullMode, gfx::Cull::None);
+        _device->SetRenderState(gfx::RenderState::ZEnable, 0);
+    }
+
+    // An axis-aligned rectangle in surface coordinates as a strip.
+    void Quad(float x0, float y0, float x1, float y1, gfx::ArgbColor color, float u0 = 0, float u1 = 1)
+    {
+        gfx::Vertex v[4] = {V(x0, y0, color, u0, 0), V(x1, y0, color, u1, 0), V(x0, y1, color, u0, 1),
+            V(x1, y1, color, u1, 1)};
+        ASSERT_EQ(_device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, v, sizeof(gfx::Vertex)),
+            gfx::Result::Ok);
+    }
+
+    gfx::ArgbColor Pixel(int x, int y)
+    {
+        std::vector<gfx::ArgbColor> pixels;
+        EXPECT_EQ(_device->ReadPixels(gfx::PixelRect{x, y, x + 1, y + 1}, &pixels), gfx::Result::Ok);
+        return pixels.empty() ? 0 : pixels[0];
+    }
+
+    void Clear(gfx::ArgbColor color) { _device->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, color, 1, 0); }
+
+    std::shared_ptr<gfx::Texture> MakeTexture(int width, int height, const std::vector<gfx::ArgbColor>& texels,
+        gfx::Pool pool = gfx::Pool::Managed)
+    {
+        std::shared_ptr<gfx::Texture> texture;
+        EXPECT_EQ(_device->CreateTexture(width, height, 1, 0, gfx::Format::A8R8G8B8, pool, &texture), gfx::Result::Ok);
+        gfx::LockedRect locked;
+        EXPECT_EQ(texture->LockRect(0, &locked, 0), gfx::Result::Ok);
+        for (int row = 0; row < height; ++row) {
+            std::memcpy(static_cast<char*>(locked.bits) + row * locked.pitch, &texels[row * width], width * 4);
+        }
+        EXPECT_EQ(texture->UnlockRect(0), gfx::Result::Ok);
+        return texture;
+    }
+
+    static constexpr int W = 64;
+    static constexpr int H = 48;
+    std::unique_ptr<platform::GameWindow> _window;
+    std::unique_ptr<gfx::GraphicsSystem> _system;
+    std::unique_ptr<gfx::Device> _device;
+};
+
+TEST(GraphicsSystemTest, CreationWithoutWindowFailsWithReason)
+{
+    auto system = gfx::CreateGraphicsSystem();
+    std::unique_ptr<gfx::Device> device;
+    std::string error;
+    gfx::PresentParameters parameters;
+    parameters.backBufferWidth = 800;
+    parameters.backBufferHeight = 600;
+    EXPECT_EQ(system->CreateDevice(nullptr, parameters, &device, &error), gfx::Result::InvalidCall);
+    EXPECT_FALSE(device);
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(gfx::GetErrorString(gfx::Result::InvalidCall).empty());
+}
+
+TEST(MatrixMathTest, RowVectorConventions)
+{
+    float out[4];
+    // Rotation by +90 degrees about z turns x into y.
+    gfx::TransformPoint(gfx::MatrixRotationAxis(gfx::Vector3{0, 0, 2}, 3.14159265f / 2), 1, 0, 0, out);
+    EXPECT_NEAR(out[0], 0, 1e-6);
+    EXPECT_NEAR(out[1], 1, 1e-6);
+    // a * b applies a first: scale then translate.
+    gfx::Matrix m = gfx::MatrixMultiply(gfx::MatrixScaling(2, 2, 2), gfx::MatrixTranslation(10, 0, 0));
+    gfx::TransformPoint(m, 1, 1, 0, out);
+    EXPECT_FLOAT_EQ(out[0], 12);
+    EXPECT_FLOAT_EQ(out[1], 2);
+    // Reflection in the plane x = 1.
+    gfx::TransformPoint(gfx::MatrixReflect(2, 0, 0, -2), 3, 5, 0, out);
+    EXPECT_FLOAT_EQ(out[0], -1);
+    EXPECT_FLOAT_EQ(out[1], 5);
+    gfx::Matrix inverse;
+    ASSERT_TRUE(gfx::MatrixInverse(m, &inverse));
+    gfx::Matrix product = gfx::MatrixMultiply(m, inverse);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(product.Data()[i], gfx::MatrixIdentity().Data()[i], 1e-6);
+    }
+    EXPECT_FALSE(gfx::MatrixInverse(gfx::MatrixScaling(0, 1, 1), &inverse));
+}
+
+// Pixel centres are on integers: a rectangle from 9.5 to 19.5 covers exactly
+// the pixels 10 to 19, and surface row 0 is the top row.
+TEST_F(GraphicsDeviceTest, PixelCentresLieOnIntegers)
+{
+    Clear(BLACK);
+    Quad(9.5f, 4.5f, 19.5f, 6.5f, RED);
+    EXPECT_EQ(Pixel(10, 5), RED);
+    EXPECT_EQ(Pixel(19, 6), RED);
+    EXPECT_EQ(Pixel(9, 5), BLACK);
+    EXPECT_EQ(Pixel(20, 5), BLACK);
+    EXPECT_EQ(Pixel(10, 4), BLACK);
+    EXPECT_EQ(Pixel(10, 7), BLACK);
+}
+
+TEST_F(GraphicsDeviceTest, UntexturedStageReadsWhiteAndStageOpsApply)
+{
+    Clear(BLACK);
+    Quad(0, 0, 10, 10, 0xFF804020); // modulate with no texture: the diffuse colour
+    EXPECT_EQ(Pixel(5, 5), 0xFF804020u);
+
+    auto texture = MakeTexture(1, 1, {0xFF102030});
+    _device->SetTexture(0, texture);
+    _device->SetTextureStageState(0, gfx::StageState::ColorOp, gfx::TextureOp::Add);
+    Quad(10, 0, 20, 10, 0xFF010101);
+    EXPECT_EQ(Pixel(15, 5), 0xFF112131u);
+    _device->SetTextureStageState(0, gfx::StageState::ColorOp, gfx::TextureOp::SelectArg2);
+    Quad(20, 0, 30, 10, 0xFF00FF00);
+    EXPECT_EQ(Pixel(25, 5), GREEN);
+}
+
+TEST_F(GraphicsDeviceTest, AlphaTestComparesWithTheReferenceByte)
+{
+    struct Case {
+        std::uint32_t func;
+        bool keeps100, keeps128, keeps200;
+    } cases[] = {
+        {gfx::Compare::Greater, false, false, true},
+        {gfx::Compare::GreaterEqual, false, true, true},
+        {gfx::Compare::Less, true, false, false},
+        {gfx::Compare::Equal, false, true, false},
+        {gfx::Compare::Never, false, false, false},
+        {gfx::Compare::Always, true, true, true},
+    };
+    _device->SetRenderState(gfx::RenderState::AlphaTestEnable, 1);
+    _device->SetRenderState(gfx::RenderState::AlphaRef, 128);
+    _device->SetTextureStageState(0, gfx::StageState::AlphaOp, gfx::TextureOp::Modulate);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.func);
+        Clear(BLACK);
+        _device->SetRenderState(gfx::RenderState::AlphaFunc, c.func);
+        Quad(0, 0, 10, 10, 0x64FF0000);  // alpha 100
+        Quad(10, 0, 20, 10, 0x80FF0000); // alpha 128
+        Quad(20, 0, 30, 10, 0xC8FF0000); // alpha 200
+        EXPECT_EQ(Pixel(5, 5) != BLACK, c.keeps100);
+        EXPECT_EQ(Pixel(15, 5) != BLACK, c.keeps128);
+        EXPECT_EQ(Pixel(25, 5) != BLACK, c.keeps200);
+    }
+    // Switched off, nothing is tested.
+    _device->SetRenderState(gfx::RenderState::AlphaTestEnable, 0);
+    _device->SetRenderState(gfx::RenderState::AlphaFunc, gfx::Compare::Never);
+    Quad(30, 0, 40, 10, 0x64FF0000);
+    EXPECT_NE(Pixel(35, 5), BLACK);
+}
+
+// Addressing and filtering are the stage's: changing them changes how the
+// bound texture is sampled, without touching the texture.
+TEST_F(GraphicsDeviceTest, SamplerStateBelongsToTheStage)
+{
+    Clear(BLACK);
+    auto texture = MakeTexture(2, 1, {BLACK, WHITE});
+    _device->SetTexture(0, texture);
+    Quad(0, 0, 40, 4, WHITE);
+    EXPECT_EQ(Pixel(15, 1), BLACK); // point sampling: a hard edge in the middle
+    EXPECT_EQ(Pixel(25, 1), WHITE);
+    _device->SetTextureStageState(0, gfx::StageState::MagFilter, gfx::TextureFilter::Linear);
+    Quad(0, 10, 40, 14, WHITE);
+    gfx::ArgbColor between = Pixel(20, 11);
+    EXPECT_GT(between & 0xFF, 0x40u);
+    EXPECT_LT(between & 0xFF, 0xC0u);
+    // Wrapping repeats the texture, clamping stretches its edge texel.
+    _device->SetTextureStageState(0, gfx::StageState::MagFilter, gfx::TextureFilter::Point);
+    Quad(0, 20, 40, 24, WHITE, 0, 2);
+    EXPECT_EQ(Pixel(25, 21), BLACK);
+    _device->SetTextureStageState(0, gfx::StageState::AddressU, gfx::TextureAddress::Clamp);
+    Quad(0, 30, 40, 34, WHITE, 0, 2);
+    EXPECT_EQ(Pixel(25, 31), WHITE);
+}
+
+TEST_F(GraphicsDeviceTest, ConsecutiveDrawsWithTheSameStateAreMerged)
+{
+    Clear(BLACK);
+    _device->ResetStats();
+    for (int i = 0; i < 10; ++i) {
+        Quad(i * 4.0f, 0, i * 4.0f + 2, 2, RED);
+    }
+    _device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1); // a change sends what was gathered
+    Quad(0, 10, 2, 12, GREEN);
+    _device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1); // setting the same value is no change
+    Quad(4, 10, 6, 12, GREEN);
+    EXPECT_EQ(Pixel(37, 1), RED);
+    gfx::DeviceStats merged = _device->GetStats();
+    EXPECT_EQ(merged.primitiveCalls, 12);
+    EXPECT_EQ(merged.drawCalls, 2);
+
+    _device->SetDrawMerging(false);
+    _device->ResetStats();
+    for (int i = 0; i < 10; ++i) {
+        Quad(i * 4.0f, 20, i * 4.0f + 2, 22, RED);
+    }
+    EXPECT_EQ(_device->GetStats().drawCalls, 10);
+    EXPECT_EQ(Pixel(37, 21), RED);
+}
+
+// Updating a texture that merged draws still wait on must not change what
+// they draw.
+TEST_F(GraphicsDeviceTest, TextureWritesDoNotReachDrawsMadeBefore)
+{
+    Clear(BLACK);
+    auto texture = MakeTexture(1, 1, {RED});
+    _device->SetTexture(0, texture);
+    Quad(0, 0, 10, 10, WHITE);
+    gfx::LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, 0), gfx::Result::Ok);
+    *static_cast<gfx::ArgbColor*>(locked.bits) = GREEN;
+    texture->UnlockRect(0);
+    Quad(10, 0, 20, 10, WHITE);
+    EXPECT_EQ(Pixel(5, 5), RED);
+    EXPECT_EQ(Pixel(15, 5), GREEN);
+}
+
+TEST_F(GraphicsDeviceTest, UserClipPlanesWorkInWorldSpace)
+{
+    Clear(BLACK);
+    const float keepLeftOf20[4] = {-1, 0, 0, 20};
+    _device->SetClipPlane(0, keepLeftOf20);
+    _device->SetRenderState(gfx::RenderState::ClipPlaneEnable, 1);
+    _device->SetTransform(gfx::TransformType::World, gfx::MatrixTranslation(5, 0, 0));
+    Quad(0, 0, 30, 10, RED); // drawn from 5 to 35, kept left of 20
+    EXPECT_EQ(Pixel(19, 5), RED);
+    EXPECT_EQ(Pixel(21, 5), BLACK);
+    _device->SetRenderState(gfx::RenderState::ClipPlaneEnable, 0);
+    Quad(0, 20, 30, 30, RED);
+    EXPECT_EQ(Pixel(30, 25), RED);
+}
+
+TEST_F(GraphicsDeviceTest, PresentedFrameStaysReadable)
+{
+    std::vector<gfx::ArgbColor> pixels;
+    EXPECT_EQ(_device->ReadPresentedPixels(gfx::PixelRect{0, 0, 1, 1}, &pixels), gfx::Result::NotAvailable);
+    Clear(BLACK);
+    Quad(0, 0, 10, 10, RED);
+    EXPECT_EQ(_device->Present(), gfx::Result::Ok);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    Clear(GREEN);
+    ASSERT_EQ(_device->ReadPresentedPixels(gfx::PixelRect{4, 4, 12, 5}, &pixels), gfx::Result::Ok);
+    ASSERT_EQ(pixels.size(), 8u);
+    EXPECT_EQ(pixels[0], RED);
+    EXPECT_EQ(pixels[7], BLACK);
+    EXPECT_EQ(Pixel(0, 0), GREEN);
+    EXPECT_EQ(_device->ReadPixels(gfx::PixelRect{0, 0, W + 1, 1}, &pixels), gfx::Result::InvalidCall);
+}
+
+TEST_F(GraphicsDeviceTest, RenderTargetTextureIsDrawnTopRowFirst)
+{
+    std::shared_ptr<gfx::Texture> target;
+    ASSERT_EQ(_device->CreateTexture(16, 16, 1, gfx::Usage::RenderTarget, gfx::Format::A8R8G8B8, gfx::Pool::Default,
+                  &target),
+        gfx::Result::Ok);
+    ASSERT_EQ(_device->SetRenderTarget(target), gfx::Result::Ok);
+    gfx::Viewport viewport;
+    _device->GetViewport(&viewport);
+    EXPECT_EQ(viewport.width, 16);
+    Clear(BLACK);
+    gfx::Matrix projection = gfx::MatrixIdentity();
+    projection._11 = 2.0f / 16;
+    projection._22 = -2.0f / 16;
+    projection._41 = -1.0f;
+    projection._42 = 1.0f;
+    _device->SetTransform(gfx::TransformType::Projection, projection);
+    Quad(-0.5f, -0.5f, 15.5f, 1.5f, RED); // the two top rows
+    EXPECT_EQ(Pixel(3, 0), RED);
+    gfx::LockedRect locked;
+    ASSERT_EQ(target->LockRect(0, &locked, gfx::LockFlags::ReadOnly), gfx::Result::Ok);
+    const auto* texels = static_cast<const gfx::ArgbColor*>(locked.bits);
+    EXPECT_EQ(texels[0], RED);
+    EXPECT_EQ(texels[16 * 15], BLACK);
+    target->UnlockRect(0);
+    ASSERT_EQ(_device->SetRenderTarget(nullptr), gfx::Result::Ok);
+    _device->GetViewport(&viewport);
+    EXPECT_EQ(viewport.width, W);
+}
+
+TEST_F(GraphicsDeviceTest, VertexBufferDrawsItsTriangles)
+{
+    std::shared_ptr<gfx::VertexBuffer> buffer;
+    ASSERT_EQ(_device->CreateVertexBuffer(6 * sizeof(gfx::Vertex), 0, gfx::VERTEX_FORMAT, gfx::Pool::Managed, &buffer),
+        gfx::Result::Ok);
+    gfx::Vertex v[6] = {V(0, 0, RED), V(10, 0, RED), V(0, 10, RED), V(10, 0, GREEN), V(10, 10, GREEN), V(0, 10, GREEN)};
+    void* data = nullptr;
+    ASSERT_EQ(buffer->Lock(0, sizeof v, &data, 0), gfx::Result::Ok);
+    std::memcpy(data, v, sizeof v);
+    buffer->Unlock();
+    Clear(BLACK);
+    _device->SetStreamSource(0, buffer, sizeof(gfx::Vertex));
+    EXPECT_EQ(_device->DrawPrimitive(gfx::PrimitiveType::TriangleList, 0, 2), gfx::Result::Ok);
+    EXPECT_EQ(Pixel(2, 2), RED);
+    EXPECT_EQ(Pixel(8, 8), GREEN);
+    EXPECT_EQ(_device->DrawPrimitive(gfx::PrimitiveType::TriangleList, 0, 3), gfx::Result::InvalidCall);
+}
+
+TEST_F(GraphicsDeviceTest, ResetDropsTheDefaultPoolAndRestoresDefaults)
+{
+    auto managed = MakeTexture(1, 1, {RED});
+    auto dynamic = MakeTexture(1, 1, {RED}, gfx::Pool::Default);
+    _device->SetRenderState(gfx::RenderState::FogEnable, 1);
+
+    _device->SimulateDeviceLoss(false);
+    EXPECT_EQ(_device->TestCooperativeLevel(), gfx::Result::DeviceLost);
+    EXPECT_EQ(_device->Present(), gfx::Result::DeviceLost);
+    EXPECT_EQ(_device->Reset(Parameters(W, H)), gfx::Result::DeviceLost);
+    _device->SimulateDeviceRegained();
+    EXPECT_EQ(_device->TestCooperativeLevel(), gfx::Result::DeviceNotReset);
+
+    _device->SimulateResetFailure(gfx::Result::OutOfVideoMemory);
+    EXPECT_EQ(_device->Reset(Parameters(W, H)), gfx::Result::OutOfVideoMemory);
+    EXPECT_EQ(_device->TestCooperativeLevel(), gfx::Result::DeviceNotReset);
+
+    ASSERT_EQ(_device->Reset(Parameters(32, 32)), gfx::Result::Ok);
+    EXPECT_EQ(_device->TestCooperativeLevel(), gfx::Result::Ok);
+    std::uint32_t fog = 1;
+    _device->GetRenderState(gfx::RenderState::FogEnable, &fog);
+    EXPECT_EQ(fog, 0u);
+    gfx::LockedRect locked;
+    EXPECT_EQ(dynamic->LockRect(0, &locked, 0), gfx::Result::InvalidCall);
+    ASSERT_EQ(managed->LockRect(0, &locked, gfx::LockFlags::ReadOnly), gfx::Result::Ok);
+    EXPECT_EQ(*static_cast<gfx::ArgbColor*>(locked.bits), RED);
+    managed->UnlockRect(0);
+    std::vector<gfx::ArgbColor> pixels;
+    EXPECT_EQ(_device->ReadPixels(gfx::PixelRect{0, 0, 32, 32}, &pixels), gfx::Result::Ok);
+    EXPECT_EQ(_device->ReadPixels(gfx::PixelRect{0, 0, 33, 1}, &pixels), gfx::Result::InvalidCall);
+}
+
+// Objects may outlive their device (a texture record released late); they
+// must then release nothing.
+TEST_F(GraphicsDeviceTest, ObjectsOutlivingTheDeviceAreHarmless)
+{
+    auto texture = MakeTexture(1, 1, {RED});
+    _device.reset();
+    gfx::LockedRect locked;
+    EXPECT_EQ(texture->LockRect(0, &locked, 0), gfx::Result::InvalidCall);
+    texture.reset();
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+// SDL2_mixer on SDL's dummy output: a WAV generated in memory becomes a
+// chunk, plays on a channel and ends by itself.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// A mono 16-bit WAV holding a sine tone.
+std::string MakeWav(double seconds, int rate)
+{
+    const auto frames = static_cast<std::uint32_t>(seconds * rate);
+    std::string wav;
+    auto put = [&wav](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+        }
+    };
+    wav += "RIFF";
+    put(36 + frames * 2, 4);
+    wav += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2); // PCM
+    put(1, 2); // mono
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    wav += "data";
+    put(frames * 2, 4);
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(6000 * std::sin(i * 0.06))), 2);
+    }
+    return wav;
+}
+
+TEST(MixerSmokeTest, GeneratedWavPlaysOnTheOutput)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
+    EXPECT_EQ(Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG, MIX_INIT_OGG) << "music tracks need the OGG decoder";
+
+    const std::string wav = MakeWav(0.25, 22050);
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    // Resampled to 44100 Hz stereo 16-bit: four times the bytes per second.
+    EXPECT_NEAR(chunk->alen, 0.25 * 44100 * 4, 64);
+
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    ASSERT_GE(channel, 0) << Mix_GetError();
+    EXPECT_TRUE(Mix_Playing(channel));
+    // The dummy output consumes samples in real time: the quarter second ends.
+    Uint32 start = SDL_GetTicks();
+    while (Mix_Playing(channel) && SDL_GetTicks() - start < 5000) {
+        SDL_Delay(10);
+    }
+    EXPECT_FALSE(Mix_Playing(channel));
+    EXPECT_GE(SDL_GetTicks() - start, 150u) << "it played for about its length";
+
+    Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+} // namespace

@@ -1,0 +1,315 @@
+#include "StorageFixture.h"
+
+#include "Utilites/HtmlLog.h"
+#include "storage/StorageStartup.h"
+#include "xml/XmlDocumentRead.h"
+#include "xml/XmlElement.h"
+#include "xml/XmlOutText.h"
+
+#include <unistd.h>
+
+using storage_testing::LogHas;
+using storage_testing::StorageTest;
+using testing_support::ClearLog;
+using testing_support::ReadFile;
+using testing_support::ReadLog;
+using testing_support::WriteFile;
+
+namespace {
+
+// The global "counter" of a storage file, read the way Load reads it.
+int CounterIn(const std::string& fileName)
+{
+    AssertThrowGuard guard;
+    HardPointer<XmlDocumentRead> document = XmlDocumentRead::Open(fileName);
+    PermanentVariableSet globals;
+    globals.Read(*document->GetRoot()->GetChildElement("Globals"));
+    return globals.GetInt("counter");
+}
+
+std::string CounterStorage(int counter)
+{
+    return "<Storage><Globals><Variable name=\"counter\" type=\"int\" value=\"" + std::to_string(counter) +
+           "\"/></Globals><ActivePlayer name=\"Anna\"/></Storage>";
+}
+
+// Runs the body with the given folder as the current one (the program's folder).
+template <class Body>
+void InFolder(const std::string& folder, Body body)
+{
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof(previous)), nullptr);
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    body();
+    ASSERT_EQ(::chdir(previous), 0);
+}
+
+} // namespace
+
+TEST_F(StorageTest, SaveWritesGlobalsPlayersInOrderAndActivePlayerLast)
+{
+    WriteStorage("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<Storage>\n"
+                 "  <ActivePlayer name=\"Bob\"/>\n"
+                 "  <Player name=\"Zed\">" + VariableXml("_Id", "int", "2") + "</Player>\n"
+                 "  <Player name=\"Bob\">\n"
+                 "    " + VariableXml("temp:session", "int", "1") + "\n"
+                 "    " + VariableXml("_Id", "int", "1") + "\n"
+                 "    " + VariableXml("Score", "float", "2.500000e+00/0x40200000") + "\n"
+                 "  </Player>\n"
+                 "  <Globals>\n"
+                 "    " + VariableXml("_nextId", "int", "3") + "\n"
+                 "    " + VariableXml("temp:ScreensaverMode", "bool", "false") + "\n"
+                 "    " + VariableXml("Volume", "float", "0.75") + "\n"
+                 "  </Globals>\n"
+                 "  <Player name=\"Anna\">" + VariableXml("temp:only", "string", "x") + "</Player>\n"
+                 "</Storage>\n");
+    PermanentStorage::Load();
+    ASSERT_TRUE(PermanentStorage::IsLoaded());
+    EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Bob");
+    EXPECT_EQ(PermanentStorage::GetActivePlayerId(), 1);
+    EXPECT_EQ(PermanentStorage::GetAllPlayerNames(), (std::vector<std::string>{"Anna", "Bob", "Zed"}));
+    PermanentStorage::SetGlobalString("temp:locale", "en");
+    EXPECT_TRUE(PermanentStorage::Save());
+    EXPECT_EQ(ReadLog(), "");
+
+    EXPECT_EQ(ReadStorage(),
+              "<Storage>\n"
+              "\t<Globals>\n"
+              "\t\t<Variable name=\"Volume\" type=\"float\" value=\"7.500000e-01/0x3F400000\"/>\n"
+              "\t\t<Variable name=\"_nextId\" type=\"int\" value=\"3\"/>\n"
+              "\t</Globals>\n"
+              "\t<Player name=\"Anna\"/>\n"
+              "\t<Player name=\"Bob\">\n"
+              "\t\t<Variable name=\"Score\" type=\"float\" value=\"2.500000e+00/0x40200000\"/>\n"
+              "\t\t<Variable name=\"_Id\" type=\"int\" value=\"1\"/>\n"
+              "\t</Player>\n"
+              "\t<Player name=\"Zed\">\n"
+              "\t\t<Variable name=\"_Id\" type=\"int\" value=\"2\"/>\n"
+              "\t</Player>\n"
+              "\t<ActivePlayer name=\"Bob\"/>\n"
+              "</Storage>");
+}
+
+TEST_F(StorageTest, FirstPlayerComesFromGameInfoWithTheNextFreeId)
+{
+    struct Case {
+        std::string globals;
+        std::string players;
+        int expectedId;
+    };
+    const Case cases[] = {
+        {VariableXml("_nextId", "int", "3"), "", 3},
+        {"", "", 0},
+        // Without "_nextId" the ids in use are skipped.
+        {"", "<Player name=\"Ann\">" + VariableXml("_Id", "int", "0") + "</Player><Player name=\"Cid\">" +
+                 VariableXml("_Id", "int", "4") + "</Player>",
+         5},
+    };
+    for (const Case& c : cases) {
+        WriteStorage("<Storage><Globals>" + c.globals + "</Globals>" + c.players + "</Storage>");
+        WriteFile(_folder + "GameInfo.xml", "<GameInfo><ActivePlayer name=\"Bob\"/><Other/></GameInfo>");
+        PermanentStorage::Load();
+        EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Bob");
+        EXPECT_EQ(PermanentStorage::GetLocalInt("_Id"), c.expectedId);
+        EXPECT_EQ(PermanentStorage::GetGlobalInt("_nextId"), c.expectedId + 1);
+        PermanentStorage::Shutdown();
+    }
+    EXPECT_EQ(ReadLog(), "");
+}
+
+TEST_F(StorageTest, ActivePlayerWithoutProfileGetsOneOnFirstUse)
+{
+    WriteStorage("<Storage><Globals/><ActivePlayer name=\"Eve\"/></Storage>");
+    PermanentStorage::Load();
+    EXPECT_FALSE(PermanentStorage::DoesPlayerExist("Eve"));
+    EXPECT_EQ(PermanentStorage::GetLocalIntOrDef("Level", 1), 1);
+    EXPECT_TRUE(PermanentStorage::DoesPlayerExist("Eve"));
+    EXPECT_TRUE(PermanentStorage::Shutdown());
+    EXPECT_NE(ReadStorage().find("<Player name=\"Eve\">"), std::string::npos);
+    EXPECT_EQ(ReadLog(), "");
+}
+
+TEST_F(StorageTest, MisuseIsReportedAndNothingIsOverwritten)
+{
+    ClearLog();
+    EXPECT_FALSE(PermanentStorage::Save());
+    EXPECT_TRUE(LogHas("Assertion failed: _isLoaded"));
+
+    const std::string notStorage = "<Settings><Globals/></Settings>";
+    WriteStorage(notStorage);
+    ClearLog();
+    PermanentStorage::Load();
+    EXPECT_TRUE(LogHas("storageXml->GetName() == \"Storage\""));
+    EXPECT_FALSE(PermanentStorage::IsLoaded());
+    EXPECT_FALSE(Core::ShutdownStorage());
+    EXPECT_EQ(ReadStorage(), notStorage);
+
+    WriteStorage(CounterStorage(1));
+    PermanentStorage::Load();
+    ClearLog();
+    PermanentStorage::Load();
+    EXPECT_TRUE(LogHas("Assertion failed: !_isLoaded"));
+    EXPECT_EQ(PermanentStorage::GetGlobalInt("counter"), 1);
+}
+
+TEST_F(StorageTest, MissingGlobalsIsReportedAndThePlayersStillLoad)
+{
+    WriteStorage("<Storage><Player name=\"Ann\">" + VariableXml("_Id", "int", "0") +
+                 "</Player><ActivePlayer name=\"Ann\"/></Storage>");
+    PermanentStorage::Load();
+    EXPECT_TRUE(LogHas("Assertion failed: _object != NULL"));
+    EXPECT_EQ(PermanentStorage::GetActivePlayerId(), 0);
+}
+
+TEST_F(StorageTest, FailedSaveReportsAndKeepsThePreviousFile)
+{
+    WriteStorage(CounterStorage(1));
+    PermanentStorage::Load();
+    const std::string before = ReadStorage();
+    PermanentStorage::SetGlobalInt("counter", 2);
+
+    XmlOutText::SetWriteFaultHook([](const std::string& fileName, std::size_t size) {
+        bool isNew = fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".new") == 0;
+        return isNew ? size / 2 : size;
+    });
+    ClearLog();
+    bool saved = PermanentStorage::Commit();
+    XmlOutText::SetWriteFaultHook(nullptr);
+
+    EXPECT_FALSE(saved);
+    EXPECT_NE(ReadLog(), "");
+    EXPECT_EQ(ReadStorage(), before);
+    EXPECT_EQ(CounterIn(_folder + "Storage.xml"), 1);
+
+    // The store itself is intact: the next save succeeds.
+    EXPECT_TRUE(PermanentStorage::Save());
+    EXPECT_EQ(CounterIn(_folder + "Storage.xml"), 2);
+}
+
+TEST_F(StorageTest, FirstRunRestoresAnInterruptedSaveInsteadOfTheDefault)
+{
+    std::string program = testing_support::MakeTempFolder("program");
+    WriteFile(program + "StorageDefault.xml", CounterStorage(0));
+    WriteFile(program + "GameInfo.xml", "<GameInfo><ActivePlayer name=\"Anna\"/></GameInfo>");
+    WriteFile(_folder + "Storage.xml.bak", CounterStorage(42));
+
+    InFolder(program, [] { Core::CopyFirstRunFiles(); });
+    Core::LoadStorage();
+    ASSERT_TRUE(PermanentStorage::IsLoaded());
+    EXPECT_EQ(PermanentStorage::GetGlobalInt("counter"), 42);
+    EXPECT_EQ(ReadFile(_folder + "GameInfo.xml"), ReadFile(program + "GameInfo.xml"));
+
+    PermanentStorage::SetGlobalInt("counter", 43);
+    EXPECT_TRUE(PermanentStorage::Save());
+    EXPECT_EQ(CounterIn(_folder + "Storage.xml"), 43);
+    EXPECT_EQ(CounterIn(_folder + "Storage.xml.bak"), 42);
+}
+
+TEST_F(StorageTest, FirstRunCopiesOnlyMissingFiles)
+{
+    std::string program = testing_support::MakeTempFolder("program");
+    WriteFile(program + "StorageDefault.xml", CounterStorage(0));
+    WriteFile(program + "GameInfo.xml", "<GameInfo><ActivePlayer name=\"Anna\"/></GameInfo>");
+
+    InFolder(program, [] { Core::CopyFirstRunFiles(); });
+    EXPECT_EQ(ReadStorage(), CounterStorage(0));
+
+    WriteStorage(CounterStorage(7));
+    WriteFile(_folder + "GameInfo.xml", "<GameInfo><ActivePlayer name=\"Own\"/></GameInfo>");
+    InFolder(program, [] { Core::CopyFirstRunFiles(); });
+    EXPECT_EQ(ReadStorage(), CounterStorage(7));
+    EXPECT_EQ(ReadFile(_folder + "GameInfo.xml"), "<GameInfo><ActivePlayer name=\"Own\"/></GameInfo>");
+}
+
+TEST_F(StorageTest, ScreensaverModeSavesNothingAtExit)
+{
+    WriteStorage(CounterStorage(1));
+    Core::LoadStorage();
+    PermanentStorage::SetGlobalInt("counter", 2);
+    PermanentStorage::SetGlobalBool("temp:ScreensaverMode", true);
+    EXPECT_FALSE(Core::ShutdownStorage());
+    EXPECT_EQ(ReadStorage(), CounterStorage(1));
+
+    PermanentStorage::SetGlobalBool("temp:ScreensaverMode", false);
+    EXPECT_TRUE(Core::ShutdownStorage());
+    EXPECT_FALSE(PermanentStorage::IsLoaded());
+    EXPECT_EQ(CounterIn(_folder + "Storage.xml"), 2);
+    EXPECT_EQ(ReadStorage().find("temp:"), std::string::npos);
+}
+
+TEST_F(StorageTest, ExpandVariablesReplacesTheFirstMarkerOnly)
+{
+    WriteStorage("<Storage><Globals/><ActivePlayer name=\"Anna\"/></Storage>");
+    PermanentStorage::Load();
+    PermanentStorage::SetLocalString("Name", "Anna");
+    struct Case {
+        std::string text;
+        std::string expanded;
+    };
+    const Case cases[] = {
+        {"Level #local-int:LevelNumber/1# of #local-int:Max/9#", "Level 1 of #local-int:Max/9#"},
+        {"Hi #local-string:Name/x#!", "Hi Anna!"},
+        {"[#global-string:Greeting#]", "[]"},
+        {"#global-int:Runs/-3#", "-3"},
+        {"one # only", "one # only"},
+        {"no markers", "no markers"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        PermanentStorage::ExpandVariables(text);
+        EXPECT_EQ(text, c.expanded) << c.text;
+    }
+    EXPECT_EQ(PermanentStorage::GetLocalInt("LevelNumber"), 1);
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Max"));
+    EXPECT_EQ(PermanentStorage::GetGlobalString("Greeting"), "");
+    EXPECT_EQ(ReadLog(), "");
+
+    std::string unknown = "a#number:x/1#b";
+    PermanentStorage::ExpandVariables(unknown);
+    EXPECT_EQ(unknown, "ab");
+    EXPECT_TRUE(LogHas("Assertion failed: !\"неопознанный тип данных\""));
+    ClearLog();
+    std::string noKind = "a#x#b";
+    PermanentStorage::ExpandVariables(noKind);
+    EXPECT_EQ(noKind, "a#x#b");
+    EXPECT_TRUE(LogHas("Assertion failed: pos3 != std::string::npos"));
+}
+
+TEST_F(StorageTest, ExpandedAttributeFallsBackToTheDefaultsElement)
+{
+    WriteStorage("<Storage><Globals/><ActivePlayer name=\"Anna\"/></Storage>");
+    PermanentStorage::Load();
+    PermanentStorage::SetLocalInt("Tank", 2);
+    HardPointer<XmlElement> defaults(new XmlElement("defaults"));
+    defaults->SetAttribute("back", "tank_#local-int:Tank/1#");
+    defaults->SetAttribute("front", "front_#local-int:Tank/1#");
+    HardPointer<XmlElement> layer(new XmlElement("layer"));
+    layer->SetAttribute("back", "back_#local-int:Tank/1#");
+    EXPECT_EQ(GetExpandedAttributeOrFallback(defaults, "back", layer), "back_2");
+    // The fallback's value is taken as written.
+    EXPECT_EQ(GetExpandedAttributeOrFallback(defaults, "front", layer), "front_#local-int:Tank/1#");
+    EXPECT_EQ(ReadLog(), "");
+    EXPECT_EQ(GetExpandedAttributeOrFallback(defaults, "side", layer), "");
+    EXPECT_TRUE(LogHas("Assertion failed: _object != NULL"));
+}
+
+TEST_F(StorageTest, UnreadableStorageThrowsAndLeavesNothingHalfRead)
+{
+    // Players are read before GameInfo.xml turns out to be missing.
+    WriteStorage("<Storage><Globals/><Player name=\"Ann\"/></Storage>");
+    EXPECT_THROW(PermanentStorage::Load(), AssertionFailedException);
+    EXPECT_FALSE(PermanentStorage::IsLoaded());
+
+    WriteStorage("<Storage><Globals></Storage>");
+    WriteFile(_folder + "Storage.xml.bak", "<Storage>");
+    EXPECT_THROW(PermanentStorage::Load(), AssertionFailedException);
+    EXPECT_FALSE(PermanentStorage::IsLoaded());
+    EXPECT_EQ(ReadStorage(), "<Storage><Globals></Storage>");
+
+    WriteStorage("<Storage><Globals/><Player name=\"Ann\"/><ActivePlayer name=\"Ann\"/></Storage>");
+    ClearLog();
+    PermanentStorage::Load();
+    EXPECT_EQ(ReadLog(), "");
+    EXPECT_EQ(PermanentStorage::GetAllPlayerNames(), std::vector<std::string>{"Ann"});
+}

@@ -1,0 +1,216 @@
+#include "StorageFixture.h"
+
+#include "storage/PlayerChangeListener.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using storage_testing::LogHas;
+using storage_testing::StorageTest;
+using testing_support::ReadLog;
+using testing_support::WriteFile;
+
+namespace {
+
+// Records the notifications it receives, in the order of all such recorders.
+class RecordingListener : public PlayerChangeListener {
+public:
+    RecordingListener(std::vector<std::string>* journal, std::string name)
+        : _journal(journal)
+        , _name(std::move(name))
+    {
+    }
+    ~RecordingListener() override { PrepareForDestruction(); }
+
+    void BeforePlayerChange() override { _journal->push_back("before " + _name); }
+    void AfterPlayerChange() override { _journal->push_back("after " + _name); }
+
+private:
+    std::vector<std::string>* _journal;
+    std::string _name;
+};
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+} // namespace
+
+class PlayersTest : public StorageTest {
+protected:
+    // Anna (active, id 0) and Ben (id 1); "_nextId" is 2.
+    void LoadTwoPlayers()
+    {
+        WriteStorage("<Storage><Globals>" + VariableXml("_nextId", "int", "2") + "</Globals>"
+                     "<Player name=\"Anna\">" + VariableXml("_Id", "int", "0") + VariableXml("Level", "int", "4") +
+                     "</Player><Player name=\"Ben\">" + VariableXml("_Id", "int", "1") +
+                     "</Player><ActivePlayer name=\"Anna\"/></Storage>");
+        PermanentStorage::Load();
+    }
+};
+
+TEST_F(PlayersTest, DeletingInactivePlayersRemovesTheirProfilesAndIdFiles)
+{
+    LoadTwoPlayers();
+    utils::CreateDirectories(_folder + "screenshots/");
+    utils::CreateDirectories(_folder + "textures/choose_tank/tanks/");
+    const std::vector<std::string> gone = {"screenshots/1_x.jpg", "screenshots/1_2.JPG",
+                                           "textures/choose_tank/tanks/1_tank_0.jpg"};
+    const std::vector<std::string> kept = {"screenshots/0_x.jpg", "screenshots/11_x.jpg", "screenshots/1_x.png",
+                                           "screenshots/21_x.jpg", "textures/choose_tank/tanks/0_tank_0.jpg",
+                                           "textures/choose_tank/tanks/11_tank_0.jpg",
+                                           "textures/choose_tank/tanks/1_other.jpg"};
+    for (const std::string& name : gone) WriteFile(_folder + name, "jpg");
+    for (const std::string& name : kept) WriteFile(_folder + name, "jpg");
+
+    PermanentStorage::DeleteInactivePlayers();
+    EXPECT_EQ(ReadLog(), "");
+    EXPECT_EQ(PermanentStorage::GetAllPlayerNames(), std::vector<std::string>{"Anna"});
+    EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Anna");
+    for (const std::string& name : gone) EXPECT_FALSE(Exists(_folder + name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(Exists(_folder + name)) << name;
+}
+
+TEST_F(PlayersTest, DeletingAPlayerWithoutIdTouchesNoFiles)
+{
+    WriteStorage("<Storage><Globals/><Player name=\"Anna\">" + VariableXml("_Id", "int", "0") +
+                 "</Player><Player name=\"NoId\"/><ActivePlayer name=\"Anna\"/></Storage>");
+    PermanentStorage::Load();
+    utils::CreateDirectories(_folder + "screenshots/");
+    WriteFile(_folder + "screenshots/0_x.jpg", "jpg");
+    PermanentStorage::DeletePlayer("NoId");
+    EXPECT_TRUE(LogHas("Int variable _Id does not exist"));
+    EXPECT_TRUE(Exists(_folder + "screenshots/0_x.jpg"));
+    EXPECT_FALSE(PermanentStorage::DoesPlayerExist("NoId"));
+
+    PermanentStorage::DeletePlayer("Anna");
+    EXPECT_TRUE(LogHas("Assertion failed: playerName != GetActivePlayerName()"));
+    EXPECT_TRUE(PermanentStorage::DoesPlayerExist("Anna"));
+}
+
+TEST_F(PlayersTest, RenamingKeepsTheIdAndNotifiesOnlyForTheActivePlayer)
+{
+    LoadTwoPlayers();
+    std::vector<std::string> journal;
+    HardPointer<RecordingListener> listener(new RecordingListener(&journal, "x"));
+
+    PermanentStorage::RenamePlayer("Anna", "Clara");
+    EXPECT_EQ(journal, (std::vector<std::string>{"before x", "after x"}));
+    EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Clara");
+    EXPECT_EQ(PermanentStorage::GetActivePlayerId(), 0);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Level"), 4);
+    EXPECT_FALSE(PermanentStorage::DoesPlayerExist("Anna"));
+
+    journal.clear();
+    PermanentStorage::RenamePlayer("Ben", "Bert");
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Clara");
+
+    PermanentStorage::RenamePlayer("Bert", "Clara");
+    EXPECT_TRUE(LogHas("Assertion failed: !DoesPlayerExist(newName)"));
+    EXPECT_TRUE(PermanentStorage::DoesPlayerExist("Bert"));
+    listener = nullptr;
+}
+
+TEST_F(PlayersTest, CreatingAPlayerRunsTheScriptAndHandsOutTheNextId)
+{
+    LoadTwoPlayers();
+    std::vector<std::string> calls;
+    PermanentStorage::SetScriptCall([&calls](const std::string& function) {
+        calls.push_back(function);
+        PermanentStorage::SetLocalInt("Level", 1);
+    });
+    PermanentStorage::CreatePlayer("Dora");
+    PermanentStorage::SetScriptCall(nullptr);
+    EXPECT_EQ(calls, std::vector<std::string>{"CreateNewPlayer"});
+    EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Dora");
+    EXPECT_EQ(PermanentStorage::GetActivePlayerId(), 2);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Level"), 1);
+    EXPECT_EQ(PermanentStorage::GetGlobalInt("_nextId"), 3);
+
+    PermanentStorage::CreatePlayer("Ben");
+    EXPECT_TRUE(LogHas("Assertion failed: !DoesPlayerExist(playerName)"));
+    EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Dora");
+}
+
+TEST_F(PlayersTest, BackupCopiesSavedVariablesAndKeepsThePlayerActive)
+{
+    LoadTwoPlayers();
+    PermanentStorage::SetLocalString("temp:mood", "fine");
+    PermanentStorage::BackupActivePlayer("_bak");
+    EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Anna");
+    PermanentStorage::SetActivePlayer("Anna_bak");
+    EXPECT_EQ(PermanentStorage::GetActivePlayerId(), 0);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Level"), 4);
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("temp:mood"));
+    EXPECT_EQ(ReadLog(), "");
+}
+
+TEST_F(PlayersTest, ListenersAreToldInAddressOrder)
+{
+    LoadTwoPlayers();
+    std::vector<std::string> journal;
+    std::vector<HardPointer<RecordingListener>> listeners;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        listeners.emplace_back(new RecordingListener(&journal, name));
+    }
+    std::vector<const RecordingListener*> byAddress;
+    std::vector<std::string> expected;
+    for (const auto& listener : listeners) byAddress.push_back(listener.Get());
+    std::sort(byAddress.begin(), byAddress.end());
+    PermanentStorage::SetActivePlayer("Ben");
+    for (const std::string phase : {"before ", "after "}) {
+        for (const RecordingListener* listener : byAddress) {
+            for (size_t i = 0; i < listeners.size(); ++i) {
+                if (listeners[i].Get() == listener) expected.push_back(phase + std::string(1, char('a' + i)));
+            }
+        }
+    }
+    EXPECT_EQ(journal, expected);
+
+    // Destruction writes the state one last time.
+    journal.clear();
+    listeners.clear();
+    EXPECT_EQ(journal.size(), 4u);
+    EXPECT_EQ(PlayerChangeServer::GetListenerCount(), 0u);
+}
+
+TEST_F(PlayersTest, ActivePlayerNameFollowsTheSwitches)
+{
+    LoadTwoPlayers();
+    HardPointer<ActivePlayerNameString> name(new ActivePlayerNameString);
+    EXPECT_TRUE(name->IsChanged());
+    EXPECT_EQ(name->Get(), "Anna");
+    EXPECT_FALSE(name->IsChanged());
+    PermanentStorage::SetActivePlayer("Ben");
+    EXPECT_TRUE(name->IsChanged());
+    EXPECT_EQ(name->Get(), "Ben");
+    PermanentStorage::SetActivePlayer("Ben");
+    EXPECT_FALSE(name->IsChanged());
+    EXPECT_EQ(ReadLog(), "");
+
+    // Shutdown requires every listener to be gone first.
+    PermanentStorage::Shutdown();
+    EXPECT_TRUE(LogHas("PlayerChangeServer::GetListenerCount() == 0"));
+    name = nullptr;
+}
+
+TEST(PlayerFileNames, AreSafeAsAPartOfAFileName)
+{
+    struct Case {
+        const char* name;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"Anna", "Anna"}, {"../../etc/x", "______etc_x"}, {"a\\b:c", "a_b_c"},
+        {"..", "__"},     {"", "_"},                      {"Маша.", "Маша."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PermanentStorage::ToFileNamePart(c.name), c.part) << c.name;
+    }
+}

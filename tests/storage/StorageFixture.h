@@ -1,0 +1,52 @@
+#pragma once
+
+#include "TestEnvironment.h"
+
+#include "Utilites/HtmlLog.h"
+#include "app/host/Host.h"
+#include "storage/PermanentStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace storage_testing {
+
+// Whether the log holds the text (as the log writes it, escaped).
+inline bool LogHas(const std::string& text)
+{
+    return testing_support::ReadLog().find(HtmlLog::Escape(text)) != std::string::npos;
+}
+
+// Each test gets a data folder of its own, so that "Storage.xml" and its
+// companions start out as the test writes them. The store is shut down at the
+// end when the test left it loaded.
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _folder = testing_support::MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Core::SetDataFolder(_folder);
+        testing_support::ClearLog();
+    }
+
+    void TearDown() override
+    {
+        if (PermanentStorage::IsLoaded()) {
+            PermanentStorage::Shutdown();
+        }
+        Core::SetDataFolder(testing_support::DataFolder());
+    }
+
+    void WriteStorage(const std::string& text) { testing_support::WriteFile(_folder + "Storage.xml", text); }
+    std::string ReadStorage() const { return testing_support::ReadFile(_folder + "Storage.xml"); }
+
+    static std::string VariableXml(const std::string& name, const std::string& type, const std::string& value)
+    {
+        return "<Variable name=\"" + name + "\" type=\"" + type + "\" value=\"" + value + "\"/>";
+    }
+
+    std::string _folder;
+};
+
+} // namespace storage_testing

@@ -1,0 +1,129 @@
+#include "XmlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using testing_support::ClearLog;
+using testing_support::MakeTempFolder;
+using testing_support::NoObjectsLeftCheck;
+using testing_support::ReadFile;
+using testing_support::ReadLog;
+using testing_support::WriteFile;
+using xml_test::Logged;
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+const char GOOD[] = "<Storage>\n\t<Variable name=\"score\" value=\"1\"/>\n</Storage>";
+const char BACKUP[] = "<Storage>\n\t<Variable name=\"score\" value=\"0\"/>\n</Storage>";
+// The end tag on line 7 does not match.
+const char MISMATCH[] = "<Storage>\n\t<a/>\n\t<b/>\n\t<c/>\n\t<d>\n\t\tx\n\t</e>\n</Storage>";
+
+} // namespace
+
+class XmlReadWithBackup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _name = MakeTempFolder("backup") + "Storage.xml";
+        ClearLog();
+        _depth = AssertThrowDepth();
+    }
+    void TearDown() override { EXPECT_EQ(AssertThrowDepth(), _depth); }
+
+    std::string Score(XmlDocument& document)
+    {
+        return document.GetRoot()->FindChildElement("Variable")->GetAttributeValue("value");
+    }
+
+    NoObjectsLeftCheck _noLeaks;
+    std::string _name;
+    int _depth = 0;
+};
+
+TEST_F(XmlReadWithBackup, GoodFileIsReadAndNothingIsTouched)
+{
+    WriteFile(_name, GOOD);
+    XmlDocumentRead document(_name);
+    EXPECT_EQ(Score(document), "1");
+    EXPECT_EQ(ReadFile(_name), GOOD);
+    EXPECT_FALSE(Exists(_name + ".bak"));
+    EXPECT_FALSE(Logged("ERROR"));
+}
+
+TEST_F(XmlReadWithBackup, MissingFileIsRestoredFromItsBackup)
+{
+    WriteFile(_name + ".bak", BACKUP);
+    HardPointer<XmlDocumentRead> document = XmlDocumentRead::Open(_name);
+    EXPECT_EQ(Score(*document), "0");
+    EXPECT_EQ(ReadFile(_name), BACKUP);
+    EXPECT_FALSE(Exists(_name + ".bak"));
+    EXPECT_TRUE(Logged("Ошибка при чтении с диска содержимого файла\n" + _name));
+    EXPECT_TRUE(Logged("Не удалось открыть файл " + _name + " в режиме rb"));
+}
+
+TEST_F(XmlReadWithBackup, MismatchOnLineSevenFallsBackAndNamesTheLine)
+{
+    WriteFile(_name, MISMATCH);
+    WriteFile(_name + ".bak", BACKUP);
+    XmlDocumentRead document(_name);
+    EXPECT_EQ(Score(document), "0");
+    std::string log = ReadLog();
+    std::size_t mismatch = log.find(HtmlLog::Escape("Имя закрывающего тега e\nне соответствует имени открывающего тега d"));
+    std::size_t line = log.find(HtmlLog::Escape("Ошибка в строке 7 файла\n" + _name + "\n"));
+    EXPECT_NE(mismatch, std::string::npos);
+    EXPECT_NE(line, std::string::npos);
+    EXPECT_LT(mismatch, line);
+    EXPECT_EQ(ReadFile(_name), BACKUP);
+    EXPECT_FALSE(Exists(_name + ".bak"));
+}
+
+TEST_F(XmlReadWithBackup, BothBrokenThrowsBothReportsAndTouchesNothing)
+{
+    WriteFile(_name, MISMATCH);
+    WriteFile(_name + ".bak", "<Storage>");
+    std::string message;
+    try {
+        XmlDocumentRead document(_name);
+        ADD_FAILURE() << "no exception";
+    } catch (const AssertionFailedException& e) {
+        message = e.GetMessage();
+    }
+    EXPECT_EQ(message.rfind("Error: Ошибка чтения XML документа\n[\n", 0), 0u) << message;
+    std::size_t first = message.find("Ошибка в строке 7 файла\n" + _name + "\n");
+    std::size_t second = message.find("Ошибка в строке 1 файла\n" + _name + ".bak\n");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_NE(second, std::string::npos);
+    EXPECT_LT(first, second);
+    EXPECT_EQ(ReadFile(_name), MISMATCH);
+    EXPECT_EQ(ReadFile(_name + ".bak"), "<Storage>");
+
+    // A failed check elsewhere is only logged again afterwards.
+    Assert(1 == 2);
+}
+
+TEST_F(XmlReadWithBackup, NeitherFileExists)
+{
+    EXPECT_THROW(XmlDocumentRead::Open(_name), AssertionFailedException);
+    EXPECT_FALSE(Exists(_name));
+}
+
+TEST_F(XmlReadWithBackup, SaveThenReadRoundTrip)
+{
+    HardPointer<XmlDocumentRead> source = xml_test::Parse(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Storage>\n\t<Variable name=\"say &quot;hi&quot;\" "
+        "value=\"a&#x09;b\"/>\n\t<Text>x &amp; y</Text>\n</Storage>");
+    XmlDocument copy(*source);
+    ASSERT_TRUE(copy.Save(_name));
+    XmlDocumentRead again(_name);
+    EXPECT_EQ(again.GetRoot()->FindChildElement("Variable")->GetAttributeValue("name"), "say \"hi\"");
+    EXPECT_EQ(again.GetRoot()->FindChildElement("Variable")->GetAttributeValue("value"), "a\tb");
+    EXPECT_EQ(again.GetRoot()->FindChildElement("Text")->GetText(), "x & y");
+    EXPECT_EQ(xml_test::WriteToText(again), ReadFile(_name));
+}

@@ -1,0 +1,413 @@
+#include "XmlTestSupport.h"
+
+#include "xml/XmlComment.h"
+#include "xml/XmlDocument.h"
+#include "xml/XmlElement.h"
+#include "xml/XmlText.h"
+#include "xml/XmlUtil.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+using testing_support::ClearLog;
+using testing_support::NoObjectsLeftCheck;
+using xml_test::FirstFailure;
+using xml_test::Logged;
+using xml_test::WriteToText;
+
+namespace {
+
+HardPointer<XmlElement> Element(const std::string& name)
+{
+    return HardPointer<XmlElement>(new XmlElement(name));
+}
+
+HardPointer<XmlNode> Text(const std::string& value)
+{
+    return HardPointer<XmlNode>(new XmlText(value));
+}
+
+// An element whose flag can be cleared, standing for a part of a file that
+// nobody read.
+class UnreadElement : public XmlElement {
+public:
+    explicit UnreadElement(const std::string& name) : XmlElement(name) {}
+    void ForgetVisit() { _isVisited = false; }
+};
+
+std::string AttributeNames(const XmlElement& element)
+{
+    std::string names;
+    for (WeakPointer<XmlAttribute> a = element.FindFirstAttribute(); a != NULL; a = a->FindNextAttribute()) {
+        names += a->PeekName();
+    }
+    return names;
+}
+
+std::string ChildNames(const XmlElement& element)
+{
+    std::string names;
+    for (WeakPointer<XmlNode> n = element.FindFirstChild(); n != NULL; n = n->FindNextNode()) {
+        names += n.IsKindOf<XmlElement>() ? n.DynamicCast<XmlElement>()->PeekName() : std::string("#");
+    }
+    return names;
+}
+
+std::string ChildNamesBackwards(const XmlElement& element)
+{
+    std::string names;
+    for (WeakPointer<XmlNode> n = element.FindLastChild(); n != NULL; n = n->FindPrevNode()) {
+        names += n.IsKindOf<XmlElement>() ? n.DynamicCast<XmlElement>()->PeekName() : std::string("#");
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(XmlNames, CheckNameAcceptsAndRefuses)
+{
+    struct Case {
+        const char* name;
+        const char* failure;
+    } cases[] = {
+        {"a", ""},
+        {"_x:y.z-9", ""},
+        {"Level12", ""},
+        {"", "Assertion failed: i != name.end()"},
+        {"9lives", "Assertion failed: IsFirstNameLetter(*i)"},
+        {"two words", "Assertion failed: IsSecondNameLetter(*i)"},
+        {"caf\xC3\xA9", "Assertion failed: IsSecondNameLetter(*i)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FirstFailure([&] { XmlUtil::CheckName(c.name); }), c.failure) << c.name;
+    }
+}
+
+TEST(XmlNames, CharacterClasses)
+{
+    EXPECT_TRUE(XmlUtil::IsChar('\t'));
+    EXPECT_TRUE(XmlUtil::IsChar('\n'));
+    EXPECT_FALSE(XmlUtil::IsChar('\r'));
+    EXPECT_FALSE(XmlUtil::IsChar('\x1F'));
+    EXPECT_FALSE(XmlUtil::IsChar('\0'));
+    EXPECT_TRUE(XmlUtil::IsChar('\xE9'));
+    EXPECT_FALSE(XmlUtil::IsFirstNameLetter('\xE9'));
+}
+
+TEST(XmlComment, SetValueRefusesDashesAndNonCharacters)
+{
+    struct Case {
+        const char* value;
+        const char* failure;
+    } cases[] = {
+        {"", ""},
+        {" a-b ", ""},
+        {"a--b", "Assertion failed: value.find(\"--\") == std::string::npos"},
+        {"ends-", "Assertion failed: value.rfind('-') != value.size() - 1"},
+        {"cr\r", "Assertion failed: XmlUtil::IsChar(*i)"},
+    };
+    for (const Case& c : cases) {
+        NoObjectsLeftCheck noLeaks;
+        EXPECT_EQ(FirstFailure([&] { HardPointer<XmlComment> comment(new XmlComment(std::string(c.value))); }),
+                  c.failure)
+            << c.value;
+    }
+}
+
+TEST(XmlElement, NamesAndValuesAreSetOnce)
+{
+    NoObjectsLeftCheck noLeaks;
+    HardPointer<XmlElement> element = Element("a");
+    EXPECT_EQ(FirstFailure([&] { element->SetName("b"); }), "Assertion failed: _name == \"\"");
+    EXPECT_EQ(element->PeekName(), "a");
+    HardPointer<XmlText> text(new XmlText("x"));
+    EXPECT_EQ(FirstFailure([&] { text->SetValue("y"); }), "Assertion failed: _value == \"\"");
+    EXPECT_EQ(text->GetText(), "x");
+}
+
+TEST(XmlElement, EmptyElementAnswersNullNeverABarrier)
+{
+    NoObjectsLeftCheck noLeaks;
+    HardPointer<XmlElement> element = Element("a");
+    EXPECT_TRUE(element->GetFirstChild() == NULL);
+    EXPECT_TRUE(element->FindFirstChildElement() == NULL);
+    EXPECT_TRUE(element->FindLastChild() == NULL);
+    EXPECT_TRUE(element->FindLastChildElement() == NULL);
+    EXPECT_TRUE(element->FindFirstAttribute() == NULL);
+    EXPECT_TRUE(element->FindNextNode() == NULL);
+}
+
+TEST(XmlElement, ChildLookupsWalkBothWays)
+{
+    NoObjectsLeftCheck noLeaks;
+    HardPointer<XmlElement> root = Element("root");
+    root->AppendChild(Text("t"));
+    root->AppendChild(HardPointer<XmlNode>(new XmlComment(std::string("c"))));
+    root->AppendChild(Element("x"));
+    root->AppendChild(Element("y"));
+    root->InsertFirstChild(Element("first"));
+    EXPECT_EQ(ChildNames(*root), "first##xy");
+    EXPECT_EQ(ChildNamesBackwards(*root), "yx##first");
+
+    WeakPointer<XmlElement> x = root->FindChildElement("x");
+    ASSERT_TRUE(x != NULL);
+    EXPECT_TRUE(root->GetChildElement("x") == x);
+    EXPECT_EQ(root->FindFirstChildElement()->PeekName(), "first");
+    EXPECT_EQ(root->FindLastChildElement()->PeekName(), "y");
+    EXPECT_EQ(x->FindNextElement()->PeekName(), "y");
+    EXPECT_EQ(x->FindPrevElement()->PeekName(), "first");
+    EXPECT_TRUE(x->FindNextElement("first") == NULL);
+    EXPECT_TRUE(root->FindChildElement("missing") == NULL);
+}
+
+TEST(XmlElement, GetMarksWhatItReturnsFindDoesNot)
+{
+    NoObjectsLeftCheck noLeaks;
+    ClearLog();
+    HardPointer<XmlElement> root = Element("root");
+    root->AppendChild(Text("t"));
+    root->AppendChild(HardPointer<XmlNode>(new XmlComment(std::string("c"))));
+    HardPointer<UnreadElement> x(new UnreadElement("x"));
+    root->AppendChild(x);
+    x->ForgetVisit();
+    EXPECT_FALSE(root->IsVisited());
+    EXPECT_TRUE(root->FindChildElement("x") == x);
+    EXPECT_FALSE(root->IsVisited());
+    EXPECT_TRUE(root->GetChildElement("x") == x);
+    EXPECT_TRUE(root->IsVisited());
+}
+
+TEST(XmlElement, AnUnreadNodeIsReportedWhenItsTreeIsReleased)
+{
+    NoObjectsLeftCheck noLeaks;
+    ClearLog();
+    {
+        HardPointer<XmlElement> root = Element("root");
+        HardPointer<UnreadElement> x(new UnreadElement("x"));
+        root->AppendChild(x);
+        x->ForgetVisit();
+    }
+    EXPECT_TRUE(Logged("Assertion failed: _isVisited"));
+    ClearLog();
+    {
+        // Outside any list the flag does not count.
+        HardPointer<UnreadElement> alone(new UnreadElement("alone"));
+        alone->ForgetVisit();
+    }
+    EXPECT_FALSE(Logged("_isVisited"));
+}
+
+TEST(XmlElement, SetAttributeReplacesInPlaceOrAppends)
+{
+    NoObjectsLeftCheck noLeaks;
+    HardPointer<XmlElement> both = Element("e");
+    both->SetAttribute("a", "1");
+    both->SetAttribute("b", "2");
+    WeakPointer<XmlAttribute> oldA = both->FindAttribute("a");
+    both->SetAttribute("a", "3");
+    EXPECT_EQ(AttributeNames(*both), "ab");
+    EXPECT_EQ(both->GetAttributeValue("a"), "3");
+    EXPECT_FALSE(both->FindAttribute("a") == oldA);
+
+    HardPointer<XmlElement> onlyB = Element("e");
+    onlyB->SetAttribute("b", "2");
+    onlyB->SetAttribute("a", "1");
+    EXPECT_EQ(AttributeNames(*onlyB), "ba");
+}
+
+TEST(XmlElement, AttributeEditing)
+{
+    NoObjectsLeftCheck noLeaks;
+    HardPointer<XmlElement> e = Element("e");
+    e->SetAttribute("a", "1");
+    e->SetAttribute("b", "2");
+    e->SetAttribute("c", "3");
+    EXPECT_EQ(FirstFailure([&] { e->AppendAttribute(HardPointer<XmlAttribute>(new XmlAttribute("b", "9"))); }),
+              "Assertion failed: GetAttribute(newAttribute->GetName()) == NULL");
+    EXPECT_EQ(e->ReplaceAttribute("b", "x")->GetValue(), "x");
+    HardPointer<XmlAttribute> removed = e->RemoveAttribute("b");
+    ASSERT_TRUE(removed != NULL);
+    EXPECT_EQ(removed->GetValue(), "x");
+    EXPECT_EQ(AttributeNames(*e), "ac");
+    EXPECT_FALSE(e->HasAttribute("b"));
+    EXPECT_EQ(FirstFailure([&] { e->RemoveAttribute("b"); }), "Assertion failed: _object != NULL");
+}
+
+TEST(XmlElement, TypedAttributes)
+{
+    NoObjectsLeftCheck noLeaks;
+    ClearLog();
+    HardPointer<XmlElement> e = Element("e");
+    e->SetIntAttribute("n", -12);
+    e->SetBoolAttribute("b", true);
+    e->SetFloatAttribute("f", 1.5f);
+    e->SetAttribute("c", "#FF8000");
+    e->SetAttribute("x", "5");
+    e->SetAttribute("y", "7");
+    e->SetAttribute("width", "10");
+    e->SetAttribute("height", "20");
+    EXPECT_EQ(e->GetIntAttribute("n"), -12);
+    EXPECT_TRUE(e->GetBoolAttribute("b"));
+    EXPECT_FLOAT_EQ(e->GetFloatAttribute("f"), 1.5f);
+    Color c = e->GetColorAttribute("c");
+    EXPECT_EQ(c.r, 255);
+    EXPECT_EQ(c.g, 128);
+    EXPECT_EQ(c.b, 0);
+    Rect r = e->GetRect();
+    EXPECT_EQ(r.x, 5);
+    EXPECT_EQ(r.height, 20);
+    EXPECT_EQ(e->ReadPoint(), Point(5, 7));
+
+    EXPECT_EQ(e->GetIntAttributeOr("missing", 4), 4);
+    EXPECT_FALSE(e->GetBoolAttributeOr("missing", false));
+    EXPECT_FLOAT_EQ(e->GetFloatAttributeOr("missing", 2.5f), 2.5f);
+    EXPECT_EQ(e->GetStringAttributeOr("missing", "d"), "d");
+    EXPECT_EQ(e->GetIntAttributeOr("n", 4), -12);
+
+    // A missing required attribute is the pointer's dereference check; without
+    // a guard the getter goes on with 0.
+    EXPECT_EQ(FirstFailure([&] { e->GetIntAttribute("missing"); }), "Assertion failed: _object != NULL");
+    EXPECT_EQ(e->GetIntAttribute("missing"), 0);
+    EXPECT_TRUE(Logged("Assertion failed: _object != NULL"));
+}
+
+TEST(XmlElement, ReadPointWithOnlyX)
+{
+    NoObjectsLeftCheck noLeaks;
+    HardPointer<XmlElement> e = Element("p");
+    e->SetAttribute("x", "5");
+    EXPECT_EQ(e->ReadPoint(), Point(5, 0));
+}
+
+TEST(XmlElement, GetText)
+{
+    NoObjectsLeftCheck noLeaks;
+    HardPointer<XmlElement> one = Element("e");
+    one->AppendChild(Text("hello"));
+    EXPECT_EQ(one->GetText(), "hello");
+
+    HardPointer<XmlElement> mixed = Element("e");
+    mixed->AppendChild(Text("hello"));
+    mixed->AppendChild(Element("x"));
+    EXPECT_EQ(FirstFailure([&] { mixed->GetText(); }), "Assertion failed: p->GetNextNode() == NULL");
+
+    HardPointer<XmlElement> empty = Element("e");
+    EXPECT_EQ(FirstFailure([&] { empty->GetText(); }), "Assertion failed: _object != NULL");
+    EXPECT_EQ(empty->GetText(), "");
+
+    HardPointer<XmlElement> notText = Element("e");
+    notText->AppendChild(Element("x"));
+    EXPECT_EQ(FirstFailure([&] { notText->GetText(); }), "Assertion failed: object != NULL");
+}
+
+TEST(XmlElement, CopyDropsWhitespaceTextAndKeepsTheRest)
+{
+    NoObjectsLeftCheck noLeaks;
+    HardPointer<XmlElement> source = Element("a");
+    source->SetAttribute("k", "v");
+    source->AppendChild(Text("\n\t"));
+    HardPointer<XmlElement> child = Element("b");
+    child->AppendChild(Text("x"));
+    source->AppendChild(child);
+    source->AppendChild(Text("  "));
+    HardPointer<XmlElement> copy(new XmlElement(WeakPointer<XmlElement>(source)));
+    EXPECT_EQ(ChildNames(*copy), "b");
+    EXPECT_EQ(copy->GetAttributeValue("k"), "v");
+    EXPECT_EQ(copy->FindChildElement("b")->GetText(), "x");
+    EXPECT_FALSE(copy->FindChildElement("b") == child);
+    EXPECT_EQ(WriteToText(*copy), "<a k=\"v\">\n\t<b>x</b>\n</a>");
+}
+
+TEST(XmlNode, UnlinkAndReplace)
+{
+    NoObjectsLeftCheck noLeaks;
+    HardPointer<XmlElement> root = Element("r");
+    root->AppendChild(Element("a"));
+    root->AppendChild(Element("b"));
+    root->AppendChild(Element("c"));
+    std::size_t before = testing_support::LiveObjectCount();
+    {
+        HardPointer<XmlNode> b = root->FindChildElement("b")->Unlink();
+        ASSERT_TRUE(b != NULL);
+        EXPECT_EQ(ChildNames(*root), "ac");
+        EXPECT_EQ(ChildNamesBackwards(*root), "ca");
+        EXPECT_EQ(testing_support::LiveObjectCount(), before);
+    }
+    // The caller's pointer was the only owner.
+    EXPECT_LT(testing_support::LiveObjectCount(), before);
+
+    root->FindChildElement("a")->ReplaceWith(Element("z"));
+    EXPECT_EQ(ChildNames(*root), "zc");
+    EXPECT_EQ(ChildNamesBackwards(*root), "cz");
+    root->FindChildElement("z")->InsertAfter(Element("y"));
+    root->FindChildElement("z")->InsertBefore(Element("x"));
+    EXPECT_EQ(ChildNames(*root), "xzyc");
+
+    HardPointer<XmlElement> alone = Element("alone");
+    EXPECT_EQ(FirstFailure([&] { alone->Unlink(); }), "Assertion failed: _nextNode != NULL");
+    // A node that is still in a list cannot be linked into another one.
+    HardPointer<XmlNode> linked = root->FindFirstChild()->Clone();
+    root->AppendChild(linked);
+    EXPECT_EQ(FirstFailure([&] { alone->AppendChild(linked); }), "Assertion failed: newNode->_nextNode == NULL");
+    EXPECT_EQ(ChildNames(*root), "xzycx");
+    EXPECT_EQ(ChildNames(*alone), "");
+}
+
+TEST(XmlElement, HundredsOfThousandsOfChildrenAreReleasedWithoutDeepRecursion)
+{
+    NoObjectsLeftCheck noLeaks;
+    {
+        HardPointer<XmlElement> root = Element("root");
+        for (int i = 0; i < 200000; ++i) {
+            root->AppendChild(Element("child"));
+            root->SetAttribute("a" + std::to_string(i % 8), "v");
+        }
+        EXPECT_EQ(root->FindLastChildElement()->PeekName(), "child");
+    }
+    {
+        // The same for a read tree, whose children alternate with whitespace.
+        std::string text = "<root>";
+        for (int i = 0; i < 200000; ++i) {
+            text += "\n\t<c/>";
+        }
+        text += "\n</root>";
+        HardPointer<XmlDocumentRead> document = xml_test::Parse(text);
+        EXPECT_TRUE(document->GetRoot() != NULL);
+    }
+}
+
+TEST(XmlTinyXml, ConvertsBothWays)
+{
+    NoObjectsLeftCheck noLeaks;
+    TiXmlDocument source;
+    source.Parse("<div fontName=\"big\" heightScale=\"1.5\"><line>one &amp; two</line><!-- note --><line/></div>");
+    ASSERT_FALSE(source.Error());
+    HardPointer<XmlElement> element(new XmlElement(source.RootElement()));
+    EXPECT_EQ(element->PeekName(), "div");
+    EXPECT_EQ(AttributeNames(*element), "fontNameheightScale");
+    EXPECT_EQ(ChildNames(*element), "line#line");
+    EXPECT_EQ(element->FindFirstChildElement()->GetText(), "one & two");
+    EXPECT_TRUE(element->IsVisited());
+
+    TiXmlDocument target;
+    element->ToTinyXml(&target);
+    TiXmlPrinter printer;
+    printer.SetIndent("");
+    printer.SetLineBreak("");
+    target.Accept(&printer);
+    EXPECT_EQ(std::string(printer.CStr()),
+              "<div fontName=\"big\" heightScale=\"1.5\"><line>one &amp; two</line><!-- note --><line /></div>");
+
+    EXPECT_EQ(FirstFailure([] { XmlElement bad(static_cast<const TiXmlElement*>(nullptr)); }),
+              "Assertion failed: element != NULL");
+}
+
+TEST(XmlTinyXml, WhitespaceTextIsNotConvertedAndZeroBytesAreRefused)
+{
+    NoObjectsLeftCheck noLeaks;
+    HardPointer<XmlElement> element = Element("a");
+    element->AppendChild(Text(" \n"));
+    element->SetAttribute("k", std::string("x\0y", 3));
+    TiXmlDocument target;
+    EXPECT_EQ(FirstFailure([&] { element->ToTinyXml(&target); }), "Assertion failed: _value == _value.c_str()");
+}
