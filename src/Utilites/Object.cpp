@@ -63,9 +63,13 @@ Object::~Object()
     }
 }
 
-bool Object::CheckState() const { return Verify(_state == OK_STATE); }
-
-bool Object::CheckStateNoThrow() const { return VerifyNoThrow(_state == OK_STATE); }
+bool Object::ReportState(bool mayThrow) const
+{
+    if (mayThrow) {
+        return Verify(_state == OK_STATE);
+    }
+    return VerifyNoThrow(_state == OK_STATE);
+}
 
 Object& Object::Root()
 {

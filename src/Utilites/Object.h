@@ -28,10 +28,11 @@ public:
     Object& operator=(const Object&) { return *this; }
     virtual ~Object();
 
-    // Asserts that the instance is alive; answers whether it is.
-    bool CheckState() const;
+    // Asserts that the instance is alive; answers whether it is. Inline,
+    // because every access through a pointer asks; the report is out of line.
+    bool CheckState() const { return _state == OK_STATE || ReportState(true); }
     // The same for destructors and release paths: reports without throwing.
-    bool CheckStateNoThrow() const;
+    bool CheckStateNoThrow() const { return _state == OK_STATE || ReportState(false); }
 
     static Object& Root();
     // The leak check at exit: asserts that only the root is left in the ring;
@@ -49,6 +50,8 @@ private:
     struct RootTag {};
     explicit Object(RootTag);
     void Construct(bool isRoot);
+    // Reports a dead instance's state word; answers false.
+    bool ReportState(bool mayThrow) const;
 
     Object* _prevObject;
     Object* _nextObject;

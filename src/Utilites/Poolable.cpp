@@ -48,9 +48,11 @@ bool IsPooled(std::size_t size)
 #endif
 }
 
-} // namespace
-
-void* Poolable::operator new(std::size_t size)
+// The paths outside a free list (the heap, with a report for a size below a
+// cell's, and the refill of an empty list) are kept out of line, so that the
+// common case, a cell taken from or given back to its list, stays a few
+// instructions long.
+[[gnu::noinline]] void* AllocateSlowly(std::size_t size)
 {
     // A cell must hold the free-list link; smaller requests go to the heap.
     if (!Verify(size >= sizeof(void*)) || !IsPooled(size)) {
@@ -68,17 +70,39 @@ void* Poolable::operator new(std::size_t size)
     return cell;
 }
 
+[[gnu::noinline]] void ReleaseToHeap(void* pointer, std::size_t size)
+{
+    // Blocks below a cell's size were served by the heap (after a report).
+    VerifyNoThrow(size >= sizeof(void*));
+    ::operator delete(pointer);
+}
+
+} // namespace
+
+void* Poolable::operator new(std::size_t size)
+{
+    if (size >= sizeof(void*) && IsPooled(size) && Heads()[size] != nullptr) {
+        void* cell = Heads()[size];
+        Heads()[size] = NextCell(cell);
+        // The free list runs through cells released long ago, one dependent
+        // cache miss after another: the next cell is requested now, so that
+        // its miss overlaps the work done until the next allocation of this size.
+        __builtin_prefetch(Heads()[size], 1);
+        return std::memset(cell, 0, size);
+    }
+    return AllocateSlowly(size);
+}
+
 void Poolable::operator delete(void* pointer, std::size_t size)
 {
     if (pointer == nullptr) {
         return;
     }
     std::memset(pointer, RELEASED_BYTE, size);
-    // Blocks below a cell's size were served by the heap (after a report).
-    if (!VerifyNoThrow(size >= sizeof(void*)) || !IsPooled(size)) {
-        ::operator delete(pointer);
+    if (size >= sizeof(void*) && IsPooled(size)) {
+        SetNextCell(pointer, Heads()[size]);
+        Heads()[size] = pointer;
         return;
     }
-    SetNextCell(pointer, Heads()[size]);
-    Heads()[size] = pointer;
+    ReleaseToHeap(pointer, size);
 }

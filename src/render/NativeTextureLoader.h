@@ -47,9 +47,10 @@ public:
 
     static int GetCurrentLoaded() { return _currentLoaded; }
 
-protected:
+    // Bytes of every native device texture now alive.
     static int _currentLoaded;
 
+protected:
     RenderDevice& _device;
     std::shared_ptr<platform::gfx::Texture> _texture;
     int _textureSize = 0;

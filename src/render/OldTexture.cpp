@@ -96,6 +96,8 @@ void OldTexture::Upload()
 
 void OldTexture::Unload() { ReleaseCounted(); }
 
+void OldTexture::BindSilhouette() { device.BindTextureSilhouette(*this); }
+
 // ------------------------------------------------------------------ RectangleTexture
 
 RectangleTexture::RectangleTexture(bool needInMemory) : _needInMemory(needInMemory)

@@ -35,6 +35,9 @@ public:
     // Gives the device texture back and uncounts its bytes.
     void Unload() override;
     bool IsUploaded() const { return _tex != nullptr; }
+    // Binds the texture for silhouette drawing: colour from the vertices,
+    // alpha from the picture.
+    void BindSilhouette();
 
     // Bytes of every uploaded old-style device texture.
     static int GetUploadedBytes() { return _uploadedBytes; }

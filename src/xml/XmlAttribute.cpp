@@ -5,6 +5,7 @@
 #include "xml/XmlUtil.h"
 
 #include <tinyxml.h>
+#include <utility>
 
 XmlAttribute::XmlAttribute(const std::string& name, const std::string& value)
 {
@@ -76,21 +77,21 @@ void XmlAttribute::ToTinyXml(TiXmlElement* element)
     _isVisited = true;
 }
 
-void XmlAttribute::SetName(const std::string& name)
+void XmlAttribute::SetName(std::string name)
 {
     XmlUtil::CheckName(name);
-    if (!Verify(_name == "")) {
+    if (!_name.empty() && !Verify(_name == "")) {
         return;
     }
-    _name = name;
+    _name = std::move(name);
 }
 
-void XmlAttribute::SetValue(const std::string& value)
+void XmlAttribute::SetValue(std::string value)
 {
-    if (!Verify(_value == "")) {
+    if (!_value.empty() && !Verify(_value == "")) {
         return;
     }
-    _value = value;
+    _value = std::move(value);
 }
 
 std::string XmlAttribute::GetName() const
@@ -116,20 +117,33 @@ WeakPointer<XmlAttribute> XmlAttribute::GetNextAttribute() const
     return next;
 }
 
-void XmlAttribute::InsertBefore(HardPointer<XmlAttribute> newAttribute)
+// [[gnu::flatten]] below: the functions that run once per node of a file
+// being read or released spend most of their time in the pointer
+// operations of the object model; inlining those into them is what keeps
+// reading fast. It changes no behaviour.
+[[gnu::flatten]] void XmlAttribute::InsertBefore(HardPointer<XmlAttribute> newAttribute)
 {
     if (!Verify(newAttribute != NULL) || !Verify(newAttribute->_nextAttribute == NULL) ||
         !Verify(newAttribute->_prevAttribute == NULL)) {
         return;
     }
+    XmlAttribute* attribute = newAttribute.Get();
     WeakPointer<XmlAttribute> thisAttribute(this);
-    newAttribute->_nextAttribute = thisAttribute;
-    newAttribute->_prevAttribute = _prevAttribute;
+    attribute->_nextAttribute = std::move(thisAttribute);
+    attribute->_prevAttribute = _prevAttribute;
     if (_prevAttribute != NULL) {
-        Assert(_prevAttribute->_nextAttribute == thisAttribute);
-        _prevAttribute->_nextAttribute = newAttribute;
+        XmlAttribute* prev = _prevAttribute.Get();
+        if (prev != nullptr) {
+            // Reported with the text of the check as it always read.
+            if (prev->_nextAttribute != attribute->_nextAttribute) {
+                AssertionFailed("Assertion failed", "_prevAttribute->_nextAttribute == thisAttribute", __FILE__,
+                                __LINE__);
+            }
+            prev->_nextAttribute = newAttribute;
+        }
     }
-    _prevAttribute = newAttribute;
+    // The caller's link is handed over rather than copied.
+    _prevAttribute = std::move(newAttribute);
 }
 
 WeakPointer<XmlAttribute> XmlAttribute::ReplaceWith(HardPointer<XmlAttribute> newAttribute)

@@ -28,8 +28,8 @@ public:
     void WriteMarked(WeakPointer<XmlOutText> out);
     void ToTinyXml(TiXmlElement* element);
 
-    void SetName(const std::string& name);
-    void SetValue(const std::string& value);
+    void SetName(std::string name);
+    void SetValue(std::string value);
     std::string GetName() const;
     std::string GetValue() const { return _value; }
     // The name without a copy, for lookups.

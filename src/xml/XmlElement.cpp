@@ -10,6 +10,7 @@
 #include "xml/XmlUtil.h"
 
 #include <memory>
+#include <utility>
 #include <tinyxml.h>
 
 XmlElement::XmlElement()
@@ -61,7 +62,11 @@ XmlElement::XmlElement(const TiXmlElement* element)
     }
 }
 
-XmlElement::~XmlElement()
+// [[gnu::flatten]] below: the functions that run once per node of a file
+// being read or released spend most of their time in the pointer
+// operations of the object model; inlining those into them is what keeps
+// reading fast. It changes no behaviour.
+[[gnu::flatten]] XmlElement::~XmlElement()
 {
     ReleaseLists();
 }
@@ -69,7 +74,7 @@ XmlElement::~XmlElement()
 // The barriers of a list are made when its first member is linked: most
 // elements of a file have no attributes or no children, and a list without
 // barriers reads as empty.
-void XmlElement::CreateAttributeBarriers()
+[[gnu::flatten]] void XmlElement::CreateAttributeBarriers()
 {
     if (_attributeHead != NULL) {
         return;
@@ -79,7 +84,7 @@ void XmlElement::CreateAttributeBarriers()
     _attributeTail->InsertBefore(_attributeHead);
 }
 
-void XmlElement::CreateChildBarriers()
+[[gnu::flatten]] void XmlElement::CreateChildBarriers()
 {
     if (_childHead != NULL) {
         return;
@@ -93,37 +98,36 @@ void XmlElement::CreateChildBarriers()
 // release the list through one nested destructor call per node. The nodes
 // are taken off the back one at a time instead, which keeps the stack flat
 // however long the list is; every node still dies as a member of a list.
-void XmlElement::ReleaseLists()
+[[gnu::flatten]] void XmlElement::ReleaseLists()
 {
+    // The links are moved rather than copied: each step hands the owning
+    // link of the last node to a local and the node's own link to the tail,
+    // so no count goes up only to come down again.
     if (_childTail != NULL && _childHead != NULL) {
         XmlNode* tail = _childTail.Get();
         while (tail != nullptr && tail->_prevNode != NULL && tail->_prevNode != _childHead) {
-            HardPointer<XmlNode> last = tail->_prevNode;
-            HardPointer<XmlNode> before = last->_prevNode;
-            tail->_prevNode = before;
-            last->_prevNode = HardPointer<XmlNode>();
+            HardPointer<XmlNode> last = std::move(tail->_prevNode);
+            tail->_prevNode = std::move(last->_prevNode);
         }
     }
     if (_attributeTail != NULL && _attributeHead != NULL) {
         XmlAttribute* tail = _attributeTail.Get();
         while (tail != nullptr && tail->_prevAttribute != NULL && tail->_prevAttribute != _attributeHead) {
-            HardPointer<XmlAttribute> last = tail->_prevAttribute;
-            HardPointer<XmlAttribute> before = last->_prevAttribute;
-            tail->_prevAttribute = before;
-            last->_prevAttribute = HardPointer<XmlAttribute>();
+            HardPointer<XmlAttribute> last = std::move(tail->_prevAttribute);
+            tail->_prevAttribute = std::move(last->_prevAttribute);
         }
     }
 }
 
 // Names.
 
-void XmlElement::SetName(const std::string& name)
+void XmlElement::SetName(std::string name)
 {
     XmlUtil::CheckName(name);
-    if (!Verify(_name == "")) {
+    if (!_name.empty() && !Verify(_name == "")) {
         return;
     }
-    _name = name;
+    _name = std::move(name);
 }
 
 std::string XmlElement::GetName()
@@ -250,17 +254,43 @@ Point XmlElement::ReadPoint() const
     return Point(GetIntAttributeOr("x", 0), GetIntAttributeOr("y", 0));
 }
 
-void XmlElement::AppendAttribute(HardPointer<XmlAttribute> newAttribute)
+[[gnu::flatten]] void XmlElement::AppendAttribute(HardPointer<XmlAttribute> newAttribute)
 {
     if (!Verify(newAttribute != NULL)) {
         return;
     }
-    // Two attributes of one name would make every lookup ambiguous.
-    if (!Verify(GetAttribute(newAttribute->GetName()) == NULL)) {
+    // Two attributes of one name would make every lookup ambiguous. The
+    // list is walked directly (this runs once per attribute of every file
+    // read); a duplicate is marked visited as GetAttribute would mark it.
+    const XmlAttribute* added = newAttribute.Get();
+    Assert(added->_name.length() > 0);
+    if (XmlAttribute* same = FindAttributeByName(added->_name)) {
+        same->SetVisited();
+        AssertionFailed("Assertion failed", "GetAttribute(newAttribute->GetName()) == NULL", __FILE__, __LINE__);
         return;
     }
     CreateAttributeBarriers();
-    _attributeTail->InsertBefore(newAttribute);
+    _attributeTail->InsertBefore(std::move(newAttribute));
+}
+
+[[gnu::flatten]] XmlAttribute* XmlElement::FindAttributeByName(const std::string& name) const
+{
+    if (_attributeHead == NULL || _attributeTail == NULL) {
+        return nullptr;
+    }
+    const XmlAttribute* tail = _attributeTail.Get();
+    const XmlAttribute* from = _attributeHead.Get();
+    while (from != nullptr && from->_nextAttribute != NULL) {
+        XmlAttribute* a = from->_nextAttribute.Get();
+        if (a == nullptr || a == tail) {
+            break;
+        }
+        if (a->_name == name) {
+            return a;
+        }
+        from = a;
+    }
+    return nullptr;
 }
 
 WeakPointer<XmlAttribute> XmlElement::SetAttribute(const std::string& name, const std::string& value)
@@ -406,10 +436,10 @@ std::string XmlElement::GetText() const
     return text->GetText();
 }
 
-void XmlElement::AppendChild(HardPointer<XmlNode> newNode)
+[[gnu::flatten]] void XmlElement::AppendChild(HardPointer<XmlNode> newNode)
 {
     CreateChildBarriers();
-    _childTail->InsertBefore(newNode);
+    _childTail->InsertBefore(std::move(newNode));
 }
 
 void XmlElement::InsertFirstChild(HardPointer<XmlNode> newNode)

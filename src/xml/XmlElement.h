@@ -32,7 +32,7 @@ public:
     void WriteMarked(WeakPointer<XmlOutText> out) override;
     void ToTinyXml(TiXmlNode* parent) override;
 
-    void SetName(const std::string& name);
+    void SetName(std::string name);
     std::string GetName();
     std::string PeekName() const;
     // The name without a copy or a check, for lookups and writing.
@@ -95,6 +95,8 @@ private:
     void CreateAttributeBarriers();
     void CreateChildBarriers();
     void ReleaseLists();
+    // The attribute of the name without marking it or copying pointers; null when there is none.
+    XmlAttribute* FindAttributeByName(const std::string& name) const;
 
     std::string _name;
     HardPointer<XmlAttributeBarrier> _attributeHead;

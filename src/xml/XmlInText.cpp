@@ -5,6 +5,7 @@
 #include "xml/XmlUtil.h"
 
 #include <cstdio>
+#include <cstring>
 
 XmlInText::XmlInText(const std::string& fileName)
     : _fileName(fileName), _line(1), _pos(0), _isSevenBitEncoding(false), _depth(0)
@@ -32,9 +33,12 @@ XmlInText::XmlInText(const std::string& fileName, const std::string& text)
 // CR LF and a lone CR both become LF.
 void XmlInText::NormaliseLineEnds()
 {
-    std::size_t to = 0;
+    // Most files have no carriage return at all: everything before the
+    // first one is already in place.
+    const void* firstReturn = _text.empty() ? nullptr : std::memchr(_text.data(), '\r', _text.size());
+    std::size_t to = firstReturn ? static_cast<const char*>(firstReturn) - _text.data() : _text.size();
     bool afterCarriageReturn = false;
-    for (std::size_t from = 0; from < _text.size(); ++from) {
+    for (std::size_t from = to; from < _text.size(); ++from) {
         char c = _text[from];
         if (c == '\r') {
             _text[to++] = '\n';
@@ -75,16 +79,6 @@ bool XmlInText::IsEncodingLetter() const
 {
     char c = GetCurrent();
     return IsFirstEncodingLetter() || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_';
-}
-
-bool XmlInText::IsFirstNameLetter() const
-{
-    return XmlUtil::IsFirstNameLetter(GetCurrent());
-}
-
-bool XmlInText::IsSecondNameLetter() const
-{
-    return XmlUtil::IsSecondNameLetter(GetCurrent());
 }
 
 bool XmlInText::IsHex() const
@@ -162,11 +156,20 @@ void XmlInText::SkipCharData(char stop)
 
 std::string XmlInText::ReadSpace()
 {
+    const char* text = _text.data();
+    std::size_t size = _text.size();
     std::size_t start = _pos;
-    while (IsSpace()) {
-        Next();
+    std::size_t pos = _pos;
+    int lines = 0;
+    while (pos < size && (text[pos] == ' ' || text[pos] == '\n' || text[pos] == '\t')) {
+        if (text[pos] == '\n') {
+            ++lines;
+        }
+        ++pos;
     }
-    return std::string(_text.data() + start, _pos - start);
+    _pos = pos;
+    _line += lines;
+    return std::string(text + start, pos - start);
 }
 
 std::string XmlInText::ReadName()
@@ -174,10 +177,15 @@ std::string XmlInText::ReadName()
     Assert(IsFirstNameLetter());
     std::size_t start = _pos;
     Next();
-    while (IsSecondNameLetter()) {
-        Next();
+    // No name letter is a line feed: the line stays the same.
+    const char* text = _text.data();
+    std::size_t size = _text.size();
+    std::size_t pos = _pos;
+    while (pos < size && XmlUtil::IsSecondNameLetter(text[pos])) {
+        ++pos;
     }
-    return std::string(_text.data() + start, _pos - start);
+    _pos = pos;
+    return std::string(text + start, pos - start);
 }
 
 void XmlInText::SetSevenBitEncoding()

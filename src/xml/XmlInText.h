@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Utilites/ObjectSmartPointer.h"
+#include "xml/XmlUtil.h"
 
 #include <cstddef>
 #include <string>
@@ -53,8 +54,8 @@ public:
     }
     bool IsFirstEncodingLetter() const;
     bool IsEncodingLetter() const;
-    bool IsFirstNameLetter() const;
-    bool IsSecondNameLetter() const;
+    bool IsFirstNameLetter() const { return XmlUtil::IsFirstNameLetter(GetCurrent()); }
+    bool IsSecondNameLetter() const { return XmlUtil::IsSecondNameLetter(GetCurrent()); }
     bool IsHex() const;
     bool IsDec() const;
     bool IsChar() const;

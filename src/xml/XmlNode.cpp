@@ -3,7 +3,13 @@
 #include "Utilites/Assert.h"
 #include "xml/XmlElement.h"
 
-XmlNode::~XmlNode()
+#include <utility>
+
+// [[gnu::flatten]] below: the functions that run once per node of a file
+// being read or released spend most of their time in the pointer
+// operations of the object model; inlining those into them is what keeps
+// reading fast. It changes no behaviour.
+[[gnu::flatten]] XmlNode::~XmlNode()
 {
     // A node in no list was never part of a document that could be read.
     if (_nextNode == NULL && _prevNode == NULL) {
@@ -131,7 +137,7 @@ WeakPointer<XmlElement> XmlNode::GetPrevElement() const
     return element;
 }
 
-void XmlNode::InsertBefore(HardPointer<XmlNode> newNode)
+[[gnu::flatten]] void XmlNode::InsertBefore(HardPointer<XmlNode> newNode)
 {
     if (!Verify(newNode != NULL)) {
         return;
@@ -140,14 +146,22 @@ void XmlNode::InsertBefore(HardPointer<XmlNode> newNode)
     if (!Verify(newNode->_nextNode == NULL) || !Verify(newNode->_prevNode == NULL)) {
         return;
     }
+    XmlNode* node = newNode.Get();
     WeakPointer<XmlNode> thisNode(this);
-    newNode->_nextNode = thisNode;
-    newNode->_prevNode = _prevNode;
+    node->_nextNode = std::move(thisNode);
+    node->_prevNode = _prevNode;
     if (_prevNode != NULL) {
-        Assert(_prevNode->_nextNode == thisNode);
-        _prevNode->_nextNode = newNode;
+        XmlNode* prev = _prevNode.Get();
+        if (prev != nullptr) {
+            // Reported with the text of the check as it always read.
+            if (prev->_nextNode != node->_nextNode) {
+                AssertionFailed("Assertion failed", "_prevNode->_nextNode == thisNode", __FILE__, __LINE__);
+            }
+            prev->_nextNode = newNode;
+        }
     }
-    _prevNode = newNode;
+    // The caller's link is handed over rather than copied.
+    _prevNode = std::move(newNode);
 }
 
 void XmlNode::InsertAfter(HardPointer<XmlNode> newNode)
@@ -155,7 +169,7 @@ void XmlNode::InsertAfter(HardPointer<XmlNode> newNode)
     if (!Verify(_nextNode != NULL)) {
         return;
     }
-    _nextNode->InsertBefore(newNode);
+    _nextNode->InsertBefore(std::move(newNode));
 }
 
 WeakPointer<XmlNode> XmlNode::ReplaceWith(HardPointer<XmlNode> newNode)

@@ -5,7 +5,9 @@
 #include "xml/XmlInText.h"
 #include "xml/XmlOutText.h"
 
+#include <string_view>
 #include <tinyxml.h>
+#include <utility>
 
 namespace {
 
@@ -33,8 +35,8 @@ bool IsSpaceByte(char c)
 // as a second piece or a reference turns up, every piece is kept as a unit.
 class ValueReader {
 public:
-    ValueReader(const WeakPointer<XmlInText>& in, XmlTextReadUnits& components)
-        : _in(in), _text(*in), _components(components), _pieceCount(0)
+    ValueReader(const WeakPointer<XmlInText>& in, XmlInText& text, XmlTextReadUnits& components)
+        : _in(in), _text(text), _components(components), _pieceCount(0)
     {
     }
 
@@ -45,10 +47,10 @@ public:
         std::string run = _text.GetSubstring(start, _text.GetPosition());
         KeepFirstRun();
         if (_pieceCount == 0) {
-            _value = run;
+            _value = std::move(run);
         } else {
             _value += run;
-            _components.push_back(HardPointer<XmlTextReadUnit>(new XmlCharDataRead(run)));
+            Keep(HardPointer<XmlTextReadUnit>(new XmlCharDataRead(std::move(run))));
         }
         ++_pieceCount;
     }
@@ -58,23 +60,34 @@ public:
         KeepFirstRun();
         HardPointer<XmlTextReadUnit> reference(new XmlCharReferenceRead(_in));
         reference->AppendValue(_value);
-        _components.push_back(reference);
+        Keep(std::move(reference));
         ++_pieceCount;
     }
 
     std::size_t GetPieceCount() const { return _pieceCount; }
-    const std::string& Get() const { return _value; }
+    // The decoded value, handed over: the reader is done with it.
+    std::string Take() { return std::move(_value); }
 
 private:
     // The first piece was a run kept only as the value: it becomes a unit.
     void KeepFirstRun()
     {
         if (_pieceCount == 1 && _components.empty()) {
-            _components.push_back(HardPointer<XmlTextReadUnit>(new XmlCharDataRead(_value)));
+            Keep(HardPointer<XmlTextReadUnit>(new XmlCharDataRead(_value)));
         }
     }
 
-    WeakPointer<XmlInText> _in;
+    // A value with a reference mostly has a few pieces ("a &amp; b"): room
+    // for them is made once.
+    void Keep(HardPointer<XmlTextReadUnit> unit)
+    {
+        if (_components.empty()) {
+            _components.reserve(4);
+        }
+        _components.push_back(std::move(unit));
+    }
+
+    const WeakPointer<XmlInText>& _in;
     XmlInText& _text;
     XmlTextReadUnits& _components;
     std::size_t _pieceCount;
@@ -97,7 +110,7 @@ private:
 
 // XmlSpaceRead
 
-XmlSpaceRead::XmlSpaceRead(WeakPointer<XmlInText> in)
+XmlSpaceRead::XmlSpaceRead(const WeakPointer<XmlInText>& in)
 {
     Assert(in->IsSpace());
     _value = in->ReadSpace();
@@ -114,7 +127,7 @@ void XmlSpaceRead::ToTinyXml(TiXmlNode*)
 
 // XmlEqRead
 
-XmlEqRead::XmlEqRead(WeakPointer<XmlInText> in)
+XmlEqRead::XmlEqRead(const WeakPointer<XmlInText>& in)
 {
     if (in->IsSpace()) {
         _spaceBefore = HardPointer<XmlSpaceRead>(new XmlSpaceRead(in));
@@ -136,7 +149,7 @@ void XmlEqRead::Write(WeakPointer<XmlOutText> out)
 
 // XmlCharDataRead
 
-XmlCharDataRead::XmlCharDataRead(WeakPointer<XmlInText> in, char stop)
+XmlCharDataRead::XmlCharDataRead(const WeakPointer<XmlInText>& in, char stop)
 {
     XmlInText& text = *in;
     std::size_t start = text.GetPosition();
@@ -145,7 +158,7 @@ XmlCharDataRead::XmlCharDataRead(WeakPointer<XmlInText> in, char stop)
     Assert(_value.length() > 0);
 }
 
-XmlCharDataRead::XmlCharDataRead(const std::string& value) : _value(value)
+XmlCharDataRead::XmlCharDataRead(std::string value) : _value(std::move(value))
 {
     Assert(_value.length() > 0);
 }
@@ -162,42 +175,47 @@ void XmlCharDataRead::Write(WeakPointer<XmlOutText> out)
 
 // XmlCharReferenceRead
 
-XmlCharReferenceRead::XmlCharReferenceRead(WeakPointer<XmlInText> in) : _char(0)
+// [[gnu::flatten]] below: the functions that run once per node of a file
+// being read or released spend most of their time in the pointer
+// operations of the object model; inlining those into them is what keeps
+// reading fast. It changes no behaviour.
+[[gnu::flatten]] XmlCharReferenceRead::XmlCharReferenceRead(const WeakPointer<XmlInText>& in) : _char(0)
 {
-    std::size_t start = in->GetPosition();
-    in->Skip('&');
+    XmlInText& text = *in;
+    std::size_t start = text.GetPosition();
+    text.Skip('&');
     int value = 0;
-    if (in->GetCurrent() == '#') {
-        in->Next();
-        if (in->GetCurrent() == 'x') {
-            in->Next();
+    if (text.GetCurrent() == '#') {
+        text.Next();
+        if (text.GetCurrent() == 'x') {
+            text.Next();
             Assert(in->IsHex());
-            while (in->IsHex()) {
-                value = value * 16 + in->GetHexValue();
+            while (text.IsHex()) {
+                value = value * 16 + text.GetHexValue();
                 if (!Verify(0 <= value && value <= 255)) {
                     break;
                 }
-                in->Next();
+                text.Next();
             }
         } else {
             Assert(in->IsDec());
-            while (in->IsDec()) {
-                value = value * 10 + in->GetDecValue();
+            while (text.IsDec()) {
+                value = value * 10 + text.GetDecValue();
                 if (!Verify(0 <= value && value <= 255)) {
                     break;
                 }
-                in->Next();
+                text.Next();
             }
         }
     } else {
         static const struct {
-            const char* name;
+            std::string_view name;
             char value;
         } NAMED[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
-        std::string name = in->ReadName();
+        const std::string name = text.ReadName();
         bool isKnown = false;
         for (const auto& named : NAMED) {
-            if (name == named.name) {
+            if (std::string_view(name) == named.name) {
                 value = static_cast<unsigned char>(named.value);
                 isKnown = true;
             }
@@ -206,8 +224,8 @@ XmlCharReferenceRead::XmlCharReferenceRead(WeakPointer<XmlInText> in) : _char(0)
             Assert(false);
         }
     }
-    in->Skip(';');
-    _value = in->GetSubstring(start, in->GetPosition());
+    text.Skip(';');
+    _value = text.GetSubstring(start, text.GetPosition());
     _char = static_cast<char>(value);
 }
 
@@ -223,7 +241,7 @@ void XmlCharReferenceRead::Write(WeakPointer<XmlOutText> out)
 
 // XmlDeclarationRead
 
-XmlDeclarationRead::XmlDeclarationRead(WeakPointer<XmlInText> in) : _versionQuote(0), _encodingQuote(0)
+XmlDeclarationRead::XmlDeclarationRead(const WeakPointer<XmlInText>& in) : _versionQuote(0), _encodingQuote(0)
 {
     if (in->GetCurrent() == '<' && in->PeekNext() == '?') {
         SetPresent();
@@ -305,7 +323,7 @@ void XmlDeclarationRead::Write(WeakPointer<XmlOutText> out)
 
 // XmlMiscRead
 
-XmlMiscRead::XmlMiscRead(WeakPointer<XmlInText> in)
+XmlMiscRead::XmlMiscRead(const WeakPointer<XmlInText>& in)
 {
     Assert(_components.size() == 0);
     for (;;) {
@@ -330,8 +348,8 @@ void XmlMiscRead::Write(WeakPointer<XmlOutText> out)
 
 // XmlAttributeRead
 
-XmlAttributeRead::XmlAttributeRead(WeakPointer<XmlInText> in, const std::string& spaceBefore)
-    : _spaceBefore(spaceBefore), _quote(0)
+[[gnu::flatten]] XmlAttributeRead::XmlAttributeRead(const WeakPointer<XmlInText>& in, std::string spaceBefore)
+    : _spaceBefore(std::move(spaceBefore)), _quote(0)
 {
     XmlInText& text = *in;
     SetName(text.ReadName());
@@ -344,7 +362,7 @@ XmlAttributeRead::XmlAttributeRead(WeakPointer<XmlInText> in, const std::string&
     _quote = text.GetCurrent();
     text.Next();
     Assert(_components.size() == 0);
-    ValueReader value(in, _components);
+    ValueReader value(in, text, _components);
     while (text.GetCurrent() != _quote) {
         char c = text.GetCurrent();
         if (c == '&') {
@@ -360,7 +378,7 @@ XmlAttributeRead::XmlAttributeRead(WeakPointer<XmlInText> in, const std::string&
         }
     }
     text.Next();
-    SetValue(value.Get());
+    SetValue(value.Take());
 }
 
 void XmlAttributeRead::Write(WeakPointer<XmlOutText> out)
@@ -385,10 +403,10 @@ void XmlAttributeRead::Write(WeakPointer<XmlOutText> out)
 
 // XmlTextRead
 
-XmlTextRead::XmlTextRead(WeakPointer<XmlInText> in)
+[[gnu::flatten]] XmlTextRead::XmlTextRead(const WeakPointer<XmlInText>& in)
 {
     XmlInText& text = *in;
-    ValueReader value(in, _components);
+    ValueReader value(in, text, _components);
     while (text.GetCurrent() != '<') {
         char c = text.GetCurrent();
         if (c == '&') {
@@ -404,7 +422,7 @@ XmlTextRead::XmlTextRead(WeakPointer<XmlInText> in)
         AssertionFailed("Assertion failed", "_components.size() > 0", __FILE__, __LINE__);
         return;
     }
-    SetValue(value.Get());
+    SetValue(value.Take());
 }
 
 void XmlTextRead::Write(WeakPointer<XmlOutText> out)
@@ -419,7 +437,7 @@ void XmlTextRead::Write(WeakPointer<XmlOutText> out)
 
 // XmlElementRead
 
-XmlElementRead::XmlElementRead(WeakPointer<XmlInText> in) : _isEmptyElementTag(false)
+[[gnu::flatten]] XmlElementRead::XmlElementRead(const WeakPointer<XmlInText>& in) : _isEmptyElementTag(false)
 {
     XmlInText& text = *in;
     DepthScope depth(text);
@@ -429,10 +447,10 @@ XmlElementRead::XmlElementRead(WeakPointer<XmlInText> in) : _isEmptyElementTag(f
         Assert(in->IsSpace());
         std::string space = text.ReadSpace();
         if (text.GetCurrent() == '>' || text.GetCurrent() == '/') {
-            _spaceBeforeClose = space;
+            _spaceBeforeClose = std::move(space);
             break;
         }
-        AppendAttribute(HardPointer<XmlAttribute>(new XmlAttributeRead(in, space)));
+        AppendAttribute(HardPointer<XmlAttribute>(new XmlAttributeRead(in, std::move(space))));
     }
     if (text.GetCurrent() == '/') {
         _isEmptyElementTag = true;
@@ -441,7 +459,7 @@ XmlElementRead::XmlElementRead(WeakPointer<XmlInText> in) : _isEmptyElementTag(f
         return;
     }
     text.Skip('>');
-    ReadContent(in);
+    ReadContent(in, text);
     text.Skip('<');
     text.Skip('/');
     std::string endName = text.ReadName();
@@ -455,9 +473,8 @@ XmlElementRead::XmlElementRead(WeakPointer<XmlInText> in) : _isEmptyElementTag(f
     text.Skip('>');
 }
 
-void XmlElementRead::ReadContent(WeakPointer<XmlInText> in)
+[[gnu::flatten]] void XmlElementRead::ReadContent(const WeakPointer<XmlInText>& in, XmlInText& text)
 {
-    XmlInText& text = *in;
     for (;;) {
         char c = text.GetCurrent();
         if (c == '<') {

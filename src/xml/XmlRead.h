@@ -20,7 +20,7 @@ class XmlInText;
 // A run of tabs, line feeds and spaces.
 class XmlSpaceRead : public XmlMiscReadUnit {
 public:
-    explicit XmlSpaceRead(WeakPointer<XmlInText> in);
+    explicit XmlSpaceRead(const WeakPointer<XmlInText>& in);
 
     void Write(WeakPointer<XmlOutText> out) override;
     void ToTinyXml(TiXmlNode* parent) override;
@@ -33,7 +33,7 @@ private:
 // [S] '=' [S] with the whitespace on either side, when there was any.
 class XmlEqRead : public Interface {
 public:
-    explicit XmlEqRead(WeakPointer<XmlInText> in);
+    explicit XmlEqRead(const WeakPointer<XmlInText>& in);
 
     void Write(WeakPointer<XmlOutText> out);
     WeakPointer<XmlSpaceRead> GetSpaceBefore() const { return _spaceBefore; }
@@ -47,9 +47,9 @@ private:
 // A run of plain characters up to '<', '&', the stop byte or a non-character.
 class XmlCharDataRead : public XmlTextReadUnit {
 public:
-    XmlCharDataRead(WeakPointer<XmlInText> in, char stop);
+    XmlCharDataRead(const WeakPointer<XmlInText>& in, char stop);
     // A run the reader has already taken from the input.
-    explicit XmlCharDataRead(const std::string& value);
+    explicit XmlCharDataRead(std::string value);
 
     void AppendValue(std::string& value) override;
     void Write(WeakPointer<XmlOutText> out) override;
@@ -62,7 +62,7 @@ private:
 // "&#x41;", "&#65;" or "&lt;": one byte, written back as it was read.
 class XmlCharReferenceRead : public XmlTextReadUnit {
 public:
-    explicit XmlCharReferenceRead(WeakPointer<XmlInText> in);
+    explicit XmlCharReferenceRead(const WeakPointer<XmlInText>& in);
 
     void AppendValue(std::string& value) override;
     void Write(WeakPointer<XmlOutText> out) override;
@@ -80,7 +80,7 @@ class XmlDeclarationRead : public XmlDeclaration {
 public:
     // Reads a declaration when the text starts with "<?", then applies the
     // seven-bit check of a file declared "us-ascii".
-    explicit XmlDeclarationRead(WeakPointer<XmlInText> in);
+    explicit XmlDeclarationRead(const WeakPointer<XmlInText>& in);
 
     void Write(WeakPointer<XmlOutText> out) override;
     char GetVersionQuote() const { return _versionQuote; }
@@ -98,7 +98,7 @@ private:
 // Whitespace and comments before or after the root element.
 class XmlMiscRead : public XmlMisc {
 public:
-    explicit XmlMiscRead(WeakPointer<XmlInText> in);
+    explicit XmlMiscRead(const WeakPointer<XmlInText>& in);
 
     void Write(WeakPointer<XmlOutText> out) override;
     const std::vector<HardPointer<XmlMiscReadUnit>>& GetComponents() const { return _components; }
@@ -112,7 +112,7 @@ private:
 // because it is written back as it is.
 class XmlAttributeRead : public XmlAttribute {
 public:
-    XmlAttributeRead(WeakPointer<XmlInText> in, const std::string& spaceBefore);
+    XmlAttributeRead(const WeakPointer<XmlInText>& in, std::string spaceBefore);
 
     void Write(WeakPointer<XmlOutText> out) override;
     const std::string& GetSpaceBefore() const { return _spaceBefore; }
@@ -133,7 +133,7 @@ private:
 // holds references.
 class XmlTextRead : public XmlText {
 public:
-    explicit XmlTextRead(WeakPointer<XmlInText> in);
+    explicit XmlTextRead(const WeakPointer<XmlInText>& in);
 
     void Write(WeakPointer<XmlOutText> out) override;
     // Empty when the text is one run of plain characters.
@@ -145,7 +145,7 @@ private:
 
 class XmlElementRead : public XmlElement {
 public:
-    explicit XmlElementRead(WeakPointer<XmlInText> in);
+    explicit XmlElementRead(const WeakPointer<XmlInText>& in);
 
     void Write(WeakPointer<XmlOutText> out) override;
     bool IsEmptyElementTag() const { return _isEmptyElementTag; }
@@ -155,7 +155,7 @@ public:
     const std::string& GetSpaceBeforeEndClose() const { return _spaceBeforeEndClose; }
 
 private:
-    void ReadContent(WeakPointer<XmlInText> in);
+    void ReadContent(const WeakPointer<XmlInText>& in, XmlInText& text);
 
     std::string _spaceBeforeClose;
     bool _isEmptyElementTag;

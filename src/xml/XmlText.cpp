@@ -4,6 +4,7 @@
 #include "xml/XmlOutText.h"
 
 #include <tinyxml.h>
+#include <utility>
 
 XmlText::XmlText(const std::string& value) : _isWhitespace(true)
 {
@@ -28,12 +29,12 @@ bool XmlText::IsWhitespace(const std::string& value)
     return true;
 }
 
-void XmlText::SetValue(const std::string& value)
+void XmlText::SetValue(std::string value)
 {
-    if (!Verify(_value == "")) {
+    if (!_value.empty() && !Verify(_value == "")) {
         return;
     }
-    _value = value;
+    _value = std::move(value);
     _isWhitespace = IsWhitespace(_value);
     if (_isWhitespace) {
         _isVisited = true;

@@ -21,7 +21,7 @@ public:
     void WriteMarked(WeakPointer<XmlOutText> out) override;
     void ToTinyXml(TiXmlNode* parent) override;
 
-    void SetValue(const std::string& value);
+    void SetValue(std::string value);
     std::string GetText() const { return _value; }
     const std::string& PeekText() const { return _value; }
     bool IsWhitespace() const { return _isWhitespace; }

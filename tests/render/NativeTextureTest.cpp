@@ -73,7 +73,7 @@ protected:
     testing_support::NoObjectsLeftCheck _noLeaks;
 };
 
-// The check: two users, one padded device texture, the picture where
+// Two users, one padded device texture, the picture where
 // it belongs, hit tests by the alpha threshold, nothing counted afterwards.
 TEST_F(NativeTextureTest, ReferenceCountedPow2TextureDrawsPictureAndReleasesItsBytes)
 {
@@ -282,6 +282,18 @@ TEST_F(NativeTextureTest, DestroyedWhileUsedIsReportedAndUncounted)
     EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), 0);
 }
 
+// Only framing textures know an inner rectangle.
+TEST_F(NativeTextureTest, InnerRectIsReportedAndEmpty)
+{
+    CreateDevice(false);
+    HardPointer<Texture> texture(new AlwaysLoadedTexture<AsIsNativeTexture>(Element(WriteQuadrants())));
+    Rect inner = texture->GetInnerRect();
+    EXPECT_EQ(inner.width, 0);
+    EXPECT_EQ(inner.height, 0);
+    EXPECT_EQ(CountInLog("Assertion failed"), 1);
+    EXPECT_TRUE(LogHas("Texture.cpp"));
+}
+
 TEST_F(NativeTextureTest, OnQueryStorageKnowsItsSizeOnlyWhileLoaded)
 {
     CreateDevice(false);
@@ -413,7 +425,7 @@ TEST(NativeTextureLoaderTest, Power2CopyPadsWithTransparentBlackAndRoundTrips)
     ASSERT_EQ(memory.GetSize(), 24);
     EXPECT_EQ(std::memcmp(&memory.At(0), image, 24), 0);
 
-    // The factors of the 300 x 200 picture.
+    // A 300 x 200 picture in a 512 x 256 texture.
     std::vector<unsigned char> big(300 * 200 * 4, 1);
     std::vector<unsigned char> padded(512 * 256 * 4, 1);
     loader->CopyPixels(big.data(), padded.data(), 300, 200);
