@@ -7,7 +7,23 @@ add_compile_options(-Wall -Wextra
 if(GAME_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-  add_compile_definitions(GAME_NO_POOL=1)
+  add_compile_definitions(GAME_NO_POOL=1 GAME_SANITIZE=1)
+  # Stopping video unloads Mesa's EGL vendor library and its driver, and
+  # with them the globals that still point at their one-time allocations:
+  # LeakSanitizer then reports those blocks as leaks in an "<unknown module>"
+  # that no suppression can name. Test programs keep the two loaded (the
+  # sanitizer runtime must stay first in the list), so anything still
+  # reported is a real leak with a readable stack. GCC links the runtime as a
+  # shared library; other compilers are left alone.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+    OUTPUT_VARIABLE GAME_ASAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  find_library(GAME_MESA_EGL_VENDOR NAMES libEGL_mesa.so.0)
+  find_library(GAME_MESA_DRI_DRIVER NAMES swrast_dri.so PATH_SUFFIXES dri)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND EXISTS "${GAME_ASAN_RUNTIME}"
+     AND GAME_MESA_EGL_VENDOR AND GAME_MESA_DRI_DRIVER)
+    set(GAME_SANITIZE_TEST_ENVIRONMENT
+      "LD_PRELOAD=${GAME_ASAN_RUNTIME} ${GAME_MESA_EGL_VENDOR} ${GAME_MESA_DRI_DRIVER}")
+  endif()
 endif()
 
 # game_module(NAME [DEPENDS lib...])
@@ -43,11 +59,15 @@ function(game_tests module)
     return()
   endif()
   set(exe test_${module})
+  set(GAME_TEST_ENVIRONMENT_PROPERTY)
+  if(GAME_SANITIZE_TEST_ENVIRONMENT)
+    set(GAME_TEST_ENVIRONMENT_PROPERTY ENVIRONMENT "${GAME_SANITIZE_TEST_ENVIRONMENT}")
+  endif()
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE game_test_support ${T_LIBS} GTest::gtest GTest::gmock)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${module} TIMEOUT 600)
+    PROPERTIES LABELS ${module} TIMEOUT 600 ${GAME_TEST_ENVIRONMENT_PROPERTY})
 endfunction()

@@ -1,6 +1,7 @@
 #include "xml/XmlAttribute.h"
 
 #include "Utilites/Assert.h"
+#include "xml/XmlPerNode.h"
 #include "xml/XmlOutText.h"
 #include "xml/XmlUtil.h"
 
@@ -117,11 +118,7 @@ WeakPointer<XmlAttribute> XmlAttribute::GetNextAttribute() const
     return next;
 }
 
-// [[gnu::flatten]] below: the functions that run once per node of a file
-// being read or released spend most of their time in the pointer
-// operations of the object model; inlining those into them is what keeps
-// reading fast. It changes no behaviour.
-[[gnu::flatten]] void XmlAttribute::InsertBefore(HardPointer<XmlAttribute> newAttribute)
+XML_PER_NODE void XmlAttribute::InsertBefore(HardPointer<XmlAttribute> newAttribute)
 {
     if (!Verify(newAttribute != NULL) || !Verify(newAttribute->_nextAttribute == NULL) ||
         !Verify(newAttribute->_prevAttribute == NULL)) {

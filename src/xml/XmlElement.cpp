@@ -1,6 +1,7 @@
 #include "xml/XmlElement.h"
 
 #include "Utilites/Assert.h"
+#include "xml/XmlPerNode.h"
 #include "Utilites/Bool.h"
 #include "Utilites/Float.h"
 #include "Utilites/Int.h"
@@ -62,11 +63,7 @@ XmlElement::XmlElement(const TiXmlElement* element)
     }
 }
 
-// [[gnu::flatten]] below: the functions that run once per node of a file
-// being read or released spend most of their time in the pointer
-// operations of the object model; inlining those into them is what keeps
-// reading fast. It changes no behaviour.
-[[gnu::flatten]] XmlElement::~XmlElement()
+XML_PER_NODE XmlElement::~XmlElement()
 {
     ReleaseLists();
 }
@@ -74,7 +71,7 @@ XmlElement::XmlElement(const TiXmlElement* element)
 // The barriers of a list are made when its first member is linked: most
 // elements of a file have no attributes or no children, and a list without
 // barriers reads as empty.
-[[gnu::flatten]] void XmlElement::CreateAttributeBarriers()
+XML_PER_NODE void XmlElement::CreateAttributeBarriers()
 {
     if (_attributeHead != NULL) {
         return;
@@ -84,7 +81,7 @@ XmlElement::XmlElement(const TiXmlElement* element)
     _attributeTail->InsertBefore(_attributeHead);
 }
 
-[[gnu::flatten]] void XmlElement::CreateChildBarriers()
+XML_PER_NODE void XmlElement::CreateChildBarriers()
 {
     if (_childHead != NULL) {
         return;
@@ -98,7 +95,7 @@ XmlElement::XmlElement(const TiXmlElement* element)
 // release the list through one nested destructor call per node. The nodes
 // are taken off the back one at a time instead, which keeps the stack flat
 // however long the list is; every node still dies as a member of a list.
-[[gnu::flatten]] void XmlElement::ReleaseLists()
+XML_PER_NODE void XmlElement::ReleaseLists()
 {
     // The links are moved rather than copied: each step hands the owning
     // link of the last node to a local and the node's own link to the tail,
@@ -254,7 +251,7 @@ Point XmlElement::ReadPoint() const
     return Point(GetIntAttributeOr("x", 0), GetIntAttributeOr("y", 0));
 }
 
-[[gnu::flatten]] void XmlElement::AppendAttribute(HardPointer<XmlAttribute> newAttribute)
+XML_PER_NODE void XmlElement::AppendAttribute(HardPointer<XmlAttribute> newAttribute)
 {
     if (!Verify(newAttribute != NULL)) {
         return;
@@ -273,7 +270,7 @@ Point XmlElement::ReadPoint() const
     _attributeTail->InsertBefore(std::move(newAttribute));
 }
 
-[[gnu::flatten]] XmlAttribute* XmlElement::FindAttributeByName(const std::string& name) const
+XML_PER_NODE XmlAttribute* XmlElement::FindAttributeByName(const std::string& name) const
 {
     if (_attributeHead == NULL || _attributeTail == NULL) {
         return nullptr;
@@ -436,7 +433,7 @@ std::string XmlElement::GetText() const
     return text->GetText();
 }
 
-[[gnu::flatten]] void XmlElement::AppendChild(HardPointer<XmlNode> newNode)
+XML_PER_NODE void XmlElement::AppendChild(HardPointer<XmlNode> newNode)
 {
     CreateChildBarriers();
     _childTail->InsertBefore(std::move(newNode));

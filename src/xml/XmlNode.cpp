@@ -1,15 +1,12 @@
 #include "xml/XmlNode.h"
 
 #include "Utilites/Assert.h"
+#include "xml/XmlPerNode.h"
 #include "xml/XmlElement.h"
 
 #include <utility>
 
-// [[gnu::flatten]] below: the functions that run once per node of a file
-// being read or released spend most of their time in the pointer
-// operations of the object model; inlining those into them is what keeps
-// reading fast. It changes no behaviour.
-[[gnu::flatten]] XmlNode::~XmlNode()
+XML_PER_NODE XmlNode::~XmlNode()
 {
     // A node in no list was never part of a document that could be read.
     if (_nextNode == NULL && _prevNode == NULL) {
@@ -137,7 +134,7 @@ WeakPointer<XmlElement> XmlNode::GetPrevElement() const
     return element;
 }
 
-[[gnu::flatten]] void XmlNode::InsertBefore(HardPointer<XmlNode> newNode)
+XML_PER_NODE void XmlNode::InsertBefore(HardPointer<XmlNode> newNode)
 {
     if (!Verify(newNode != NULL)) {
         return;

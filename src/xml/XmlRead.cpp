@@ -175,11 +175,7 @@ void XmlCharDataRead::Write(WeakPointer<XmlOutText> out)
 
 // XmlCharReferenceRead
 
-// [[gnu::flatten]] below: the functions that run once per node of a file
-// being read or released spend most of their time in the pointer
-// operations of the object model; inlining those into them is what keeps
-// reading fast. It changes no behaviour.
-[[gnu::flatten]] XmlCharReferenceRead::XmlCharReferenceRead(const WeakPointer<XmlInText>& in) : _char(0)
+XmlCharReferenceRead::XmlCharReferenceRead(const WeakPointer<XmlInText>& in) : _char(0)
 {
     XmlInText& text = *in;
     std::size_t start = text.GetPosition();
@@ -348,7 +344,7 @@ void XmlMiscRead::Write(WeakPointer<XmlOutText> out)
 
 // XmlAttributeRead
 
-[[gnu::flatten]] XmlAttributeRead::XmlAttributeRead(const WeakPointer<XmlInText>& in, std::string spaceBefore)
+XmlAttributeRead::XmlAttributeRead(const WeakPointer<XmlInText>& in, std::string spaceBefore)
     : _spaceBefore(std::move(spaceBefore)), _quote(0)
 {
     XmlInText& text = *in;
@@ -403,7 +399,7 @@ void XmlAttributeRead::Write(WeakPointer<XmlOutText> out)
 
 // XmlTextRead
 
-[[gnu::flatten]] XmlTextRead::XmlTextRead(const WeakPointer<XmlInText>& in)
+XmlTextRead::XmlTextRead(const WeakPointer<XmlInText>& in)
 {
     XmlInText& text = *in;
     ValueReader value(in, text, _components);
@@ -437,7 +433,7 @@ void XmlTextRead::Write(WeakPointer<XmlOutText> out)
 
 // XmlElementRead
 
-[[gnu::flatten]] XmlElementRead::XmlElementRead(const WeakPointer<XmlInText>& in) : _isEmptyElementTag(false)
+XmlElementRead::XmlElementRead(const WeakPointer<XmlInText>& in) : _isEmptyElementTag(false)
 {
     XmlInText& text = *in;
     DepthScope depth(text);
@@ -473,7 +469,7 @@ void XmlTextRead::Write(WeakPointer<XmlOutText> out)
     text.Skip('>');
 }
 
-[[gnu::flatten]] void XmlElementRead::ReadContent(const WeakPointer<XmlInText>& in, XmlInText& text)
+void XmlElementRead::ReadContent(const WeakPointer<XmlInText>& in, XmlInText& text)
 {
     for (;;) {
         char c = text.GetCurrent();
