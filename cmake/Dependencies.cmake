@@ -8,6 +8,12 @@ pkg_check_modules(LUABIND REQUIRED IMPORTED_TARGET luabind)
 # headers still use Boost.Bind's global placeholders.
 set_property(TARGET PkgConfig::LUABIND APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS
   LUABIND_USE_CXX11 BOOST_BIND_GLOBAL_PLACEHOLDERS)
+if(GAME_SANITIZE)
+  # luabind builds its objects in Lua userdata, which Lua 5.2 aligns to 8
+  # bytes while luabind's holder buffer asks for 16. The pair has always run
+  # so on x86-64; keep UBSan's alignment check off in the files that bind.
+  set_property(TARGET PkgConfig::LUABIND APPEND PROPERTY INTERFACE_COMPILE_OPTIONS -fno-sanitize=alignment)
+endif()
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)

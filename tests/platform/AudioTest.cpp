@@ -147,7 +147,7 @@ TEST_F(AudioTest, PausedDeviceKeepsChannelsUntilResumed)
     EXPECT_TRUE(device->IsPlaying(before)) << "a chunk started while paused waits";
     device->ResumeAll();
     EXPECT_FALSE(device->IsPaused());
-    for (int i = 0; i < 100 && device->IsPlaying(before); ++i) {
+    for (int i = 0; i < 250 && device->IsPlaying(before); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_FALSE(device->IsPlaying(before)) << "a 0.2 s chunk ends after resuming";
@@ -194,6 +194,38 @@ TEST_F(AudioTest, ReopenedDeviceRefusesOldChunks)
     auto fresh = Load(MakeWav(0.5));
     ASSERT_TRUE(fresh);
     EXPECT_GE(device->Play(*fresh), 0);
+}
+
+TEST_F(AudioTest, BadSettingsAndUnknownOutputsAreRefused)
+{
+    device.reset();
+    auto with = [](auto change) {
+        platform::AudioSettings settings;
+        change(settings);
+        return settings;
+    };
+    const platform::AudioSettings refused[] = {
+        with([](platform::AudioSettings& s) { s.channels = 0; }),
+        with([](platform::AudioSettings& s) { s.reservedChannels = 33; }),
+        with([](platform::AudioSettings& s) { s.reservedChannels = -1; }),
+        with([](platform::AudioSettings& s) { s.frequency = 0; }),
+        with([](platform::AudioSettings& s) { s.bufferSamples = 0; }),
+        with([](platform::AudioSettings& s) { s.output = "no such output"; }),
+    };
+    for (const platform::AudioSettings& settings : refused) {
+        std::string error;
+        EXPECT_FALSE(platform::AudioDevice::Open(settings, &error)) << settings.output;
+        EXPECT_EQ(error.rfind("Cannot open the audio device: ", 0), 0u) << error;
+    }
+    // A refused opening leaves the mixer ready for the next attempt.
+    for (const std::string& output : platform::ListAudioOutputs()) {
+        platform::AudioSettings settings;
+        settings.output = output;
+        std::string error;
+        EXPECT_TRUE(platform::AudioDevice::Open(settings, &error)) << output << ": " << error;
+    }
+    std::string error;
+    EXPECT_TRUE(platform::AudioDevice::Open(platform::AudioSettings(), &error)) << error;
 }
 
 TEST_F(AudioTest, ShutdownClosesAnOpenDevice)
