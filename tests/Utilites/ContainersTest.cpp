@@ -12,7 +12,7 @@
 #include <vector>
 
 using checks::FirstFailure;
-using checks::Logged;
+using checks::LoggedReport;
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST(DynamicArray, WithoutGuardABadIndexTouchesNoElement)
     DynamicArray<int> a(3, 5);
     a.At(3) = 42;
     a.At(-1) = 43;
-    EXPECT_TRUE(Logged(DYNAMIC_BOUNDS));
+    EXPECT_TRUE(LoggedReport(DYNAMIC_BOUNDS));
     EXPECT_EQ(Contents(a), std::vector<int>(3, 5));
     // A read after a refused write sees a default value, not the stray write.
     EXPECT_EQ(a.At(7), 0);
@@ -141,7 +141,7 @@ TEST(DynamicArray2D, RowsOfEqualLengthWithBothIndicesChecked)
 
     testing_support::ClearLog();
     grid.At(-1).At(0) = 99;
-    EXPECT_TRUE(Logged(DYNAMIC_BOUNDS));
+    EXPECT_TRUE(LoggedReport(DYNAMIC_BOUNDS));
     EXPECT_EQ(Contents(grid.At(0)), std::vector<int>(3, 4));
 
     grid.Resize(3, 1, 0);
@@ -162,7 +162,7 @@ TEST(StaticArray, BoardOfCellsIsCheckedOnBothIndices)
     testing_support::ClearLog();
     board.At(3).At(13).colour = 5;
     board.At(17).At(0).colour = 5;
-    EXPECT_TRUE(Logged(STATIC_BOUNDS));
+    EXPECT_TRUE(LoggedReport(STATIC_BOUNDS));
     EXPECT_EQ(board.At(3).At(12).colour, -2);
     EXPECT_EQ(board.At(4).At(0).colour, -2);
 }

@@ -213,11 +213,11 @@ TEST(CyclicFloat, BadStepsAndCyclesAreReportedWithoutHanging)
 
     testing_support::ClearLog();
     CyclicFloat zero(0.0f);
-    EXPECT_TRUE(checks::Logged("Assertion failed: _lifeTime > 0"));
+    EXPECT_TRUE(checks::LoggedReport("Assertion failed: _lifeTime > 0"));
     zero.Add(1.0f);
     EXPECT_EQ(zero.GetPhase(), 0.0f);
     EXPECT_EQ(zero.GetPhase(10), 0);
-    EXPECT_TRUE(checks::Logged("Assertion failed: _lifeCounter < _lifeTime"));
+    EXPECT_TRUE(checks::LoggedReport("Assertion failed: _lifeCounter < _lifeTime"));
 }
 
 TEST(CircularSway, LongFrameStandsStillButStillDraws)

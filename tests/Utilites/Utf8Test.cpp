@@ -80,7 +80,7 @@ TEST(Utf8, MalformedBytesAreReportedWithoutReadingPastTheEnd)
     std::size_t i = 0;
     EXPECT_EQ(utils::Utf8_ReadChar("\x80", i), 0);
     EXPECT_EQ(i, 1u);
-    EXPECT_TRUE(checks::Logged("Error: unknown UTF8 prefix"));
+    EXPECT_TRUE(checks::LoggedReport("Error: unknown UTF8 prefix"));
 
     // A lead byte whose continuation is cut off by the end of the text.
     std::string cut = "a\xE2\x82";

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "ReportedChecks.h"
 #include "TestEnvironment.h"
 
-#include "Utilites/Assert.h"
-#include "Utilites/HtmlLog.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlOutText.h"
 
@@ -11,25 +10,8 @@
 
 namespace xml_test {
 
-// The first failed check of f as "title: expression", run under a guard;
-// empty when every check passed.
-template <class F>
-std::string FirstFailure(F&& f)
-{
-    try {
-        AssertThrowGuard guard;
-        f();
-    } catch (const AssertionFailedException& e) {
-        const std::string& message = e.GetMessage();
-        return message.substr(0, message.find("\n\n"));
-    }
-    return std::string();
-}
-
-inline bool Logged(const std::string& text)
-{
-    return testing_support::ReadLog().find(HtmlLog::Escape(text)) != std::string::npos;
-}
+using checks::FirstFailure;
+using checks::Logged;
 
 // The normal-form text of a node or document written into a scratch file.
 template <class Writable>

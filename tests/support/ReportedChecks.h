@@ -19,16 +19,23 @@ std::string FirstFailure(F&& f)
         f();
     } catch (const AssertionFailedException& e) {
         const std::string& message = e.GetMessage();
-        return message.substr(0, message.find('\n'));
+        return message.substr(0, message.find("\n\n"));
     }
     return std::string();
 }
 
-// Whether the log holds a report "title: expression" (checks without a guard
-// are logged and execution goes on).
-inline bool Logged(const std::string& report)
+// Whether the log holds the text anywhere (checks without a guard are logged
+// and execution goes on).
+inline bool Logged(const std::string& text)
 {
-    return testing_support::ReadLog().find(HtmlLog::Escape(report + "\n")) != std::string::npos;
+    return testing_support::ReadLog().find(HtmlLog::Escape(text)) != std::string::npos;
+}
+
+// Whether the log holds exactly the report "title: expression", not merely a
+// longer report that starts with it.
+inline bool LoggedReport(const std::string& report)
+{
+    return Logged(report + "\n");
 }
 
 } // namespace checks
