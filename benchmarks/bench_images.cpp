@@ -1,17 +1,27 @@
 // Decoding pictures: the image loader (decode into the shared buffer as
 // B, G, R, A bottom-up) against the bare library decode of the same files.
 // 50 pictures of 512 x 512, PNG (RGBA) and JPEG (quality 90), made at start.
+// Texture loading: the same files loaded into native textures (decode,
+// conversion, opacity map, upload to the device) and given back.
 
 #include "app/host/Host.h"
+#include "Utilites/UsingPointer.h"
 #include "platform/MessageBox.h"
+#include "platform/Video.h"
 #include "render/ImageBuffer.h"
 #include "render/ImageLoader.h"
+#include "render/NativeTexture.h"
+#include "render/ReferenceCountingTexture.h"
+#include "render/RenderDevice.h"
+#include "xml/XmlElement.h"
 
 #include <benchmark/benchmark.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,22 +173,112 @@ void DecodeAll(benchmark::State& state, const std::vector<std::string>& files, b
 void BM_BarePng(benchmark::State& state) { DecodeAll(state, pngFiles, &BarePng); }
 void BM_BareJpeg(benchmark::State& state) { DecodeAll(state, jpegFiles, &BareJpeg); }
 
+// ------------------------------------------------------------------ textures
+
+std::unique_ptr<platform::GameWindow> window;
+
+bool CreateDevice()
+{
+    std::string error;
+    if (!platform::InitVideo(&error)) {
+        return false;
+    }
+    platform::WindowSettings settings;
+    settings.hidden = true;
+    settings.vsync = false;
+    window = platform::GameWindow::Create(settings, &error);
+    return window && Render::device.CreateDevice(window.get(), false);
+}
+
+void ReleaseDevice()
+{
+    Render::device.Release();
+    window.reset();
+}
+
+using CountedTexture = Render::ReferenceCountingTexture<Render::AsIsNativeTexture>;
+
+// The textures are described once (as the resources file does); each round
+// loads every one (first user) and gives it back (last user).
+void LoadTextures(benchmark::State& state, const std::vector<std::string>& files)
+{
+    if (!Render::device.IsDeviceCreated()) {
+        state.SkipWithError("no render device");
+        return;
+    }
+    std::vector<HardPointer<Render::Texture>> textures;
+    for (const std::string& file : files) {
+        HardPointer<XmlElement> element(new XmlElement("texture"));
+        element->SetAttribute("upload", "refcount");
+        element->SetAttribute("storage", "disk-preload");
+        element->SetAttribute("path", file);
+        textures.emplace_back(new CountedTexture(element));
+    }
+    for (auto _ : state) {
+        for (const HardPointer<Render::Texture>& texture : textures) {
+            UsingPointer<Render::Texture> user(texture);
+            if (Render::NativeTextureLoader::GetCurrentLoaded() == 0) {
+                state.SkipWithError("load failed");
+                return;
+            }
+        }
+    }
+    Render::device.GetDevice()->Finish();
+    state.SetItemsProcessed(state.iterations() * files.size());
+}
+
+// The device's share of a texture load: creating 50 device textures of
+// 512 x 512 and filling each from the shared buffer (argument 1) or not (0).
+void BM_DeviceTextures(benchmark::State& state)
+{
+    namespace gfx = platform::gfx;
+    gfx::Device* d3d = Render::device.GetDevice();
+    if (!d3d) {
+        state.SkipWithError("no render device");
+        return;
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < PICTURES; ++i) {
+            std::shared_ptr<gfx::Texture> texture;
+            if (d3d->CreateTexture(SIZE, SIZE, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, &texture) !=
+                gfx::Result::Ok) {
+                state.SkipWithError("create failed");
+                return;
+            }
+            gfx::LockedRect locked;
+            if (state.range(0) && texture->LockRect(0, &locked, 0) == gfx::Result::Ok) {
+                std::memcpy(locked.bits, SharedPixelBuffer, static_cast<std::size_t>(SIZE) * SIZE * 4);
+                texture->UnlockRect(0);
+            }
+        }
+    }
+    d3d->Finish();
+}
+
+void BM_TexturePng(benchmark::State& state) { LoadTextures(state, pngFiles); }
+void BM_TextureJpeg(benchmark::State& state) { LoadTextures(state, jpegFiles); }
+
 BENCHMARK(BM_LoaderPng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TexturePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoaderJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextureJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeviceTextures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     MakePictures();
+    CreateDevice();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    ReleaseDevice();
     RemovePictures();
     return 0;
 }

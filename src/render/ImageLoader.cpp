@@ -105,6 +105,14 @@ bool ImageLoader::TryAttempt(bool pair, bool png, const std::string& colourFile,
 bool ImageLoader::ReadJpeg(const std::string& fileName, unsigned char* dest, std::size_t destSize, int& outWidth,
                            int& outHeight, int& outComponents, bool usePack)
 {
+    bool bgra = false;
+    return DecodeJpeg(fileName, dest, nullptr, bgra, destSize, outWidth, outHeight, outComponents, usePack);
+}
+
+bool ImageLoader::DecodeJpeg(const std::string& fileName, unsigned char* dest, unsigned char* bgraDest, bool& bgra,
+                             std::size_t destSize, int& outWidth, int& outHeight, int& outComponents, bool usePack)
+{
+    bgra = false;
     if (!Verify(dest != NULL)) {
         return false;
     }
@@ -146,6 +154,11 @@ bool ImageLoader::ReadJpeg(const std::string& fileName, unsigned char* dest, std
     if (!Verify(1 <= components && components <= 4)) {
         return false;
     }
+    if (bgraDest && decoder.SetBgraOutput()) {
+        bgra = true;
+        dest = bgraDest;
+        components = decoder.Components();
+    }
     std::size_t rowBytes = static_cast<std::size_t>(width) * components;
     if (!Verify(rowBytes * height <= destSize)) {
         return false;
@@ -179,20 +192,27 @@ bool ImageLoader::ReadJpegPair()
     int width = 0;
     int height = 0;
     int components = 0;
-    if (!ReadJpeg(_fileName, ScratchPixelBuffer, PIXEL_BUFFER_SIZE, width, height, components, true)) {
+    // Colour pictures come from the library as B, G, R, 255 straight into
+    // the picture; others (and a library without that output) come as they
+    // are into the scratch buffer.
+    bool bgra = false;
+    if (!DecodeJpeg(_fileName, ScratchPixelBuffer, SharedPixelBuffer, bgra, PIXEL_BUFFER_SIZE, width, height,
+                    components, true)) {
         return false;
     }
-    if (!Verify(components == 3)) {
-        return false;
-    }
-    std::size_t count = static_cast<std::size_t>(width) * height;
-    const unsigned char* source = ScratchPixelBuffer;
-    unsigned char* target = SharedPixelBuffer;
-    for (std::size_t i = 0; i < count; ++i, source += 3, target += 4) {
-        target[0] = source[2];
-        target[1] = source[1];
-        target[2] = source[0];
-        target[3] = 255;
+    if (!bgra) {
+        if (!Verify(components == 3)) {
+            return false;
+        }
+        std::size_t count = static_cast<std::size_t>(width) * height;
+        const unsigned char* source = ScratchPixelBuffer;
+        unsigned char* target = SharedPixelBuffer;
+        for (std::size_t i = 0; i < count; ++i, source += 3, target += 4) {
+            target[0] = source[2];
+            target[1] = source[1];
+            target[2] = source[0];
+            target[3] = 255;
+        }
     }
     _image->width = width;
     _image->height = height;

@@ -66,6 +66,11 @@ public:
     static void SetPairsFirst(bool pairsFirst);
 
 private:
+    // ReadJpeg, except that with bgraDest (destSize bytes too) a colour
+    // picture is decoded into bgraDest as B, G, R, 255, bottom row first,
+    // with components 4, and bgra is set.
+    static bool DecodeJpeg(const std::string& fileName, unsigned char* dest, unsigned char* bgraDest, bool& bgra,
+                           std::size_t destSize, int& width, int& height, int& components, bool usePack);
     bool TryAttempt(bool pair, bool png, const std::string& colourFile, const std::string& alphaFile,
                     std::string& failure);
     bool ReadTgaPixels(std::FILE* file, int imageType, int width, int height, int depth);

@@ -58,6 +58,20 @@ bool JpegDecoder::ReadHeader()
     return true;
 }
 
+bool JpegDecoder::SetBgraOutput()
+{
+#ifdef JCS_EXTENSIONS
+    if (!_created || _decoder.out_color_space != JCS_RGB || setjmp(_trap.jump)) {
+        return false;
+    }
+    _decoder.out_color_space = JCS_EXT_BGRA;
+    jpeg_calc_output_dimensions(&_decoder);
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool JpegDecoder::Start()
 {
     if (!_created || setjmp(_trap.jump)) {

@@ -25,6 +25,11 @@ public:
     // Reads the header and computes the output size and component count
     // without allocating any picture memory.
     bool ReadHeader();
+    // After ReadHeader: a picture that would come out as R, G, B comes out
+    // as B, G, R, 255 instead (four components). False for any other
+    // picture and with a library that lacks that output: the output is then
+    // left as it was.
+    bool SetBgraOutput();
     bool Start();
     // Decodes the whole picture; rows[k] receives the k-th row from the top.
     bool ReadRows(unsigned char* const* rows, int height);

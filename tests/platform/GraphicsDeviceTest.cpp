@@ -275,6 +275,33 @@ TEST_F(GraphicsDeviceTest, TextureWritesDoNotReachDrawsMadeBefore)
     EXPECT_EQ(Pixel(15, 5), GREEN);
 }
 
+// A released texture's storage may serve the next texture of its size: that
+// texture still shows only its own texels, blank until written.
+TEST_F(GraphicsDeviceTest, NewTextureNeverShowsAReleasedOnesTexels)
+{
+    Clear(BLACK);
+    auto first = MakeTexture(2, 2, {RED, RED, RED, RED});
+    _device->SetTexture(0, first);
+    Quad(0, 0, 10, 10, WHITE);
+    EXPECT_EQ(Pixel(5, 5), RED);
+    _device->SetTexture(0, nullptr);
+    first.reset();
+
+    std::shared_ptr<gfx::Texture> blank;
+    ASSERT_EQ(_device->CreateTexture(2, 2, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed, &blank), gfx::Result::Ok);
+    _device->SetTexture(0, blank);
+    Quad(10, 0, 20, 10, WHITE);
+    EXPECT_EQ(Pixel(15, 5) & 0x00FFFFFFu, 0u);
+    _device->SetTexture(0, nullptr);
+    blank.reset();
+
+    auto green = MakeTexture(2, 2, {GREEN, GREEN, GREEN, GREEN});
+    _device->SetTexture(0, green);
+    Quad(20, 0, 30, 10, WHITE);
+    EXPECT_EQ(Pixel(25, 5), GREEN);
+    EXPECT_EQ(Pixel(5, 5), RED);
+}
+
 TEST_F(GraphicsDeviceTest, UserClipPlanesWorkInWorldSpace)
 {
     Clear(BLACK);

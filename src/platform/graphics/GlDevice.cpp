@@ -186,10 +186,16 @@ bool GlTexture::Create(std::string* error)
             return false;
         }
     } else {
-        glGenTextures(1, &_target.texture);
+        // The texels reach GL on the first unlock or draw, so a texture that
+        // is filled right after creation is uploaded once, not twice.
+        _target.texture = _link->device->TakeSpareTexture(_desc.width, _desc.height);
+        _allocated = _target.texture != 0;
+        if (!_allocated) {
+            glGenTextures(1, &_target.texture);
+        }
         _target.width = _desc.width;
         _target.height = _desc.height;
-        Upload();
+        _stale = true;
     }
     _link->device->CountTextureBytes(static_cast<long long>(_texels.size()));
     return true;
@@ -204,6 +210,10 @@ void GlTexture::Drop()
     if (_link->device) {
         _link->device->Flush();
         _link->device->CountTextureBytes(-static_cast<long long>(_texels.size()));
+        if (_allocated && !IsRenderTarget()) {
+            _link->device->KeepSpareTexture(_target.texture, _target.width, _target.height);
+            _target.texture = 0;
+        }
         _target.Destroy();
     }
     _texels.clear();
@@ -214,9 +224,29 @@ void GlTexture::Upload()
 {
     glBindTexture(GL_TEXTURE_2D, _target.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _desc.width, _desc.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-        _texels.data());
-    _sampler = {{0, 0, 0, 0}};
+    if (_allocated) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE,
+            _texels.data());
+    } else {
+        // The unsized GL_RGBA lets the driver store the texels as they come
+        // (8-bit B, G, R, A): with GL_RGBA8 Mesa picks R, G, B, A storage and
+        // swizzles every texel of every upload.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _desc.width, _desc.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+            _texels.data());
+        _allocated = true;
+        _sampler = {{0, 0, 0, 0}};
+    }
+    _stale = false;
+}
+
+GLuint GlTexture::Bind()
+{
+    if (_stale) {
+        Upload();
+    } else {
+        glBindTexture(GL_TEXTURE_2D, _target.texture);
+    }
+    return _target.texture;
 }
 
 Result GlTexture::LockRect(int level, LockedRect* locked, std::uint32_t flags)
@@ -357,6 +387,7 @@ GlDevice::~GlDevice()
     _streamSource.reset();
     _renderTarget.reset();
     DropDefaultPool();
+    DeleteSpareTextures();
     _link->device = nullptr; // objects still held elsewhere release nothing later
     _backBuffer.Destroy();
     _presented.Destroy();
@@ -478,6 +509,67 @@ void GlDevice::DropDefaultPool()
         }
     }
     _defaultBuffers.clear();
+}
+
+namespace {
+
+// At most this many released textures, of at most this many bytes in all.
+const size_t MAX_SPARE_TEXTURES = 4;
+const long long MAX_SPARE_BYTES = 16LL << 20;
+
+long long TextureBytes(int width, int height) { return static_cast<long long>(width) * height * 4; }
+
+} // namespace
+
+GLuint GlDevice::TakeSpareTexture(int width, int height)
+{
+    for (auto it = _spareTextures.begin(); it != _spareTextures.end(); ++it) {
+        if (it->width == width && it->height == height) {
+            GLuint name = it->name;
+            _spareTextures.erase(it);
+            return name;
+        }
+    }
+    return 0;
+}
+
+void GlDevice::KeepSpareTexture(GLuint name, int width, int height)
+{
+    if (!name || !HasContext()) {
+        return;
+    }
+    long long bytes = TextureBytes(width, height);
+    long long kept = 0;
+    for (const SpareTexture& spare : _spareTextures) {
+        kept += TextureBytes(spare.width, spare.height);
+    }
+    while (!_spareTextures.empty() &&
+           (_spareTextures.size() >= MAX_SPARE_TEXTURES || kept + bytes > MAX_SPARE_BYTES)) {
+        kept -= TextureBytes(_spareTextures.front().width, _spareTextures.front().height);
+        glDeleteTextures(1, &_spareTextures.front().name);
+        _spareTextures.erase(_spareTextures.begin());
+    }
+    if (bytes > MAX_SPARE_BYTES) {
+        glDeleteTextures(1, &name);
+        return;
+    }
+    // The next owner starts from the sampler states of a new texture.
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
+    _spareTextures.push_back(SpareTexture{name, width, height});
+}
+
+void GlDevice::DeleteSpareTextures()
+{
+    if (HasContext()) {
+        for (const SpareTexture& spare : _spareTextures) {
+            glDeleteTextures(1, &spare.name);
+        }
+    }
+    _spareTextures.clear();
 }
 
 Result GlDevice::TestCooperativeLevel()
@@ -992,7 +1084,7 @@ void GlDevice::ApplyState()
     bool textured = texture && !texture->IsDropped();
     if (textured) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture->GetName());
+        texture->Bind();
         auto stage = [this](StageState s) { return _stageStates[static_cast<size_t>(s)]; };
         texture->ApplySampler(stage(StageState::AddressU), stage(StageState::AddressV), stage(StageState::MagFilter),
             stage(StageState::MinFilter));

@@ -53,6 +53,9 @@ public:
     bool IsDropped() const { return _dropped; }
     bool IsRenderTarget() const { return (_desc.usage & Usage::RenderTarget) != 0; }
     GLuint GetName() const { return _target.texture; }
+    // Binds the texture to the active unit, uploading texels changed since
+    // the last upload; answers its name.
+    GLuint Bind();
     const GlTarget& GetTarget() const { return _target; }
     // Sampler states are the stage's; they are written into the texture
     // object only when they differ from what it has.
@@ -68,6 +71,8 @@ private:
     std::vector<std::uint8_t> _texels; // B, G, R, A; first row first
     bool _dropped = false;
     bool _locked = false;
+    bool _allocated = false; // GL storage exists
+    bool _stale = false;     // _texels hold what GL has not got yet
     std::uint32_t _lockFlags = 0;
     std::array<std::uint32_t, 4> _sampler{{0, 0, 0, 0}};
 };
@@ -94,6 +99,8 @@ private:
     GLuint _buffer = 0;
     bool _dropped = false;
     bool _locked = false;
+    bool _allocated = false; // GL storage exists
+    bool _stale = false;     // _texels hold what GL has not got yet
     int _lockOffset = 0;
     int _lockSize = 0;
     std::uint32_t _lockFlags = 0;
@@ -166,6 +173,11 @@ public:
     // their contents change.
     void Flush();
     void CountTextureBytes(long long delta) { _textureBytes += delta; }
+    // GL storage of released plain textures is kept for the next texture of
+    // the same size: new storage costs the driver an allocation and a clear.
+    // Take answers 0 when none is kept; Keep takes over the name.
+    GLuint TakeSpareTexture(int width, int height);
+    void KeepSpareTexture(GLuint name, int width, int height);
     // Binds the framebuffer of the current target again after a resource used another.
     void RebindTarget();
 
@@ -175,6 +187,7 @@ private:
     void SetDefaultStates();
     bool CreateBackBuffers(std::string* error);
     void DropDefaultPool();
+    void DeleteSpareTextures();
     void ApplyState();
     void BindVertexArrays(const void* base);
     void DrawDirect(GLenum mode, int first, int count);
@@ -214,6 +227,12 @@ private:
     std::vector<std::weak_ptr<GlTexture>> _defaultTextures;
     std::vector<std::weak_ptr<GlVertexBuffer>> _defaultBuffers;
     long long _textureBytes = 0;
+    struct SpareTexture {
+        GLuint name;
+        int width;
+        int height;
+    };
+    std::vector<SpareTexture> _spareTextures; // oldest first
     DeviceStats _stats;
 };
 
