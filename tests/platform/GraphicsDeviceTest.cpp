@@ -3,6 +3,8 @@
 #include "platform/graphics/GraphicsDevice.h"
 #include "platform/graphics/MatrixMath.h"
 
+#include "HiddenWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,11 +31,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(platform::InitVideo(&error)) << error;
-        platform::WindowSettings settings;
-        settings.hidden = true;
-        settings.vsync = false;
-        _window = platform::GameWindow::Create(settings, &error);
+        _window = testing_support::OpenHiddenWindow(&error);
         ASSERT_TRUE(_window) << error;
         _system = gfx::CreateGraphicsSystem();
         ASSERT_EQ(_system->CreateDevice(_window.get(), Parameters(W, H), &_device, &error), gfx::Result::Ok) << error;

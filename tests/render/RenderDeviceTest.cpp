@@ -7,6 +7,7 @@
 #include "render/RenderDevice.h"
 #include "render/VertexBuffer.h"
 
+#include "HiddenWindow.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +36,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(platform::InitVideo(&error)) << error;
-        platform::WindowSettings settings;
-        settings.hidden = true;
-        settings.vsync = false;
-        _window = platform::GameWindow::Create(settings, &error);
+        _window = testing_support::OpenHiddenWindow(&error);
         ASSERT_TRUE(_window) << error;
         testing_support::ClearLog();
     }

@@ -8,6 +8,7 @@
 #include "platform/Video.h"
 #include "render/RenderDevice.h"
 
+#include "HiddenWindow.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -49,11 +50,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(platform::InitVideo(&error)) << error;
-        platform::WindowSettings settings;
-        settings.hidden = true;
-        settings.vsync = false;
-        _window = platform::GameWindow::Create(settings, &error);
+        _window = testing_support::OpenHiddenWindow(&error);
         ASSERT_TRUE(_window) << error;
         testing_support::ClearLog();
     }

@@ -4,6 +4,8 @@
 #include "platform/GL.h"
 #include "platform/Video.h"
 
+#include "HiddenWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -94,11 +96,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(platform::InitVideo(&error)) << error;
-        platform::WindowSettings settings;
-        settings.hidden = true;
-        settings.vsync = false;
-        window = platform::GameWindow::Create(settings, &error);
+        window = testing_support::OpenHiddenWindow(&error);
         ASSERT_TRUE(window) << error;
     }
     // Video stays up until the program ends, as in the game: stopping it
