@@ -1,12 +1,15 @@
 // Program entry. The application shell grows here; for now it prepares the
-// log, starts video and audio, opens the game window and keeps it drawn until
-// it is closed. "--frames N" ends after N frames (headless smoke runs).
+// log, starts video and audio, opens the game window with its render device
+// and keeps drawing the 800 x 600 logical screen until the window is closed.
+// "--frames N" ends after N frames (headless smoke runs).
+#include "Utilites/Color.h"
 #include "Utilites/HtmlLog.h"
+#include "Utilites/Object.h"
 #include "app/host/Host.h"
 #include "platform/Audio.h"
-#include "platform/GL.h"
 #include "platform/MessageBox.h"
 #include "platform/Video.h"
+#include "render/RenderDevice.h"
 
 #include <SDL.h>
 
@@ -59,6 +62,24 @@ bool HandleEvents()
     return false;
 }
 
+// The logical screen: a calm water colour with a lighter band at the bottom.
+void DrawFrame()
+{
+    if (Render::device.IsDeviceLost()) {
+        return;
+    }
+    Render::device.BeginScene();
+    Render::device.Begin2D();
+    Render::device.PushColor(Color(13, 46, 77));
+    Render::device.DrawRect(0, 0, 800, 600);
+    Render::device.PopColor();
+    Render::device.PushColor(Color(27, 90, 122));
+    Render::device.DrawRect(0, 0, 800, 120);
+    Render::device.PopColor();
+    Render::device.End2D();
+    Render::device.EndScene();
+}
+
 int Run(long frameLimit)
 {
     std::string error;
@@ -72,19 +93,13 @@ int Run(long frameLimit)
         WriteToLog("Sound is off: " + error);
     }
     auto window = platform::GameWindow::Create(platform::WindowSettings(), &error);
-    const bool started = window != nullptr;
-    if (!started) {
+    const bool started = window != nullptr && Render::device.CreateDevice(window.get(), false);
+    if (!window) {
         ReportStartupFailure(error);
-    } else {
-        WriteToLog(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
-                   reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    } else if (started) {
         for (long frame = 0; frame != frameLimit && !HandleEvents(); ++frame) {
             const Uint32 start = SDL_GetTicks();
-            const platform::Size size = window->GetDrawableSize();
-            glViewport(0, 0, size.width, size.height);
-            glClearColor(0.05f, 0.18f, 0.30f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            window->SwapBuffers();
+            DrawFrame();
             // Without vsync (or where the driver ignores it) keep to about
             // 60 frames a second instead of spinning a core.
             const Uint32 spent = SDL_GetTicks() - start;
@@ -93,6 +108,7 @@ int Run(long frameLimit)
             }
         }
     }
+    Render::device.Release();
     window.reset();
     audio.reset();
     platform::ShutdownAudio();
@@ -114,6 +130,7 @@ int main(int argc, char** argv)
         result = Run(frameLimit);
     }
     HtmlLog::Instance().Write("Application shutdown!", "DarkBlue");
+    Object::CheckNoObjectsLeft();
     HtmlLog::Instance().Close();
     return result;
 }
