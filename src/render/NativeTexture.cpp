@@ -93,6 +93,12 @@ bool NativeTexture::BeginDraw(bool silhouette)
     if (!_loader->IsLoaded() || device.GetDevice() == nullptr) {
         return false;
     }
+    BindWithStates(silhouette);
+    return true;
+}
+
+void NativeTexture::BindWithStates(bool silhouette)
+{
     if (silhouette) {
         _loader->BindSilhouette();
     } else {
@@ -101,10 +107,37 @@ bool NativeTexture::BeginDraw(bool silhouette)
     _filter->Apply();
     _address->Apply();
     _colorOp->Apply();
-    return true;
 }
 
 void NativeTexture::EndDraw() { _loader->Unbind(); }
+
+NativeTexture::TexRange NativeTexture::ScaledRange(float xStart, float xEnd, float yStart, float yEnd)
+{
+    _address->CheckCoordinates(xStart, yStart);
+    _address->CheckCoordinates(xEnd, yEnd);
+    float fx = 1.0f, fy = 1.0f;
+    GetCoordinateFactors(fx, fy);
+    return TexRange{xStart * fx, xEnd * fx, yStart * fy, yEnd * fy};
+}
+
+void NativeTexture::DrawRectBound(bool silhouette, const Rect& rect, float xStart, float xEnd, float yStart, float yEnd)
+{
+    if (!BeginDraw(silhouette)) {
+        return;
+    }
+    TexRange t = ScaledRange(xStart, xEnd, yStart, yEnd);
+    device.DrawTexturedRect(rect, t.xStart, t.xEnd, t.yStart, t.yEnd);
+    EndDraw();
+}
+
+void NativeTexture::DrawNaturalBound(bool silhouette, int x, int y)
+{
+    if (!BeginDraw(silhouette)) {
+        return;
+    }
+    EmitNatural(x, y);
+    EndDraw();
+}
 
 void NativeTexture::DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float tx1, float ty1,
     float tx2, float ty2, float tx3, float ty3)
@@ -127,12 +160,9 @@ void NativeTexture::DrawColoredQuad(float x1, float y1, const Color& c1, float x
     if (!BeginDraw(false)) {
         return;
     }
-    _address->CheckCoordinates(xStart, yStart);
-    _address->CheckCoordinates(xEnd, yEnd);
-    float fx = 1.0f, fy = 1.0f;
-    GetCoordinateFactors(fx, fy);
+    TexRange t = ScaledRange(xStart, xEnd, yStart, yEnd);
     device.DrawColoredQuad(Vec3(x1, y1, 0), Vec3(x2, y2, 0), Vec3(x3, y3, 0), Vec3(x4, y4, 0), c1, c2, c3, c4,
-        xStart * fx, xEnd * fx, yStart * fy, yEnd * fy);
+        t.xStart, t.xEnd, t.yStart, t.yEnd);
     EndDraw();
 }
 
@@ -142,12 +172,9 @@ void NativeTexture::DrawQuad(float x1, float y1, float x2, float y2, float x3, f
     if (!BeginDraw(false)) {
         return;
     }
-    _address->CheckCoordinates(xStart, yStart);
-    _address->CheckCoordinates(xEnd, yEnd);
-    float fx = 1.0f, fy = 1.0f;
-    GetCoordinateFactors(fx, fy);
-    device.DrawQuad(Vec3(x1, y1, 0), Vec3(x2, y2, 0), Vec3(x3, y3, 0), Vec3(x4, y4, 0), xStart * fx, xEnd * fx,
-        yStart * fy, yEnd * fy);
+    TexRange t = ScaledRange(xStart, xEnd, yStart, yEnd);
+    device.DrawQuad(Vec3(x1, y1, 0), Vec3(x2, y2, 0), Vec3(x3, y3, 0), Vec3(x4, y4, 0), t.xStart, t.xEnd, t.yStart,
+        t.yEnd);
     EndDraw();
 }
 
@@ -159,15 +186,7 @@ void NativeTexture::DrawRect(float x1, float x2, float y1, float y2, float xStar
 
 void NativeTexture::DrawRect(const Rect& rect, float xStart, float xEnd, float yStart, float yEnd)
 {
-    if (!BeginDraw(false)) {
-        return;
-    }
-    _address->CheckCoordinates(xStart, yStart);
-    _address->CheckCoordinates(xEnd, yEnd);
-    float fx = 1.0f, fy = 1.0f;
-    GetCoordinateFactors(fx, fy);
-    device.DrawTexturedRect(rect, xStart * fx, xEnd * fx, yStart * fy, yEnd * fy);
-    EndDraw();
+    DrawRectBound(false, rect, xStart, xEnd, yStart, yEnd);
 }
 
 void NativeTexture::Draw(float x, float y)
@@ -184,52 +203,18 @@ void NativeTexture::Draw(float x, float y)
     EndDraw();
 }
 
-void NativeTexture::Draw(int x, int y)
-{
-    if (!BeginDraw(false)) {
-        return;
-    }
-    EmitNatural(x, y);
-    EndDraw();
-}
+void NativeTexture::Draw(int x, int y) { DrawNaturalBound(false, x, y); }
 
 void NativeTexture::DrawSilhouette(const Rect& rect, float xStart, float xEnd, float yStart, float yEnd)
 {
-    if (!BeginDraw(true)) {
-        return;
-    }
-    _address->CheckCoordinates(xStart, yStart);
-    _address->CheckCoordinates(xEnd, yEnd);
-    float fx = 1.0f, fy = 1.0f;
-    GetCoordinateFactors(fx, fy);
-    device.DrawTexturedRect(rect, xStart * fx, xEnd * fx, yStart * fy, yEnd * fy);
-    EndDraw();
+    DrawRectBound(true, rect, xStart, xEnd, yStart, yEnd);
 }
 
-void NativeTexture::DrawSilhouette(int x, int y)
-{
-    if (!BeginDraw(true)) {
-        return;
-    }
-    EmitNatural(x, y);
-    EndDraw();
-}
+void NativeTexture::DrawSilhouette(int x, int y) { DrawNaturalBound(true, x, y); }
 
-void NativeTexture::BeginBatch()
-{
-    _loader->Bind();
-    _filter->Apply();
-    _address->Apply();
-    _colorOp->Apply();
-}
+void NativeTexture::BeginBatch() { BindWithStates(false); }
 
-void NativeTexture::BeginSilhouetteBatch()
-{
-    _loader->BindSilhouette();
-    _filter->Apply();
-    _address->Apply();
-    _colorOp->Apply();
-}
+void NativeTexture::BeginSilhouetteBatch() { BindWithStates(true); }
 
 void NativeTexture::EndBatch() { _loader->Unbind(); }
 

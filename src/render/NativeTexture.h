@@ -66,6 +66,19 @@ protected:
     bool BeginDraw(bool silhouette);
     void EndDraw();
 
+private:
+    // A rectangle of texture coordinates, checked against the address mode
+    // and scaled to the image's share of the device texture.
+    struct TexRange {
+        float xStart, xEnd, yStart, yEnd;
+    };
+    TexRange ScaledRange(float xStart, float xEnd, float yStart, float yEnd);
+    void BindWithStates(bool silhouette);
+    void DrawRectBound(bool silhouette, const Rect& rect, float xStart, float xEnd, float yStart, float yEnd);
+    void DrawNaturalBound(bool silhouette, int x, int y);
+
+protected:
+
     HardPointer<NativeTextureFilter> _filter;
     HardPointer<NativeTextureAddress> _address;
     HardPointer<NativeTextureColorOp> _colorOp;
