@@ -246,54 +246,33 @@ bool RenderDevice::RestoreDevice()
     if (!_deviceCreated || !_d3dDevice) {
         return false;
     }
-    for (DeviceTexture* texture : std::set<DeviceTexture*>(_dynamicTextures)) {
-        texture->Unload();
-    }
-    _depthStencilSurface.reset();
-    MeasureDisplay();
-    platform::Size size = ChooseBackBufferSize();
-    FillPresentParameters(_windowed, size.width, size.height);
-    gfx::Result result = _d3dDevice->Reset(_presentParameters);
-    switch (result) {
-    case gfx::Result::Ok:
-        break;
-    case gfx::Result::DeviceLost:
-        // Lost again before the reset took: the next check tries once more.
-        return false;
-    case gfx::Result::OutOfVideoMemory:
-        ReportError("Reset: Out of video memory!");
-        return false;
-    case gfx::Result::DriverInternalError:
-        ReportError("Reset: Driver internal error!");
-        return false;
-    default:
-        ReportError("Reset failed!");
-        return false;
-    }
-    ResetAfterReset();
-    return true;
+    return ResetWithCurrentSettings();
 }
 
 bool RenderDevice::SetWindowed(bool windowed)
 {
+    _windowed = windowed ? 1 : 0;
     if (!_d3dDevice) {
-        _windowed = windowed ? 1 : 0;
         return false;
     }
+    return ResetWithCurrentSettings();
+}
+
+bool RenderDevice::ResetWithCurrentSettings()
+{
     for (DeviceTexture* texture : std::set<DeviceTexture*>(_dynamicTextures)) {
         texture->Unload();
     }
     _depthStencilSurface.reset();
     MeasureDisplay();
-    _windowed = windowed ? 1 : 0;
     platform::Size size = ChooseBackBufferSize();
     FillPresentParameters(_windowed, size.width, size.height);
-    gfx::Result result = _d3dDevice->Reset(_presentParameters);
-    switch (result) {
+    switch (_d3dDevice->Reset(_presentParameters)) {
     case gfx::Result::Ok:
         ResetAfterReset();
         return true;
     case gfx::Result::DeviceLost:
+        // Lost again before the reset took: the next check tries once more.
         return false;
     case gfx::Result::OutOfVideoMemory:
         ReportError("Reset: Out of video memory!");

@@ -208,6 +208,9 @@ private:
     bool CheckAlphaTop();
     void DrawStrip(const Vertex* vertices, int primitives);
     void ResetAfterReset();
+    // Resets the device for the current window mode and display; dynamic
+    // textures are unloaded first and the states set again after.
+    bool ResetWithCurrentSettings();
     void SetTextureStage(DeviceTexture& texture, bool silhouette);
 
     std::unique_ptr<platform::gfx::GraphicsSystem> _d3d;

@@ -69,6 +69,9 @@ NoObjectsLeftCheck::~NoObjectsLeftCheck()
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Headless unless the caller chose otherwise.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     char pattern[] = "/tmp/game-tests-XXXXXX";
     const char* folder = ::mkdtemp(pattern);
     if (!folder) {
