@@ -15,6 +15,22 @@
 namespace {
 
 bool pairsFirst = false;
+
+// R, G, B pixels of the scratch buffer into the B, G, R bytes of the picture;
+// the alpha byte is set opaque or left for an alpha picture to fill.
+void CopyRgbIntoPicture(std::size_t count, bool opaque)
+{
+    const unsigned char* source = ScratchPixelBuffer;
+    unsigned char* target = SharedPixelBuffer;
+    for (std::size_t i = 0; i < count; ++i, source += 3, target += 4) {
+        target[0] = source[2];
+        target[1] = source[1];
+        target[2] = source[0];
+        if (opaque) {
+            target[3] = 255;
+        }
+    }
+}
 // The file being decoded, for the wording of decoder errors.
 std::string currentImageFile;
 // Row tables of the two decoders; rows are handed to the libraries top row
@@ -204,15 +220,7 @@ bool ImageLoader::ReadJpegPair()
         if (!Verify(components == 3)) {
             return false;
         }
-        std::size_t count = static_cast<std::size_t>(width) * height;
-        const unsigned char* source = ScratchPixelBuffer;
-        unsigned char* target = SharedPixelBuffer;
-        for (std::size_t i = 0; i < count; ++i, source += 3, target += 4) {
-            target[0] = source[2];
-            target[1] = source[1];
-            target[2] = source[0];
-            target[3] = 255;
-        }
+        CopyRgbIntoPicture(static_cast<std::size_t>(width) * height, true);
     }
     _image->width = width;
     _image->height = height;
@@ -232,14 +240,8 @@ bool ImageLoader::ReadJpegAlpha(const std::string& colourFile, const std::string
     if (!Verify(components == 3)) {
         return false;
     }
-    std::size_t count = static_cast<std::size_t>(width) * height;
-    const unsigned char* source = ScratchPixelBuffer;
-    unsigned char* target = SharedPixelBuffer;
-    for (std::size_t i = 0; i < count; ++i, source += 3, target += 4) {
-        target[0] = source[2];
-        target[1] = source[1];
-        target[2] = source[0];
-    }
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    CopyRgbIntoPicture(count, false);
     _image->width = width;
     _image->height = height;
 
