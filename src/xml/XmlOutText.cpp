@@ -73,9 +73,10 @@ void AppendReference(std::string& out, unsigned char c)
     out += ';';
 }
 
-} // namespace
-
-void XmlOutText::WriteAttributeValue(const std::string& value)
+// The value with markup characters as entities and control characters as
+// references. An attribute value also escapes its quote and keeps no raw tab
+// or line break (a reader would normalise them to spaces).
+std::string Escape(const std::string& value, bool attribute)
 {
     std::string escaped;
     for (char c : value) {
@@ -91,44 +92,24 @@ void XmlOutText::WriteAttributeValue(const std::string& value)
             escaped += "&amp;";
             break;
         case '"':
-            escaped += "&quot;";
+            escaped += attribute ? "&quot;" : "\"";
             break;
         default:
-            if (u < 0x20) {
+            if (u < 0x20 && (attribute || (c != '\t' && c != '\n'))) {
                 AppendReference(escaped, u);
             } else {
                 escaped += c;
             }
         }
     }
-    WriteString(escaped);
+    return escaped;
 }
 
-void XmlOutText::WriteTextValue(const std::string& value)
-{
-    std::string escaped;
-    for (char c : value) {
-        unsigned char u = static_cast<unsigned char>(c);
-        switch (c) {
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '&':
-            escaped += "&amp;";
-            break;
-        default:
-            if (u < 0x20 && c != '\t' && c != '\n') {
-                AppendReference(escaped, u);
-            } else {
-                escaped += c;
-            }
-        }
-    }
-    WriteString(escaped);
-}
+} // namespace
+
+void XmlOutText::WriteAttributeValue(const std::string& value) { WriteString(Escape(value, true)); }
+
+void XmlOutText::WriteTextValue(const std::string& value) { WriteString(Escape(value, false)); }
 
 void XmlOutText::Indent()
 {
