@@ -1,43 +1,17 @@
 // SDL2_mixer on SDL's dummy output: a WAV generated in memory becomes a
 // chunk, plays on a channel and ends by itself.
+#include "GeneratedSound.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cmath>
-#include <cstdint>
 #include <string>
 
 namespace {
 
-// A mono 16-bit WAV holding a sine tone.
-std::string MakeWav(double seconds, int rate)
-{
-    const auto frames = static_cast<std::uint32_t>(seconds * rate);
-    std::string wav;
-    auto put = [&wav](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            wav.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-        }
-    };
-    wav += "RIFF";
-    put(36 + frames * 2, 4);
-    wav += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2); // PCM
-    put(1, 2); // mono
-    put(rate, 4);
-    put(rate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    wav += "data";
-    put(frames * 2, 4);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(6000 * std::sin(i * 0.06))), 2);
-    }
-    return wav;
-}
+using testing_support::MakeWav;
 
 TEST(MixerSmokeTest, GeneratedWavPlaysOnTheOutput)
 {
