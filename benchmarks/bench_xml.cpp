@@ -1,5 +1,7 @@
 // Reading and writing a generated 1 MB document with the program's own XML
-// reader and writer, and with TinyXML on the same file.
+// reader and writer, and with TinyXML on the same file; the teardown of both
+// trees on its own; and the cost of the bare object model for as many
+// instances as our reader builds from the file.
 
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlOutText.h"
@@ -90,6 +92,69 @@ void BM_ReadTinyXml(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.text.size()));
 }
 BENCHMARK(BM_ReadTinyXml)->Unit(benchmark::kMillisecond);
+
+// Only the teardown of a read tree, for both readers.
+void BM_ReleaseOurs(benchmark::State& state)
+{
+    Files& files = GetFiles();
+    for (auto _ : state) {
+        state.PauseTiming();
+        HardPointer<XmlDocumentRead> document(new XmlDocumentRead(files.source));
+        state.ResumeTiming();
+        document = nullptr;
+    }
+}
+BENCHMARK(BM_ReleaseOurs)->Unit(benchmark::kMillisecond);
+
+void BM_ReleaseTinyXml(benchmark::State& state)
+{
+    Files& files = GetFiles();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* document = new TiXmlDocument(files.source);
+        document->LoadFile();
+        state.ResumeTiming();
+        delete document;
+    }
+}
+BENCHMARK(BM_ReleaseTinyXml)->Unit(benchmark::kMillisecond);
+
+// The least the object model asks of any reader that builds the document as
+// pooled objects: as many bare instances as a read of the file leaves alive
+// (each with its link record, ring entry and filled memory), chained by
+// owning pointers the way sibling lists own their predecessors, then released.
+// No parsing, no strings, no lists: a floor for BM_ReadOurs.
+struct BareNode : public Interface {
+    HardPointer<BareNode> previous;
+};
+
+std::size_t CountReadObjects()
+{
+    std::size_t before = Object::CountObjects();
+    HardPointer<XmlDocumentRead> document(new XmlDocumentRead(GetFiles().source));
+    return Object::CountObjects() - before;
+}
+
+void BM_ObjectModelFloor(benchmark::State& state)
+{
+    static const std::size_t count = CountReadObjects();
+    for (auto _ : state) {
+        HardPointer<BareNode> last;
+        for (std::size_t i = 0; i < count; ++i) {
+            HardPointer<BareNode> node(new BareNode);
+            node->previous = std::move(last);
+            last = std::move(node);
+        }
+        // Released from the end without recursion, as an element releases its lists.
+        while (last) {
+            HardPointer<BareNode> previous = std::move(last->previous);
+            last = std::move(previous);
+        }
+    }
+    state.counters["objects"] = static_cast<double>(count);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * GetFiles().text.size()));
+}
+BENCHMARK(BM_ObjectModelFloor)->Unit(benchmark::kMillisecond);
 
 void BM_WriteOurs(benchmark::State& state)
 {
