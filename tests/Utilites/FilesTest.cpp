@@ -1,3 +1,4 @@
+#include "ReportedChecks.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/Assert.h"
@@ -30,11 +31,6 @@ bool Exists(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0;
-}
-
-bool LogHas(const std::string& text)
-{
-    return ReadLog().find(HtmlLog::Escape(text)) != std::string::npos;
 }
 
 class FilesTest : public ::testing::Test {
@@ -106,12 +102,12 @@ TEST_F(FilesTest, FileWrapperReadsWritesAndReportsShortReads)
     file->Seek(0, SEEK_SET);
     std::vector<char> ten(10);
     file->Read(ten);
-    EXPECT_TRUE(LogHas("Хотели прочитать 10, удалось 3")) << ReadLog();
+    EXPECT_TRUE(checks::Logged("Хотели прочитать 10, удалось 3")) << ReadLog();
     EXPECT_EQ(ten[2], 3);
 
     ClearLog();
     file->Write(std::vector<char>{'x'});
-    EXPECT_TRUE(LogHas("Хотели записать 1, удалось 0")) << ReadLog();
+    EXPECT_TRUE(checks::Logged("Хотели записать 1, удалось 0")) << ReadLog();
 }
 
 TEST_F(FilesTest, FailedOpenIsReportedAndLeavesAHarmlessWrapper)
@@ -119,7 +115,7 @@ TEST_F(FilesTest, FailedOpenIsReportedAndLeavesAHarmlessWrapper)
     const std::string missing = _folder + "missing.xml";
     HardPointer<FileWrapper> file(new FileWrapper(missing, "rb"));
     EXPECT_FALSE(file->IsOpen());
-    EXPECT_TRUE(LogHas("Error: Не удалось открыть файл " +
+    EXPECT_TRUE(checks::Logged("Error: Не удалось открыть файл " +
                        missing + " в режиме rb"))
         << ReadLog();
     ClearLog();
@@ -128,8 +124,8 @@ TEST_F(FilesTest, FailedOpenIsReportedAndLeavesAHarmlessWrapper)
     std::vector<char> bytes(4, 'z');
     file->Read(bytes);
     EXPECT_EQ(bytes, std::vector<char>(4, 'z'));
-    EXPECT_TRUE(LogHas("fseek(_file, offset, origin) == 0"));
-    EXPECT_TRUE(LogHas("Хотели прочитать 4, удалось 0"));
+    EXPECT_TRUE(checks::Logged("fseek(_file, offset, origin) == 0"));
+    EXPECT_TRUE(checks::Logged("Хотели прочитать 4, удалось 0"));
     file = HardPointer<FileWrapper>();
 
     // Under a guard the failed open throws, which is how readers fall back.
@@ -223,7 +219,7 @@ TEST_F(FilesTest, ListingFiltersByMaskAndAttributesInNameOrder)
               std::vector<std::string>{"normal.txt"});
 
     EXPECT_EQ(DirectoryListing(_folder + "missing\\*", all), std::vector<std::string>{});
-    EXPECT_TRUE(LogHas("GetLastError() == ERROR_FILE_NOT_FOUND"));
+    EXPECT_TRUE(checks::Logged("GetLastError() == ERROR_FILE_NOT_FOUND"));
 }
 
 TEST_F(FilesTest, MaskWildcards)
@@ -252,10 +248,10 @@ TEST(FileAttributesCondition, ConditionsAreChecked)
     EXPECT_EQ(ReadLog(), "");
 
     visibleFiles.WithoutDirectories();
-    EXPECT_TRUE(LogHas("Assertion failed: (_and & FILE_ATTRIBUTE_DIRECTORY) == 0"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: (_and & FILE_ATTRIBUTE_DIRECTORY) == 0"));
     ClearLog();
     FileAttributesCondition(0, FILE_ATTRIBUTE_HIDDEN);
-    EXPECT_TRUE(LogHas("Assertion failed: (eq & ~and) == 0"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: (eq & ~and) == 0"));
 }
 
 TEST_F(FilesTest, LineFileHandsOutItsLinesInACycle)
@@ -269,10 +265,10 @@ TEST_F(FilesTest, LineFileHandsOutItsLinesInACycle)
     EXPECT_EQ(ReadLog(), "");
 
     SFileReader missing(_folder + "none.s");
-    EXPECT_TRUE(LogHas("Assertion failed: false"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: false"));
     ClearLog();
     EXPECT_EQ(missing.GetNextLine(), "");
-    EXPECT_TRUE(LogHas("_list.begin() != _list.end()"));
+    EXPECT_TRUE(checks::Logged("_list.begin() != _list.end()"));
 }
 
 TEST_F(FilesTest, BinaryDataRoundTripAndBounds)
@@ -301,7 +297,7 @@ TEST_F(FilesTest, BinaryDataRoundTripAndBounds)
     // Past the end: reported, nothing read, the position stays.
     EXPECT_EQ(data.ReadInt(), 0);
     EXPECT_EQ(data.GetPosition(), 21);
-    EXPECT_TRUE(LogHas("ptr + sizeof(value) <= data.size()"));
+    EXPECT_TRUE(checks::Logged("ptr + sizeof(value) <= data.size()"));
 
     // A missing file changes nothing.
     EXPECT_FALSE(data.LoadFile(_folder + "missing.bin"));
@@ -337,7 +333,7 @@ TEST_F(FilesTest, BinaryStringsAndBools)
         BinaryData broken;
         ASSERT_TRUE(broken.LoadFile(_folder + "bad.bin"));
         EXPECT_EQ(broken.ReadString(), "");
-        EXPECT_TRUE(LogHas(c.expression)) << c.expression << ReadLog();
+        EXPECT_TRUE(checks::Logged(c.expression)) << c.expression << ReadLog();
     }
 
     BinaryDataWriter empty;

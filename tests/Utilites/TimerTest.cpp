@@ -1,3 +1,4 @@
+#include "ReportedChecks.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/Timer.h"
@@ -15,8 +16,6 @@ using testing_support::ClearLog;
 using testing_support::ReadLog;
 
 namespace {
-
-bool LogHas(const std::string& text) { return ReadLog().find(text) != std::string::npos; }
 
 // A timer over a hand-driven counter: the tests move the clock in seconds.
 class TimerTest : public ::testing::Test {
@@ -62,7 +61,7 @@ TEST_F(TimerTest, ElapsedTimeStopsTheTimer)
     EXPECT_EQ(ReadLog(), "");
 
     timer.GetElapsed();
-    EXPECT_TRUE(LogHas("Assertion failed: _isStarted"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: _isStarted"));
 }
 
 TEST_F(TimerTest, PauseDoesNotCount)
@@ -82,18 +81,18 @@ TEST_F(TimerTest, WrongStatesAreReported)
     Timer timer(Setting(false));
     timer.Start();
     timer.Start();
-    EXPECT_TRUE(LogHas("Assertion failed: !_isStarted"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: !_isStarted"));
     ClearLog();
     timer.Resume();
-    EXPECT_TRUE(LogHas("Assertion failed: _isPaused"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: _isPaused"));
     ClearLog();
     timer.Pause();
     Advance(0.1);
     timer.GetElapsed();
-    EXPECT_TRUE(LogHas("Assertion failed: !_isPaused"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: !_isPaused"));
     ClearLog();
     timer.Pause();
-    EXPECT_TRUE(LogHas("Assertion failed: _isStarted"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: _isStarted"));
 }
 
 TEST_F(TimerTest, FrameTimeIsScaledAndLosesNothingBetweenFrames)
@@ -114,7 +113,7 @@ TEST_F(TimerTest, OnlyOneTimerMayBeBuilt)
     EXPECT_EQ(ReadLog(), "");
     {
         Timer second(Setting(false));
-        EXPECT_TRUE(LogHas("Assertion failed: GetCallCount() == 1"));
+        EXPECT_TRUE(checks::Logged("Assertion failed: GetCallCount() == 1"));
         EXPECT_EQ(Timer::GetApplicationTimer(), &first);
     }
     EXPECT_EQ(Timer::GetApplicationTimer(), &first);
@@ -159,7 +158,7 @@ TEST_F(TimerTest, PauserMadeWhileLoadingLeavesTheTimerRunning)
         TimePauser outlivesLoading;
         Core::SetLoading(false);
     }
-    EXPECT_TRUE(LogHas("Assertion failed: _loading == Core::IsLoading()"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: _loading == Core::IsLoading()"));
     EXPECT_FALSE(timer.IsPaused());
     EXPECT_EQ(TimePauser::GetCounter(), 0);
 }

@@ -18,7 +18,6 @@ using namespace Render;
 using image_test_files::Picture;
 using image_test_files::Rgba;
 using texture_test::CountInLog;
-using texture_test::LogHas;
 using texture_test::Rgb;
 
 namespace {
@@ -108,7 +107,7 @@ TEST_F(NativeTextureTest, ReferenceCountedPow2TextureDrawsPictureAndReleasesItsB
         EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), 512 * 256 * 4);
     }
     EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), 0);
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
 }
 
 // Every natural-size and rectangle draw maps 0 .. 1 onto the picture, not
@@ -172,7 +171,7 @@ TEST_F(NativeTextureTest, DrawVariantsShowThePictureUprightOnBothDevices)
         EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), 0);
         Render::device.Release();
     }
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
 }
 
 TEST_F(NativeTextureTest, SilhouetteTakesColourFromTheDeviceAndAlphaFromThePicture)
@@ -232,7 +231,7 @@ TEST_F(NativeTextureTest, HitTestsFollowTheOpacityLevel)
             EXPECT_FALSE(texture->IsTransparentAt(p));
         }
     }
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
 }
 
 TEST_F(NativeTextureTest, UseCountingByUploadPolicy)
@@ -254,7 +253,7 @@ TEST_F(NativeTextureTest, UseCountingByUploadPolicy)
     EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), 0);
     // A release without a user is refused: the count stays at 0.
     counted->RemoveReference();
-    EXPECT_TRUE(LogHas("_referenceCount > 0"));
+    EXPECT_TRUE(checks::Logged("_referenceCount > 0"));
     EXPECT_EQ(counted->GetReferenceCount(), 0);
     testing_support::ClearLog();
 
@@ -265,7 +264,7 @@ TEST_F(NativeTextureTest, UseCountingByUploadPolicy)
     EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), bytes);
     always = nullptr;
     EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), 0);
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
 }
 
 // Destroying a texture that still has users is a fault of its owner; it is
@@ -277,8 +276,8 @@ TEST_F(NativeTextureTest, DestroyedWhileUsedIsReportedAndUncounted)
     texture->AddReference();
     EXPECT_GT(NativeTextureLoader::GetCurrentLoaded(), 0);
     texture = nullptr;
-    EXPECT_TRUE(LogHas("_referenceCount == 0"));
-    EXPECT_TRUE(LogHas("_texture == NULL"));
+    EXPECT_TRUE(checks::Logged("_referenceCount == 0"));
+    EXPECT_TRUE(checks::Logged("_texture == NULL"));
     EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), 0);
 }
 
@@ -291,7 +290,7 @@ TEST_F(NativeTextureTest, InnerRectIsReportedAndEmpty)
     EXPECT_EQ(inner.width, 0);
     EXPECT_EQ(inner.height, 0);
     EXPECT_EQ(CountInLog("Assertion failed"), 1);
-    EXPECT_TRUE(LogHas("Texture.cpp"));
+    EXPECT_TRUE(checks::Logged("Texture.cpp"));
 }
 
 TEST_F(NativeTextureTest, OnQueryStorageKnowsItsSizeOnlyWhileLoaded)
@@ -300,16 +299,16 @@ TEST_F(NativeTextureTest, OnQueryStorageKnowsItsSizeOnlyWhileLoaded)
     HardPointer<Texture> texture(
         new ReferenceCountingTexture<AsIsNativeTexture>(Element(WriteQuadrants(), {{"storage", "disk-onquery"}})));
     texture->GetRectangle();
-    EXPECT_TRUE(LogHas("_width > 0"));
+    EXPECT_TRUE(checks::Logged("_width > 0"));
     testing_support::ClearLog();
     {
         UsingPointer<Texture> user(texture);
         EXPECT_EQ(texture->GetRectangle().width, 300);
         EXPECT_EQ(texture->GetRectangle().height, 200);
     }
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
     texture->GetRectangle();
-    EXPECT_TRUE(LogHas("Assertion failed"));
+    EXPECT_TRUE(checks::Logged("Assertion failed"));
 }
 
 // Unknown values are reported once each, and the default takes their place:
@@ -324,7 +323,7 @@ TEST_F(NativeTextureTest, UnknownAttributeValuesFallBackToTheDefaults)
         HardPointer<Texture> texture(
             new AlwaysLoadedTexture<AsIsNativeTexture>(Element(path, {{attribute, "Linear"}})));
         EXPECT_EQ(CountInLog("Assertion failed"), 1);
-        EXPECT_TRUE(LogHas("false"));
+        EXPECT_TRUE(checks::Logged("false"));
         EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), 300 * 200 * 4);
         BeginFrame();
         texture->Draw(10, 20);
@@ -341,13 +340,13 @@ TEST_F(NativeTextureTest, ClampAddressChecksCoordinatesWithARoundingMargin)
     HardPointer<Texture> clamped(new AlwaysLoadedTexture<AsIsNativeTexture>(Element(path)));
     HardPointer<Texture> wrapped(new AlwaysLoadedTexture<AsIsNativeTexture>(Element(path, {{"address", "wrap"}})));
     // The wrapped picture is not a power of two: reported at construction.
-    EXPECT_TRUE(LogHas("(_width & (_width - 1)) == 0"));
+    EXPECT_TRUE(checks::Logged("(_width & (_width - 1)) == 0"));
     testing_support::ClearLog();
     BeginFrame();
     clamped->DrawRect(Rect(0, 0, 10, 10), 0.0f, 1.0004f, 0.0f, 1.0f);
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
     wrapped->DrawRect(Rect(0, 0, 10, 10), -2.0f, 3.0f, 0.0f, 5.0f);
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
     clamped->DrawRect(Rect(0, 0, 10, 10), 0.0f, 1.001f, 0.0f, 1.0f);
     EXPECT_EQ(CountInLog("0.0f <= u && u <= 1.0f + 1.0f / 2048"), 1);
     clamped->DrawTriangle(0, 0, 10, 0, 0, 10, 0, -0.0001f, 1, 0, 0, 1);
@@ -365,7 +364,7 @@ TEST_F(NativeTextureTest, MissingPictureGivesAnEmptyTextureOrAnException)
         new ReferenceCountingTexture<AsIsNativeTexture>(Element(_folder + "missing.png", {{"storage", "disk-onquery"}})));
     {
         UsingPointer<Texture> user(texture);
-        EXPECT_TRUE(LogHas("Cannot open file " + _folder + "missing.png"));
+        EXPECT_TRUE(checks::Logged("Cannot open file " + _folder + "missing.png"));
         EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), 0);
         testing_support::ClearLog();
         BeginFrame();
@@ -376,7 +375,7 @@ TEST_F(NativeTextureTest, MissingPictureGivesAnEmptyTextureOrAnException)
         EXPECT_FALSE(texture->IsPointOpaque(Point(0, 0)));
         EXPECT_FALSE(texture->IsTransparentAt(Point(0, 0)));
     }
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
 
     auto* counted = static_cast<ReferenceCountingTexture<AsIsNativeTexture>*>(texture.Get());
     {
@@ -444,7 +443,7 @@ TEST(NativeTextureLoaderTest, LoadWithoutADeviceIsRefused)
     HardPointer<NativeTextureIdentityLoader> loader(new NativeTextureIdentityLoader(Render::device));
     unsigned char pixels[4] = {1, 2, 3, 4};
     EXPECT_FALSE(loader->Load(pixels, 1, 1));
-    EXPECT_TRUE(LogHas("_device != NULL"));
+    EXPECT_TRUE(checks::Logged("_device != NULL"));
     EXPECT_FALSE(loader->IsLoaded());
     EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), 0);
 }

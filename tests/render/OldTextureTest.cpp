@@ -13,7 +13,6 @@
 using namespace Render;
 using image_test_files::Picture;
 using image_test_files::Rgba;
-using texture_test::LogHas;
 using texture_test::Rgb;
 
 namespace {
@@ -114,7 +113,7 @@ TEST_F(OldTextureTest, LoadPadsOnAPow2DeviceAndCountsThePictureBytes)
         EXPECT_EQ(OldTexture::GetUploadedBytes(), 0);
         Render::device.Release();
     }
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
 }
 
 // Opacity bits are padded to whole bytes per row: a 9-pixel row takes 2.
@@ -186,7 +185,7 @@ TEST_F(OldTextureTest, UnreadablePictureBecomesAnEmptyTexture)
     CreateDevice(false);
     RectangleTexture texture;
     EXPECT_FALSE(texture.Load(_folder + "missing.png"));
-    EXPECT_TRUE(LogHas("Cannot open file " + _folder + "missing.png"));
+    EXPECT_TRUE(checks::Logged("Cannot open file " + _folder + "missing.png"));
     testing_support::ClearLog();
     texture.Upload();
     ASSERT_TRUE(texture.IsUploaded());
@@ -199,7 +198,7 @@ TEST_F(OldTextureTest, UnreadablePictureBecomesAnEmptyTexture)
     EXPECT_EQ(PixelAt(30, 40), (Rgb{0, 0, 0}));
     EndFrame();
     texture.Unload();
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
 }
 
 // Destroying an uploaded texture gives its bytes back.
@@ -231,7 +230,7 @@ TEST(OldAnimationTest, DefaultsAndFrameChecks)
     EXPECT_EQ(animation.lastFrame, 3);
     animation.SetFirstFrame(4);
     EXPECT_EQ(animation.firstFrame, 0);
-    EXPECT_TRUE(LogHas("0 <= iFrame && iFrame < _iFramesCount"));
+    EXPECT_TRUE(checks::Logged("0 <= iFrame && iFrame < _iFramesCount"));
 }
 
 // ------------------------------------------------------------------ software text pixels

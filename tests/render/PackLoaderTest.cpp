@@ -1,3 +1,4 @@
+#include "ImageTestFiles.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/Assert.h"
@@ -362,34 +363,19 @@ TEST_F(PackLoaderTest, PngCallbackReadsThePackedPictureAndStopsAtItsEnd)
 
 namespace {
 
+// A colour gradient, so that half of the file ends inside the picture data.
 std::string MakeJpeg(int width, int height)
 {
-    jpeg_compress_struct encoder;
-    jpeg_error_mgr errors;
-    encoder.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&encoder);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&encoder, &buffer, &size);
-    encoder.image_width = width;
-    encoder.image_height = height;
-    encoder.input_components = 3;
-    encoder.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&encoder);
-    jpeg_start_compress(&encoder, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
-    while (encoder.next_scanline < encoder.image_height) {
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            row[i] = static_cast<JSAMPLE>(i * 7 + encoder.next_scanline * 13);
+    image_test_files::Picture picture;
+    picture.width = width;
+    picture.height = height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto shade = [&](int channel) { return static_cast<std::uint8_t>((x * 3 + channel) * 7 + y * 13); };
+            picture.pixels.push_back({shade(0), shade(1), shade(2), 255});
         }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&encoder, rows, 1);
     }
-    jpeg_finish_compress(&encoder);
-    jpeg_destroy_compress(&encoder);
-    std::string out(reinterpret_cast<const char*>(buffer), size);
-    free(buffer);
-    return out;
+    return image_test_files::EncodeJpeg(picture, false);
 }
 
 struct JpegResult {

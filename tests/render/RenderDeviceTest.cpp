@@ -8,6 +8,7 @@
 #include "render/VertexBuffer.h"
 
 #include "HiddenWindow.h"
+#include "ReportedChecks.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,6 @@ namespace {
 struct Rgb {
     int r, g, b;
 };
-
-bool LogHas(const std::string& text)
-{
-    return testing_support::ReadLog().find(HtmlLog::Escape(text)) != std::string::npos;
-}
 
 // A render device on a hidden window, created windowed or on an injected
 // display; pixels are read back in logical coordinates (origin bottom left).
@@ -108,7 +104,7 @@ constexpr gfx::ArgbColor WHITE = 0xFFFFFFFF;
 TEST_F(RenderDeviceTest, RectangleCoversItsLogicalPixels)
 {
     Create();
-    EXPECT_TRUE(LogHas("Textures pow2: false. Conditional non-pow2: false"));
+    EXPECT_TRUE(checks::Logged("Textures pow2: false. Conditional non-pow2: false"));
     BeginFrame();
     _device->PushColor(Color(255, 0, 0));
     _device->DrawRect(100, 50, 10, 10);
@@ -188,7 +184,7 @@ TEST_F(RenderDeviceTest, AlphaAndColourStacks)
     EXPECT_EQ(_device->GetCurrentColor() >> 24, 0u);
     _device->PopAlpha();
     EXPECT_EQ(_device->GetCurrentColor(), WHITE);
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
 }
 
 // Pops of empty stacks are reported and change nothing, so the frame stays
@@ -201,16 +197,16 @@ TEST_F(RenderDeviceTest, PopsOfEmptyStacksAreReportedAndChangeNothing)
     _device->PopColor();
     _device->PopMatrix();
     _device->PopClipRect();
-    EXPECT_TRUE(LogHas("_alphaStack.size() > 1"));
-    EXPECT_TRUE(LogHas("!_colorStack.empty()"));
-    EXPECT_TRUE(LogHas("!_currentMatrixStack->empty()"));
-    EXPECT_TRUE(LogHas("_clipPlanesStack.size() > 0"));
+    EXPECT_TRUE(checks::Logged("_alphaStack.size() > 1"));
+    EXPECT_TRUE(checks::Logged("!_colorStack.empty()"));
+    EXPECT_TRUE(checks::Logged("!_currentMatrixStack->empty()"));
+    EXPECT_TRUE(checks::Logged("_clipPlanesStack.size() > 0"));
     EXPECT_EQ(_device->GetCurrentColor(), WHITE);
     testing_support::ClearLog();
     Fill(Color(0, 0, 255), 0, 0, 10, 10);
     EXPECT_EQ(Pixel(5, 5), 0xFF0000FFu);
     EndFrame();
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
 
     // Under a guard the report is an exception, and still nothing changes.
     AssertThrowGuard guard;
@@ -225,7 +221,7 @@ TEST_F(RenderDeviceTest, UnbalancedColourStackFailsAtEndOfScene)
     _device->PushColor(Color(1, 2, 3));
     _device->End2D();
     _device->EndScene();
-    EXPECT_TRUE(LogHas("_colorStack.size() == 0"));
+    EXPECT_TRUE(checks::Logged("_colorStack.size() == 0"));
     _device->PopColor();
 }
 
@@ -234,10 +230,10 @@ TEST_F(RenderDeviceTest, SetColorSetsTheCurrentColourDirectly)
     Create();
     _device->SetColor(Color(0xF5, 0xA4, 0x07));
     EXPECT_EQ(_device->GetCurrentColor(), 0xFFF5A407u);
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
     _device->PushAlpha(0.5f);
     _device->SetColor(Color(0, 0, 0));
-    EXPECT_TRUE(LogHas("_alphaStack.size() == 1"));
+    EXPECT_TRUE(checks::Logged("_alphaStack.size() == 1"));
     _device->PopAlpha();
 }
 
@@ -262,7 +258,7 @@ TEST_F(RenderDeviceTest, NestedClipRectanglesIntersect)
     Fill(Color(0, 255, 0), 0, 0, 10, 10);
     EXPECT_EQ(Pixel(5, 5), 0xFF00FF00u);
     EndFrame();
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
 }
 
 TEST_F(RenderDeviceTest, ClipFollowsTheRotatedWorld)
@@ -296,7 +292,7 @@ TEST_F(RenderDeviceTest, ClipPushPastTheLimitIsReportedAndChangesNothing)
     _device->GetDevice()->GetRenderState(gfx::RenderState::ClipPlaneEnable, &mask);
     EXPECT_EQ(mask, 63u);
     _device->PushClipRect(Rect(0, 0, 100, 100), ClipEdges(false, true, false, false));
-    EXPECT_TRUE(LogHas("_nClipPlanes < MAX_CLIP_PLANES"));
+    EXPECT_TRUE(checks::Logged("_nClipPlanes < MAX_CLIP_PLANES"));
     _device->GetDevice()->GetRenderState(gfx::RenderState::ClipPlaneEnable, &mask);
     EXPECT_EQ(mask, 63u);
     Fill(Color(255, 0, 0), 0, 0, 800, 600);
@@ -306,11 +302,11 @@ TEST_F(RenderDeviceTest, ClipPushPastTheLimitIsReportedAndChangesNothing)
     _device->PopClipRect();
     testing_support::ClearLog();
     EndFrame();
-    EXPECT_FALSE(LogHas("Assertion failed"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
 
     // A push that chooses no edge fails the relation of the clip stack.
     _device->PushClipRect(Rect(0, 0, 10, 10), ClipEdges(false, false, false, false));
-    EXPECT_TRUE(LogHas("_clipPlanesStack.top() < _nClipPlanes"));
+    EXPECT_TRUE(checks::Logged("_clipPlanesStack.top() < _nClipPlanes"));
 }
 
 // A 4 x 4 picture (bottom row first in the pixel buffer) drawn point-sampled
@@ -501,7 +497,7 @@ TEST_F(RenderDeviceTest, TextureMatrixModeBuildsTheTwoDimensionalTransform)
     _device->GetDevice()->GetTransform(gfx::TransformType::World, &m);
     EXPECT_EQ(m, gfx::MatrixIdentity());
     _device->SetMatrixMode(7);
-    EXPECT_TRUE(LogHas("Assertion failed: false"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: false"));
 }
 
 TEST_F(RenderDeviceTest, WideDisplaysGetSideBars)
@@ -575,7 +571,7 @@ TEST_F(RenderDeviceTest, FailedCreationIsReportedAndLeavesNoDevice)
     EXPECT_FALSE(_device->CreateDevice(nullptr, true));
     EXPECT_FALSE(_device->IsDeviceCreated());
     EXPECT_EQ(_device->GetDevice(), nullptr);
-    EXPECT_TRUE(LogHas("Error: " + gfx::GetErrorString(gfx::Result::InvalidCall)));
+    EXPECT_TRUE(checks::Logged("Error: " + gfx::GetErrorString(gfx::Result::InvalidCall)));
     // Under a guard the caller gets the failure as an exception and can fall
     // back to a windowed device.
     {
@@ -593,7 +589,7 @@ TEST_F(RenderDeviceTest, StartupHooks)
     Create();
     EXPECT_EQ(reservations, 1);
     EXPECT_TRUE(_device->IsPow2());
-    EXPECT_TRUE(LogHas("Forcing pow2 by Storage"));
+    EXPECT_TRUE(checks::Logged("Forcing pow2 by Storage"));
 }
 
 TEST_F(RenderDeviceTest, LostDeviceIsRestored)
@@ -635,7 +631,7 @@ TEST_F(RenderDeviceTest, LostDeviceIsRestored)
         _device->GetDevice()->SimulateDeviceLoss(true);
         _device->GetDevice()->SimulateResetFailure(failure.result);
         EXPECT_TRUE(_device->IsDeviceLost());
-        EXPECT_TRUE(LogHas(failure.message));
+        EXPECT_TRUE(checks::Logged(failure.message));
     }
     EXPECT_FALSE(_device->IsDeviceLost());
     BeginFrame();
@@ -677,7 +673,7 @@ TEST_F(RenderDeviceTest, VertexBuffers)
     EXPECT_EQ(Pixel(125, 25), WHITE);
     buffer._primitiveCount = 3;
     _device->DrawVertexArray(buffer);
-    EXPECT_TRUE(LogHas("_vertices.size()"));
+    EXPECT_TRUE(checks::Logged("_vertices.size()"));
     EndFrame();
 }
 

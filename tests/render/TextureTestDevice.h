@@ -9,6 +9,7 @@
 #include "render/RenderDevice.h"
 
 #include "HiddenWindow.h"
+#include "ReportedChecks.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,6 @@ struct Rgb {
 inline std::ostream& operator<<(std::ostream& out, const Rgb& c)
 {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-inline bool LogHas(const std::string& text)
-{
-    return testing_support::ReadLog().find(HtmlLog::Escape(text)) != std::string::npos;
 }
 
 inline int CountInLog(const std::string& text)

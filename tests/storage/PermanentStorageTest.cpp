@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-using storage_testing::LogHas;
+using storage_testing::InFolder;
 using storage_testing::StorageTest;
 using testing_support::ClearLog;
 using testing_support::ReadFile;
@@ -31,17 +31,6 @@ std::string CounterStorage(int counter)
 {
     return "<Storage><Globals><Variable name=\"counter\" type=\"int\" value=\"" + std::to_string(counter) +
            "\"/></Globals><ActivePlayer name=\"Anna\"/></Storage>";
-}
-
-// Runs the body with the given folder as the current one (the program's folder).
-template <class Body>
-void InFolder(const std::string& folder, Body body)
-{
-    char previous[4096];
-    ASSERT_NE(::getcwd(previous, sizeof(previous)), nullptr);
-    ASSERT_EQ(::chdir(folder.c_str()), 0);
-    body();
-    ASSERT_EQ(::chdir(previous), 0);
 }
 
 } // namespace
@@ -134,13 +123,13 @@ TEST_F(StorageTest, MisuseIsReportedAndNothingIsOverwritten)
 {
     ClearLog();
     EXPECT_FALSE(PermanentStorage::Save());
-    EXPECT_TRUE(LogHas("Assertion failed: _isLoaded"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: _isLoaded"));
 
     const std::string notStorage = "<Settings><Globals/></Settings>";
     WriteStorage(notStorage);
     ClearLog();
     PermanentStorage::Load();
-    EXPECT_TRUE(LogHas("storageXml->GetName() == \"Storage\""));
+    EXPECT_TRUE(checks::Logged("storageXml->GetName() == \"Storage\""));
     EXPECT_FALSE(PermanentStorage::IsLoaded());
     EXPECT_FALSE(Core::ShutdownStorage());
     EXPECT_EQ(ReadStorage(), notStorage);
@@ -149,7 +138,7 @@ TEST_F(StorageTest, MisuseIsReportedAndNothingIsOverwritten)
     PermanentStorage::Load();
     ClearLog();
     PermanentStorage::Load();
-    EXPECT_TRUE(LogHas("Assertion failed: !_isLoaded"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: !_isLoaded"));
     EXPECT_EQ(PermanentStorage::GetGlobalInt("counter"), 1);
 }
 
@@ -158,7 +147,7 @@ TEST_F(StorageTest, MissingGlobalsIsReportedAndThePlayersStillLoad)
     WriteStorage("<Storage><Player name=\"Ann\">" + VariableXml("_Id", "int", "0") +
                  "</Player><ActivePlayer name=\"Ann\"/></Storage>");
     PermanentStorage::Load();
-    EXPECT_TRUE(LogHas("Assertion failed: _object != NULL"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: _object != NULL"));
     EXPECT_EQ(PermanentStorage::GetActivePlayerId(), 0);
 }
 
@@ -268,12 +257,12 @@ TEST_F(StorageTest, ExpandVariablesReplacesTheFirstMarkerOnly)
     std::string unknown = "a#number:x/1#b";
     PermanentStorage::ExpandVariables(unknown);
     EXPECT_EQ(unknown, "ab");
-    EXPECT_TRUE(LogHas("Assertion failed: !\"неопознанный тип данных\""));
+    EXPECT_TRUE(checks::Logged("Assertion failed: !\"неопознанный тип данных\""));
     ClearLog();
     std::string noKind = "a#x#b";
     PermanentStorage::ExpandVariables(noKind);
     EXPECT_EQ(noKind, "a#x#b");
-    EXPECT_TRUE(LogHas("Assertion failed: pos3 != std::string::npos"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: pos3 != std::string::npos"));
 }
 
 TEST_F(StorageTest, ExpandedAttributeFallsBackToTheDefaultsElement)
@@ -291,7 +280,7 @@ TEST_F(StorageTest, ExpandedAttributeFallsBackToTheDefaultsElement)
     EXPECT_EQ(GetExpandedAttributeOrFallback(defaults, "front", layer), "front_#local-int:Tank/1#");
     EXPECT_EQ(ReadLog(), "");
     EXPECT_EQ(GetExpandedAttributeOrFallback(defaults, "side", layer), "");
-    EXPECT_TRUE(LogHas("Assertion failed: _object != NULL"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: _object != NULL"));
 }
 
 TEST_F(StorageTest, UnreadableStorageThrowsAndLeavesNothingHalfRead)

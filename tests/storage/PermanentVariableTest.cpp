@@ -2,7 +2,6 @@
 
 #include "storage/PermanentVariable.h"
 
-using storage_testing::LogHas;
 using storage_testing::StorageTest;
 using testing_support::ClearLog;
 using testing_support::ReadLog;
@@ -61,7 +60,7 @@ TEST_F(PermanentVariableTest, MissingVariableIsReportedAndNotListenedTo)
     EXPECT_TRUE(flag->IsChanged());
     EXPECT_EQ(ReadLog(), "");
     EXPECT_FALSE(flag->Get());
-    EXPECT_TRUE(LogHas("Error: Bool variable missing does not exist"));
+    EXPECT_TRUE(checks::Logged("Error: Bool variable missing does not exist"));
     ClearLog();
     flag = nullptr;
     EXPECT_EQ(ReadLog(), "");

@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-using storage_testing::LogHas;
 using storage_testing::StorageTest;
 using testing_support::ReadLog;
 using testing_support::WriteFile;
@@ -84,12 +83,12 @@ TEST_F(PlayersTest, DeletingAPlayerWithoutIdTouchesNoFiles)
     utils::CreateDirectories(_folder + "screenshots/");
     WriteFile(_folder + "screenshots/0_x.jpg", "jpg");
     PermanentStorage::DeletePlayer("NoId");
-    EXPECT_TRUE(LogHas("Int variable _Id does not exist"));
+    EXPECT_TRUE(checks::Logged("Int variable _Id does not exist"));
     EXPECT_TRUE(Exists(_folder + "screenshots/0_x.jpg"));
     EXPECT_FALSE(PermanentStorage::DoesPlayerExist("NoId"));
 
     PermanentStorage::DeletePlayer("Anna");
-    EXPECT_TRUE(LogHas("Assertion failed: playerName != GetActivePlayerName()"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: playerName != GetActivePlayerName()"));
     EXPECT_TRUE(PermanentStorage::DoesPlayerExist("Anna"));
 }
 
@@ -112,7 +111,7 @@ TEST_F(PlayersTest, RenamingKeepsTheIdAndNotifiesOnlyForTheActivePlayer)
     EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Clara");
 
     PermanentStorage::RenamePlayer("Bert", "Clara");
-    EXPECT_TRUE(LogHas("Assertion failed: !DoesPlayerExist(newName)"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: !DoesPlayerExist(newName)"));
     EXPECT_TRUE(PermanentStorage::DoesPlayerExist("Bert"));
     listener = nullptr;
 }
@@ -134,7 +133,7 @@ TEST_F(PlayersTest, CreatingAPlayerRunsTheScriptAndHandsOutTheNextId)
     EXPECT_EQ(PermanentStorage::GetGlobalInt("_nextId"), 3);
 
     PermanentStorage::CreatePlayer("Ben");
-    EXPECT_TRUE(LogHas("Assertion failed: !DoesPlayerExist(playerName)"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: !DoesPlayerExist(playerName)"));
     EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Dora");
 }
 
@@ -196,7 +195,7 @@ TEST_F(PlayersTest, ActivePlayerNameFollowsTheSwitches)
 
     // Shutdown requires every listener to be gone first.
     PermanentStorage::Shutdown();
-    EXPECT_TRUE(LogHas("PlayerChangeServer::GetListenerCount() == 0"));
+    EXPECT_TRUE(checks::Logged("PlayerChangeServer::GetListenerCount() == 0"));
     name = nullptr;
 }
 

@@ -7,22 +7,11 @@
 #include <cstdio>
 #include <unistd.h>
 
-using storage_testing::LogHas;
+using storage_testing::InFolder;
 using storage_testing::StorageTest;
 using testing_support::WriteFile;
 
 namespace {
-
-// Runs the body with the given folder as the current one (the program's folder).
-template <class Body>
-void InFolder(const std::string& folder, Body body)
-{
-    char previous[4096];
-    ASSERT_NE(::getcwd(previous, sizeof(previous)), nullptr);
-    ASSERT_EQ(::chdir(folder.c_str()), 0);
-    body();
-    ASSERT_EQ(::chdir(previous), 0);
-}
 
 // A settings stream over the given text.
 class SettingsFile {
@@ -67,11 +56,11 @@ TEST_F(StorageTest, ScoresAreReadFromTheCurrentFolder)
 
     testing_support::ClearLog();
     EXPECT_EQ(GetScore("missing"), 0.0f);
-    EXPECT_TRUE(LogHas("scores.find(tag) != scores.end()"));
+    EXPECT_TRUE(checks::Logged("scores.find(tag) != scores.end()"));
     // The missing item is added once: the next query is no failure.
     testing_support::ClearLog();
     EXPECT_EQ(GetBonus("missing"), 0.0f);
-    EXPECT_FALSE(LogHas("scores.find(tag)"));
+    EXPECT_FALSE(checks::Logged("scores.find(tag)"));
 }
 
 TEST_F(StorageTest, MissingScoresFileThrowsFromTheReading)
@@ -120,7 +109,7 @@ TEST_F(StorageTest, SettingsAreReadToTheFirstEmptyLineAndPublished)
     SettingsFile file("a = 1\nb=two words \nbad line\n\nc = 3\n");
     testing_support::ClearLog();
     SettingsVariableParser parser(file.Get());
-    EXPECT_TRUE(LogHas("utils::ReadNvp(str, name, value)"));
+    EXPECT_TRUE(checks::Logged("utils::ReadNvp(str, name, value)"));
     EXPECT_EQ(parser.GetVariables().size(), 2u);
     EXPECT_EQ(parser.GetInt("a"), 1);
     EXPECT_EQ(parser.GetString("b"), "two words ");
@@ -146,7 +135,7 @@ TEST_F(StorageTest, SettingsTypedQueries)
     SettingsFile empty("\n");
     testing_support::ClearLog();
     SettingsVariableParser nothing(empty.Get());
-    EXPECT_TRUE(LogHas("_variables.size() != 0"));
+    EXPECT_TRUE(checks::Logged("_variables.size() != 0"));
 }
 
 TEST_F(StorageTest, TextSettingsComeFromTheTemporaryGlobals)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportedChecks.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/HtmlLog.h"
@@ -9,13 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 
 namespace storage_testing {
 
-// Whether the log holds the text (as the log writes it, escaped).
-inline bool LogHas(const std::string& text)
+// Runs the body with the given folder as the current one (the program's folder).
+template <class Body>
+void InFolder(const std::string& folder, Body body)
 {
-    return testing_support::ReadLog().find(HtmlLog::Escape(text)) != std::string::npos;
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof(previous)), nullptr);
+    ASSERT_EQ(::chdir(folder.c_str()), 0);
+    body();
+    ASSERT_EQ(::chdir(previous), 0);
 }
 
 // Each test gets a data folder of its own, so that "Storage.xml" and its

@@ -1,3 +1,4 @@
+#include "ReportedChecks.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/Float.h"
@@ -15,8 +16,6 @@ using testing_support::ClearLog;
 using testing_support::ReadLog;
 
 namespace {
-
-bool LogHas(const std::string& text) { return ReadLog().find(HtmlLog::Escape(text)) != std::string::npos; }
 
 // Counts how often it was told that its value was replaced.
 class CountingListener : public PermanentValueListener {
@@ -99,16 +98,16 @@ TEST(PermanentVariableSet, SetReplacesAnyTypeAndTypedGetsCheck)
     EXPECT_EQ(set.GetString("a"), "three");
     EXPECT_EQ(ReadLog(), "");
     EXPECT_EQ(set.GetInt("a"), 0);
-    EXPECT_TRUE(LogHas("Assertion failed: _type == INT_TYPE"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: _type == INT_TYPE"));
 
     ClearLog();
     EXPECT_EQ(set.GetFloat("missing"), 0.0f);
-    EXPECT_TRUE(LogHas("Error: Float variable missing does not exist"));
+    EXPECT_TRUE(checks::Logged("Error: Float variable missing does not exist"));
     EXPECT_FALSE(set.IsDefined("missing"));
 
     ClearLog();
     set.Undef("missing");
-    EXPECT_TRUE(LogHas("Assertion failed: i != _variables.end()"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: i != _variables.end()"));
 }
 
 TEST(PermanentVariableSet, OrDefStoresTheFirstDefaultOnly)
@@ -123,7 +122,7 @@ TEST(PermanentVariableSet, OrDefStoresTheFirstDefaultOnly)
     EXPECT_FLOAT_EQ(set.GetFloatOrDef("f", 0.5f), 0.5f);
     EXPECT_EQ(ReadLog(), "");
     set.GetBoolOrDef("n", true);
-    EXPECT_TRUE(LogHas("Assertion failed: _type == BOOL_TYPE"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: _type == BOOL_TYPE"));
     EXPECT_EQ(set.GetInt("n"), 7);
 }
 
@@ -156,7 +155,7 @@ TEST(PermanentVariableSet, ListenerIsToldOnceOnEverySetAndThenDropped)
     ClearLog();
     set.AddListener("Score", listener.Get());
     set.AddListener("Score", listener.Get());
-    EXPECT_TRUE(LogHas("Assertion failed: _listeners.find(listener) == _listeners.end()"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: _listeners.find(listener) == _listeners.end()"));
     EXPECT_EQ(listener->GetReferenceCount(), 1);
     set.Clear();
     EXPECT_EQ(listener->changes, 5);
@@ -219,7 +218,7 @@ TEST(PermanentVariableSet, BadVariablesAreReportedAndNotKept)
         HardPointer<XmlDocumentRead> document = Parse(std::string("<Globals>") + c.variable + "</Globals>");
         PermanentVariableSet set;
         set.Read(*document->GetRoot());
-        EXPECT_TRUE(LogHas(c.report)) << c.variable << "\n" << ReadLog();
+        EXPECT_TRUE(checks::Logged(c.report)) << c.variable << "\n" << ReadLog();
         if (std::string(c.variable).find("<Value") == std::string::npos) {
             EXPECT_FALSE(set.IsDefined("d")) << c.variable;
         }
@@ -231,6 +230,6 @@ TEST(PermanentVariableSet, BadVariablesAreReportedAndNotKept)
         "</Globals>");
     PermanentVariableSet set;
     set.Read(*twice->GetRoot());
-    EXPECT_TRUE(LogHas("Assertion failed: _variables.find(variableName) == _variables.end()"));
+    EXPECT_TRUE(checks::Logged("Assertion failed: _variables.find(variableName) == _variables.end()"));
     EXPECT_EQ(set.GetInt("n"), 1);
 }

@@ -11,21 +11,13 @@
 
 using testing_support::ClearLog;
 using testing_support::NoObjectsLeftCheck;
+using xml_test::Element;
 using xml_test::FirstFailure;
 using xml_test::Logged;
+using xml_test::Text;
 using xml_test::WriteToText;
 
 namespace {
-
-HardPointer<XmlElement> Element(const std::string& name)
-{
-    return HardPointer<XmlElement>(new XmlElement(name));
-}
-
-HardPointer<XmlNode> Text(const std::string& value)
-{
-    return HardPointer<XmlNode>(new XmlText(value));
-}
 
 // An element whose flag can be cleared, standing for a part of a file that
 // nobody read.

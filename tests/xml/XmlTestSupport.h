@@ -4,7 +4,9 @@
 #include "TestEnvironment.h"
 
 #include "xml/XmlDocumentRead.h"
+#include "xml/XmlElement.h"
 #include "xml/XmlOutText.h"
+#include "xml/XmlText.h"
 
 #include <string>
 
@@ -22,6 +24,16 @@ std::string WriteToText(Writable& writable)
     writable.Write(out);
     out->Close();
     return testing_support::ReadFile(name);
+}
+
+inline HardPointer<XmlElement> Element(const std::string& name)
+{
+    return HardPointer<XmlElement>(new XmlElement(name));
+}
+
+inline HardPointer<XmlNode> Text(const std::string& value)
+{
+    return HardPointer<XmlNode>(new XmlText(value));
 }
 
 inline HardPointer<XmlDocumentRead> Parse(const std::string& text)

@@ -14,21 +14,13 @@ using testing_support::MakeTempFolder;
 using testing_support::NoObjectsLeftCheck;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
+using xml_test::Element;
 using xml_test::FirstFailure;
 using xml_test::Logged;
+using xml_test::Text;
 using xml_test::WriteToText;
 
 namespace {
-
-HardPointer<XmlElement> Element(const std::string& name)
-{
-    return HardPointer<XmlElement>(new XmlElement(name));
-}
-
-HardPointer<XmlNode> Text(const std::string& value)
-{
-    return HardPointer<XmlNode>(new XmlText(value));
-}
 
 bool Exists(const std::string& path)
 {

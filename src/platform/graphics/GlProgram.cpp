@@ -147,6 +147,17 @@ std::string Defines(const ProgramKey& key)
            line("TEXTURE_TRANSFORM", key.textureTransform) + line("CLIP_PLANES", key.clipPlanes);
 }
 
+// The driver's log of a shader or a program, for the error text.
+template <class GetParameter, class GetLog>
+std::string InfoLog(GLuint object, GetParameter getParameter, GetLog getLog)
+{
+    GLint length = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
+    getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    return log.data();
+}
+
 GLuint Compile(GLenum type, const std::string& defines, const char* body, std::string* error)
 {
     GLuint shader = glCreateShader(type);
@@ -156,12 +167,8 @@ GLuint Compile(GLenum type, const std::string& defines, const char* body, std::s
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
         if (error) {
-            *error = std::string("Shader compilation failed: ") + log.data();
+            *error = "Shader compilation failed: " + InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         }
         glDeleteShader(shader);
         return 0;
@@ -224,12 +231,8 @@ bool GlProgram::Build(const ProgramKey& key, std::string* error)
     GLint ok = GL_FALSE;
     glGetProgramiv(_program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetProgramiv(_program, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-        glGetProgramInfoLog(_program, static_cast<GLsizei>(log.size()), nullptr, log.data());
         if (error) {
-            *error = std::string("Shader linking failed: ") + log.data();
+            *error = "Shader linking failed: " + InfoLog(_program, glGetProgramiv, glGetProgramInfoLog);
         }
         Destroy();
         return false;
