@@ -4,7 +4,7 @@
 // Texture loading: the same files loaded into native textures (decode,
 // conversion, opacity map, upload to the device) and given back.
 
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 #include "Utilites/UsingPointer.h"
 #include "platform/MessageBox.h"
 #include "platform/Video.h"

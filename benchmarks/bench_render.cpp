@@ -4,7 +4,7 @@
 // driver call; the two cases run that with merging on and with one driver call
 // per quad, side by side.
 
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 #include "platform/Video.h"
 #include "render/DeviceTexture.h"
 #include "render/ImageBuffer.h"

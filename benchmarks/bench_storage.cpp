@@ -9,7 +9,7 @@
 //   BM_SaveFlushing      the flushes of one save alone, on the disk: the file,
 //                        then the folder after each of the two renames
 
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
 

@@ -11,11 +11,12 @@
 
 #include "Utilites/Assert.h"
 #include "Utilites/String.h"
-#include "render/PackLoader.h"
 
 namespace utils {
 
 namespace {
+
+PackedFileReader packedFileReader = nullptr;
 
 bool Exists(const std::string& path)
 {
@@ -203,13 +204,27 @@ bool CopyFile(const std::string& source, const std::string& destination, bool fa
             return false;
         }
     }
-    PackLoader& pack = PackLoader::Instance();
-    if (pack.IsLoaded() && pack.OpenItem(source)) {
-        const unsigned char* data = pack.GetItemData();
-        const std::size_t size = pack.GetItemSize();
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    if (packedFileReader && packedFileReader(source, data, size)) {
         return WriteNewFile(target, failIfExists, 0644, [data, size](int out) { return WriteAll(out, data, size); });
     }
     return CopyFromDisk(ResolvePath(source), target, failIfExists);
+}
+
+void SetPackedFileReader(PackedFileReader reader) { packedFileReader = reader; }
+
+void CreateDirectories(const std::string& path)
+{
+    for (size_t i = 0; i < path.size(); ++i) {
+        if ((path[i] == '\\' || path[i] == '/') && i > 0) {
+            std::string folder = path.substr(0, i);
+            for (char& c : folder) {
+                if (c == '\\') c = '/';
+            }
+            ::mkdir(folder.c_str(), 0755);
+        }
+    }
 }
 
 std::string GetCurrentDirectoryString()

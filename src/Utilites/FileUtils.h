@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "Utilites/FileAttributesCondition.h"
@@ -25,6 +26,16 @@ bool MoveFile(const std::string& from, const std::string& to);
 // the loaded texture pack is copied out of the pack. A failed copy leaves no
 // partial destination; a file is never copied onto itself.
 bool CopyFile(const std::string& source, const std::string& destination, bool failIfExists);
+
+// Creates every folder named by the text before each separator ('\\' or '/')
+// of the path. Errors, an existing folder included, are ignored.
+void CreateDirectories(const std::string& path);
+
+// Where a packed copy of a file is looked up first: the texture pack, which
+// the graphics layer registers at start-up. Answers the file's bytes, which
+// stay valid until the next lookup, or false when the pack lacks the name.
+using PackedFileReader = bool (*)(const std::string& name, const unsigned char*& data, std::size_t& size);
+void SetPackedFileReader(PackedFileReader reader);
 
 // The process's current folder, without a trailing separator.
 std::string GetCurrentDirectoryString();

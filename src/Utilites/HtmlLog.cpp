@@ -1,6 +1,6 @@
 #include "Utilites/HtmlLog.h"
 
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "Utilites/Assert.h"
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Random.h"
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 
 #include <SDL.h>
 

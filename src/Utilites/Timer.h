@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Utilites/ObjectSmartPointer.h"
-#include "storage/Variable.h"
+#include "Utilites/Variable.h"
 
 #include <cstdint>
 #include <functional>

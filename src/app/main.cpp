@@ -5,10 +5,11 @@
 #include "Utilites/Color.h"
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Object.h"
-#include "app/host/Host.h"
+#include "app/Window.h"
 #include "platform/Audio.h"
 #include "platform/MessageBox.h"
 #include "platform/Video.h"
+#include "render/PackLoader.h"
 #include "render/RenderDevice.h"
 
 #include <SDL.h>
@@ -120,6 +121,8 @@ int Run(long frameLimit)
 
 int main(int argc, char** argv)
 {
+    Window::RegisterMessageBoxHook();
+    PackLoader::RegisterWithFileLayer();
     HtmlLog::Instance().Open(true);
     WriteToLog("Application start");
     long frameLimit = -1;

@@ -4,7 +4,7 @@
 #include "Utilites/Assert.h"
 #include "Utilites/FileUtils.h"
 #include "Utilites/HtmlLog.h"
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 
 #include <cstdint>
 #include <cstdio>

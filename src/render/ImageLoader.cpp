@@ -7,7 +7,7 @@
 #include "Utilites/Assert.h"
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Timer.h"
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 #include "platform/MessageBox.h"
 
 #include <cstring>
@@ -361,7 +361,7 @@ bool ReadTgaHeader(std::FILE* file, TgaHeader& header)
     return true;
 }
 
-void ShowTgaMessage(const std::string& text) { Window::MessageBox(nullptr, text, "TGA", platform::MB_OK); }
+void ShowTgaMessage(const std::string& text) { Core::ShowMessageBox(text, "TGA", platform::MB_OK); }
 
 // Widens 3-byte B, G, R pixels to B, G, R, 255.
 void ExpandToBgra(const unsigned char* source, unsigned char* target, std::size_t count)

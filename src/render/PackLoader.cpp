@@ -169,6 +169,23 @@ PackLoader& PackLoader::Instance()
     return *instance;
 }
 
+namespace {
+
+bool ReadPackedFile(const std::string& name, const unsigned char*& data, std::size_t& size)
+{
+    PackLoader& pack = PackLoader::Instance();
+    if (!pack.IsLoaded() || !pack.OpenItem(name)) {
+        return false;
+    }
+    data = pack.GetItemData();
+    size = pack.GetItemSize();
+    return true;
+}
+
+} // namespace
+
+void PackLoader::RegisterWithFileLayer() { utils::SetPackedFileReader(&ReadPackedFile); }
+
 std::string PackLoader::NormalizePath(const std::string& path)
 {
     std::string normal = path;

@@ -75,6 +75,10 @@ public:
     // Drops the archive and the index: the pack reads as absent.
     void Reset();
 
+    // Lets the file layer copy packed files out of the process's pack (the
+    // pack is read on the first such copy). Called once at start-up.
+    static void RegisterWithFileLayer();
+
     PackLoader(const PackLoader&) = delete;
     PackLoader& operator=(const PackLoader&) = delete;
 

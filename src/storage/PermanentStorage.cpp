@@ -2,7 +2,7 @@
 
 #include "Utilites/Int.h"
 #include "Utilites/Timer.h"
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 #include "storage/PlayerChangeListener.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlDocumentRead.h"

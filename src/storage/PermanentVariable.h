@@ -2,7 +2,7 @@
 
 #include "storage/PermanentStorage.h"
 #include "storage/PermanentValue.h"
-#include "storage/Variable.h"
+#include "Utilites/Variable.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "Utilites/FileAttributesCondition.h"
 #include "Utilites/FileUtils.h"
 #include "Utilites/Int.h"
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 #include "storage/PlayerChangeListener.h"
 #include "xml/XmlElement.h"
 

@@ -1,7 +1,7 @@
 #include "storage/StorageStartup.h"
 
 #include "Utilites/FileUtils.h"
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 #include "storage/PermanentStorage.h"
 
 #include <unistd.h>

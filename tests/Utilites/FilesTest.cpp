@@ -9,7 +9,6 @@
 #include "Utilites/HtmlLog.h"
 #include "Utilites/ObjectSmartPointer.h"
 #include "Utilites/SFileReader.h"
-#include "render/PackLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +42,6 @@ protected:
 
     std::string _folder;
 };
-
-// A tar archive holding one file, for the copy out of the texture pack.
-std::vector<unsigned char> OneFileTar(const std::string& name, const std::string& content)
-{
-    std::vector<unsigned char> tar(512, 0);
-    std::memcpy(tar.data(), name.data(), name.size());
-    std::snprintf(reinterpret_cast<char*>(tar.data() + 124), 12, "%011o", static_cast<unsigned>(content.size()));
-    tar.insert(tar.end(), content.begin(), content.end());
-    tar.resize((tar.size() + 511) / 512 * 512 + 1024, 0);
-    return tar;
-}
 
 } // namespace
 
@@ -180,16 +168,6 @@ TEST_F(FilesTest, CopyHonoursTheFlagAndNeverHarmsTheSource)
 
     EXPECT_FALSE(CopyFile(_folder + "absent.png", _folder + "out.png", false));
     EXPECT_FALSE(Exists(_folder + "out.png"));
-}
-
-TEST_F(FilesTest, CopyTakesPackedFilesOutOfTheTexturePack)
-{
-    PackLoader& pack = PackLoader::Instance();
-    ASSERT_TRUE(pack.LoadFromBuffer(OneFileTar("textures/backs/sea.jpg", "packed bytes"), "textures.tar"));
-    EXPECT_TRUE(CopyFile("Textures\\Backs\\Sea.jpg", _folder + "sea.jpg", true));
-    EXPECT_EQ(ReadFile(_folder + "sea.jpg"), "packed bytes");
-    EXPECT_FALSE(CopyFile("textures\\backs\\sea.jpg", _folder + "sea.jpg", true));
-    pack.Reset();
 }
 
 TEST_F(FilesTest, ListingFiltersByMaskAndAttributesInNameOrder)

@@ -2,8 +2,7 @@
 
 #include "Utilites/Assert.h"
 #include "Utilites/HtmlLog.h"
-#include "app/host/Host.h"
-#include "platform/MessageBox.h"
+#include "Utilites/HostServices.h"
 
 #include <gtest/gtest.h>
 
@@ -120,17 +119,4 @@ TEST_F(HtmlLogFile, UnwritableLogLosesTheEntryAndNothingElse)
     Assert(1 == 2);
     Core::SetDataFolder(folder);
     EXPECT_EQ(ReadLog(), "");
-}
-
-TEST(MessageBox, CountsTheBoxWhileShownAndAnswersItsButton)
-{
-    ClearLog();
-    platform::ClearRecordedMessageBoxes();
-    int before = Window::OpenMessageBoxCount();
-    int answer = Window::MessageBox(nullptr, "Save the game?", "Question", platform::MB_YESNO);
-    EXPECT_EQ(answer, platform::IDYES);
-    EXPECT_EQ(Window::OpenMessageBoxCount(), before);
-    ASSERT_EQ(platform::RecordedMessageBoxes().size(), 1u);
-    EXPECT_EQ(platform::RecordedMessageBoxes()[0].text, "Save the game?");
-    EXPECT_EQ(platform::RecordedMessageBoxes()[0].caption, "Question");
 }

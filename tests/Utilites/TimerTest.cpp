@@ -2,7 +2,7 @@
 #include "TestEnvironment.h"
 
 #include "Utilites/Timer.h"
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 
 #include "Utilites/Assert.h"
+#include "Utilites/FileUtils.h"
 #include "render/PackLoader.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,21 @@ TEST_F(PackLoaderTest, LoadsTheArchiveFileAndIgnoresAMissingOne)
     testing_support::WriteFile(folder + "empty.tar", "");
     EXPECT_FALSE(pack.Load(folder + "empty.tar"));
     EXPECT_EQ(ReadLog(), "");
+}
+
+TEST_F(PackLoaderTest, FileLayerCopiesPackedFilesOutOfThePack)
+{
+    const std::string folder = testing_support::MakeTempFolder("packcopy");
+    ASSERT_TRUE(Load(TarBuilder().File("textures/backs/sea.jpg", "packed bytes").Finish()));
+    // Until the pack registers, the file layer knows only the disk.
+    utils::SetPackedFileReader(nullptr);
+    EXPECT_FALSE(CopyFile("Textures\\Backs\\Sea.jpg", folder + "sea.jpg", true));
+
+    PackLoader::RegisterWithFileLayer();
+    EXPECT_TRUE(CopyFile("Textures\\Backs\\Sea.jpg", folder + "sea.jpg", true));
+    EXPECT_EQ(testing_support::ReadFile(folder + "sea.jpg"), "packed bytes");
+    EXPECT_FALSE(CopyFile("textures\\backs\\sea.jpg", folder + "sea.jpg", true));
+    utils::SetPackedFileReader(nullptr);
 }
 
 // Damaged archives: the error is reported, the files before the damage stay

@@ -1,5 +1,6 @@
 #include "StorageFixture.h"
 
+#include "Utilites/FileUtils.h"
 #include "storage/PlayerChangeListener.h"
 
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 #include "TestEnvironment.h"
 
 #include "Utilites/HtmlLog.h"
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 #include "storage/PermanentStorage.h"
 
 #include <gtest/gtest.h>

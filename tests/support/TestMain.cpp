@@ -2,7 +2,7 @@
 
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Object.h"
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
