@@ -2,6 +2,7 @@
 
 #include "Utilites/Assert.h"
 #include "Utilites/Int.h"
+#include "Utilites/Math.h"
 
 namespace {
 
@@ -24,4 +25,10 @@ Color Color::FromString(const std::string& value)
     }
     Assert(false);
     return Color();
+}
+
+Color Color::Lerp(const Color& a, const Color& b, float t)
+{
+    return Color(utils::LerpByte(a.r, b.r, t), utils::LerpByte(a.g, b.g, t), utils::LerpByte(a.b, b.b, t),
+        utils::LerpByte(a.a, b.a, t));
 }

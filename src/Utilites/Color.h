@@ -18,6 +18,9 @@ struct Color {
     // length is a failed check and gives opaque white.
     static Color FromString(const std::string& value);
 
+    // Each of the four channels interpolated from a to b (utils::LerpByte).
+    static Color Lerp(const Color& a, const Color& b, float t);
+
     bool operator==(const Color& c) const { return b == c.b && g == c.g && r == c.r && a == c.a; }
     bool operator!=(const Color& c) const { return !(*this == c); }
 };

@@ -13,6 +13,8 @@ FPoint FPoint::operator/(float scale) const
     return *this * (1 / scale);
 }
 
+Point FPoint::ToIPoint() const { return Point(Math::TruncateToInt(x), Math::TruncateToInt(y)); }
+
 FPoint FPoint::Rotate(float angle) const
 {
     const float c = Math::cos(angle);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Utilites/Assert.h"
+#include "Utilites/Point.h"
 
 // The range in which a float holds every integer exactly.
 const int INT_FLOAT_RANGE = 16777216;
@@ -22,6 +23,11 @@ public:
     FPoint operator-() const { return FPoint(-x, -y); }
     FPoint& operator+=(const FPoint& a) { return *this = *this + a; }
     FPoint& operator-=(const FPoint& a) { return *this = *this - a; }
+
+    // The point the fraction t of the way from a to b: a + (b - a) x t.
+    static FPoint Lerp(const FPoint& a, const FPoint& b, float t) { return a + (b - a) * t; }
+    // Both coordinates truncated toward zero.
+    Point ToIPoint() const;
 
     FPoint Scale(float sx, float sy) const { return FPoint(x * sx, y * sy); }
     FPoint operator*(float scale) const { return FPoint(x * scale, y * scale); }

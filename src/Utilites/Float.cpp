@@ -68,13 +68,20 @@ namespace utils {
 
 float StringToFloat(const std::string& text)
 {
+    float value = 0.0f;
+    TryStringToFloat(text, value);
+    return value;
+}
+
+bool TryStringToFloat(const std::string& text, float& value)
+{
     // strtof under the "C" locale is the "%f" scan without the locale's
     // decimal separator.
+    const char* start = text.c_str();
+    char* end = nullptr;
     const locale_t classic = ClassicLocale();
-    if (classic == static_cast<locale_t>(0)) {
-        return std::strtof(text.c_str(), nullptr);
-    }
-    return strtof_l(text.c_str(), nullptr, classic);
+    value = classic == static_cast<locale_t>(0) ? std::strtof(start, &end) : strtof_l(start, &end, classic);
+    return end != start;
 }
 
 } // namespace utils

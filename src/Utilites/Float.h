@@ -23,5 +23,8 @@ namespace utils {
 // exponents are read ("1.000000e+000"). 0 when the text does not start with a
 // number.
 float StringToFloat(const std::string& text);
+// The same scan; answers whether the text starts with a number at all (the
+// "%f" scan's count of 1).
+bool TryStringToFloat(const std::string& text, float& value);
 
 } // namespace utils

@@ -62,6 +62,13 @@ int Int::Parse(const std::string& image)
     return value;
 }
 
+bool Int::CanParse(const std::string& image)
+{
+    // The canonical texts are exactly the ones the "%d" scan reads back as
+    // they stand.
+    return ToString(utils::StringToInt(image)) == image;
+}
+
 int Int::ParseHex(const std::string& image)
 {
     std::string::const_iterator i = image.begin();

@@ -13,6 +13,8 @@ public:
 
     static std::string ToString(int n);
     static int Parse(const std::string& image);
+    // Whether Parse reads the text without a report.
+    static bool CanParse(const std::string& image);
 
     // Upper- or lower-case hexadecimal digits, at most eight (used for colours).
     static int ParseHex(const std::string& image);

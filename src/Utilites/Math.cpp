@@ -2,17 +2,23 @@
 
 #include "Utilites/Assert.h"
 #include "Utilites/FPoint.h"
+#include "Utilites/Int.h"
 #include "Utilites/Random.h"
 
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace Math {
 
 namespace {
 
-// Truncation toward zero that stays defined for values outside the int range
-// (they give the nearest limit) and for NaN (0).
+// The random fraction 0..1, rounded to float.
+float RandomFraction() { return static_cast<float>(NextRandom() / static_cast<double>(RANDOM_MAX)); }
+
+} // namespace
+
+// Stays defined outside the int range and for NaN, where a cast would not.
 int TruncateToInt(float x)
 {
     if (!(x == x)) {
@@ -26,11 +32,6 @@ int TruncateToInt(float x)
     }
     return static_cast<int>(x);
 }
-
-// The random fraction 0..1, rounded to float.
-float RandomFraction() { return static_cast<float>(NextRandom() / static_cast<double>(RANDOM_MAX)); }
-
-} // namespace
 
 int round(float x) { return TruncateToInt(x >= 0 ? x + 0.5f : x - 0.5f); }
 
@@ -47,6 +48,15 @@ int sign(float value)
 }
 
 int sign(int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); }
+
+int abs(int value)
+{
+    Assert(value != Int::MIN_VALUE);
+    if (value == Int::MIN_VALUE) {
+        return Int::MAX_VALUE;
+    }
+    return value < 0 ? -value : value;
+}
 
 float Ceil(float x) { return std::ceil(x); }
 
@@ -121,6 +131,19 @@ float lerp(float a, float b, float t) { return a + (b - a) * t; }
 int lerp(int a, int b, float t) { return a + static_cast<int>((b - a) * t); }
 
 } // namespace math
+
+namespace utils {
+
+std::uint8_t LerpByte(std::uint8_t a, std::uint8_t b, float t)
+{
+    if (a > b) {
+        std::swap(a, b);
+        t = 1.0f - t;
+    }
+    return static_cast<std::uint8_t>(a + static_cast<int>((b - a) * t));
+}
+
+} // namespace utils
 
 float NormalizeAngleDegrees(float a)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class FPoint;
 
 // The number functions that animations, effects, fish and the game field use
@@ -15,6 +17,12 @@ constexpr float HALF_PI = 1.5707963f;
 
 // To nearest, halves away from zero (2.5 gives 3, -2.5 gives -3).
 int round(float x);
+// Toward zero; a value beyond the int range gives the nearest limit, NaN 0.
+int TruncateToInt(float x);
+
+// The absolute value; Int::MIN_VALUE has none, so it is reported and gives
+// Int::MAX_VALUE.
+int abs(int value);
 
 // -1, 0 or 1; a value that is not a number is reported and gives 0.
 int sign(float value);
@@ -62,6 +70,14 @@ float lerp(float a, float b, float t);
 int lerp(int a, int b, float t);
 
 } // namespace math
+
+namespace utils {
+
+// Interpolates two bytes; the step from the smaller is truncated, so
+// LerpByte(a, b, t) == LerpByte(b, a, 1 - t).
+std::uint8_t LerpByte(std::uint8_t a, std::uint8_t b, float t);
+
+} // namespace utils
 
 // The angle brought into [0, 360) by whole turns.
 float NormalizeAngleDegrees(float a);

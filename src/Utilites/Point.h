@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utilites/Math.h"
+
 #include <cstdint>
 
 // An integer position.
@@ -20,7 +22,17 @@ struct Point {
         return *this;
     }
     Point operator*(std::int32_t k) const { return Point(x * k, y * k); }
+
+    // The point the fraction t of the way from a to b, each step truncated
+    // toward zero.
+    static Point Lerp(const Point& a, const Point& b, float t)
+    {
+        return Point(math::lerp(a.x, b.x, t), math::lerp(a.y, b.y, t));
+    }
 };
+
+// The integer point under the name the game's later code uses for it.
+using IPoint = Point;
 
 inline Point operator*(std::int32_t k, const Point& p)
 {

@@ -89,6 +89,9 @@ public:
         return getFrame(i, local);
     }
 
+    // The value at the global parameter t, by the rules of getGlobalFrame.
+    T GetValueAtParameter(float t) const { return getGlobalFrame(t); }
+
     // The slope at the global parameter t (per segment parameter); from 1 on
     // the last key's gradient, where the last segment ends.
     T GetGradientAtParameter(float t) const

@@ -214,6 +214,22 @@ void RectangleTexture::BuildOpacityBits()
 
 void RectangleTexture::Unload() { OldTexture::Unload(); }
 
+void RectangleTexture::Draw(const Rect& rect, float xStart, float xEnd, float yStart, float yEnd) const
+{
+    device.DrawTexturedRect(rect, xStart, xEnd, yStart, yEnd);
+}
+
+void RectangleTexture::DrawAt(int x, int y) const
+{
+    // Only sized from a header too small for a texture: nothing to draw.
+    if (_textureWidth <= 0 || _textureHeight <= 0) {
+        return;
+    }
+    float xEnd = static_cast<float>(_imageWidth) / static_cast<float>(_textureWidth);
+    float yEnd = static_cast<float>(_imageHeight) / static_cast<float>(_textureHeight);
+    device.DrawTexturedRectAt(x, y, _imageWidth, _imageHeight, xEnd, yEnd);
+}
+
 bool RectangleTexture::IsOpaqueAt(int x, int y) const
 {
     if (_opacityBits.empty() || x < 0 || y < 0 || x >= _imageWidth || y >= _imageHeight) {

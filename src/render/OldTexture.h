@@ -84,6 +84,14 @@ public:
     void Upload() override;
     void Unload() override;
 
+    // Draws with the texture bound (RenderDevice::BindTexture) and the
+    // current colour. Texture coordinates are those of the device texture, so
+    // the picture's own extent is 0 .. image size / texture size.
+    // Stretched over the rectangle, xStart .. xEnd and yStart .. yEnd.
+    void Draw(const Rect& rect, float xStart, float xEnd, float yStart, float yEnd) const;
+    // The whole picture at its own size with its bottom-left corner at (x, y).
+    void DrawAt(int x, int y) const;
+
     // The opacity bit at picture pixel (x, y); false outside or without bits.
     bool IsOpaqueAt(int x, int y) const;
     bool HasOpacityBits() const { return !_opacityBits.empty(); }

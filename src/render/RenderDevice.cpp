@@ -455,16 +455,3 @@ void RenderDevice::SetBlendMode(int mode)
 }
 
 } // namespace Render
-
-namespace utils {
-
-std::uint8_t LerpByte(std::uint8_t a, std::uint8_t b, float t)
-{
-    if (a > b) {
-        std::swap(a, b);
-        t = 1.0f - t;
-    }
-    return static_cast<std::uint8_t>(a + static_cast<int>((b - a) * t));
-}
-
-} // namespace utils

@@ -250,10 +250,3 @@ private:
 extern RenderDevice device;
 
 } // namespace Render
-
-namespace utils {
-
-// Interpolates two bytes; the step from the smaller is truncated.
-std::uint8_t LerpByte(std::uint8_t a, std::uint8_t b, float t);
-
-} // namespace utils

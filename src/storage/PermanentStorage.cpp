@@ -40,6 +40,7 @@ void PermanentStorage::Load()
     if (!Verify(!_isLoaded)) {
         return;
     }
+    XmlElement::SetVariableExpander(&PermanentStorage::ExpandVariables);
     try {
         Read();
     } catch (...) {
@@ -265,6 +266,18 @@ void PermanentStorage::UndefLocalName(const std::string& name)
     GetActivePlayerVariables().Undef(name);
 }
 
+void PermanentStorage::SetGlobalXml(const std::string& name, const HardPointer<XmlElement>& value)
+{
+    Assert(_isLoaded);
+    Globals().SetXml(name, value);
+}
+
+WeakPointer<XmlElement> PermanentStorage::GetGlobalXml(const std::string& name)
+{
+    Assert(_isLoaded);
+    return Globals().GetXml(name);
+}
+
 void PermanentStorage::SetLocalXml(const std::string& name, const HardPointer<XmlElement>& value)
 {
     Assert(_isLoaded);
@@ -349,18 +362,4 @@ void PermanentStorage::ExpandVariables(std::string& text)
         Assert(!"неопознанный тип данных");
     }
     text.replace(pos1, pos2 - pos1 + 1, value);
-}
-
-std::string GetExpandedAttributeOrFallback(const WeakPointer<XmlElement>& fallback, const std::string& name,
-                                           const WeakPointer<XmlElement>& element)
-{
-    // A missing element is the pointer's own report; nothing is read through it.
-    XmlElement* own = element.Get();
-    if (own != nullptr && own->HasAttribute(name)) {
-        std::string value = own->GetAttributeValue(name);
-        PermanentStorage::ExpandVariables(value);
-        return value;
-    }
-    XmlElement* defaults = fallback.Get();
-    return defaults != nullptr ? defaults->GetAttributeValue(name) : std::string();
 }

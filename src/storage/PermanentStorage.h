@@ -50,6 +50,10 @@ public:
     static bool GetGlobalBoolOrDef(const std::string& name, bool defaultValue);
     static float GetGlobalFloatOrDef(const std::string& name, float defaultValue);
     static std::string GetGlobalStringOrDef(const std::string& name, const std::string& defaultValue);
+    // A global element (a scene kept in the storage file, for example); the
+    // store owns it.
+    static void SetGlobalXml(const std::string& name, const HardPointer<XmlElement>& value);
+    static WeakPointer<XmlElement> GetGlobalXml(const std::string& name);
     static bool IsGlobalNameDefined(const std::string& name);
     static void UndefGlobalName(const std::string& name);
 
@@ -95,6 +99,7 @@ public:
     // Replaces the first marker "#kind:name#" or "#kind:name/default#" of the
     // text by the variable's value (created with the default when missing).
     // Kinds: "local-string", "local-int", "global-string", "global-int".
+    // Load registers it as the expansion of XML attribute values.
     static void ExpandVariables(std::string& text);
 
     // Players and the player-change notifications.
@@ -137,12 +142,6 @@ private:
     static std::map<std::string, PermanentVariableSet>& Players();
     static std::string& ActivePlayerName();
 };
-
-// The element's attribute with its first variable marker expanded; when the
-// element has no such attribute, the fallback element's value of it (required
-// there), as written.
-std::string GetExpandedAttributeOrFallback(const WeakPointer<XmlElement>& fallback, const std::string& name,
-                                           const WeakPointer<XmlElement>& element);
 
 // Typed access to a set, so that the scoped templates can be written once.
 template <class T>

@@ -7,6 +7,7 @@
 #include "xml/XmlAttribute.h"
 #include "xml/XmlNode.h"
 
+#include <functional>
 #include <string>
 
 class TiXmlElement;
@@ -58,6 +59,26 @@ public:
     float GetFloatAttributeOr(const std::string& name, float defaultValue) const;
     std::string GetStringAttributeOr(const std::string& name, const std::string& defaultValue) const;
     Point ReadPoint() const;
+
+    // An attribute of the element, or, when the element lacks it, of the
+    // fallback element (a defaults element that many elements share), where
+    // it is required. A value of the element's own that is not a number is
+    // reported by name and the fallback's value is taken instead.
+    static float GetFloatAttributeOrFallback(const WeakPointer<XmlElement>& fallback, const std::string& name,
+                                             const WeakPointer<XmlElement>& element);
+    static int GetIntAttributeOrFallback(const WeakPointer<XmlElement>& fallback, const std::string& name,
+                                         const WeakPointer<XmlElement>& element);
+    // The element's attribute with its first variable marker ("#kind:name#"
+    // or "#kind:name/default#") replaced by the variable's value (a second
+    // marker stays as written); when the element lacks it, the fallback
+    // element's value (required there) as written, markers and all.
+    static std::string GetExpandedAttributeOrFallback(const WeakPointer<XmlElement>& fallback,
+                                                      const std::string& name,
+                                                      const WeakPointer<XmlElement>& element);
+    // The variables live in the persistent storage, which registers the
+    // expansion of one marker in place when it loads.
+    using VariableExpander = std::function<void(std::string& text)>;
+    static void SetVariableExpander(VariableExpander expander);
 
     void AppendAttribute(HardPointer<XmlAttribute> newAttribute);
     WeakPointer<XmlAttribute> SetAttribute(const std::string& name, const std::string& value);

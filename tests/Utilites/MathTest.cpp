@@ -3,6 +3,7 @@
 #include "Utilites/CircularSway.h"
 #include "Utilites/CyclicFloat.h"
 #include "Utilites/FPoint.h"
+#include "Utilites/Int.h"
 #include "Utilites/Math.h"
 #include "Utilites/Random.h"
 #include "Utilites/RandomizedValue.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 using checks::FirstFailure;
@@ -100,6 +102,26 @@ TEST(Math, ClampMinMaxAndLerp)
     EXPECT_EQ(math::lerp(1.0f, 3.0f, 0.25f), 1.5f);
     EXPECT_EQ(math::lerp(0, 5, 0.5f), 2);
     EXPECT_EQ(math::lerp(0, -5, 0.5f), -2);
+}
+
+TEST(Math, AbsoluteValueOfTheMostNegativeIntIsReported)
+{
+    const std::pair<int, int> cases[] = {{0, 0}, {7, 7}, {-7, 7}, {Int::MAX_VALUE, Int::MAX_VALUE},
+        {Int::MIN_VALUE + 1, Int::MAX_VALUE}};
+    for (auto [value, expected] : cases) {
+        EXPECT_EQ(Math::abs(value), expected) << value;
+    }
+    EXPECT_EQ(FirstFailure([] { Math::abs(Int::MIN_VALUE); }), "Assertion failed: value != Int::MIN_VALUE");
+    // Past the report a defined value, not the overflow of -MIN_VALUE.
+    testing_support::ClearLog();
+    EXPECT_EQ(Math::abs(Int::MIN_VALUE), Int::MAX_VALUE);
+}
+
+TEST(Math, LerpByteInterpolatesFromTheSmallerValue)
+{
+    EXPECT_EQ(utils::LerpByte(200, 100, 0.25f), 175);
+    EXPECT_EQ(utils::LerpByte(100, 200, 0.25f), 125);
+    EXPECT_EQ(utils::LerpByte(0, 255, 1.0f), 255);
 }
 
 TEST(Random, AtTheGeneratorsMaximumTheLimitIsNeverReached)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using checks::FirstFailure;
@@ -71,6 +72,28 @@ TEST(SplinePath, GlobalFrameMatchesTheKeyTable)
         EXPECT_NEAR(path.getGlobalFrame(c.t), c.expected, 1e-5)
             << "keys " << c.keys.size() << (c.closed ? " closed" : " open") << " t " << c.t;
     }
+}
+
+// The parameter form follows the same rules: the keys themselves, inside the
+// segments, the ends and beyond them.
+TEST(SplinePath, ValueAtParameterIsTheGlobalFrame)
+{
+    SplinePath<float> path = Path({2, 5, 3}, false);
+    SplinePath<FPoint> points;
+    for (float k : {2.0f, 5.0f, 3.0f}) {
+        points.addKey(FPoint(k, -k));
+    }
+    points.CalculateGradient(false);
+    const std::pair<float, float> keys[] = {{0.0f, 2.0f}, {0.5f, 5.0f}, {1.0f, 3.0f}};
+    for (auto [t, value] : keys) {
+        EXPECT_EQ(path.GetValueAtParameter(t), value) << t;
+    }
+    for (float t : {-0.2f, 0.0f, 0.1f, 0.25f, 0.49f, 0.5f, 0.6f, 0.75f, 0.99f, 1.0f, 1.5f}) {
+        EXPECT_EQ(path.GetValueAtParameter(t), path.getGlobalFrame(t)) << t;
+        EXPECT_EQ(points.GetValueAtParameter(t).x, points.getGlobalFrame(t).x) << t;
+        EXPECT_EQ(points.GetValueAtParameter(t).y, points.getGlobalFrame(t).y) << t;
+    }
+    EXPECT_NE(path.GetValueAtParameter(0.25f), 3.5f); // a curve, not the straight line
 }
 
 TEST(SplinePath, GradientsOpenAndClosed)

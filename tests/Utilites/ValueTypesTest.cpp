@@ -106,6 +106,37 @@ TEST(Point, Operations)
     EXPECT_EQ(Point(2, -3) * 4, Point(8, -12));
 }
 
+// Integer steps are truncated toward zero on both sides of the origin; the
+// colour takes every channel from the smaller end (so the order of the
+// channels and the direction of the step both show).
+TEST(Interpolation, PointsAndColours)
+{
+    struct PointCase {
+        IPoint a, b;
+        float t;
+        IPoint expected;
+    };
+    const PointCase points[] = {
+        {IPoint(0, 0), IPoint(5, -5), 0.5f, IPoint(2, -2)},
+        {IPoint(10, -10), IPoint(0, 0), 0.25f, IPoint(8, -8)},
+        {IPoint(3, 4), IPoint(9, 8), 0.0f, IPoint(3, 4)},
+        {IPoint(3, 4), IPoint(9, 8), 1.0f, IPoint(9, 8)},
+    };
+    for (const PointCase& c : points) {
+        EXPECT_EQ(IPoint::Lerp(c.a, c.b, c.t), c.expected) << c.t;
+    }
+
+    FPoint mid = FPoint::Lerp(FPoint(1.0f, -2.0f), FPoint(3.0f, 6.0f), 0.25f);
+    EXPECT_EQ(mid.x, 1.5f);
+    EXPECT_EQ(mid.y, 0.0f);
+    EXPECT_EQ(FPoint(2.7f, -2.7f).ToIPoint(), IPoint(2, -2));
+    EXPECT_EQ(FPoint(-0.5f, 16777216.0f).ToIPoint(), IPoint(0, 16777216));
+
+    Color c = Color::Lerp(Color(200, 100, 0, 255), Color(100, 200, 255, 0), 0.25f);
+    EXPECT_EQ(c, Color(175, 125, 63, 191)) << int(c.r) << " " << int(c.g) << " " << int(c.b) << " " << int(c.a);
+    EXPECT_EQ(Color::Lerp(Color(1, 2, 3, 4), Color(250, 251, 252, 253), 1.0f), Color(250, 251, 252, 253));
+}
+
 TEST(Rect, ContainsExcludesTheFarEdges)
 {
     const Rect r(10, 20, 30, 40);

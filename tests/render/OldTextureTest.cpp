@@ -116,6 +116,66 @@ TEST_F(OldTextureTest, LoadPadsOnAPow2DeviceAndCountsThePictureBytes)
     EXPECT_FALSE(checks::Logged("Assertion failed"));
 }
 
+// Each texel of a 3 x 3 picture in its own colour, drawn with point sampling:
+// DrawAt shows every texel once and none of the padding, Draw stretches a
+// window of texels so that the window's corner texels land on the corners.
+TEST_F(OldTextureTest, DrawAtAndDrawPutTheTexelsWhereTheyBelong)
+{
+    auto texelColour = [](int x, int yFromBottom) {
+        return Rgb{80 * x + 10, 80 * yFromBottom + 10, 128};
+    };
+    Picture picture;
+    picture.width = 3;
+    picture.height = 3;
+    picture.pixels.resize(9);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            Rgb c = texelColour(x, y);
+            picture.At(x, 2 - y) = Rgba{std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), 255};
+        }
+    }
+    std::string path = WritePng("texels.png", picture);
+
+    for (bool pow2 : {true, false}) {
+        SCOPED_TRACE(pow2);
+        CreateDevice(pow2);
+        RectangleTexture texture(path);
+        texture._filter = 0;
+        texture.Upload();
+        const float tw = static_cast<float>(texture.GetTextureRect().width);
+        const float th = static_cast<float>(texture.GetTextureRect().height);
+        ASSERT_EQ(tw, pow2 ? 4.0f : 3.0f);
+
+        BeginFrame(); // on opaque black
+        Render::device.BindTexture(texture);
+        texture.DrawAt(100, 50);
+        // Texels 1 .. 2 across and 0 .. 1 up, each stretched to 15 x 15.
+        texture.Draw(Rect(200, 50, 30, 30), 1 / tw, 3 / tw, 0, 2 / th);
+        Render::device.UnbindTexture();
+
+        struct Case {
+            int x, y;
+            Rgb expected;
+        };
+        const Rgb black{0, 0, 0};
+        const Case cases[] = {
+            {100, 50, texelColour(0, 0)}, {101, 50, texelColour(1, 0)}, {102, 50, texelColour(2, 0)},
+            {100, 51, texelColour(0, 1)}, {101, 52, texelColour(1, 2)}, {102, 52, texelColour(2, 2)},
+            {103, 50, black}, {100, 53, black}, {99, 50, black},
+            {200, 50, texelColour(1, 0)}, {229, 50, texelColour(2, 0)},
+            {200, 79, texelColour(1, 1)}, {229, 79, texelColour(2, 1)},
+            {230, 50, black}, {200, 80, black},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(PixelAt(c.x, c.y), c.expected) << c.x << ", " << c.y;
+        }
+        EndFrame();
+        texture.Unload();
+        Render::device.Release();
+    }
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
+}
+
 // Opacity bits are padded to whole bytes per row: a 9-pixel row takes 2.
 TEST_F(OldTextureTest, OpacityBitsRowsArePaddedToBytes)
 {

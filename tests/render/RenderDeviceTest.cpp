@@ -677,11 +677,4 @@ TEST_F(RenderDeviceTest, VertexBuffers)
     EndFrame();
 }
 
-TEST(LerpByteTest, InterpolatesFromTheSmallerValue)
-{
-    EXPECT_EQ(utils::LerpByte(200, 100, 0.25f), 175);
-    EXPECT_EQ(utils::LerpByte(100, 200, 0.25f), 125);
-    EXPECT_EQ(utils::LerpByte(0, 255, 1.0f), 255);
-}
-
 } // namespace

@@ -275,12 +275,46 @@ TEST_F(StorageTest, ExpandedAttributeFallsBackToTheDefaultsElement)
     defaults->SetAttribute("front", "front_#local-int:Tank/1#");
     HardPointer<XmlElement> layer(new XmlElement("layer"));
     layer->SetAttribute("back", "back_#local-int:Tank/1#");
-    EXPECT_EQ(GetExpandedAttributeOrFallback(defaults, "back", layer), "back_2");
+    EXPECT_EQ(XmlElement::GetExpandedAttributeOrFallback(defaults, "back", layer), "back_2");
     // The fallback's value is taken as written.
-    EXPECT_EQ(GetExpandedAttributeOrFallback(defaults, "front", layer), "front_#local-int:Tank/1#");
+    EXPECT_EQ(XmlElement::GetExpandedAttributeOrFallback(defaults, "front", layer), "front_#local-int:Tank/1#");
     EXPECT_EQ(ReadLog(), "");
-    EXPECT_EQ(GetExpandedAttributeOrFallback(defaults, "side", layer), "");
+    EXPECT_EQ(XmlElement::GetExpandedAttributeOrFallback(defaults, "side", layer), "");
     EXPECT_TRUE(checks::Logged("Assertion failed: _object != NULL"));
+}
+
+// A global element survives a save and load, whether it came with the file
+// (as a default file ships a scene) or was set while running.
+TEST_F(StorageTest, GlobalXmlComesBackAfterSaveAndLoad)
+{
+    EXPECT_EQ(checks::FirstFailure([] { PermanentStorage::GetGlobalXml("intro"); }), "Assertion failed: _isLoaded");
+    ClearLog();
+    WriteStorage("<Storage><Globals><Variable name=\"intro\" type=\"xml\"><scene name=\"intro\">"
+                 "<line text=\"Hello\"/></scene></Variable></Globals><ActivePlayer name=\"Anna\"/></Storage>");
+    PermanentStorage::Load();
+    HardPointer<XmlElement> outro(new XmlElement("scene"));
+    outro->SetAttribute("name", "outro");
+    outro->SetIntAttribute("lines", 2);
+    PermanentStorage::SetGlobalXml("outro", outro);
+    EXPECT_EQ(PermanentStorage::GetGlobalXml("outro").Get(), outro.Get());
+    ASSERT_TRUE(PermanentStorage::Shutdown());
+
+    PermanentStorage::Load();
+    struct Case {
+        std::string variable, attribute, value;
+    };
+    for (const Case& c : {Case{"intro", "name", "intro"}, Case{"outro", "name", "outro"},
+             Case{"outro", "lines", "2"}}) {
+        WeakPointer<XmlElement> scene = PermanentStorage::GetGlobalXml(c.variable);
+        ASSERT_TRUE(scene != NULL) << c.variable;
+        EXPECT_EQ(scene->GetName(), "scene");
+        EXPECT_EQ(scene->GetAttributeValue(c.attribute), c.value) << c.variable;
+    }
+    EXPECT_EQ(PermanentStorage::GetGlobalXml("intro")->GetChildElement("line")->GetAttributeValue("text"), "Hello");
+    EXPECT_EQ(ReadLog(), "");
+
+    EXPECT_TRUE(PermanentStorage::GetGlobalXml("missing") == NULL);
+    EXPECT_TRUE(checks::Logged("XML variable missing does not exist"));
 }
 
 TEST_F(StorageTest, UnreadableStorageThrowsAndLeavesNothingHalfRead)

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <tuple>
+
 using testing_support::ClearLog;
 using testing_support::NoObjectsLeftCheck;
 using xml_test::Element;
@@ -261,6 +263,76 @@ TEST(XmlElement, TypedAttributes)
     EXPECT_EQ(FirstFailure([&] { e->GetIntAttribute("missing"); }), "Assertion failed: _object != NULL");
     EXPECT_EQ(e->GetIntAttribute("missing"), 0);
     EXPECT_TRUE(Logged("Assertion failed: _object != NULL"));
+}
+
+// A sprite element with its shared defaults: its own value when it has one
+// that reads, the defaults' otherwise, and the defaults must then have it.
+TEST(XmlElement, AttributesFallBackToTheDefaultsElement)
+{
+    NoObjectsLeftCheck noLeaks;
+    HardPointer<XmlElement> defaults = Element("def_layer_params");
+    HardPointer<XmlElement> sprite = Element("sprite");
+    HardPointer<XmlElement> bare = Element("sprite");
+    for (auto [name, own, shared] : {std::make_tuple("shift", "-0.75", "2.5"), std::make_tuple("cols", "12", "4"),
+             std::make_tuple("badShift", "wide", "1.25"), std::make_tuple("badCols", "05", "6"),
+             std::make_tuple("hugeCols", "2147483648", "7")}) {
+        sprite->SetAttribute(name, own);
+        defaults->SetAttribute(name, shared);
+    }
+
+    struct Case {
+        WeakPointer<XmlElement> element;
+        std::string name;
+        bool asInt;
+        float expected;
+        std::string report;
+    };
+    const Case cases[] = {
+        {sprite, "shift", false, -0.75f, ""},
+        {sprite, "cols", true, 12, ""},
+        {bare, "shift", false, 2.5f, ""},
+        {bare, "cols", true, 4, ""},
+        {sprite, "badShift", false, 1.25f, "Error: Attribute 'badShift' is not a number: 'wide'"},
+        {sprite, "badCols", true, 6, "Error: Attribute 'badCols' is not a number: '05'"},
+        {sprite, "hugeCols", true, 7, "Error: Attribute 'hugeCols' is not a number: '2147483648'"},
+        {bare, "missing", false, 0, "Assertion failed: _object != NULL"},
+        {bare, "missing", true, 0, "Assertion failed: _object != NULL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + (c.asInt ? " as int" : " as float"));
+        ClearLog();
+        float value = c.asInt ? static_cast<float>(XmlElement::GetIntAttributeOrFallback(defaults, c.name, c.element))
+                              : XmlElement::GetFloatAttributeOrFallback(defaults, c.name, c.element);
+        EXPECT_EQ(value, c.expected);
+        if (c.report.empty()) {
+            EXPECT_EQ(testing_support::ReadLog(), "");
+        } else {
+            EXPECT_TRUE(Logged(c.report)) << testing_support::ReadLog();
+        }
+    }
+}
+
+// The element's own value goes through the registered expansion; the shared
+// defaults' value is taken as written.
+TEST(XmlElement, ExpandedAttributeExpandsOnlyTheElementsOwnValue)
+{
+    NoObjectsLeftCheck noLeaks;
+    HardPointer<XmlElement> defaults = Element("def_layer_params");
+    defaults->SetAttribute("textureId", "plant_#local-int:Tank/1#");
+    HardPointer<XmlElement> sprite = Element("sprite");
+    sprite->SetAttribute("textureId", "rock_#local-int:Tank/1#");
+    HardPointer<XmlElement> bare = Element("sprite");
+
+    ClearLog();
+    EXPECT_EQ(XmlElement::GetExpandedAttributeOrFallback(defaults, "textureId", sprite), "rock_#local-int:Tank/1#");
+    EXPECT_TRUE(Logged("Assertion failed: expand != nullptr"));
+
+    XmlElement::SetVariableExpander([](std::string& text) { text.replace(text.find('#'), std::string::npos, "2"); });
+    ClearLog();
+    EXPECT_EQ(XmlElement::GetExpandedAttributeOrFallback(defaults, "textureId", sprite), "rock_2");
+    EXPECT_EQ(XmlElement::GetExpandedAttributeOrFallback(defaults, "textureId", bare), "plant_#local-int:Tank/1#");
+    EXPECT_EQ(testing_support::ReadLog(), "");
+    XmlElement::SetVariableExpander(nullptr);
 }
 
 TEST(XmlElement, ReadPointWithOnlyX)
