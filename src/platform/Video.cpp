@@ -1,5 +1,6 @@
 #include "platform/Video.h"
 
+#include "platform/Events.h"
 #include "platform/GL.h"
 
 #include <SDL.h>
@@ -206,7 +207,35 @@ Size GameWindow::GetDisplaySize() const
     return size;
 }
 
+Size GameWindow::GetSize() const
+{
+    Size size;
+    SDL_GetWindowSize(_window, &size.width, &size.height);
+    return size;
+}
+
+unsigned GameWindow::GetId() const { return SDL_GetWindowID(_window); }
+
 void GameWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }
+
+void GameWindow::SetIcon(const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height) {
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height,
+        32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+        SDL_SetWindowIcon(_window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+void GameWindow::SetAlwaysOnTop(bool onTop) { SDL_SetWindowAlwaysOnTop(_window, onTop ? SDL_TRUE : SDL_FALSE); }
+
+void GameWindow::Raise() { SDL_RaiseWindow(_window); }
+
+bool GameWindow::IsMouseInside() const { return IsMouseInWindow(GetId()); }
 
 void GameWindow::MakeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
 

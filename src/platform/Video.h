@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -47,9 +49,20 @@ public:
     bool SetFullScreen(bool fullScreen);
     // Pixels of the GL drawable (differs from the window size on HiDPI).
     Size GetDrawableSize() const;
+    // The client area in window coordinates (points), the unit of mouse
+    // positions.
+    Size GetSize() const;
+    unsigned GetId() const;
     // The desktop mode of the display the window is on.
     Size GetDisplaySize() const;
     void SetTitle(const std::string& title);
+    // Pixels as 0xAARRGGBB, rows from the top.
+    void SetIcon(const std::vector<std::uint32_t>& pixels, int width, int height);
+    void SetAlwaysOnTop(bool onTop);
+    // Brings the window to the front with the input focus.
+    void Raise();
+    // Whether the mouse is over the client area (see platform/Events.h).
+    bool IsMouseInside() const;
     void MakeCurrent();
     void SwapBuffers();
 

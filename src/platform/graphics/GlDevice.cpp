@@ -796,6 +796,23 @@ Result GlDevice::EndScene()
     return Result::Ok;
 }
 
+PixelRect FitPresentedPicture(Size drawable, int width, int height)
+{
+    PixelRect placed;
+    if (drawable.width <= 0 || drawable.height <= 0 || width <= 0 || height <= 0) {
+        return placed;
+    }
+    double scale = std::min(static_cast<double>(drawable.width) / width, static_cast<double>(drawable.height) / height);
+    int w = static_cast<int>(width * scale + 0.5), h = static_cast<int>(height * scale + 0.5);
+    placed.left = (drawable.width - w) / 2;
+    // GL places the picture from the bottom row, so an odd bar puts its
+    // extra row above the picture.
+    placed.top = (drawable.height - h) - (drawable.height - h) / 2;
+    placed.right = placed.left + w;
+    placed.bottom = placed.top + h;
+    return placed;
+}
+
 Result GlDevice::Present()
 {
     if (_loss != LossState::None) {
@@ -819,10 +836,10 @@ Result GlDevice::Present()
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         if (drawable.width > 0 && drawable.height > 0) {
-            double scale = std::min(static_cast<double>(drawable.width) / width,
-                static_cast<double>(drawable.height) / height);
-            int w = static_cast<int>(width * scale + 0.5), h = static_cast<int>(height * scale + 0.5);
-            int x = (drawable.width - w) / 2, y = (drawable.height - h) / 2;
+            PixelRect placed = FitPresentedPicture(drawable, width, height);
+            int w = placed.right - placed.left, h = placed.bottom - placed.top;
+            // GL counts window rows from the bottom.
+            int x = placed.left, y = drawable.height - placed.bottom;
             glBindFramebuffer(GL_READ_FRAMEBUFFER, _presented.framebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             glBlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,

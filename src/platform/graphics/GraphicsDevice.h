@@ -155,4 +155,9 @@ public:
 // The OpenGL 2.1 implementation.
 std::unique_ptr<GraphicsSystem> CreateGraphicsSystem();
 
+// Where a present puts a back buffer of width x height in a drawable of the
+// given size: scaled to fit with its aspect kept and centred between black
+// bars; drawable pixels, y down.
+PixelRect FitPresentedPicture(Size drawable, int width, int height);
+
 } // namespace platform::gfx
