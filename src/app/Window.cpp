@@ -1,14 +1,37 @@
 #include "app/Window.h"
 
+#include "app/InputHub.h"
+
+#include "Utilites/Assert.h"
+#include "Utilites/FileUtils.h"
 #include "Utilites/HostServices.h"
 #include "Utilites/HtmlLog.h"
 #include "platform/MessageBox.h"
+#include "render/ImageBuffer.h"
+#include "render/RenderDevice.h"
+#include "xml/XmlDocumentRead.h"
+#include "xml/XmlElement.h"
+
+#include <unistd.h>
 
 namespace {
 
 int ShowWindowBox(const std::string& text, const std::string& caption, unsigned type)
 {
     return Window::MessageBox(nullptr, text, caption, type);
+}
+
+platform::Size MeasureDisplay()
+{
+    platform::gfx::GraphicsSystem* system = Render::device.GetGraphicsSystem();
+    platform::Size size = system->MeasureDisplay(nullptr);
+    if (size.width <= 0 || size.height <= 0) {
+        platform::gfx::DisplayMode mode;
+        if (system->GetAdapterDisplayMode(&mode) == platform::gfx::Result::Ok) {
+            size = platform::Size{mode.width, mode.height};
+        }
+    }
+    return size;
 }
 
 } // namespace
@@ -33,3 +56,200 @@ int Window::MessageBox(void*, const std::string& text, const std::string& captio
 }
 
 void Window::RegisterMessageBoxHook() { Core::SetMessageBoxHook(&ShowWindowBox); }
+
+std::string Window::ReadTitle()
+{
+    const std::string fileName = utils::GetStartDirectoryString() + "/settings.xml";
+    if (::access(utils::ResolvePath(fileName).c_str(), R_OK) != 0) {
+        return DEFAULT_WINDOW_TITLE;
+    }
+    try {
+        AssertThrowGuard guard;
+        HardPointer<XmlDocumentRead> settings = XmlDocumentRead::Open(fileName);
+        WeakPointer<XmlElement> root = settings->GetRoot();
+        std::string title = root->GetStringAttributeOr("title", DEFAULT_WINDOW_TITLE);
+        // Start-up reads the other settings from its own copy.
+        root->VisitAll();
+        return title;
+    } catch (const AssertionFailedException&) {
+        return DEFAULT_WINDOW_TITLE;
+    }
+}
+
+Window::Window(bool fullScreen)
+    : _isFullScreen(fullScreen)
+    , _displayWidth(0)
+    , _displayHeight(0)
+{
+    platform::Size display = MeasureDisplay();
+    _displayWidth = display.width;
+    _displayHeight = display.height;
+    if (_displayWidth < 800 || _displayHeight < 600) {
+        _isFullScreen = true;
+    }
+    platform::WindowSettings settings;
+    settings.title = ReadTitle();
+    settings.fullScreen = _isFullScreen;
+    std::string error;
+    _handle = platform::GameWindow::Create(settings, &error);
+    if (!_handle) {
+        MessageBox(nullptr, error, "Error!", platform::MB_OK | platform::MB_ICONERROR);
+        AssertThrowGuard guard;
+        ReportError(error);
+    }
+    CreateDevice();
+    SetIcon();
+    _handle->Raise();
+    UpdatePicture();
+}
+
+// With the guard raised, a failure inside the device creation leaves it as an
+// exception; the window is closed again before it goes on to the caller.
+void Window::CreateDevice()
+{
+    try {
+        AssertThrowGuard guard;
+        if (!Render::device.CreateDevice(_handle.get(), _isFullScreen)) {
+            ReportError("Cannot create the render device");
+        }
+    } catch (const AssertionFailedException& failure) {
+        MessageBox(nullptr, failure.GetMessage(), "Error!", platform::MB_OK | platform::MB_ICONERROR);
+        Render::device.Release();
+        _handle.reset();
+        throw;
+    }
+}
+
+void Window::SetIcon()
+{
+    ImageBuffer picture;
+    if (::access(utils::ResolvePath("textures/icon.png").c_str(), R_OK) != 0 || !picture.Load("textures/icon.png")) {
+        return;
+    }
+    // Shared pixels are B, G, R, A bytes from the bottom row up.
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(picture.width) * picture.height);
+    for (int row = 0; row < picture.height; ++row) {
+        const unsigned char* source = SharedPixelBuffer + static_cast<std::size_t>(picture.height - 1 - row) * picture.width * 4;
+        for (int x = 0; x < picture.width; ++x, source += 4) {
+            pixels[static_cast<std::size_t>(row) * picture.width + x] = static_cast<std::uint32_t>(source[0])
+                | static_cast<std::uint32_t>(source[1]) << 8 | static_cast<std::uint32_t>(source[2]) << 16
+                | static_cast<std::uint32_t>(source[3]) << 24;
+        }
+    }
+    _handle->SetIcon(pixels, picture.width, picture.height);
+}
+
+Window::~Window()
+{
+    Render::device.Release();
+    _handle.reset();
+}
+
+void Window::SetFullscreen()
+{
+    if (_isFullScreen) {
+        return;
+    }
+    _isFullScreen = true;
+    _handle->SetFullScreen(true);
+    _handle->Raise();
+    Render::device.SetWindowed(false);
+    UpdatePicture();
+}
+
+void Window::SetWindowed()
+{
+    if (!_isFullScreen) {
+        return;
+    }
+    _isFullScreen = false;
+    _handle->SetFullScreen(false);
+    _handle->Raise();
+    Render::device.SetWindowed(true);
+    UpdatePicture();
+}
+
+bool Window::IsMouseInClient() const { return _handle && _handle->IsMouseInside(); }
+
+void Window::SetTopmost() { _handle->SetAlwaysOnTop(true); }
+
+void Window::SetNotTopmost() { _handle->SetAlwaysOnTop(false); }
+
+void Window::UpdatePicture()
+{
+    const platform::gfx::PresentParameters& present = Render::device.GetPresentParameters();
+    Core::inputHub.SetPicture(LocatePicture(_handle->GetSize(), _handle->GetDrawableSize(),
+        platform::Size{present.backBufferWidth, present.backBufferHeight}, Render::device.GetScreenRect()));
+}
+
+void Window::HandleInput(const platform::Event& event)
+{
+    if (OpenMessageBoxCount() > 0) {
+        return;
+    }
+    switch (event.type) {
+    case platform::EventType::MouseMove:
+        UpdatePicture();
+        Core::inputHub.MouseMove(event.x, event.y);
+        break;
+    case platform::EventType::ButtonDown:
+    case platform::EventType::ButtonUp:
+        HandleButton(event);
+        break;
+    case platform::EventType::Wheel:
+        // With Shift or Ctrl held the wheel means something else elsewhere.
+        if (!event.modifiers.shift && !event.modifiers.ctrl) {
+            Core::inputHub.Wheel(event.wheelDelta);
+        }
+        break;
+    case platform::EventType::KeyDown:
+        HandleKey(event);
+        break;
+    case platform::EventType::Text:
+        // Alt with a key is a system key, not typing.
+        if (!event.modifiers.alt) {
+            for (char c : event.text) {
+                Core::inputHub.KeyPress(static_cast<unsigned char>(c));
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The second press of a double click is the double click; the third is a
+// plain press again.
+void Window::HandleButton(const platform::Event& event)
+{
+    const bool down = event.type == platform::EventType::ButtonDown;
+    const bool doubleClick = down && event.clicks >= 2 && event.clicks % 2 == 0;
+    if (event.button == platform::MouseButton::Left) {
+        if (!down) {
+            Core::inputHub.LeftUp();
+        } else if (doubleClick) {
+            Core::inputHub.LeftDoubleClick();
+        } else {
+            Core::inputHub.LeftDown();
+        }
+    } else if (event.button == platform::MouseButton::Right) {
+        if (!down) {
+            Core::inputHub.RightUp();
+        } else if (doubleClick) {
+            Core::inputHub.RightDoubleClick();
+        } else {
+            Core::inputHub.RightDown();
+        }
+    }
+}
+
+void Window::HandleKey(const platform::Event& event)
+{
+    if (event.modifiers.alt || event.virtualKey <= 0) {
+        return;
+    }
+    Core::inputHub.KeyPress(-event.virtualKey);
+    if (event.character != 0) {
+        Core::inputHub.KeyPress(event.character);
+    }
+}

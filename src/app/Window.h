@@ -1,10 +1,45 @@
 #pragma once
 
+#include "platform/Events.h"
+#include "platform/Video.h"
+
+#include <memory>
 #include <string>
 
-// The game's main window.
+// Under SDL there is no window class; the name stays as the name of the
+// single-instance lock, and the window's caption is the game's title.
+constexpr const char* WINDOW_CLASS_NAME = "BrimoraVanticSplashWindow";
+constexpr const char* DEFAULT_WINDOW_TITLE = "Brimora Vantic Splash";
+
+// The game's one window with the render device on it. Its event handling
+// (the window procedure) maps mouse positions to the logical 800 x 600
+// screen and hands the input to the root control tree through the input hub.
 class Window {
 public:
+    // Creates the window, windowed or full screen (a display smaller than
+    // 800 x 600 always gets full screen), and the render device on it. When
+    // either fails, a message box tells why, nothing is left behind and the
+    // failure (AssertionFailedException) goes to the caller.
+    explicit Window(bool fullScreen);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void SetFullscreen();
+    void SetWindowed();
+    bool IsFullscreen() const { return _isFullScreen; }
+    platform::GameWindow* GetHandle() const { return _handle.get(); }
+    bool IsMouseInClient() const;
+    // Around a grab of the screen.
+    void SetTopmost();
+    void SetNotTopmost();
+
+    // The input half of the window procedure: mouse, keys, characters and
+    // the wheel go to the input hub. Dropped while a message box is open.
+    void HandleInput(const platform::Event& event);
+    // Tells the input hub where the picture lies now.
+    void UpdatePicture();
+
     // Shows a modal box on the main window and answers the button code. While
     // any box is open the window procedure runs no game logic.
     static int MessageBox(void* windowHandle, const std::string& text, const std::string& caption, unsigned type);
@@ -12,4 +47,19 @@ public:
 
     // Makes the lower layers' boxes (Core::ShowMessageBox) the window's own.
     static void RegisterMessageBoxHook();
+
+    // The caption: the "title" of the start folder's "settings.xml", else
+    // DEFAULT_WINDOW_TITLE.
+    static std::string ReadTitle();
+
+private:
+    void CreateDevice();
+    void SetIcon();
+    void HandleButton(const platform::Event& event);
+    void HandleKey(const platform::Event& event);
+
+    std::unique_ptr<platform::GameWindow> _handle;
+    bool _isFullScreen;
+    int _displayWidth;
+    int _displayHeight;
 };
