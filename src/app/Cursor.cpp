@@ -66,15 +66,7 @@ void Cursor::DrawCustom(int x, int y)
     int hotspotX = 0;
     int hotspotY = 0;
     GetHotspot(hotspotX, hotspotY);
-    const Rect image = picture.GetImageRect();
-    const Rect texture = picture.GetTextureRect();
-    if (texture.width <= 0 || texture.height <= 0) {
-        return;
-    }
-    const float u = static_cast<float>(image.width) / static_cast<float>(texture.width);
-    const float v = static_cast<float>(image.height) / static_cast<float>(texture.height);
-    Render::device.DrawTexturedRect(
-        Rect(x - hotspotX, y + hotspotY - image.height, image.width, image.height), 0.0f, u, 0.0f, v);
+    picture.DrawAt(x - hotspotX, y + hotspotY - picture.GetImageRect().height);
 }
 
 void Cursor::UseSystem(bool inClient)
