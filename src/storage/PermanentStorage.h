@@ -3,6 +3,7 @@
 #include "Utilites/Assert.h"
 #include "storage/PermanentVariableSet.h"
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -122,8 +123,11 @@ public:
     static void SetScriptCall(ScriptCall call);
 
     // A player's name as a part of a file name: without path separators,
-    // characters no file name may hold, or "..".
+    // characters no file name may hold, "." or "..", and at most
+    // MAX_FILE_NAME_PART bytes, cut between two UTF-8 characters.
     static std::string ToFileNamePart(const std::string& playerName);
+    // Leaves room in a file name of 255 bytes for what is put around the part.
+    static constexpr std::size_t MAX_FILE_NAME_PART = 200;
 
     // The storage file's full name: the data folder + "Storage.xml".
     static std::string GetFileName();

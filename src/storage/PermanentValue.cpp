@@ -179,8 +179,14 @@ void PermanentValue::Read(XmlElement& variableXml)
     Assert(_type == INVALID_TYPE);
     std::string type = variableXml.GetAttributeValue("type");
     if (type == "int") {
-        _intValue = Int::Parse(variableXml.GetAttributeValue("value"));
-        _type = INT_TYPE;
+        const std::string text = variableXml.GetAttributeValue("value");
+        const std::int32_t value = Int::Parse(text);
+        // A damaged number is reported by the parse and not kept: read as 0
+        // it would pass for a real value, such as player 0's id.
+        if (text == Int::ToString(value)) {
+            _intValue = value;
+            _type = INT_TYPE;
+        }
     } else if (type == "bool") {
         _boolValue = Bool::Parse(variableXml.GetAttributeValue("value"));
         _type = BOOL_TYPE;

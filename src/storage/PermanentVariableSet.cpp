@@ -10,6 +10,12 @@ bool PermanentVariableSet::IsDefined(const std::string& name) const
     return _variables.find(name) != _variables.end();
 }
 
+PermanentValue::Type PermanentVariableSet::GetType(const std::string& name) const
+{
+    Variables::const_iterator i = _variables.find(name);
+    return i == _variables.end() ? PermanentValue::INVALID_TYPE : i->second.GetType();
+}
+
 void PermanentVariableSet::Undef(const std::string& name)
 {
     Variables::iterator i = _variables.find(name);

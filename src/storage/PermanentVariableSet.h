@@ -11,6 +11,8 @@
 class PermanentVariableSet {
 public:
     bool IsDefined(const std::string& name) const;
+    // The type of the value under the name; INVALID_TYPE when there is none.
+    PermanentValue::Type GetType(const std::string& name) const;
     void Undef(const std::string& name);
 
     // Store a new value under the name, whatever was there before; every

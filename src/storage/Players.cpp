@@ -20,6 +20,23 @@ PermanentStorage::ScriptCall& CurrentScriptCall()
     return call;
 }
 
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Cuts a longer text to at most maxBytes where a UTF-8 character begins, so
+// that no character is split. A character is at most four bytes: where more
+// continuation bytes stand in a row the text is no UTF-8, and any cut will do.
+void CutBetweenCharacters(std::string& text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes) {
+        return;
+    }
+    std::size_t cut = maxBytes;
+    while (cut > 0 && maxBytes - cut < 3 && IsContinuationByte(text[cut])) {
+        --cut;
+    }
+    text.resize(IsContinuationByte(text[cut]) ? maxBytes : cut);
+}
+
 } // namespace
 
 void PermanentStorage::SetScriptCall(ScriptCall call) { CurrentScriptCall() = std::move(call); }
@@ -139,14 +156,18 @@ void PermanentStorage::DeletePlayer(const std::string& playerName)
         return;
     }
     PermanentVariableSet& player = Players()[playerName];
-    // The files carry the player's id; without one they cannot be told from
-    // another player's, so none are touched.
-    if (player.IsDefined("_Id")) {
+    // The files carry the player's id. Without a valid one (none, another
+    // type, or a number damaged in the file, which is dropped when read) they
+    // cannot be told from another player's, so none are touched.
+    PermanentValue::Type idType = player.GetType("_Id");
+    if (idType == PermanentValue::INT_TYPE) {
         std::string id = Int::ToString(player.GetInt("_Id"));
         DeletePlayerFiles(Core::GetDataFolder() + "screenshots/", id + "_*.jpg");
         DeletePlayerFiles(Core::GetDataFolder() + "textures/choose_tank/tanks/", id + "_tank_*.jpg");
-    } else {
+    } else if (idType == PermanentValue::INVALID_TYPE) {
         player.GetInt("_Id"); // reports the missing id
+    } else {
+        ReportError("Int variable _Id of player " + playerName + " is not an int: no file of the player is deleted");
     }
     player.MarkXmlValuesVisited();
     Players().erase(playerName);
@@ -176,5 +197,7 @@ std::string PermanentStorage::ToFileNamePart(const std::string& playerName)
     for (std::string::size_type dots = part.find(".."); dots != std::string::npos; dots = part.find("..")) {
         part.replace(dots, 2, "__");
     }
-    return part.empty() ? "_" : part;
+    CutBetweenCharacters(part, MAX_FILE_NAME_PART);
+    // "." alone names the folder itself; ".." is gone already.
+    return part.empty() || part == "." ? "_" : part;
 }

@@ -1,6 +1,7 @@
 #include "StorageFixture.h"
 
 #include "Utilites/FileUtils.h"
+#include "Utilites/Utf8.h"
 #include "storage/PlayerChangeListener.h"
 
 #include <sys/stat.h>
@@ -91,6 +92,42 @@ TEST_F(PlayersTest, DeletingAPlayerWithoutIdTouchesNoFiles)
     PermanentStorage::DeletePlayer("Anna");
     EXPECT_TRUE(checks::Logged("Assertion failed: playerName != GetActivePlayerName()"));
     EXPECT_TRUE(PermanentStorage::DoesPlayerExist("Anna"));
+}
+
+// A damaged id must not read as 0 and take player 0's pictures with it.
+TEST_F(PlayersTest, DeletingAPlayerWithADamagedIdTouchesNoFiles)
+{
+    struct Case {
+        const char* type;
+        const char* value;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"string", "1", "Int variable _Id of player Dora is not an int"},
+        {"bool", "true", "Int variable _Id of player Dora is not an int"},
+        {"int", "x1", "Int variable _Id does not exist"},
+        {"int", "01", "Int variable _Id does not exist"},
+        {"int", "", "Int variable _Id does not exist"},
+    };
+    const std::vector<std::string> pictures = {"screenshots/0_x.jpg", "screenshots/1_x.jpg",
+                                               "textures/choose_tank/tanks/0_tank_0.jpg"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " '" + c.value + "'");
+        WriteStorage("<Storage><Globals/><Player name=\"Anna\">" + VariableXml("_Id", "int", "0") +
+                     "</Player><Player name=\"Dora\">" + VariableXml("_Id", c.type, c.value) +
+                     VariableXml("Level", "int", "3") + "</Player><ActivePlayer name=\"Anna\"/></Storage>");
+        PermanentStorage::Load();
+        utils::CreateDirectories(_folder + "screenshots/");
+        utils::CreateDirectories(_folder + "textures/choose_tank/tanks/");
+        for (const std::string& name : pictures) WriteFile(_folder + name, "jpg");
+
+        PermanentStorage::DeletePlayer("Dora");
+        EXPECT_TRUE(checks::Logged(c.reported));
+        EXPECT_FALSE(PermanentStorage::DoesPlayerExist("Dora"));
+        for (const std::string& name : pictures) EXPECT_TRUE(Exists(_folder + name)) << name;
+        PermanentStorage::Shutdown();
+        testing_support::ClearLog();
+    }
 }
 
 TEST_F(PlayersTest, RenamingKeepsTheIdAndNotifiesOnlyForTheActivePlayer)
@@ -203,14 +240,31 @@ TEST_F(PlayersTest, ActivePlayerNameFollowsTheSwitches)
 TEST(PlayerFileNames, AreSafeAsAPartOfAFileName)
 {
     struct Case {
-        const char* name;
-        const char* part;
+        std::string name;
+        std::string part;
     };
+    const std::string tail300 = std::string(199, 'a') + "\xD0\x96" + std::string(99, 'b');
+    const std::string emoji = std::string(197, 'a') + "\xF0\x9F\x90\x9F" + "cd";
     const Case cases[] = {
-        {"Anna", "Anna"}, {"../../etc/x", "______etc_x"}, {"a\\b:c", "a_b_c"},
-        {"..", "__"},     {"", "_"},                      {"Маша.", "Маша."},
+        {"Anna", "Anna"},
+        {"../../etc/x", "______etc_x"},
+        {"a\\b:c", "a_b_c"},
+        {".", "_"},
+        {"..", "__"},
+        {"", "_"},
+        {"Маша.", "Маша."},
+        // Long names are cut to 200 bytes, never inside a character.
+        {tail300, std::string(199, 'a')},
+        {emoji, std::string(197, 'a')},
+        {std::string(300, 'z'), std::string(200, 'z')},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PermanentStorage::ToFileNamePart(c.name), c.part) << c.name;
     }
+    // Three hundred bytes of two-byte letters: a hundred whole letters.
+    std::string cyrillic;
+    for (int i = 0; i < 150; ++i) cyrillic += "Ж";
+    std::string part = PermanentStorage::ToFileNamePart(cyrillic);
+    EXPECT_EQ(part.size(), 200u);
+    EXPECT_TRUE(utils::IsValidUtf8(part));
 }

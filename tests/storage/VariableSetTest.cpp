@@ -211,6 +211,9 @@ TEST(PermanentVariableSet, BadVariablesAreReportedAndNotKept)
     const Case cases[] = {
         {"<Variable name=\"d\" type=\"double\" value=\"1\"/>", "Assertion failed: false"},
         {"<Variable name=\"d\" type=\"xml\"/>", "Assertion failed: stored != NULL"},
+        // A damaged number would otherwise read as 0.
+        {"<Variable name=\"d\" type=\"int\" value=\"12x\"/>", "Assertion failed: '0' <= *i && *i <= '9'"},
+        {"<Variable name=\"d\" type=\"int\" value=\"\"/>", "Assertion failed: i != image.end()"},
         {"<Value name=\"d\" type=\"int\" value=\"1\"/>", "variableXml->GetName() == \"Variable\""},
     };
     for (const Case& c : cases) {
