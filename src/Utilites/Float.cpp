@@ -1,6 +1,7 @@
 #include "Utilites/Float.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -32,6 +33,23 @@ void CheckLength(const std::string& text, const char* expression)
     }
 }
 
+// Six decimals keep most floats as they always were written; the rest get the
+// one or two more digits that reading them back needs. Nine significant
+// digits always give the same float back.
+std::string ToRoundTripString(float value)
+{
+    const int MOST_DECIMALS = 8;
+    std::string text;
+    for (int decimals = 6; decimals <= MOST_DECIMALS; ++decimals) {
+        text = Format(static_cast<double>(value), std::chars_format::scientific, decimals);
+        if (std::isnan(value) || utils::StringToFloat(text) == value) {
+            break;
+        }
+    }
+    CheckLength(text, "sprintf(buffer, \"%e\", value) < sizeof(buffer)");
+    return text;
+}
+
 locale_t ClassicLocale()
 {
     static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
@@ -61,7 +79,7 @@ std::string Float::ToImage(float value)
     int bits = 0;
     static_assert(sizeof(bits) == sizeof(value), "a float is 32 bits");
     std::memcpy(&bits, &value, sizeof(bits));
-    return ToExpString(value) + "/0x" + Int::ToHexString(bits);
+    return ToRoundTripString(value) + "/0x" + Int::ToHexString(bits);
 }
 
 namespace utils {

@@ -10,8 +10,10 @@ public:
     static std::string ToString(float value, int decimals);
     // The "%e" text of the value ("1.000000e+00").
     static std::string ToExpString(float value);
-    // ToExpString + "/0x" + the eight hex digits of the float's bits: readers
-    // take the decimal part, the hex part records the exact value.
+    // The "%e" form with as many decimals as reading it back into the same
+    // float needs, at least six ("1.000000e+00", "1.6777216e+07"), then "/0x"
+    // and the eight hex digits of the float's bits: readers take the decimal
+    // part, the hex part records the exact value.
     static std::string ToImage(float value);
 };
 

@@ -10,6 +10,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -165,14 +166,40 @@ TEST(Float, StringToFloatReadsTheDecimalPart)
     }
 }
 
-TEST(Float, ImageReadsBackWithinItsPrecision)
+TEST(Float, ImageReadsBackTheSameFloat)
 {
-    for (float value : {1.0f, 0.1f, -123.456f, 3.4e38f, 1.17549435e-38f, 1e-45f, 16777217.0f}) {
-        const float back = utils::StringToFloat(Float::ToImage(value));
-        // The decimal part carries seven significant digits: enough for
-        // the value the storage file round-trips (within one float step).
-        EXPECT_NEAR(back, value, std::abs(value) * 1e-6f) << Float::ToImage(value);
+    const struct {
+        float value;
+        const char* image;
+    } cases[] = {
+        {16777216.0f, "1.6777216e+07/0x4B800000"},
+        {std::numeric_limits<float>::max(), "3.4028235e+38/0x7F7FFFFF"},
+        {0.1f, "1.000000e-01/0x3DCCCCCD"},
+        {-123.456f, "-1.234560e+02/0xC2F6E979"},
+        {1e-45f, "1.401298e-45/0x00000001"},
+        {std::numeric_limits<float>::infinity(), "inf/0x7F800000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Float::ToImage(c.value), c.image);
+        EXPECT_EQ(utils::StringToFloat(c.image), c.value) << c.image;
     }
+    // Older files wrote seven significant digits; they still read, as close
+    // as those digits allow.
+    EXPECT_EQ(utils::StringToFloat("1.677722e+07/0x4B800000"), 16777220.0f);
+
+    // A sweep over the bit patterns of finite floats of every exponent.
+    int wrong = 0;
+    for (std::uint32_t bits = 0; bits < 0x7F800000u; bits += 7919u * 3u) {
+        for (std::uint32_t sign : {0u, 0x80000000u}) {
+            const std::uint32_t pattern = bits | sign;
+            float value;
+            std::memcpy(&value, &pattern, sizeof(value));
+            if (utils::StringToFloat(Float::ToImage(value)) != value && ++wrong <= 5) {
+                ADD_FAILURE() << Float::ToImage(value);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(Float, TextFormsIgnoreTheCLocale)

@@ -8,6 +8,8 @@
 
 #include <unistd.h>
 
+#include <limits>
+
 using storage_testing::InFolder;
 using storage_testing::StorageTest;
 using testing_support::ClearLog;
@@ -78,6 +80,27 @@ TEST_F(StorageTest, SaveWritesGlobalsPlayersInOrderAndActivePlayerLast)
               "\t</Player>\n"
               "\t<ActivePlayer name=\"Bob\"/>\n"
               "</Storage>");
+}
+
+TEST_F(StorageTest, FloatsComeBackExactlyAfterASaveAndLoad)
+{
+    WriteStorage(CounterStorage(1));
+    PermanentStorage::Load();
+    const float values[] = {16777216.0f, std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                            0.1f, 16777215.0f, 1.17549435e-38f};
+    for (std::size_t i = 0; i < sizeof(values) / sizeof(values[0]); ++i) {
+        PermanentStorage::SetGlobalFloat("g" + std::to_string(i), values[i]);
+        PermanentStorage::SetLocalFloat("l" + std::to_string(i), values[i]);
+    }
+    ASSERT_TRUE(PermanentStorage::Shutdown());
+    EXPECT_NE(ReadStorage().find("value=\"1.6777216e+07/0x4B800000\""), std::string::npos);
+
+    PermanentStorage::Load();
+    for (std::size_t i = 0; i < sizeof(values) / sizeof(values[0]); ++i) {
+        EXPECT_EQ(PermanentStorage::GetGlobalFloat("g" + std::to_string(i)), values[i]) << i;
+        EXPECT_EQ(PermanentStorage::GetLocalFloat("l" + std::to_string(i)), values[i]) << i;
+    }
+    EXPECT_EQ(ReadLog(), "");
 }
 
 TEST_F(StorageTest, FirstPlayerComesFromGameInfoWithTheNextFreeId)
