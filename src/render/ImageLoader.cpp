@@ -363,6 +363,14 @@ bool ReadTgaHeader(std::FILE* file, TgaHeader& header)
 
 void ShowTgaMessage(const std::string& text) { Core::ShowMessageBox(text, "TGA", platform::MB_OK); }
 
+// A form the reader cannot decode at all is a failed attempt like a broken
+// file, so that the JPEG pair is tried and nothing passes for a picture.
+bool RefuseTga(const std::string& reason)
+{
+    ReportError(currentImageFile + " - " + reason);
+    return false;
+}
+
 // Widens 3-byte B, G, R pixels to B, G, R, 255.
 void ExpandToBgra(const unsigned char* source, unsigned char* target, std::size_t count)
 {
@@ -392,8 +400,7 @@ bool ImageLoader::ReadTga()
     case 1:
     case 9:
         if (header.colourMapType != 1 || header.colourMapDepth != 24) {
-            ShowTgaMessage("Only 24bit paletted images are supported.");
-            return true;
+            return RefuseTga("Only 24bit paletted images are supported.");
         }
         // The colour map is not used: only its bytes are stepped over.
         if (std::fseek(stream.Get(), header.colourMapLength * 3L, SEEK_CUR) != 0) {
@@ -406,8 +413,7 @@ bool ImageLoader::ReadTga()
     case 11:
         break;
     default:
-        ShowTgaMessage("Unsupported image type.");
-        return true;
+        return RefuseTga("Unsupported image type.");
     }
     // The header's sizes decide what the consumers read from the shared
     // buffer, so they are bounded even where no pixels are read.

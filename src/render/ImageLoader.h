@@ -41,7 +41,10 @@ public:
     // Colour from one JPEG, alpha from the grey byte of another of the same
     // size.
     bool ReadJpegAlpha(const std::string& colourFile, const std::string& alphaFile);
-    // _fileName from disk (never from the pack).
+    // _fileName from disk (never from the pack). A TGA of an image type the
+    // reader does not know, or colour-mapped with other than 24-bit entries,
+    // is refused; one of another pixel depth shows "Unsupported image
+    // depth." and becomes a transparent picture of its size.
     bool ReadPng();
     bool ReadTga();
 

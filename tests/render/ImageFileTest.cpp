@@ -293,26 +293,56 @@ TEST_F(ImageFileTest, JpegComponentAndPairSizeChecks)
     EXPECT_NE(std::string::npos, testing_support::ReadLog().find("_image-&gt;width == width"));
 }
 
-TEST_F(ImageFileTest, UnsupportedTgaFormsShowATgaMessageAndDoNotFallBack)
+TEST_F(ImageFileTest, UndecodableTgaFormsFailAndFallBackToThePair)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"mapped", TgaHeader(1, 4, 4, 8, 1, 2, 16) + std::string(64, '\0'), "Only 24bit paletted images are supported."},
+        {"nomap", TgaHeader(9, 4, 4, 8) + std::string(64, '\0'), "Only 24bit paletted images are supported."},
+        {"odd", TgaHeader(5, 4, 4, 32), "Unsupported image type."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = folder + c.name;
+        testing_support::ClearLog();
+        ImageBuffer image;
+        image.width = 5;
+        EXPECT_FALSE(image.Load(Put(std::string(c.name) + ".tga", c.bytes)));
+        EXPECT_EQ(5, image.width);
+        std::string log = testing_support::ReadLog();
+        EXPECT_NE(std::string::npos, log.find(base + ".tga - " + c.reason)) << log;
+        EXPECT_NE(std::string::npos, log.find("Cannot open file " + base + "_tga_base.jpg")) << log;
+
+        Put(std::string(c.name) + "_tga_base.jpg", EncodeJpeg(QuadrantPicture(16, 8, REST, REST, REST), false));
+        Put(std::string(c.name) + "_tga_alpha.jpg",
+            EncodeJpeg(QuadrantPicture(16, 8, {77, 0, 0, 0}, {77, 0, 0, 0}, {77, 0, 0, 0}), true));
+        EXPECT_TRUE(image.Load(base + ".tga"));
+        EXPECT_EQ(16, image.width);
+        EXPECT_EQ(8, image.height);
+        ExpectPixel(SharedBgraAt(16, 5, 5), {90, 90, 90, 77}, 4, "middle");
+        EXPECT_TRUE(ImageLoader::IsPairsFirst());
+        ImageLoader::SetPairsFirst(false);
+    }
+    EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
+}
+
+TEST_F(ImageFileTest, TgaOfAnotherPixelDepthShowsATgaMessageAndIsTransparent)
 {
     ImageBuffer image;
-    image.width = 5;
-    std::string mapped = TgaHeader(1, 4, 4, 8, 1, 2, 16) + std::string(64, '\0');
-    EXPECT_TRUE(image.Load(Put("mapped.tga", mapped)));
-    EXPECT_EQ(5, image.width);
-    std::string grey = TgaHeader(3, 4, 4, 8) + std::string(16, '\x40');
-    EXPECT_TRUE(image.Load(Put("grey.tga", grey)));
+    std::memset(SharedPixelBuffer, 0xAB, 64);
+    EXPECT_TRUE(image.Load(Put("grey.tga", TgaHeader(3, 4, 4, 8) + std::string(16, '\x40'))));
     EXPECT_EQ(4, image.width);
-    EXPECT_TRUE(image.Load(Put("odd.tga", TgaHeader(5, 4, 4, 32))));
+    EXPECT_EQ(4, image.height);
+    ExpectPixel(SharedBgraAt(4, 3, 3), {0, 0, 0, 0}, 0, "top right");
 
     const auto& boxes = platform::RecordedMessageBoxes();
-    ASSERT_EQ(3u, boxes.size());
-    EXPECT_EQ("Only 24bit paletted images are supported.", boxes[0].text);
-    EXPECT_EQ("Unsupported image depth.", boxes[1].text);
-    EXPECT_EQ("Unsupported image type.", boxes[2].text);
-    for (const auto& box : boxes) {
-        EXPECT_EQ("TGA", box.caption);
-    }
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Unsupported image depth.", boxes[0].text);
+    EXPECT_EQ("TGA", boxes[0].caption);
     EXPECT_FALSE(ImageLoader::IsPairsFirst());
 }
 
