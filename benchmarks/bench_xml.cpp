@@ -1,9 +1,12 @@
 // Reading and writing a generated 1 MB document with the program's own XML
 // reader and writer, and with TinyXML on the same file; the teardown of both
-// trees on its own; and the cost of the bare object model for as many
-// instances as our reader builds from the file.
+// trees on its own; the cost of the bare object model for as many instances
+// as our reader builds from the file; and the peak memory of one read per MB
+// of input, for a level-like document and for hostile files of the smallest
+// nodes, one of them at the reader's size limit.
 
 #include "xml/XmlDocumentRead.h"
+#include "xml/XmlInText.h"
 #include "xml/XmlOutText.h"
 
 #include <benchmark/benchmark.h>
@@ -14,7 +17,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -185,6 +193,112 @@ void BM_WriteTinyXml(benchmark::State& state)
 }
 BENCHMARK(BM_WriteTinyXml)->Unit(benchmark::kMillisecond);
 
+// Peak memory of one read. Each read runs in a process of its own (this
+// program started again with READ_SWITCH), so that nothing another benchmark
+// left in the pools or the heap is reused; the peak resident size of a process
+// reading a document of one element is the baseline taken off.
+const char* const READ_SWITCH = "--read-only";
+
+int ReadOnly(const char* fileName)
+{
+    HardPointer<XmlDocumentRead> document(new XmlDocumentRead(fileName));
+    return document->GetRoot() != NULL ? 0 : 1;
+}
+
+// Kilobytes; -1 when the read failed.
+long PeakKilobytesOfRead(const std::string& fileName)
+{
+    char self[] = "/proc/self/exe";
+    std::string readSwitch = READ_SWITCH;
+    std::string file = fileName;
+    char* arguments[] = {self, &readSwitch[0], &file[0], nullptr};
+    pid_t child = 0;
+    if (::posix_spawn(&child, self, nullptr, nullptr, arguments, environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    struct rusage usage = {};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
+// "<r>", the unit repeated up to the size, "</r>".
+std::string Repeat(const std::string& unit, std::size_t targetSize)
+{
+    std::string text = "<r>";
+    text.reserve(targetSize + unit.size() + 4);
+    while (text.size() + unit.size() + 4 <= targetSize) {
+        text += unit;
+    }
+    return text + "</r>";
+}
+
+enum Input { LEVELS, SMALL_ELEMENTS, DENSEST };
+
+std::string MakeInput(Input input, std::size_t size)
+{
+    switch (input) {
+    case LEVELS:
+        return MakeDocument(size);
+    case SMALL_ELEMENTS:
+        return Repeat("<b c=\"1\"/>", size);
+    case DENSEST:
+        // The most the reader builds per byte of all forms tried: an element,
+        // its attribute with the list's two ends, and a text.
+        return Repeat("<b a=\"\"/>x", size);
+    }
+    return std::string();
+}
+
+// Arguments: the input form and its size in MB, 0 for the reader's limit.
+// Counters: the peak in MB and the peak per MB of input.
+void BM_PeakMemoryOfRead(benchmark::State& state)
+{
+    Files& files = GetFiles();
+    const std::size_t size = state.range(1) > 0 ? static_cast<std::size_t>(state.range(1)) << 20
+                                                : static_cast<std::size_t>(XmlInText::MAX_FILE_SIZE);
+    const std::string text = MakeInput(static_cast<Input>(state.range(0)), size);
+    const std::string input = files.folder + "/input.xml";
+    const std::string empty = files.folder + "/empty.xml";
+    std::ofstream(input, std::ios::binary) << text;
+    std::ofstream(empty, std::ios::binary) << "<r/>";
+    long peak = 0;
+    for (auto _ : state) {
+        long baseline = PeakKilobytesOfRead(empty);
+        long total = PeakKilobytesOfRead(input);
+        if (baseline < 0 || total < 0) {
+            state.SkipWithError("the read failed");
+            break;
+        }
+        peak = total - baseline;
+    }
+    const double megabytes = static_cast<double>(text.size()) / (1 << 20);
+    state.counters["input_MB"] = megabytes;
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024;
+    state.counters["peak_per_input_MB"] = static_cast<double>(peak) / 1024 / megabytes;
+}
+BENCHMARK(BM_PeakMemoryOfRead)
+    ->Args({LEVELS, 4})
+    ->Args({SMALL_ELEMENTS, 4})
+    ->Args({DENSEST, 4})
+    ->Args({DENSEST, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == READ_SWITCH) {
+        return ReadOnly(argv[2]);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 XmlInText::XmlInText(const std::string& fileName)
     : _fileName(fileName), _line(1), _pos(0), _isSevenBitEncoding(false), _depth(0)
@@ -13,7 +14,7 @@ XmlInText::XmlInText(const std::string& fileName)
     HardPointer<FileWrapper> file(new FileWrapper(fileName, "rb"));
     file->Seek(0, SEEK_END);
     long size = file->Tell();
-    if (!Verify(0 <= size && size <= MAX_FILE_SIZE)) {
+    if (!Verify(0 <= size) || !CheckSize(static_cast<std::size_t>(size))) {
         return;
     }
     file->Seek(0, SEEK_SET);
@@ -24,10 +25,23 @@ XmlInText::XmlInText(const std::string& fileName)
 }
 
 XmlInText::XmlInText(const std::string& fileName, const std::string& text)
-    : _fileName(fileName), _line(1), _text(text.begin(), text.end()), _pos(0), _isSevenBitEncoding(false),
-      _depth(0)
+    : _fileName(fileName), _line(1), _pos(0), _isSevenBitEncoding(false), _depth(0)
 {
+    if (!CheckSize(text.size())) {
+        return;
+    }
+    _text.assign(text.begin(), text.end());
     NormaliseLineEnds();
+}
+
+bool XmlInText::CheckSize(std::size_t size) const
+{
+    if (size <= MAX_FILE_SIZE) {
+        return true;
+    }
+    ReportError(_fileName + " is too large for the XML reader: " + std::to_string(size) + " bytes, at most " +
+                std::to_string(MAX_FILE_SIZE));
+    return false;
 }
 
 // CR LF and a lone CR both become LF.

@@ -19,13 +19,18 @@ public:
     // cannot exhaust the stack of the recursive reader and of the walks over
     // the tree it would build.
     static const int MAX_DEPTH = 1000;
-    // Files larger than this are refused before anything is allocated.
-    static const long MAX_FILE_SIZE = 256L * 1024 * 1024;
+    // Larger texts are refused before anything is allocated. A read builds
+    // up to about a hundred times its text in memory (a file of nothing but
+    // small elements with an attribute and a text each; a level-like file
+    // about 26 times), so a hostile file at the limit stays under 1 GB. The
+    // program's own files are a few MB.
+    static constexpr std::size_t MAX_FILE_SIZE = 8 * 1024 * 1024;
 
     // Reads the whole file ("rb"); a file that cannot be read is reported by
-    // the file layer.
+    // the file layer, one above MAX_FILE_SIZE here.
     explicit XmlInText(const std::string& fileName);
-    // A text already in memory; the name is used in reports.
+    // A text already in memory, within the same limit; the name is used in
+    // reports.
     XmlInText(const std::string& fileName, const std::string& text);
 
     char GetCurrent() const { return _pos < _text.size() ? _text[_pos] : END; }
@@ -82,6 +87,8 @@ public:
     void LeaveElement() { --_depth; }
 
 private:
+    // Reports a text above MAX_FILE_SIZE; answers whether the size is within it.
+    bool CheckSize(std::size_t size) const;
     void NormaliseLineEnds();
 
     std::string _fileName;

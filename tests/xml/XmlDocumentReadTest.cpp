@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "xml/XmlInText.h"
+
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 
 using testing_support::ClearLog;
 using testing_support::MakeTempFolder;
@@ -24,6 +30,37 @@ const char GOOD[] = "<Storage>\n\t<Variable name=\"score\" value=\"1\"/>\n</Stor
 const char BACKUP[] = "<Storage>\n\t<Variable name=\"score\" value=\"0\"/>\n</Storage>";
 // The end tag on line 7 does not match.
 const char MISMATCH[] = "<Storage>\n\t<a/>\n\t<b/>\n\t<c/>\n\t<d>\n\t\tx\n\t</e>\n</Storage>";
+
+// The peak resident size of this process so far, in bytes.
+long PeakMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6) * 1024;
+        }
+    }
+    return -1;
+}
+
+// A file of the given size that starts with small elements; the rest is a
+// hole that takes no room on the disk, so only the size check can keep the
+// reader from taking it all in.
+void WriteFileOfSize(const std::string& name, const std::string& start, std::size_t size)
+{
+    WriteFile(name, start);
+    ASSERT_EQ(::truncate(name.c_str(), static_cast<off_t>(size)), 0);
+}
+
+std::string SmallElements(std::size_t count)
+{
+    std::string text = "<r>";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += "<b c=\"1\"/>";
+    }
+    return text;
+}
 
 } // namespace
 
@@ -126,4 +163,33 @@ TEST_F(XmlReadWithBackup, SaveThenReadRoundTrip)
     EXPECT_EQ(again.GetRoot()->FindChildElement("Variable")->GetAttributeValue("value"), "a\tb");
     EXPECT_EQ(again.GetRoot()->FindChildElement("Text")->GetText(), "x & y");
     EXPECT_EQ(xml_test::WriteToText(again), ReadFile(_name));
+}
+
+// A read builds up to about a hundred times its text: a hostile file of 200 MB
+// would take 20 GB. It is refused on its size, naming the file, before any of
+// it is read.
+TEST_F(XmlReadWithBackup, FileAboveTheSizeLimitIsRefusedBeforeItIsRead)
+{
+    const long MB = 1024 * 1024;
+    WriteFileOfSize(_name, SmallElements(10000), 200 * MB);
+    const long peakBefore = PeakMemory();
+    EXPECT_THROW(XmlDocumentRead document(_name), AssertionFailedException);
+    EXPECT_LT(PeakMemory(), 1024 * MB);
+    EXPECT_LT(PeakMemory() - peakBefore, 64 * MB);
+    EXPECT_TRUE(Logged(_name + " is too large for the XML reader: 209715200 bytes, at most 8388608"));
+    EXPECT_TRUE(Logged("Ошибка при чтении с диска содержимого файла\n" + _name));
+
+    // The limit itself is still read (and this one fails on its first byte);
+    // a byte more is refused, and so is a text in memory above it.
+    ClearLog();
+    WriteFileOfSize(_name, "", XmlInText::MAX_FILE_SIZE);
+    EXPECT_THROW(XmlDocumentRead document(_name), AssertionFailedException);
+    EXPECT_FALSE(Logged("too large"));
+    EXPECT_TRUE(Logged("Ошибка в строке 1 файла\n" + _name));
+    WriteFileOfSize(_name, SmallElements(1), XmlInText::MAX_FILE_SIZE + 1);
+    EXPECT_THROW(XmlDocumentRead document(_name), AssertionFailedException);
+    EXPECT_TRUE(Logged(_name + " is too large for the XML reader: 8388609 bytes"));
+    EXPECT_THROW(XmlDocumentRead::FromText("in memory", std::string(XmlInText::MAX_FILE_SIZE + 1, ' ')),
+                 AssertionFailedException);
+    EXPECT_TRUE(Logged("in memory is too large for the XML reader"));
 }
