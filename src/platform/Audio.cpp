@@ -90,7 +90,11 @@ AudioChunk::AudioChunk(Mix_Chunk* chunk, double seconds, unsigned opening)
 
 AudioChunk::~AudioChunk()
 {
-    // The mixer stops the channels that still play it before freeing.
+    // The mixer stops the channels that still play it before freeing; a
+    // start held while paused is forgotten here.
+    if (openDevice) {
+        openDevice->DropHeld(*this);
+    }
     Mix_FreeChunk(_chunk);
 }
 
@@ -136,7 +140,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioSettings& settings, st
 }
 
 AudioDevice::AudioDevice(int frequency, int speakers, int channels, int reservedChannels)
-    : _frequency(frequency), _speakers(speakers), _channels(channels), _reservedChannels(reservedChannels)
+    : _frequency(frequency), _speakers(speakers), _channels(channels), _reservedChannels(reservedChannels),
+      _held(static_cast<std::size_t>(channels))
 {
 }
 
@@ -148,6 +153,7 @@ void AudioDevice::Close()
         return;
     }
     Mix_HaltChannel(AllChannels);
+    _held.assign(_held.size(), HeldStart());
     Mix_CloseAudio();
     Mix_Quit();
     _open = false;
@@ -192,51 +198,75 @@ std::unique_ptr<AudioChunk> AudioDevice::LoadChunk(const void* data, std::size_t
     return Wrap(Mix_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1), error);
 }
 
+int AudioDevice::FindFreeChannel() const
+{
+    // Only this thread starts channels, so a free one stays free until it is
+    // started; that lets volume and pan be set first.
+    for (int i = _reservedChannels; i < _channels; ++i) {
+        if (!_held[i].chunk && !Mix_Playing(i)) {
+            return i;
+        }
+    }
+    return AnyChannel;
+}
+
+bool AudioDevice::Start(int channel, const AudioChunk& chunk, bool loop, float volume, float pan)
+{
+    ApplyPan(channel, pan);
+    Mix_Volume(channel, MixerVolume(volume));
+    return Mix_PlayChannel(channel, chunk._chunk, loop ? -1 : 0) >= 0;
+}
+
 int AudioDevice::Play(const AudioChunk& chunk, int channel, bool loop, float volume, float pan)
 {
     if (!_open || chunk._opening != currentOpening) {
         return -1;
     }
     if (channel == AnyChannel) {
-        // Only this thread starts channels, so a free one stays free until
-        // it is started below; that lets volume and pan be set first.
-        for (int i = _reservedChannels; i < _channels && channel == AnyChannel; ++i) {
-            if (!Mix_Playing(i)) {
-                channel = i;
-            }
-        }
+        channel = FindFreeChannel();
     }
     if (!IsChannel(channel)) {
         return -1;
     }
     Mix_HaltChannel(channel);
-    ApplyPan(channel, pan);
-    // Started while paused: silent until it is paused as well, so the
-    // channel gives up at most one buffer of its start.
-    Mix_Volume(channel, _paused ? 0 : MixerVolume(volume));
-    if (Mix_PlayChannel(channel, chunk._chunk, loop ? -1 : 0) < 0) {
-        return -1;
-    }
+    _held[channel] = HeldStart();
     if (_paused) {
-        Mix_Pause(channel);
-        Mix_Volume(channel, MixerVolume(volume));
+        // Nothing reaches the mixer before ResumeAll, so however soon the
+        // audio thread runs, no sample of this start is mixed while paused.
+        _held[channel] = HeldStart{&chunk, loop, std::clamp(volume, 0.0f, 1.0f), pan};
+        return channel;
     }
-    return channel;
+    return Start(channel, chunk, loop, volume, pan) ? channel : -1;
 }
 
 void AudioDevice::Stop(int channel)
 {
-    if (channel == AllChannels ? _open : IsChannel(channel)) {
-        Mix_HaltChannel(channel);
+    if (channel == AllChannels ? !_open : !IsChannel(channel)) {
+        return;
+    }
+    Mix_HaltChannel(channel);
+    if (channel == AllChannels) {
+        _held.assign(_held.size(), HeldStart());
+    } else {
+        _held[channel] = HeldStart();
     }
 }
 
-bool AudioDevice::IsPlaying(int channel) const { return IsChannel(channel) && Mix_Playing(channel) != 0; }
+bool AudioDevice::IsPlaying(int channel) const
+{
+    return IsChannel(channel) && (_held[channel].chunk || Mix_Playing(channel) != 0);
+}
 
 void AudioDevice::SetVolume(int channel, float volume)
 {
-    if (channel == AllChannels ? _open : IsChannel(channel)) {
-        Mix_Volume(channel, MixerVolume(volume));
+    if (channel == AllChannels ? !_open : !IsChannel(channel)) {
+        return;
+    }
+    Mix_Volume(channel, MixerVolume(volume));
+    for (int i = 0; i < _channels; ++i) {
+        if (_held[i].chunk && (channel == AllChannels || channel == i)) {
+            _held[i].volume = std::clamp(volume, 0.0f, 1.0f);
+        }
     }
 }
 
@@ -245,29 +275,61 @@ float AudioDevice::GetVolume(int channel) const
     if (!IsChannel(channel)) {
         return 0.0f;
     }
+    if (_held[channel].chunk) {
+        return _held[channel].volume;
+    }
     return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
 }
 
 void AudioDevice::SetPan(int channel, float pan)
 {
-    if (IsChannel(channel)) {
+    if (!IsChannel(channel)) {
+        return;
+    }
+    if (_held[channel].chunk) {
+        _held[channel].pan = pan;
+    } else {
         ApplyPan(channel, pan);
     }
 }
 
 void AudioDevice::PauseAll()
 {
-    if (_open && !_paused) {
-        Mix_Pause(AllChannels);
-        _paused = true;
+    if (!_open || _paused) {
+        return;
     }
+    // The mixer marks a paused channel with the clock's time, so a pause at
+    // the clock's value 0 (its first millisecond, or where it wraps) would
+    // leave every channel running. Wait the millisecond out.
+    while (SDL_GetTicks() + 1u <= 1u) {
+        SDL_Delay(1);
+    }
+    Mix_Pause(AllChannels);
+    _paused = true;
 }
 
 void AudioDevice::ResumeAll()
 {
-    if (_open && _paused) {
-        Mix_Resume(AllChannels);
-        _paused = false;
+    if (!_open || !_paused) {
+        return;
+    }
+    Mix_Resume(AllChannels);
+    _paused = false;
+    for (int i = 0; i < _channels; ++i) {
+        HeldStart held = _held[i];
+        _held[i] = HeldStart();
+        if (held.chunk) {
+            Start(i, *held.chunk, held.loop, held.volume, held.pan);
+        }
+    }
+}
+
+void AudioDevice::DropHeld(const AudioChunk& chunk)
+{
+    for (HeldStart& held : _held) {
+        if (held.chunk == &chunk) {
+            held = HeldStart();
+        }
     }
 }
 

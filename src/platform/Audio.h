@@ -87,7 +87,8 @@ public:
     // and pan (-1 left .. 0 centre .. 1 right) set before the first sample
     // is mixed. Returns the channel, or -1 when none is free, the channel does
     // not exist or the chunk was decoded by an earlier opening. Started
-    // while paused, the channel waits for ResumeAll.
+    // while paused, the start is held whole until ResumeAll: the channel is
+    // taken and playing from now on, and nothing of it is mixed before then.
     int Play(const AudioChunk& chunk, int channel = AnyChannel, bool loop = false, float volume = 1.0f,
              float pan = 0.0f);
     // AllChannels stops every channel.
@@ -98,16 +99,32 @@ public:
     float GetVolume(int channel) const;
     void SetPan(int channel, float pan);
 
+    // The device keeps the paused state itself: while paused no channel
+    // advances, and the starts held meanwhile begin with ResumeAll.
     void PauseAll();
     void ResumeAll();
     bool IsPaused() const { return _paused; }
 
 private:
+    friend class AudioChunk;
     friend void ShutdownAudio();
+
+    // A start asked for while paused.
+    struct HeldStart {
+        const AudioChunk* chunk = nullptr;
+        bool loop = false;
+        float volume = 1.0f;
+        float pan = 0.0f;
+    };
+
     AudioDevice(int frequency, int speakers, int channels, int reservedChannels);
     void Close();
     bool IsChannel(int channel) const { return _open && channel >= 0 && channel < _channels; }
     std::unique_ptr<AudioChunk> Wrap(Mix_Chunk* chunk, std::string* error);
+    int FindFreeChannel() const;
+    bool Start(int channel, const AudioChunk& chunk, bool loop, float volume, float pan);
+    // Forgets the held starts of a chunk that is being freed.
+    void DropHeld(const AudioChunk& chunk);
 
     int _frequency;
     int _speakers;
@@ -115,6 +132,7 @@ private:
     int _reservedChannels;
     bool _paused = false;
     bool _open = true;
+    std::vector<HeldStart> _held; // per channel; a null chunk: nothing held
 };
 
 } // namespace platform

@@ -1,20 +1,26 @@
 #include "platform/Audio.h"
 
 #include "GeneratedSound.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 using testing_support::MakeWav;
+using testing_support::WaitFor;
 
 class AudioTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Start(); }
+    void Start()
     {
         std::string error;
         ASSERT_TRUE(platform::InitAudio(&error)) << error;
@@ -106,23 +112,77 @@ TEST_F(AudioTest, VolumeIsSetOnPlayAndClamped)
     EXPECT_TRUE(device->IsPlaying(channel));
 }
 
+// A pause in the clock's first millisecond (a process's first audio test,
+// or here with SDL's clock restarted) must hold every channel as well as a
+// later one; chunks far shorter than one mixing buffer show any start that
+// reaches the mixer before the pause does.
 TEST_F(AudioTest, PausedDeviceKeepsChannelsUntilResumed)
 {
-    auto chunk = Load(MakeWav(0.2));
-    ASSERT_TRUE(chunk);
+    device.reset();
+    platform::ShutdownAudio();
+    SDL_Quit(); // the clock starts again at 0 with the next start
+    Start();
+    ASSERT_TRUE(device);
+    auto longer = Load(MakeWav(0.1));
+    ASSERT_TRUE(longer);
+    const int early = device->Play(*longer);
+    ASSERT_GE(early, 0);
     device->PauseAll();
     EXPECT_TRUE(device->IsPaused());
-    int before = device->Play(*chunk);
-    ASSERT_GE(before, 0);
-    EXPECT_NEAR(device->GetVolume(before), 1.0f, 0.01f) << "volume restored after the silent start";
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_TRUE(device->IsPlaying(before)) << "a chunk started while paused waits";
+    // Still playing now means it was paused while playing; only a very late
+    // main thread could have seen it end first.
+    const bool pausedWhilePlaying = device->IsPlaying(early);
+
+    auto tiny = Load(MakeWav(0.01));
+    ASSERT_TRUE(tiny);
+    std::vector<int> started;
+    for (int channel; (channel = device->Play(*tiny, platform::AudioDevice::AnyChannel, false, 0.5f)) >= 0;) {
+        started.push_back(channel);
+        EXPECT_TRUE(device->IsPlaying(channel)) << channel;
+    }
+    EXPECT_EQ(started.size(), 5u) << "every free channel, and no channel twice";
+    ASSERT_FALSE(started.empty());
+    EXPECT_NEAR(device->GetVolume(started[0]), 0.5f, 0.01f);
+
+    // Nothing may move while paused: this check waits on the clock on purpose.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int channel : started) {
+        EXPECT_TRUE(device->IsPlaying(channel)) << "a chunk started while paused waits: " << channel;
+    }
+    if (pausedWhilePlaying) {
+        EXPECT_TRUE(device->IsPlaying(early)) << "a playing chunk waits as well";
+    }
+
     device->ResumeAll();
     EXPECT_FALSE(device->IsPaused());
-    for (int i = 0; i < 250 && device->IsPlaying(before); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_FALSE(device->IsPlaying(before)) << "a 0.2 s chunk ends after resuming";
+    EXPECT_TRUE(WaitFor([&] {
+        for (int channel = 0; channel < device->GetChannelCount(); ++channel) {
+            if (device->IsPlaying(channel)) {
+                return false;
+            }
+        }
+        return true;
+    })) << "every chunk ends after resuming";
+}
+
+// A held start lets go of its chunk and its channel like a playing one.
+TEST_F(AudioTest, HeldStartsFollowStopAndChunkRelease)
+{
+    auto kept = Load(MakeWav(0.2));
+    auto freed = Load(MakeWav(0.2));
+    ASSERT_TRUE(kept && freed);
+    device->PauseAll();
+    const int stopped = device->Play(*kept);
+    const int released = device->Play(*freed);
+    ASSERT_GE(stopped, 0);
+    ASSERT_GE(released, 0);
+    device->Stop(stopped);
+    EXPECT_FALSE(device->IsPlaying(stopped));
+    freed.reset();
+    EXPECT_FALSE(device->IsPlaying(released));
+    EXPECT_EQ(device->Play(*kept), stopped) << "the stopped channel is free again";
+    device->ResumeAll();
+    EXPECT_TRUE(WaitFor([&] { return !device->IsPlaying(stopped); }));
 }
 
 TEST_F(AudioTest, BadDataIsRefusedWithTheReason)

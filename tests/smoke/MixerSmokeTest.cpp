@@ -1,6 +1,7 @@
 // SDL2_mixer on SDL's dummy output: a WAV generated in memory becomes a
 // chunk, plays on a channel and ends by itself.
 #include "GeneratedSound.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,10 @@ TEST(MixerSmokeTest, GeneratedWavPlaysOnTheOutput)
     const int channel = Mix_PlayChannel(-1, chunk, 0);
     ASSERT_GE(channel, 0) << Mix_GetError();
     EXPECT_TRUE(Mix_Playing(channel));
-    // The dummy output consumes samples in real time: the quarter second ends.
-    Uint32 start = SDL_GetTicks();
-    while (Mix_Playing(channel) && SDL_GetTicks() - start < 5000) {
-        SDL_Delay(10);
-    }
-    EXPECT_FALSE(Mix_Playing(channel));
+    // The dummy output consumes samples in real time, never faster: the
+    // quarter second ends, and not before most of it has passed.
+    const Uint32 start = SDL_GetTicks();
+    EXPECT_TRUE(testing_support::WaitFor([channel] { return Mix_Playing(channel) == 0; }));
     EXPECT_GE(SDL_GetTicks() - start, 150u) << "it played for about its length";
 
     Mix_FreeChunk(chunk);
