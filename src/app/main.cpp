@@ -1,12 +1,13 @@
 // Program entry. The application shell grows here; for now it prepares the
-// log, starts video and audio, opens the game window with its render device
-// and keeps drawing the 800 x 600 logical screen until the window is closed.
+// log, starts video, opens the game window with its render device, starts the
+// sound system and keeps drawing the 800 x 600 logical screen until the
+// window is closed.
 // "--frames N" ends after N frames (headless smoke runs).
 #include "Utilites/Color.h"
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Object.h"
 #include "app/Window.h"
-#include "platform/Audio.h"
+#include "controls/SoundSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Video.h"
 #include "render/PackLoader.h"
@@ -88,18 +89,21 @@ int Run(long frameLimit)
         ReportStartupFailure(error);
         return 1;
     }
-    std::unique_ptr<platform::AudioDevice> audio;
-    if (!platform::InitAudio(&error) || !(audio = platform::AudioDevice::Open(platform::AudioSettings(), &error))) {
-        // The game is playable in silence.
-        WriteToLog("Sound is off: " + error);
-    }
     auto window = platform::GameWindow::Create(platform::WindowSettings(), &error);
     const bool started = window != nullptr && Render::device.CreateDevice(window.get(), false);
+    // The game is playable in silence: a sound failure is reported and the
+    // run goes on.
+    Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
+    sound.Init();
     if (!window) {
         ReportStartupFailure(error);
     } else if (started) {
+        Uint64 last = SDL_GetPerformanceCounter();
         for (long frame = 0; frame != frameLimit && !HandleEvents(); ++frame) {
             const Uint32 start = SDL_GetTicks();
+            const Uint64 now = SDL_GetPerformanceCounter();
+            sound.Update(static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency()));
+            last = now;
             DrawFrame();
             // Without vsync (or where the driver ignores it) keep to about
             // 60 frames a second instead of spinning a core.
@@ -110,9 +114,8 @@ int Run(long frameLimit)
         }
     }
     Render::device.Release();
+    sound.Shutdown();
     window.reset();
-    audio.reset();
-    platform::ShutdownAudio();
     platform::ShutdownVideo();
     return started ? 0 : 1;
 }

@@ -4,8 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <mutex>
 
 namespace platform {
 
@@ -31,15 +33,91 @@ int MixerVolume(float volume)
 
 // A balance control: the side the sound moves away from gets quieter, the
 // other stays at full level; centred, the panning effect is removed.
-void ApplyPan(int channel, float pan)
+bool ApplyPan(int channel, float pan)
 {
     pan = std::clamp(pan, -1.0f, 1.0f);
     auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
     auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
-    Mix_SetPanning(channel, left, right);
+    return Mix_SetPanning(channel, left, right) != 0;
 }
 
 } // namespace
+
+// A chunk decoded by the mixer for one opening of the device.
+class MixerChunk final : public AudioChunk {
+public:
+    MixerChunk(Mix_Chunk* chunk, double seconds, unsigned opening)
+        : AudioChunk(seconds), _chunk(chunk), _opening(opening)
+    {
+    }
+    ~MixerChunk() override
+    {
+        // The mixer stops the channels that still play it before freeing; a
+        // start held while paused is forgotten here.
+        if (openDevice) {
+            openDevice->DropHeld(*this);
+        }
+        Mix_FreeChunk(_chunk);
+    }
+
+    std::size_t GetByteLength() const override { return _chunk->alen; }
+
+    Mix_Chunk* GetChunk() const { return _chunk; }
+    bool IsOfCurrentOpening() const { return _opening == currentOpening; }
+
+private:
+    Mix_Chunk* _chunk;
+    unsigned _opening; // which opening of the device decoded it
+};
+
+// The newest samples mixed for one reserved channel, kept as mono floats in a
+// ring. The audio thread writes them while it mixes the channel; the main
+// thread copies them out; the lock is held only for the copies.
+struct AudioDevice::RecentSamples {
+    mutable std::mutex lock;
+    std::array<float, RECENT_SAMPLES> ring{};
+    std::size_t next = 0;   // where the next sample goes
+    std::size_t filled = 0; // samples kept, at most the ring's size
+    int speakers = 2;
+
+    void Clear()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        next = 0;
+        filled = 0;
+    }
+
+    // The mixer's effect hook for the channel: the stream is the channel's
+    // signed 16-bit frames, the speakers interleaved.
+    static void Capture(int /*channel*/, void* stream, int length, void* data)
+    {
+        auto* recent = static_cast<RecentSamples*>(data);
+        const auto* frames = static_cast<const Sint16*>(stream);
+        const int speakers = recent->speakers;
+        const int count = length / static_cast<int>(sizeof(Sint16)) / speakers;
+        std::lock_guard<std::mutex> guard(recent->lock);
+        for (int frame = 0; frame < count; ++frame) {
+            int sum = 0;
+            for (int speaker = 0; speaker < speakers; ++speaker) {
+                sum += frames[frame * speakers + speaker];
+            }
+            recent->ring[recent->next] = static_cast<float>(sum) / (32768.0f * static_cast<float>(speakers));
+            recent->next = (recent->next + 1) % RECENT_SAMPLES;
+            recent->filled = std::min(recent->filled + 1, RECENT_SAMPLES);
+        }
+    }
+
+    std::size_t CopyNewest(float* samples, std::size_t count) const
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        count = std::min(count, filled);
+        std::size_t from = (next + RECENT_SAMPLES - count) % RECENT_SAMPLES;
+        for (std::size_t i = 0; i < count; ++i) {
+            samples[i] = ring[(from + i) % RECENT_SAMPLES];
+        }
+        return count;
+    }
+};
 
 bool InitAudio(std::string* error)
 {
@@ -82,23 +160,6 @@ std::vector<std::string> ListAudioOutputs()
     }
     return names;
 }
-
-AudioChunk::AudioChunk(Mix_Chunk* chunk, double seconds, unsigned opening)
-    : _chunk(chunk), _seconds(seconds), _opening(opening)
-{
-}
-
-AudioChunk::~AudioChunk()
-{
-    // The mixer stops the channels that still play it before freeing; a
-    // start held while paused is forgotten here.
-    if (openDevice) {
-        openDevice->DropHeld(*this);
-    }
-    Mix_FreeChunk(_chunk);
-}
-
-std::size_t AudioChunk::GetByteLength() const { return _chunk->alen; }
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioSettings& settings, std::string* error)
 {
@@ -143,25 +204,33 @@ AudioDevice::AudioDevice(int frequency, int speakers, int channels, int reserved
     : _frequency(frequency), _speakers(speakers), _channels(channels), _reservedChannels(reservedChannels),
       _held(static_cast<std::size_t>(channels))
 {
+    for (int i = 0; i < reservedChannels; ++i) {
+        _recent.push_back(std::make_unique<RecentSamples>());
+        _recent.back()->speakers = std::max(speakers, 1);
+    }
 }
 
 AudioDevice::~AudioDevice() { Close(); }
 
-void AudioDevice::Close()
+bool AudioDevice::Close()
 {
     if (!_open) {
-        return;
+        return false;
     }
     Mix_HaltChannel(AllChannels);
     _held.assign(_held.size(), HeldStart());
+    // No effect hook runs once the device is closed.
     Mix_CloseAudio();
     Mix_Quit();
     _open = false;
     openDevice = nullptr;
     ++currentOpening;
+    return true;
 }
 
-std::unique_ptr<AudioChunk> AudioDevice::Wrap(Mix_Chunk* chunk, std::string* error)
+namespace {
+
+std::unique_ptr<AudioChunk> Wrap(Mix_Chunk* chunk, std::string* error)
 {
     if (!chunk) {
         SetError(error, Mix_GetError());
@@ -173,8 +242,10 @@ std::unique_ptr<AudioChunk> AudioDevice::Wrap(Mix_Chunk* chunk, std::string* err
     Mix_QuerySpec(&frequency, &format, &speakers);
     const double bytesPerSecond = static_cast<double>(frequency) * speakers * (SDL_AUDIO_BITSIZE(format) / 8);
     const double seconds = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0.0;
-    return std::unique_ptr<AudioChunk>(new AudioChunk(chunk, seconds, currentOpening));
+    return std::make_unique<MixerChunk>(chunk, seconds, currentOpening);
 }
+
+} // namespace
 
 std::unique_ptr<AudioChunk> AudioDevice::LoadChunk(const std::string& path, std::string* error)
 {
@@ -210,16 +281,25 @@ int AudioDevice::FindFreeChannel() const
     return AnyChannel;
 }
 
-bool AudioDevice::Start(int channel, const AudioChunk& chunk, bool loop, float volume, float pan)
+bool AudioDevice::Start(int channel, const MixerChunk& chunk, bool loop, float volume, float pan)
 {
     ApplyPan(channel, pan);
     Mix_Volume(channel, MixerVolume(volume));
-    return Mix_PlayChannel(channel, chunk._chunk, loop ? -1 : 0) >= 0;
+    if (channel < _reservedChannels) {
+        RecentSamples& recent = *_recent[channel];
+        recent.Clear();
+        // The hook goes when the channel stops; one left over from a start
+        // that failed must not run twice.
+        Mix_UnregisterEffect(channel, &RecentSamples::Capture);
+        Mix_RegisterEffect(channel, &RecentSamples::Capture, nullptr, &recent);
+    }
+    return Mix_PlayChannel(channel, chunk.GetChunk(), loop ? -1 : 0) >= 0;
 }
 
 int AudioDevice::Play(const AudioChunk& chunk, int channel, bool loop, float volume, float pan)
 {
-    if (!_open || chunk._opening != currentOpening) {
+    const auto* mixerChunk = dynamic_cast<const MixerChunk*>(&chunk);
+    if (!_open || !mixerChunk || !mixerChunk->IsOfCurrentOpening()) {
         return -1;
     }
     if (channel == AnyChannel) {
@@ -233,16 +313,16 @@ int AudioDevice::Play(const AudioChunk& chunk, int channel, bool loop, float vol
     if (_paused) {
         // Nothing reaches the mixer before ResumeAll, so however soon the
         // audio thread runs, no sample of this start is mixed while paused.
-        _held[channel] = HeldStart{&chunk, loop, std::clamp(volume, 0.0f, 1.0f), pan};
+        _held[channel] = HeldStart{mixerChunk, loop, std::clamp(volume, 0.0f, 1.0f), pan};
         return channel;
     }
-    return Start(channel, chunk, loop, volume, pan) ? channel : -1;
+    return Start(channel, *mixerChunk, loop, volume, pan) ? channel : -1;
 }
 
-void AudioDevice::Stop(int channel)
+bool AudioDevice::Stop(int channel)
 {
-    if (channel == AllChannels ? !_open : !IsChannel(channel)) {
-        return;
+    if (!IsChannelOrAll(channel)) {
+        return false;
     }
     Mix_HaltChannel(channel);
     if (channel == AllChannels) {
@@ -250,6 +330,7 @@ void AudioDevice::Stop(int channel)
     } else {
         _held[channel] = HeldStart();
     }
+    return true;
 }
 
 bool AudioDevice::IsPlaying(int channel) const
@@ -257,10 +338,10 @@ bool AudioDevice::IsPlaying(int channel) const
     return IsChannel(channel) && (_held[channel].chunk || Mix_Playing(channel) != 0);
 }
 
-void AudioDevice::SetVolume(int channel, float volume)
+bool AudioDevice::SetVolume(int channel, float volume)
 {
-    if (channel == AllChannels ? !_open : !IsChannel(channel)) {
-        return;
+    if (!IsChannelOrAll(channel)) {
+        return false;
     }
     Mix_Volume(channel, MixerVolume(volume));
     for (int i = 0; i < _channels; ++i) {
@@ -268,6 +349,7 @@ void AudioDevice::SetVolume(int channel, float volume)
             _held[i].volume = std::clamp(volume, 0.0f, 1.0f);
         }
     }
+    return true;
 }
 
 float AudioDevice::GetVolume(int channel) const
@@ -281,22 +363,25 @@ float AudioDevice::GetVolume(int channel) const
     return static_cast<float>(Mix_Volume(channel, -1)) / MIX_MAX_VOLUME;
 }
 
-void AudioDevice::SetPan(int channel, float pan)
+bool AudioDevice::SetPan(int channel, float pan)
 {
     if (!IsChannel(channel)) {
-        return;
+        return false;
     }
     if (_held[channel].chunk) {
         _held[channel].pan = pan;
-    } else {
-        ApplyPan(channel, pan);
+        return true;
     }
+    return ApplyPan(channel, pan);
 }
 
-void AudioDevice::PauseAll()
+bool AudioDevice::PauseAll()
 {
-    if (!_open || _paused) {
-        return;
+    if (!_open) {
+        return false;
+    }
+    if (_paused) {
+        return true;
     }
     // The mixer marks a paused channel with the clock's time, so a pause at
     // the clock's value 0 (its first millisecond, or where it wraps) would
@@ -306,31 +391,45 @@ void AudioDevice::PauseAll()
     }
     Mix_Pause(AllChannels);
     _paused = true;
+    return true;
 }
 
-void AudioDevice::ResumeAll()
+bool AudioDevice::ResumeAll()
 {
-    if (!_open || !_paused) {
-        return;
+    if (!_open) {
+        return false;
+    }
+    if (!_paused) {
+        return true;
     }
     Mix_Resume(AllChannels);
     _paused = false;
+    bool started = true;
     for (int i = 0; i < _channels; ++i) {
         HeldStart held = _held[i];
         _held[i] = HeldStart();
         if (held.chunk) {
-            Start(i, *held.chunk, held.loop, held.volume, held.pan);
+            started = Start(i, *held.chunk, held.loop, held.volume, held.pan) && started;
         }
     }
+    return started;
 }
 
-void AudioDevice::DropHeld(const AudioChunk& chunk)
+void AudioDevice::DropHeld(const MixerChunk& chunk)
 {
     for (HeldStart& held : _held) {
         if (held.chunk == &chunk) {
             held = HeldStart();
         }
     }
+}
+
+std::size_t AudioDevice::GetRecentSamples(int channel, float* samples, std::size_t count) const
+{
+    if (!IsChannel(channel) || channel >= _reservedChannels || !samples) {
+        return 0;
+    }
+    return _recent[channel]->CopyNewest(samples, count);
 }
 
 } // namespace platform

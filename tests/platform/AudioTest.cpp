@@ -7,7 +7,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -260,6 +262,37 @@ TEST_F(AudioTest, BadSettingsAndUnknownOutputsAreRefused)
     EXPECT_TRUE(platform::AudioDevice::Open(platform::AudioSettings(), &error)) << error;
 }
 
+TEST_F(AudioTest, OperationsOnMissingChannelsAnswerFalse)
+{
+    EXPECT_FALSE(device->Stop(8));
+    EXPECT_FALSE(device->SetVolume(-5, 0.5f));
+    EXPECT_FALSE(device->SetPan(8, 0.5f));
+    EXPECT_TRUE(device->Stop(7));
+    EXPECT_TRUE(device->SetVolume(platform::AudioDevice::AllChannels, 0.5f));
+    EXPECT_TRUE(device->PauseAll());
+    EXPECT_TRUE(device->PauseAll()) << "paused already";
+    EXPECT_TRUE(device->ResumeAll());
+}
+
+// A reserved channel keeps the newest samples mixed for it, mono; other
+// channels keep none.
+TEST_F(AudioTest, ReservedChannelKeepsItsNewestSamples)
+{
+    auto chunk = Load(MakeWav(2.0));
+    ASSERT_TRUE(chunk);
+    float samples[platform::AudioDevice::RECENT_SAMPLES + 1] = {};
+    ASSERT_EQ(device->Play(*chunk, 1, true, 0.2f), 1);
+    ASSERT_TRUE(WaitFor([&] {
+        return device->GetRecentSamples(1, samples, std::size(samples)) == platform::AudioDevice::RECENT_SAMPLES;
+    }));
+    // The generated tone peaks at 8000 / 32768, before the channel's volume.
+    const float peak = *std::max_element(samples, samples + platform::AudioDevice::RECENT_SAMPLES);
+    EXPECT_NEAR(peak, 8000.0f / 32768.0f, 0.02f);
+    EXPECT_EQ(device->Play(*chunk, 2), 2);
+    EXPECT_EQ(device->GetRecentSamples(2, samples, 64), 0u) << "not a reserved channel";
+    EXPECT_EQ(device->GetRecentSamples(1, nullptr, 64), 0u);
+}
+
 TEST_F(AudioTest, ShutdownClosesAnOpenDevice)
 {
     auto chunk = Load(MakeWav(0.5));
@@ -267,6 +300,13 @@ TEST_F(AudioTest, ShutdownClosesAnOpenDevice)
     platform::ShutdownAudio();
     EXPECT_EQ(device->Play(*chunk), -1);
     EXPECT_FALSE(device->IsPlaying(0));
+    // Every operation that changes the output answers that it did not work.
+    EXPECT_FALSE(device->Stop(platform::AudioDevice::AllChannels));
+    EXPECT_FALSE(device->SetVolume(2, 0.5f));
+    EXPECT_FALSE(device->SetPan(2, 0.5f));
+    EXPECT_FALSE(device->PauseAll());
+    EXPECT_FALSE(device->ResumeAll());
+    EXPECT_FALSE(device->Close()) << "closed already";
     chunk.reset();
     device.reset();
 
