@@ -59,10 +59,10 @@ std::array<float, SPECTRUM_BINS> ComputeSpectrum(const float* samples, std::size
     std::array<Complex, SPECTRUM_POINTS> data{};
     const std::size_t used = count < SPECTRUM_POINTS ? count : SPECTRUM_POINTS;
     const std::size_t padding = SPECTRUM_POINTS - used;
-    const float* newest = samples + (count - used);
+    const std::size_t first = count - used;
     const auto& window = HannWindow();
     for (std::size_t i = 0; i < used; ++i) {
-        data[padding + i] = Complex(newest[i] * window[padding + i], 0.0);
+        data[padding + i] = Complex(samples[first + i] * window[padding + i], 0.0);
     }
     Transform(data);
     // A sine of amplitude a gives a / 4 x N in its bin under the window.
