@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test.
-# Usage: tools/setup.sh [--tests]
+# Usage: tools/setup.sh [--tests] [--data]
 #   --tests  also prepares what only the test suite needs (a German locale
 #            for the number-format tests).
+#   --data   also installs what tools/make_data.py needs to redraw the game's
+#            data (Pillow for Debian's python3 and the DejaVu glyphs). Building,
+#            playing and testing never need them: the data is committed.
 set -euo pipefail
 
 packages=(
@@ -15,8 +18,16 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 want_tests=0
-[[ "${1:-}" == "--tests" ]] && want_tests=1
+want_data=0
+for arg in "$@"; do
+  case "$arg" in
+    --tests) want_tests=1 ;;
+    --data) want_data=1 ;;
+    *) echo "usage: $0 [--tests] [--data]" >&2; exit 2 ;;
+  esac
+done
 (( want_tests )) && packages+=(locales)
+(( want_data )) && packages+=(python3-pil fonts-dejavu-core)
 
 missing=()
 for p in "${packages[@]}"; do

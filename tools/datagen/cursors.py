@@ -1,23 +1,20 @@
-#!/usr/bin/env python3
-"""Draws the mouse-pointer pictures and the window icon of the game.
+"""The mouse-pointer pictures and the window icon (32 x 32 RGBA).
 
-Writes data/textures/cursor_normal.png, cursor_active.png,
-cursor_pressed.png, cursor_forbidden.png and icon.png (32 x 32 RGBA).
-The hotspots the program uses: normal (4, 1), active and pressed (7, 1),
-forbidden (15, 15), from the top-left corner.
-Usage: tools/make_cursor_pictures.py [output folder]
+data/textures/cursor_normal.png, cursor_active.png, cursor_pressed.png,
+cursor_forbidden.png and icon.png. The hotspots the program uses, from the
+top-left corner: normal (4, 1), active and pressed (7, 1), forbidden (15, 15).
+The pictures are sampled in plain Python and written by a small PNG writer of
+their own, so their bytes do not depend on the Pillow version.
 """
 import math
-import os
 import struct
-import sys
 import zlib
 
 SIZE = 32
 SAMPLES = 4  # per axis, for smooth edges
 
 
-def write_png(path, pixels):
+def png_bytes(pixels):
     """pixels: rows from the top of (r, g, b, a) tuples."""
     raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in pixels)
 
@@ -26,9 +23,8 @@ def write_png(path, pixels):
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", len(pixels[0]), len(pixels), 8, 6, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-                  + chunk(b"IEND", b""))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
 
 
 def inside_polygon(x, y, points):
@@ -127,9 +123,7 @@ def icon(x, y):
     return (30, 110, 170, 255)
 
 
-def main():
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "data", "textures")
-    os.makedirs(folder, exist_ok=True)
+def write(output):
     pictures = {
         "cursor_normal.png": outlined(ARROW, WHITE, BLACK),
         "cursor_active.png": outlined(HAND, WHITE, BLACK),
@@ -138,8 +132,4 @@ def main():
         "icon.png": icon,
     }
     for name, shade in pictures.items():
-        write_png(os.path.join(folder, name), render(shade))
-
-
-if __name__ == "__main__":
-    main()
+        output.write_bytes("data/textures/" + name, png_bytes(render(shade)))

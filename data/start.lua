@@ -1,0 +1,31 @@
+-- The start script: runs once at start-up, while the load screen shows.
+-- Every font and picture loaded here moves the load screen's bar one step on.
+
+-- Messages for the game as a whole.
+function GameFunc(message)
+    if message == "Screen saver done" then
+        Application.Close()
+    end
+end
+
+-- Messages of the main screen.
+function MainScreenFunc(message)
+    if message == "Main screen created" then
+        SendMessage("Main screen bubbles", "run")
+    end
+end
+
+-- The screensaver keeps its empty screen.
+if PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false) then
+    return
+end
+
+LoadResource("loadscreen_resources.xml")
+LoadControlTree("ui/loadscreen.xml")
+SendMessage("Load screen bubbles", "run")
+
+LoadResource("resources.xml")
+
+LoadControlTree("ui/mainscreen.xml")
+Sound:FadeInTrack("menu", 2.0)
+Application.StartGame()

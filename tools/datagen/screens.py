@@ -1,0 +1,208 @@
+"""The text files of the game: start-up settings, the default storage, the
+resources files, the UI files of the start-up screens and the start script.
+
+XML files are UTF-8 with tab indentation, as the program writes its own.
+"""
+import random
+
+TITLE = "Brimora Vantic Splash"
+ACTIVE_PLAYER = "Player"
+
+LOAD_BUBBLES = "Load screen bubbles"
+MAIN_BUBBLES = "Main screen bubbles"
+MAIN_SCREEN_CREATED = "Main screen created"
+MAIN_SCREEN_CLOSED = "Main screen closed"
+
+# The load bar's place on the load screen (logical units, origin at the
+# bottom left); its full width is that of its three pictures, 400.
+LOAD_BAR_POSITION = (200, 96)
+
+
+def _escape(value):
+    return (str(value).replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+            .replace('"', "&quot;"))
+
+
+class E:
+    """An element: name, attributes in order, child elements."""
+
+    def __init__(self, name, attributes=(), children=()):
+        self.name = name
+        self.attributes = list(attributes)
+        self.children = list(children)
+
+    def lines(self, depth=0):
+        indent = "\t" * depth
+        head = indent + "<" + self.name + "".join(' %s="%s"' % (k, _escape(v)) for k, v in self.attributes)
+        if not self.children:
+            return [head + "/>"]
+        result = [head + ">"]
+        for child in self.children:
+            result += child.lines(depth + 1)
+        return result + [indent + "</" + self.name + ">"]
+
+
+def _document(root):
+    return '<?xml version="1.0" encoding="utf-8"?>\n' + "\n".join(root.lines()) + "\n"
+
+
+def _number(value):
+    """A decimal without a needless fraction: 12, 12.5."""
+    text = "%.1f" % value
+    return text[:-2] if text.endswith(".0") else text
+
+
+def settings():
+    return _document(E("Settings", [
+        ("title", TITLE), ("path", "."), ("useAppData", "true"), ("recreateLog", "true"), ("dev", "false"),
+        ("locale", "en"), ("codepage", "1252"), ("ignoreSpaces", "false"), ("useGfxFileInfo", "false"),
+        ("screenshotSignature", "false"),
+    ]))
+
+
+def _variable(name, kind, value):
+    return E("Variable", [("name", name), ("type", kind), ("value", value)])
+
+
+def storage_default():
+    # In byte order of the names, as the program saves them. No active player:
+    # the first run takes it from GameInfo.xml.
+    return _document(E("Storage", [], [E("Globals", [], [
+        _variable("StartLuaFilename", "string", "start.lua"),
+        _variable("isCursorCustom", "bool", "true"),
+        _variable("isFullScreen", "bool", "false"),
+        _variable("splashes", "bool", "true"),
+    ])]))
+
+
+def game_info():
+    return _document(E("GameInfo", [], [E("ActivePlayer", [("name", ACTIVE_PLAYER)])]))
+
+
+def _screen(root_control):
+    return _document(E("ControlContainer", [], [root_control]))
+
+
+def splashes():
+    return _screen(E("SplashesControl"))
+
+
+def empty():
+    # The screensaver's screen: nothing drawn until its script loads more.
+    return _screen(E("FixedChildrenListControl"))
+
+
+def _textures(ids):
+    return E("Textures", [("upload", "always"), ("storage", "disk-preload")],
+             [E("texture", [("id", i), ("path", "textures/%s.png" % i)]) for i in ids])
+
+
+def loadscreen_resources(texture_ids):
+    """The pictures the load screen shows, loaded before it appears."""
+    return _document(E("Resources", [], [_textures(texture_ids)]))
+
+
+def resources(fonts, samples, tracks):
+    """What the game loads behind the load screen."""
+    return _document(E("Resources", [], [
+        E("Fonts", [], [E("font", [("name", n), ("track", t), ("spaceSize", s)]) for n, t, s in fonts]),
+        E("Sounds", [], [E("sample", [("id", i), ("path", p), ("mix", m)]) for i, p, m in samples]),
+        E("Music", [], [E("track", [("id", i), ("path", p)]) for i, p in tracks]),
+    ]))
+
+
+def _bubbles(receiver, bubble_ids, count, seed, left, right, lift, life):
+    """A BubblesLoadScreen of count bubbles spread over left..right, starting
+    below the screen's bottom and rising for about life seconds."""
+    rng = random.Random(seed)
+    column = (right - left) / count
+    bubbles = []
+    for n in range(count):
+        bubbles.append(E("bubble", [
+            ("x", _number(left + column * (n + rng.uniform(0.1, 0.5)))), ("varX", _number(column * 0.4)),
+            ("y", _number(-50 + rng.uniform(0, 20))), ("varY", _number(lift)),
+            ("amplitude", _number(rng.uniform(4, 9))), ("varAmplitude", "6"),
+            ("time", _number(life + rng.uniform(0, 1.5))), ("varTime", "3"),
+            ("speed", _number(rng.uniform(45, 60))), ("varSpeed", "30"),
+            ("size", _number(rng.uniform(12, 20))), ("varSize", "18"),
+        ]))
+    return E("BubblesLoadScreen", [], [
+        E("messageReceiver", [("name", receiver)]),
+        E("textures", [], [E("texture", [("id", i)]) for i in bubble_ids]),
+        E("bubbles", [], bubbles),
+    ])
+
+
+def loadscreen(bar_ids, bubble_ids):
+    start, body, end = bar_ids
+    x, y = LOAD_BAR_POSITION
+    return _screen(E("FixedChildrenListControl", [], [E("children", [], [
+        E("StartupProgressControl", [], [
+            E("position", [("x", x), ("y", y)]),
+            E("texture", [("start", start), ("body", body), ("end", end)]),
+        ]),
+        _bubbles(LOAD_BUBBLES, bubble_ids, 16, 1601, 80, 720, 120, 7),
+    ])]))
+
+
+def mainscreen(bubble_ids):
+    # The bubbles come before the definitions: they take messages by the time
+    # the screen reports itself.
+    return _screen(E("FixedChildrenListControl", [], [E("children", [], [
+        _bubbles(MAIN_BUBBLES, bubble_ids, 36, 1602, 0, 800, 300, 9),
+        E("DefinitionContainerControl", [], [E("children", [], [
+            E("CreationMessageDefinition", [], [
+                E("construction", [("receiver", "lua:MainScreenFunc"), ("message", MAIN_SCREEN_CREATED)]),
+                E("destruction", [("receiver", "lua:MainScreenFunc"), ("message", MAIN_SCREEN_CLOSED)]),
+            ]),
+            E("PlaySampleDefinition", [("name", "click")]),
+        ])]),
+    ])]))
+
+
+def start_script():
+    return """-- The start script: runs once at start-up, while the load screen shows.
+-- Every font and picture loaded here moves the load screen's bar one step on.
+
+-- Messages for the game as a whole.
+function GameFunc(message)
+    if message == "Screen saver done" then
+        Application.Close()
+    end
+end
+
+-- Messages of the main screen.
+function MainScreenFunc(message)
+    if message == "%(created)s" then
+        SendMessage("%(main_bubbles)s", "run")
+    end
+end
+
+-- The screensaver keeps its empty screen.
+if PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false) then
+    return
+end
+
+LoadResource("loadscreen_resources.xml")
+LoadControlTree("ui/loadscreen.xml")
+SendMessage("%(load_bubbles)s", "run")
+
+LoadResource("resources.xml")
+
+LoadControlTree("ui/mainscreen.xml")
+Sound:FadeInTrack("menu", 2.0)
+Application.StartGame()
+""" % {"created": MAIN_SCREEN_CREATED, "main_bubbles": MAIN_BUBBLES, "load_bubbles": LOAD_BUBBLES}
+
+
+def write(output, fonts, samples, tracks, bar_ids, bubble_ids):
+    output.write_text("data/settings.xml", settings())
+    output.write_text("data/StorageDefault.xml", storage_default())
+    output.write_text("data/GameInfo.xml", game_info())
+    output.write_text("data/Splashes.xml", splashes())
+    output.write_text("data/Empty.xml", empty())
+    output.write_text("data/loadscreen_resources.xml", loadscreen_resources(list(bar_ids) + list(bubble_ids)))
+    output.write_text("data/resources.xml", resources(fonts, samples, tracks))
+    output.write_text("data/ui/loadscreen.xml", loadscreen(bar_ids, bubble_ids))
+    output.write_text("data/ui/mainscreen.xml", mainscreen(bubble_ids))
+    output.write_text("data/start.lua", start_script())

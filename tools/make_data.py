@@ -1,0 +1,41 @@
+#!/usr/bin/python3
+"""Draws and writes all of the game's own data: data/ and the splash pictures
+in screenbranding/ beside it.
+
+Usage: tools/make_data.py [output root]   (default: the repository)
+
+Needs Debian's python3 with Pillow and the DejaVu fonts (tools/setup.sh
+--data). Every run writes the same bytes (fixed seeds, no time stamps), and
+its output is committed: building, playing and testing never run it.
+
+Known values a test can check:
+- screenbranding/*.jpg: 800 x 600; a flat disc around the centre (400, 300)
+  of radius at least 40 in the colour pictures.SPLASH_CENTRE_COLOURS names
+  (JPEG: within a few units).
+- the load bar: 400 x 24 in all (start 16, body 368, end 16), at
+  screens.LOAD_BAR_POSITION on the load screen.
+"""
+import os
+import sys
+
+sys.dont_write_bytecode = True
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from datagen import cursors, fonts, pictures, screens, sounds  # noqa: E402
+from datagen.output import Output  # noqa: E402
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    output = Output(os.path.normpath(root))
+    cursors.write(output)
+    bar_ids, bubble_ids = pictures.write(output)
+    font_entries = fonts.write(output)
+    samples, tracks = sounds.write(output)
+    screens.write(output, font_entries, samples, tracks, bar_ids, bubble_ids)
+    print("%d files written under %s" % (len(output.written), output.root))
+
+
+if __name__ == "__main__":
+    main()
