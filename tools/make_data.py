@@ -12,8 +12,10 @@ Known values a test can check:
 - screenbranding/*.jpg: 800 x 600; a flat disc around the centre (400, 300)
   of radius at least 40 in the colour pictures.SPLASH_CENTRE_COLOURS names
   (JPEG: within a few units).
-- the load bar: 400 x 24 in all (start 16, body 368, end 16), at
-  screens.LOAD_BAR_POSITION on the load screen.
+- the load bar: 400 x 24 in all (start 16, body 368, end 16), its lower
+  left corner at screens.LOAD_BAR_POSITION (200, 96) on the load screen; its
+  row 12 from the top (logical y 107 there) is (84, 182, 210) opaque from
+  x 3 to x W - 4 of a bar of width W (the caps' rounding and outline outside).
 """
 import os
 import sys
@@ -22,12 +24,17 @@ sys.dont_write_bytecode = True
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from datagen import cursors, fonts, pictures, screens, sounds  # noqa: E402
-from datagen.output import Output  # noqa: E402
+try:
+    from datagen import cursors, fonts, pictures, screens, sounds  # noqa: E402
+    from datagen.output import Output  # noqa: E402
+except ImportError as error:
+    sys.exit("%s: run tools/setup.sh --data first (Pillow for /usr/bin/python3)" % error)
 
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    if not os.path.isdir(fonts.DEJAVU):
+        sys.exit("%s is missing: run tools/setup.sh --data first" % fonts.DEJAVU)
     output = Output(os.path.normpath(root))
     cursors.write(output)
     bar_ids, bubble_ids = pictures.write(output)

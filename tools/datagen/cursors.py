@@ -10,6 +10,8 @@ import math
 import struct
 import zlib
 
+from .sampling import sample
+
 SIZE = 32
 SAMPLES = 4  # per axis, for smooth edges
 
@@ -40,29 +42,11 @@ def inside_polygon(x, y, points):
 
 
 def render(shade):
-    """shade(x, y) -> (r, g, b, a) or None at a sample point; averaged."""
-    rows = []
-    for py in range(SIZE):
-        row = []
-        for px in range(SIZE):
-            total = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    c = shade(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES)
-                    if c:
-                        a = c[3] / 255.0
-                        for k in range(3):
-                            total[k] += c[k] * a
-                        total[3] += a
-            n = SAMPLES * SAMPLES
-            alpha = total[3] / n
-            if alpha > 0:
-                colour = tuple(int(round(total[k] / total[3])) for k in range(3))
-            else:
-                colour = (0, 0, 0)
-            row.append(colour + (int(round(alpha * 255)),))
-        rows.append(row)
-    return rows
+    """shade(x, y) -> (r, g, b, a 0..255) or None at a sample point."""
+    def unit(x, y):
+        c = shade(x, y)
+        return c and c[:3] + (c[3] / 255.0,)
+    return sample(SIZE, SIZE, unit, SAMPLES)
 
 
 def outlined(points, fill, outline, width=1.2):

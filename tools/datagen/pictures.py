@@ -18,6 +18,7 @@ import random
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
 from .fonts import DEJAVU
+from .sampling import sample
 
 SPLASH_CENTRE_COLOURS = {
     "1_maker.jpg": (236, 182, 72),
@@ -41,27 +42,10 @@ def _over(below, above):
     return tuple((above[k] * above[3] + below[k] * below[3] * (1 - above[3])) / a for k in range(3)) + (a,)
 
 
-def _sample(width, height, shade, samples=4):
-    """An RGBA image whose pixels average shade(x, y) -> (r, g, b, a 0..1) or
-    None over samples x samples points, the colour weighted by alpha."""
+def _sample(width, height, shade):
+    """An RGBA image of shade(x, y) -> (r, g, b, alpha 0..1) or None."""
     image = Image.new("RGBA", (width, height))
-    pixels = image.load()
-    n = samples * samples
-    for py in range(height):
-        for px in range(width):
-            total = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(samples):
-                for sx in range(samples):
-                    c = shade(px + (sx + 0.5) / samples, py + (sy + 0.5) / samples)
-                    if c:
-                        for k in range(3):
-                            total[k] += c[k] * c[3]
-                        total[3] += c[3]
-            if total[3] > 0:
-                colour = tuple(int(round(total[k] / total[3])) for k in range(3))
-            else:
-                colour = (0, 0, 0)
-            pixels[px, py] = colour + (int(round(total[3] / n * 255)),)
+    image.putdata([pixel for row in sample(width, height, shade) for pixel in row])
     return image
 
 
