@@ -126,6 +126,11 @@ void BinaryDataWriter::WriteInt(int value)
     Append(&stored, sizeof(stored));
 }
 
+void BinaryDataWriter::WriteFloat(float value)
+{
+    Append(&value, sizeof(value));
+}
+
 void BinaryDataWriter::WriteString(const std::string& value)
 {
     WriteInt(static_cast<int>(value.size()));

@@ -24,6 +24,13 @@ public:
     std::string ReadString();
 
     int GetPosition() const { return ptr; }
+    // Whether that many more bytes can be read (false for a negative count):
+    // readers of counted records check the count against it before sizing
+    // anything by the count.
+    bool Holds(long long bytes) const
+    {
+        return bytes >= 0 && bytes <= static_cast<long long>(data.size()) - ptr;
+    }
     std::size_t GetSize() const { return data.size(); }
 
 private:
@@ -42,6 +49,7 @@ public:
     void WriteByte(unsigned char value);
     void WriteBool(bool value);
     void WriteInt(int value);
+    void WriteFloat(float value);
     // The length, then the bytes; an empty text writes the length 0, which
     // the reader refuses.
     void WriteString(const std::string& value);

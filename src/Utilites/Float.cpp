@@ -84,22 +84,27 @@ std::string Float::ToImage(float value)
 
 namespace utils {
 
-float StringToFloat(const std::string& text)
-{
-    float value = 0.0f;
-    TryStringToFloat(text, value);
-    return value;
-}
+float StringToFloat(const std::string& text) { return ParseFloat(text.c_str(), nullptr); }
 
 bool TryStringToFloat(const std::string& text, float& value)
 {
+    const char* start = text.c_str();
+    const char* end = nullptr;
+    value = ParseFloat(start, &end);
+    return end != start;
+}
+
+float ParseFloat(const char* text, const char** end)
+{
     // strtof under the "C" locale is the "%f" scan without the locale's
     // decimal separator.
-    const char* start = text.c_str();
-    char* end = nullptr;
+    char* stop = nullptr;
     const locale_t classic = ClassicLocale();
-    value = classic == static_cast<locale_t>(0) ? std::strtof(start, &end) : strtof_l(start, &end, classic);
-    return end != start;
+    const float value = classic == static_cast<locale_t>(0) ? std::strtof(text, &stop) : strtof_l(text, &stop, classic);
+    if (end) {
+        *end = stop;
+    }
+    return value;
 }
 
 } // namespace utils

@@ -28,5 +28,8 @@ float StringToFloat(const std::string& text);
 // The same scan; answers whether the text starts with a number at all (the
 // "%f" scan's count of 1).
 bool TryStringToFloat(const std::string& text, float& value);
+// The same scan of a C text, setting end to the first character after the
+// number (to text itself when there is none).
+float ParseFloat(const char* text, const char** end);
 
 } // namespace utils

@@ -124,9 +124,15 @@ int Int::DecimalLength(int n)
 
 namespace utils {
 
-int StringToInt(const std::string& text)
+int StringToInt(const std::string& text) { return ParseInt(text.c_str(), nullptr); }
+
+int ParseInt(const char* text, const char** end)
 {
-    const long value = std::strtol(text.c_str(), nullptr, 10);
+    char* stop = nullptr;
+    const long value = std::strtol(text, &stop, 10);
+    if (end) {
+        *end = stop;
+    }
     if (value > Int::MAX_VALUE) {
         return Int::MAX_VALUE;
     }

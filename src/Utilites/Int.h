@@ -32,5 +32,8 @@ namespace utils {
 // it (leading white space and a sign allowed); 0 when the text does not start
 // with a number; clamped to the int range.
 int StringToInt(const std::string& text);
+// The same scan of a C text, setting end to the first character after the
+// number (to text itself when there is none).
+int ParseInt(const char* text, const char** end);
 
 } // namespace utils

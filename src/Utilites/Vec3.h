@@ -16,4 +16,14 @@ struct Vec3 {
         z = z_;
     }
     float Dot(const Vec3& v) const { return x * v.x + y * v.y + z * v.z; }
+
+    // Turns the vector in place about one coordinate axis; angles in radians,
+    // counter-clockwise when looking against the axis.
+    void RotateX(float angle);
+    void RotateY(float angle);
+    void RotateZ(float angle);
+
+    // v turned by the angle about the axis (normalised first), right-handed
+    // for every direction of the axis. A zero axis names no turn: v stays.
+    static Vec3 RotateAboutAxis(const Vec3& v, const Vec3& axis, float angle);
 };

@@ -5,6 +5,7 @@
 #include "platform/Video.h"
 #include "platform/graphics/MatrixMath.h"
 #include "render/DeviceTexture.h"
+#include "render/RenderTarget.h"
 
 #include <cstring>
 #include <utility>
@@ -74,7 +75,8 @@ RenderDevice::RenderDevice()
     _alphaStack.push_back(1.0f);
 }
 
-RenderDevice::~RenderDevice() = default;
+// Targets still listed leave the list while it exists.
+RenderDevice::~RenderDevice() { ReleaseRenderTargets(); }
 
 std::uint64_t RenderDevice::GetAvailableTextureMemory() const
 {
@@ -260,6 +262,7 @@ bool RenderDevice::SetWindowed(bool windowed)
 
 bool RenderDevice::ResetWithCurrentSettings()
 {
+    ReleaseRenderTargets();
     for (DeviceTexture* texture : std::set<DeviceTexture*>(_dynamicTextures)) {
         texture->Unload();
     }
@@ -303,6 +306,7 @@ bool RenderDevice::IsDeviceLost()
 
 void RenderDevice::Release()
 {
+    ReleaseRenderTargets();
     _depthStencilSurface.reset();
     _currentTexture.reset();
     _d3dDevice.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Utilites/Color.h"
+#include "Utilites/ObjectSmartPointer.h"
 #include "Utilites/Rect.h"
 #include "Utilites/Vec3.h"
 #include "platform/graphics/GraphicsDevice.h"
@@ -19,6 +20,8 @@ class GameWindow;
 namespace Render {
 
 class DeviceTexture;
+class OldTexture;
+class RenderTarget;
 class VertexBuffer;
 
 using Vertex = platform::gfx::Vertex;
@@ -197,7 +200,36 @@ public:
     void DrawVertexBuffer(VertexBuffer& buffer);
     void DrawVertexArray(VertexBuffer& buffer);
 
+    // --- Render targets ------------------------------------------------------
+
+    // A new target of that size, kept in the device's list until released.
+    // Without a device, or when the device cannot make it, the failure is
+    // reported and the target is invalid.
+    HardPointer<RenderTarget> CreateRenderTarget(int width, int height);
+    // Drawing goes into the target (cleared to opaque white) until
+    // EndRenderTarget; the states are set again on each switch.
+    void BeginRenderTarget(RenderTarget& target);
+    void EndRenderTarget();
+    // Removes the target from the list; one not in it is a failed check.
+    void UnregisterRenderTarget(RenderTarget* target);
+    int GetRenderTargetCount() const { return _renderTargetCount; }
+    // A second window to present into. There is no second window: the
+    // failure is reported and drawing goes on into the back buffer.
+    void CreateSwapChainForWindow(platform::GameWindow* window);
+
+    // --- Capture -----------------------------------------------------------
+
+    // The last presented frame as "screenshots\<player id>_<seconds>.jpg" in
+    // the data folder ("_2", "_3" ... before ".jpg" when that name is
+    // taken); the name, or "" when it could not be saved.
+    std::string SaveScreenshot(int playerId);
+    // The current render target (without a source) or the source's picture,
+    // copied into a new device texture of the target, which then counts as a
+    // dynamic texture.
+    void CopyScreenToTexture(OldTexture& target, OldTexture* source);
+
 private:
+    friend class RenderTarget;
     platform::Size ChooseBackBufferSize() const;
     void MeasureDisplay();
     double GetDisplayRatio() const;
@@ -212,6 +244,9 @@ private:
     // textures are unloaded first and the states set again after.
     bool ResetWithCurrentSettings();
     void SetTextureStage(DeviceTexture& texture, bool silhouette);
+    void ReleaseRenderTargets();
+    // Back to the back buffer; errors are reported with the title "Error".
+    void SetBackBufferTarget();
 
     std::unique_ptr<platform::gfx::GraphicsSystem> _d3d;
     platform::gfx::DisplayMode _displayMode;
@@ -244,6 +279,8 @@ private:
     bool _utf8Text = false;
     std::set<DeviceTexture*> _dynamicTextures;
     bool _fog = false;
+    int _renderTargetCount = 0;
+    std::vector<HardPointer<RenderTarget>> _renderTargets;
 };
 
 // The device everything draws through.
