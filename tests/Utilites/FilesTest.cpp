@@ -256,10 +256,7 @@ TEST_F(FilesTest, BinaryDataRoundTripAndBounds)
     writer.WriteBool(true);
     writer.WriteByte(200);
     writer.WriteString("emitter");
-    const float half = 0.5f;
-    for (std::size_t i = 0; i < 4; ++i) {
-        writer.WriteByte(reinterpret_cast<const unsigned char*>(&half)[i]);
-    }
+    writer.WriteFloat(0.5f);
     ASSERT_TRUE(writer.SaveToFile(_folder + "effect.bin"));
     EXPECT_EQ(writer.GetBytes().size(), 4u + 1 + 1 + 4 + 7 + 4);
 
@@ -269,8 +266,12 @@ TEST_F(FilesTest, BinaryDataRoundTripAndBounds)
     EXPECT_TRUE(data.ReadBool());
     EXPECT_EQ(data.ReadByte(), 200);
     EXPECT_EQ(data.ReadString(), "emitter");
+    EXPECT_FALSE(data.Holds(5));
+    EXPECT_TRUE(data.Holds(4));
     EXPECT_EQ(data.ReadFloat(), 0.5f);
     EXPECT_EQ(ReadLog(), "");
+    EXPECT_TRUE(data.Holds(0));
+    EXPECT_FALSE(data.Holds(-1));
 
     // Past the end: reported, nothing read, the position stays.
     EXPECT_EQ(data.ReadInt(), 0);

@@ -129,6 +129,22 @@ TEST(Int, StringToIntReadsTheLeadingNumber)
     EXPECT_EQ(utils::StringToInt("99999999999"), 2147483647);
 }
 
+// Number after number in one text, as the model readers scan their lines.
+TEST(NumberText, ParsingTellsWhereTheNumberEnded)
+{
+    const char* text = "7\t-1.5e+000\t2 x";
+    const char* at = text;
+    EXPECT_EQ(utils::ParseInt(at, &at), 7);
+    EXPECT_EQ(utils::ParseFloat(at, &at), -1.5f);
+    EXPECT_EQ(utils::ParseFloat(at, &at), 2.0f);
+    const char* before = at;
+    EXPECT_EQ(utils::ParseFloat(at, &at), 0.0f);
+    EXPECT_EQ(at, before);
+    EXPECT_EQ(utils::ParseInt(at, &at), 0);
+    EXPECT_EQ(at, before);
+    EXPECT_EQ(utils::ParseInt("99999999999", nullptr), 2147483647);
+}
+
 TEST(Float, TextForms)
 {
     EXPECT_EQ(Float::ToImage(1.0f), "1.000000e+00/0x3F800000");
@@ -218,6 +234,10 @@ TEST(Float, TextFormsIgnoreTheCLocale)
     EXPECT_EQ(utils::StringToFloat(image), 1.0f);
     EXPECT_EQ(utils::StringToFloat("1.000000e+000"), 1.0f);
     EXPECT_EQ(utils::StringToFloat("0.75"), 0.75f);
+    const char* text = "0.25 1";
+    const char* end = nullptr;
+    EXPECT_EQ(utils::ParseFloat(text, &end), 0.25f);
+    EXPECT_EQ(end, text + 4);
     EXPECT_EQ(Float::ToString(2.5f, 1), "2.5");
 }
 

@@ -5,12 +5,14 @@
 #include "Utilites/FPoint.h"
 #include "Utilites/FloatPoint.h"
 #include "Utilites/HtmlLog.h"
+#include "Utilites/Math.h"
 #include "Utilites/Point.h"
 #include "Utilites/Rect.h"
 #include "Utilites/Vec3.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -201,9 +203,61 @@ TEST(Color, FromString)
     EXPECT_EQ(Reports(), std::vector<std::string>{"value[0] == '#'"});
 }
 
+TEST(Color, LerpTakesEveryByteFromTheSmallerValue)
+{
+    EXPECT_EQ(utils::LerpByte(200, 100, 0.25f), 175);
+    EXPECT_EQ(utils::LerpByte(100, 200, 0.25f), 125);
+    EXPECT_EQ(utils::LerpByte(0, 255, 1.0f), 255);
+    EXPECT_EQ(Color::Lerp(Color(120, 120, 120, 255), Color(255, 255, 255, 255), 0.5f), Color(187, 187, 187, 255));
+    EXPECT_EQ(Color::Lerp(Color(0, 100, 200, 40), Color(10, 50, 200, 0), 0.5f), Color(5, 75, 200, 20));
+}
+
 TEST(Vec3, Dot)
 {
     Vec3 v;
     v.Set(1.0f, 2.0f, 3.0f);
     EXPECT_EQ(v.Dot(Vec3(4.0f, -5.0f, 6.0f)), 12.0f);
+}
+
+void ExpectNear(const Vec3& a, const Vec3& b)
+{
+    EXPECT_NEAR(a.x, b.x, 1e-5f);
+    EXPECT_NEAR(a.y, b.y, 1e-5f);
+    EXPECT_NEAR(a.z, b.z, 1e-5f);
+}
+
+// Rodrigues' formula, for comparison: v cos a + (k x v) sin a + k (k.v)(1 - cos a).
+Vec3 Rodrigues(const Vec3& v, Vec3 k, float angle)
+{
+    const float length = std::sqrt(k.Dot(k));
+    k = Vec3(k.x / length, k.y / length, k.z / length);
+    const float c = std::cos(angle), s = std::sin(angle), d = k.Dot(v) * (1 - c);
+    return Vec3(v.x * c + (k.y * v.z - k.z * v.y) * s + k.x * d, v.y * c + (k.z * v.x - k.x * v.z) * s + k.y * d,
+        v.z * c + (k.x * v.y - k.y * v.x) * s + k.z * d);
+}
+
+TEST(Vec3, RotationsAboutTheAxesAndAnyAxis)
+{
+    Vec3 v(0, 1, 0);
+    v.RotateX(Math::HALF_PI);
+    ExpectNear(v, Vec3(0, 0, 1));
+    v = Vec3(1, 0, 0);
+    v.RotateY(Math::HALF_PI);
+    ExpectNear(v, Vec3(0, 0, -1));
+    v = Vec3(1, 0, 0);
+    v.RotateZ(Math::HALF_PI);
+    ExpectNear(v, Vec3(0, 1, 0));
+
+    ExpectNear(Vec3::RotateAboutAxis(Vec3(0, 1, 0), Vec3(1, 0, 0), Math::HALF_PI), Vec3(0, 0, 1));
+    ExpectNear(Vec3::RotateAboutAxis(Vec3(0, 1, 0), Vec3(1, 0, 0), -Math::HALF_PI), Vec3(0, 0, -1));
+    ExpectNear(Vec3::RotateAboutAxis(Vec3(0, 1, 0), Vec3(-2, 0, 0), Math::HALF_PI), Vec3(0, 0, -1));
+    const Vec3 axes[] = {Vec3(0, 0, 3), Vec3(0, 1, 0), Vec3(1, 2, 3), Vec3(-0.5f, 0.2f, -1), Vec3(1, 0.01f, 0)};
+    for (const Vec3& axis : axes) {
+        for (float angle : {0.3f, -1.2f, 2.5f}) {
+            SCOPED_TRACE(angle);
+            ExpectNear(Vec3::RotateAboutAxis(Vec3(0.3f, -0.7f, 0.5f), axis, angle),
+                Rodrigues(Vec3(0.3f, -0.7f, 0.5f), axis, angle));
+        }
+    }
+    ExpectNear(Vec3::RotateAboutAxis(Vec3(1, 2, 3), Vec3(), 1.0f), Vec3(1, 2, 3));
 }
