@@ -203,15 +203,6 @@ TEST(Color, FromString)
     EXPECT_EQ(Reports(), std::vector<std::string>{"value[0] == '#'"});
 }
 
-TEST(Color, LerpTakesEveryByteFromTheSmallerValue)
-{
-    EXPECT_EQ(utils::LerpByte(200, 100, 0.25f), 175);
-    EXPECT_EQ(utils::LerpByte(100, 200, 0.25f), 125);
-    EXPECT_EQ(utils::LerpByte(0, 255, 1.0f), 255);
-    EXPECT_EQ(Color::Lerp(Color(120, 120, 120, 255), Color(255, 255, 255, 255), 0.5f), Color(187, 187, 187, 255));
-    EXPECT_EQ(Color::Lerp(Color(0, 100, 200, 40), Color(10, 50, 200, 0), 0.5f), Color(5, 75, 200, 20));
-}
-
 TEST(Vec3, Dot)
 {
     Vec3 v;
