@@ -5,7 +5,7 @@
 // counters.
 
 #include "GeneratedModels.h"
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 #include "platform/MessageBox.h"
 #include "platform/Video.h"
 #include "render/LoadedVertexBuffer.h"
