@@ -4,6 +4,7 @@
 // Texture loading: the same files loaded into native textures (decode,
 // conversion, opacity map, upload to the device) and given back.
 
+#include "HeadlessDevice.h"
 #include "Utilites/HostServices.h"
 #include "Utilites/UsingPointer.h"
 #include "platform/MessageBox.h"
@@ -177,18 +178,7 @@ void BM_BareJpeg(benchmark::State& state) { DecodeAll(state, jpegFiles, &BareJpe
 
 std::unique_ptr<platform::GameWindow> window;
 
-bool CreateDevice()
-{
-    std::string error;
-    if (!platform::InitVideo(&error)) {
-        return false;
-    }
-    platform::WindowSettings settings;
-    settings.hidden = true;
-    settings.vsync = false;
-    window = platform::GameWindow::Create(settings, &error);
-    return window && Render::device.CreateDevice(window.get(), false);
-}
+bool CreateDevice() { return bench::CreateHeadlessDevice(window); }
 
 void ReleaseDevice()
 {

@@ -5,9 +5,9 @@
 // counters.
 
 #include "GeneratedModels.h"
+#include "HeadlessDevice.h"
 #include "Utilites/HostServices.h"
 #include "platform/MessageBox.h"
-#include "platform/Video.h"
 #include "render/LoadedVertexBuffer.h"
 #include "render/ModelCache.h"
 #include "render/RenderDevice.h"
@@ -48,15 +48,7 @@ bool Setup()
     platform::SetMessageBoxesLogOnly(true);
     modelName = folder + "/grid.ase";
     std::ofstream(modelName) << model_files::AseFile(model_files::AseObject(model_files::Grid(GRID, GRID)));
-    std::string error;
-    if (!platform::InitVideo(&error)) {
-        return false;
-    }
-    platform::WindowSettings settings;
-    settings.hidden = true;
-    settings.vsync = false;
-    window = platform::GameWindow::Create(settings, &error);
-    return window && Render::device.CreateDevice(window.get(), false);
+    return bench::CreateHeadlessDevice(window);
 }
 
 void TearDown()

@@ -214,6 +214,21 @@ bool CopyFile(const std::string& source, const std::string& destination, bool fa
 
 void SetPackedFileReader(PackedFileReader reader) { packedFileReader = reader; }
 
+bool ReplaceFileContent(const std::string& name, const void* data, std::size_t size)
+{
+    const std::string target = ResolvePath(name);
+    const std::string temporary = ResolvePath(name + ".new");
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    if (!WriteNewFile(temporary, false, 0644, [bytes, size](int out) { return WriteAll(out, bytes, size); })) {
+        return false;
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 void CreateDirectories(const std::string& path)
 {
     for (size_t i = 0; i < path.size(); ++i) {

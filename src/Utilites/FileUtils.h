@@ -27,6 +27,12 @@ bool MoveFile(const std::string& from, const std::string& to);
 // partial destination; a file is never copied onto itself.
 bool CopyFile(const std::string& source, const std::string& destination, bool failIfExists);
 
+// Makes the bytes the whole content of the file: they are written beside it
+// under the name + ".new" and then moved over it, so that a failed write
+// never leaves a cut file behind. False, with the file as it was, when that
+// fails.
+bool ReplaceFileContent(const std::string& name, const void* data, std::size_t size);
+
 // Creates every folder named by the text before each separator ('\\' or '/')
 // of the path. Errors, an existing folder included, are ignored.
 void CreateDirectories(const std::string& path);

@@ -144,23 +144,7 @@ bool GfxFileInfo::WriteFile(const std::string& path) const
         PutUint32(out, static_cast<std::uint32_t>(entry.components));
         out.push_back(entry.alphaChannel ? 1 : 0);
     }
-    // Written beside the target and moved over it, so that a failed write
-    // never leaves a cut cache behind.
-    std::string temporary = path + ".new";
-    ImageFile file(temporary, "wb");
-    if (!file) {
-        return false;
-    }
-    bool written = out.empty() || std::fwrite(out.data(), 1, out.size(), file.Get()) == out.size();
-    if (!file.Close() || !written) {
-        std::remove(utils::ResolvePath(temporary).c_str());
-        return false;
-    }
-    if (std::rename(utils::ResolvePath(temporary).c_str(), utils::ResolvePath(path).c_str()) != 0) {
-        std::remove(utils::ResolvePath(temporary).c_str());
-        return false;
-    }
-    return true;
+    return utils::ReplaceFileContent(path, out.data(), out.size());
 }
 
 const GfxFileInfo::Entry* GfxFileInfo::Find(const std::string& fileName) const

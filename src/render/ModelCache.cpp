@@ -2,11 +2,8 @@
 
 #include "Utilites/BinaryData.h"
 #include "Utilites/FileUtils.h"
-#include "Utilites/HostServices.h"
 #include "Utilites/HtmlLog.h"
 #include "platform/UserFolders.h"
-
-#include <cstdio>
 
 namespace Render {
 
@@ -64,16 +61,7 @@ bool ModelCache::Load(const std::string& modelName, const std::function<bool(Bin
 
 bool ModelCache::WriteFile(const std::string& cacheName, const BinaryDataWriter& data)
 {
-    const std::string temporary = cacheName + ".new";
-    if (!data.SaveToFile(temporary)) {
-        std::remove(utils::ResolvePath(temporary).c_str());
-        return false;
-    }
-    if (std::rename(utils::ResolvePath(temporary).c_str(), utils::ResolvePath(cacheName).c_str()) != 0) {
-        std::remove(utils::ResolvePath(temporary).c_str());
-        return false;
-    }
-    return true;
+    return utils::ReplaceFileContent(cacheName, data.GetBytes().data(), data.GetBytes().size());
 }
 
 bool ModelCache::Save(const std::string& modelName, const BinaryDataWriter& data)

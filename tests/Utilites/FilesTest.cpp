@@ -170,6 +170,19 @@ TEST_F(FilesTest, CopyHonoursTheFlagAndNeverHarmsTheSource)
     EXPECT_FALSE(Exists(_folder + "out.png"));
 }
 
+TEST_F(FilesTest, ReplacedContentIsWholeOrNotAtAll)
+{
+    EXPECT_TRUE(utils::ReplaceFileContent(_folder + "cache.bin", "first", 5));
+    EXPECT_TRUE(utils::ReplaceFileContent(_folder + "Cache.BIN", "2nd", 3));
+    EXPECT_EQ(ReadFile(_folder + "cache.bin"), "2nd");
+    EXPECT_FALSE(Exists(_folder + "cache.bin.new"));
+    // A folder in the way of the temporary file: nothing changes.
+    ::mkdir((_folder + "cache.bin.new").c_str(), 0755);
+    EXPECT_FALSE(utils::ReplaceFileContent(_folder + "cache.bin", "third", 5));
+    EXPECT_EQ(ReadFile(_folder + "cache.bin"), "2nd");
+    EXPECT_FALSE(utils::ReplaceFileContent(_folder + "missing/cache.bin", "x", 1));
+}
+
 TEST_F(FilesTest, ListingFiltersByMaskAndAttributesInNameOrder)
 {
     for (const char* name : {"1_a.jpg", "11_a.jpg", "1_B.JPG", "1_c.png", "normal.txt", ".hidden"}) {
