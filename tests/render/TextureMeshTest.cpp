@@ -63,6 +63,14 @@ private:
     int _height;
 };
 
+void ExpectRange(const RecordingTexture::Quad& quad, float xStart, float xEnd, float yStart, float yEnd)
+{
+    EXPECT_EQ(quad.xStart, xStart);
+    EXPECT_EQ(quad.xEnd, xEnd);
+    EXPECT_EQ(quad.yStart, yStart);
+    EXPECT_EQ(quad.yEnd, yEnd);
+}
+
 class TextureMeshTest : public ::testing::Test {
 protected:
     void SetUp() override { testing_support::ClearLog(); }
@@ -89,10 +97,7 @@ TEST_F(TextureMeshTest, WholePictureOnOneCell)
     mesh.Draw();
     ASSERT_EQ(texture->quads.size(), 1u);
     const RecordingTexture::Quad& quad = texture->quads[0];
-    EXPECT_EQ(quad.xStart, 0.0f);
-    EXPECT_EQ(quad.xEnd, 1.0f);
-    EXPECT_EQ(quad.yStart, 0.0f);
-    EXPECT_EQ(quad.yEnd, 1.0f);
+    ExpectRange(quad, 0.0f, 1.0f, 0.0f, 1.0f);
     // Corners in strip order: (0, 0), (1, 0), (0, 1), (1, 1).
     EXPECT_EQ(quad.x[1], 64.0f);
     EXPECT_EQ(quad.y[2], 32.0f);
@@ -114,10 +119,8 @@ TEST_F(TextureMeshTest, PartOfThePictureOverAFinerGrid)
     // Columns outside, rows inside: cell (3, 1) is the last one drawn.
     ASSERT_EQ(texture->quads.size(), 8u);
     const RecordingTexture::Quad& cell = texture->quads[7];
-    EXPECT_EQ(cell.xStart, 0.375f);
-    EXPECT_EQ(cell.xEnd, 0.5f);
-    EXPECT_EQ(cell.yStart, 0.5f);
-    EXPECT_EQ(cell.yEnd, 1.0f);
+    ExpectRange(cell, 0.375f, 0.5f, 0.5f, 1.0f);
+    ExpectRange(texture->quads[0], 0.0f, 0.125f, 0.0f, 0.5f);
     EXPECT_EQ(cell.x[3], 40.0f);
     EXPECT_EQ(cell.y[3], 35.0f);
     EXPECT_EQ(cell.colors[3].a, 7);
