@@ -1,0 +1,178 @@
+#include "controls/ControlContainer.h"
+
+#include "Utilites/Bool.h"
+#include "Utilites/Int.h"
+#include "controls/Control.h"
+#include "controls/ControlFactory.h"
+#include "controls/InputEvents.h"
+#include "controls/Message.h"
+#include "controls/MessageServer.h"
+#include "xml/XmlElement.h"
+
+ControlContainer::ControlContainer(const WeakPointer<XmlElement>& xe)
+    : _isButtonDown(false), _isMouseCaptured(false), _lastMouseX(0), _lastMouseY(0), _isControlFlowInside(false)
+{
+    if (!Verify(xe != NULL)) {
+        return;
+    }
+    _root = ControlFactory::CreateControl(WeakPointer<Control>(), xe->GetFirstChildElement());
+}
+
+template <class Step>
+void ControlContainer::Enter(Step step)
+{
+    if (!Verify(!_isControlFlowInside)) {
+        return;
+    }
+    _isControlFlowInside = true;
+    // The tree stays alive while it is walked, whatever a handler does.
+    HardPointer<Control> root = _root;
+    if (root != NULL) {
+        step(*root);
+    }
+    _isControlFlowInside = false;
+    root = nullptr;
+    MessageServer::DeliverPostedMessages();
+}
+
+void ControlContainer::SendMoveEvent(const HardPointer<MouseMoveEvent>& event)
+{
+    if (_root != NULL) {
+        _root->OnMouseMove(event);
+    }
+    if (_isMouseCaptured && !event->IsCaptureConfirmed()) {
+        _isMouseCaptured = false;
+    }
+}
+
+void ControlContainer::SendMouseMove(int x, int y)
+{
+    _lastMouseX = x;
+    _lastMouseY = y;
+    SendMoveEvent(HardPointer<MouseMoveEvent>(new MouseMoveEvent(x, y, _isMouseCaptured)));
+}
+
+void ControlContainer::OnMouseMove(int x, int y)
+{
+    Enter([this, x, y](Control&) { SendMouseMove(x, y); });
+}
+
+void ControlContainer::Draw()
+{
+    Enter([this](Control& root) {
+        SendMouseMove(_lastMouseX, _lastMouseY);
+        root.Draw();
+    });
+}
+
+void ControlContainer::Update(float dt)
+{
+    Enter([dt](Control& root) {
+        float step = dt > 1.0f ? 1.0f : dt;
+        if (!Verify(step > 0)) {
+            return;
+        }
+        root.Update(step);
+    });
+}
+
+void ControlContainer::PressButton(int x, int y, bool isDoubleClick)
+{
+    HardPointer<MouseDownEvent> event(isDoubleClick ? new MouseDoubleClickEvent(_isMouseCaptured)
+                                                    : new MouseDownEvent(_isMouseCaptured));
+    SendMouseMove(x, y);
+    if (_isButtonDown) {
+        return;
+    }
+    _isButtonDown = true;
+    if (_root != NULL) {
+        _root->OnMouseDown(event);
+    }
+    _isMouseCaptured = event->IsMouseCaptured();
+    SendMouseMove(x, y);
+}
+
+void ControlContainer::OnMouseDown(int x, int y)
+{
+    Enter([this, x, y](Control&) { PressButton(x, y, false); });
+}
+
+void ControlContainer::OnDoubleClick(int x, int y)
+{
+    Enter([this, x, y](Control&) { PressButton(x, y, true); });
+}
+
+void ControlContainer::OnMouseUp(int x, int y)
+{
+    Enter([this, x, y](Control& root) {
+        SendMouseMove(x, y);
+        if (!_isButtonDown) {
+            return;
+        }
+        _isButtonDown = false;
+        HardPointer<MouseUpEvent> event(new MouseUpEvent(_isMouseCaptured));
+        root.OnMouseUp(event);
+        _isMouseCaptured = event->IsMouseCaptured();
+        SendMouseMove(x, y);
+    });
+}
+
+void ControlContainer::OnRightButtonDown()
+{
+    Enter([this](Control&) {
+        SendMoveEvent(HardPointer<MouseMoveEvent>(new RightButtonDownEvent(_lastMouseX, _lastMouseY, _isMouseCaptured)));
+    });
+}
+
+void ControlContainer::OnRightButtonUp()
+{
+    Enter([this](Control&) {
+        SendMoveEvent(HardPointer<MouseMoveEvent>(new RightButtonUpEvent(_lastMouseX, _lastMouseY, _isMouseCaptured)));
+    });
+}
+
+void ControlContainer::OnRightButtonDouble()
+{
+    Enter([this](Control&) {
+        SendMoveEvent(
+            HardPointer<MouseMoveEvent>(new RightButtonDoubleEvent(_lastMouseX, _lastMouseY, _isMouseCaptured)));
+    });
+}
+
+void ControlContainer::SendKeyPress(const std::string& param)
+{
+    int value = Int::Parse(param);
+    if (value < 0) {
+        // Below -255 the code is out of range; tested before negating, since
+        // the lowest int has no positive counterpart.
+        int code = value < -255 ? 256 : -value;
+        if (!Verify(1 <= code && code <= 255)) {
+            return;
+        }
+        SendMoveEvent(HardPointer<MouseMoveEvent>(new KeyDownEvent(_lastMouseX, _lastMouseY, _isMouseCaptured, code)));
+        return;
+    }
+    int code = value;
+    if (!Verify(0 <= code && code <= 255)) {
+        return;
+    }
+    SendMoveEvent(HardPointer<MouseMoveEvent>(
+        new CharEvent(_lastMouseX, _lastMouseY, _isMouseCaptured, static_cast<unsigned char>(code))));
+}
+
+void ControlContainer::SendWheel(const std::string& param)
+{
+    bool isForward = Bool::Parse(param);
+    SendMoveEvent(HardPointer<MouseMoveEvent>(new MouseWheelEvent(_lastMouseX, _lastMouseY, _isMouseCaptured, isForward)));
+}
+
+void ControlContainer::OnMessage(const Message& message)
+{
+    Enter([this, &message](Control&) {
+        if (message.name == "KeyPress") {
+            SendKeyPress(message.param);
+        } else if (message.name == "MouseWheel") {
+            SendWheel(message.param);
+        }
+    });
+}

@@ -1,0 +1,113 @@
+#include "controls/ControlFactory.h"
+
+#include "Utilites/HtmlLog.h"
+#include "Utilites/Timer.h"
+#include "controls/DefinitionContainerControl.h"
+#include "xml/XmlElement.h"
+
+#include <unordered_map>
+
+namespace {
+
+template <class Creator>
+using CreatorTable = std::unordered_map<std::string, Creator>;
+
+CreatorTable<ControlCreator>& ControlCreators()
+{
+    static CreatorTable<ControlCreator> creators;
+    return creators;
+}
+
+CreatorTable<DefinitionCreator>& DefinitionCreators()
+{
+    static CreatorTable<DefinitionCreator> creators;
+    return creators;
+}
+
+template <class Creator>
+void Register(CreatorTable<Creator>& table, const std::string& name, Creator creator)
+{
+    if (!Verify(creator != nullptr)) {
+        return;
+    }
+    typename CreatorTable<Creator>::iterator i = table.find(name);
+    if (i != table.end() && i->second != creator) {
+        ReportError("Class '" + name + "' already registered");
+    }
+    table[name] = creator;
+}
+
+template <class Creator>
+Creator FindCreator(const CreatorTable<Creator>& table, const std::string& name)
+{
+    typename CreatorTable<Creator>::const_iterator i = table.find(name);
+    return i == table.end() ? nullptr : i->second;
+}
+
+// The element of an unknown class, put into a definition list at (0, 0).
+HardPointer<XmlElement> WrapIntoDefinitionList(const WeakPointer<XmlElement>& xe)
+{
+    HardPointer<XmlElement> wrapper(new XmlElement("DefinitionContainerControl"));
+    HardPointer<XmlElement> position(new XmlElement("position"));
+    position->SetAttribute("x", "0");
+    position->SetAttribute("y", "0");
+    HardPointer<XmlElement> children(new XmlElement("children"));
+    children->AppendChild(HardPointer<XmlNode>(new XmlElement(xe)));
+    wrapper->AppendChild(position);
+    wrapper->AppendChild(children);
+    return wrapper;
+}
+
+} // namespace
+
+HardPointer<Control> CreateControlByName(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
+{
+    ControlCreator creator = FindCreator(ControlCreators(), xe->GetName());
+    return creator != nullptr ? creator(parent, xe) : HardPointer<Control>();
+}
+
+HardPointer<Definition> CreateDefinitionByName(const WeakPointer<XmlElement>& xe, const std::string& name)
+{
+    DefinitionCreator creator = FindCreator(DefinitionCreators(), name);
+    return creator != nullptr ? creator(xe) : HardPointer<Definition>();
+}
+
+HardPointer<Control> ControlFactory::CreateControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
+{
+    TimePauser pauser;
+    if (!Verify(xe != NULL)) {
+        return HardPointer<Control>();
+    }
+    HardPointer<Control> control = CreateControlByName(parent, xe);
+    if (control != NULL) {
+        return control;
+    }
+    HardPointer<XmlElement> wrapper = WrapIntoDefinitionList(xe);
+    return HardPointer<Control>(new DefinitionContainerControl(parent, wrapper));
+}
+
+HardPointer<Definition> ControlFactory::CreateDefinition(const WeakPointer<XmlElement>& xe)
+{
+    TimePauser pauser;
+    if (!Verify(xe != NULL)) {
+        return HardPointer<Definition>();
+    }
+    std::string name = xe->GetName();
+    HardPointer<Definition> definition = CreateDefinitionByName(xe, name);
+    if (definition == NULL) {
+        // The report names the class for whoever edits the file.
+        WriteToLog("Unknown control or definition class \"" + name + "\"");
+        Assert(false);
+    }
+    return definition;
+}
+
+void ControlFactory::RegisterControl(const std::string& name, ControlCreator creator)
+{
+    Register(ControlCreators(), name, creator);
+}
+
+void ControlFactory::RegisterDefinition(const std::string& name, DefinitionCreator creator)
+{
+    Register(DefinitionCreators(), name, creator);
+}

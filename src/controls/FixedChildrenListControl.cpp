@@ -1,0 +1,77 @@
+#include "controls/FixedChildrenListControl.h"
+
+#include "controls/ControlFactory.h"
+#include "xml/XmlElement.h"
+
+namespace {
+
+WeakPointer<XmlElement> FindChildrenElement(const WeakPointer<XmlElement>& xe)
+{
+    WeakPointer<XmlElement> children = xe->GetChildElement("children");
+    if (children == NULL && xe->FindChildElement("position") == NULL && xe->RefName() == "FixedChildrenListControl") {
+        return xe;
+    }
+    return children;
+}
+
+} // namespace
+
+FixedChildrenListControl::FixedChildrenListControl(const WeakPointer<Control>& parent,
+                                                   const WeakPointer<XmlElement>& xe)
+    : Control(parent, xe)
+{
+    if (xe == NULL) {
+        return;
+    }
+    WeakPointer<XmlElement> children = FindChildrenElement(xe);
+    if (children == NULL) {
+        return;
+    }
+    WeakPointer<Control> self(this);
+    for (WeakPointer<XmlElement> child = children->GetFirstChildElement(); child != NULL;
+         child = child->GetNextElement()) {
+        _children.push_back(ControlFactory::CreateControl(self, child));
+    }
+}
+
+FixedChildrenListControl::~FixedChildrenListControl()
+{
+    for (HardPointer<Control>& child : _children) {
+        child = nullptr;
+    }
+}
+
+void FixedChildrenListControl::OnMouseDown(const WeakPointer<MouseDownEvent>& event)
+{
+    for (const HardPointer<Control>& child : _children) {
+        child->OnMouseDown(event);
+    }
+}
+
+void FixedChildrenListControl::OnMouseUp(const WeakPointer<MouseUpEvent>& event)
+{
+    for (const HardPointer<Control>& child : _children) {
+        child->OnMouseUp(event);
+    }
+}
+
+void FixedChildrenListControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
+{
+    for (const HardPointer<Control>& child : _children) {
+        child->OnMouseMove(event);
+    }
+}
+
+void FixedChildrenListControl::Draw()
+{
+    for (auto child = _children.rbegin(); child != _children.rend(); ++child) {
+        (*child)->Draw();
+    }
+}
+
+void FixedChildrenListControl::Update(float dt)
+{
+    for (const HardPointer<Control>& child : _children) {
+        child->Update(dt);
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Utilites/ObjectSmartPointer.h"
+#include "Utilites/Point.h"
+
+class MouseMoveEvent;
+
+// A second base of controls that handle button presses: presses and releases
+// carry no position, so such a control remembers the position of the last
+// move it saw (in its own frame, after the transformations of the containers
+// above it) and tests the press against that.
+class MousePosRememberer : public Interface {
+public:
+    MousePosRememberer() = default;
+
+    void RememberMousePos(const WeakPointer<MouseMoveEvent>& event);
+    Point GetRememberedPos() const { return _rememberedPos; }
+
+private:
+    Point _rememberedPos;
+};

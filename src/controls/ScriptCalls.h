@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace Core {
+
+// The calls of global script functions by name that the control framework
+// makes: "lua:" message receivers and activity conditions. The script host
+// registers them at start-up; it reports script errors itself (title
+// "Error") and answers the default result. Until it has registered, every
+// call is reported that way.
+struct ScriptCallHooks {
+    // The function with one text argument, no result.
+    std::function<void(const std::string& function, const std::string& text)> callWithText;
+    // The function with one text argument and a boolean result.
+    std::function<bool(const std::string& function, const std::string& text)> callBool;
+};
+
+void SetScriptCallHooks(ScriptCallHooks hooks);
+
+void CallScriptFunction(const std::string& function, const std::string& text);
+// False on any error.
+bool CallScriptFunctionBool(const std::string& function, const std::string& text);
+
+} // namespace Core
