@@ -67,12 +67,15 @@ void ControlContainer::Draw()
 
 void ControlContainer::Update(float dt)
 {
+    if (dt > 1.0f) {
+        dt = 1.0f;
+    }
     Enter([dt](Control& root) {
-        float step = dt > 1.0f ? 1.0f : dt;
-        if (!Verify(step > 0)) {
-            return;
+        // A step that is not positive (or not a number) would turn the
+        // controls' speeds and fades upside down: the tree waits for the next.
+        if (Verify(dt > 0)) {
+            root.Update(dt);
         }
-        root.Update(step);
     });
 }
 

@@ -38,7 +38,7 @@ public:
     // reported and waits for the next delivery. Called by the root container
     // at the end of each of its entry points.
     static void DeliverPostedMessages();
-    static const std::size_t MAX_DELIVERED_AT_ONCE = 10000;
+    static constexpr std::size_t MAX_DELIVERED_AT_ONCE = 10000;
 
     // The shutdown check, after the control tree is gone: asserts that no
     // receiver is registered; answers whether none is.
