@@ -14,7 +14,7 @@ struct FishWayStep;
 // The box a tank client reports as occupied; kind 4 is a box.
 class VolumeObject : public Interface {
 public:
-    static const int BOX = 4;
+    static constexpr int BOX = 4;
 
     // The coordinates are truncated toward zero; z is not kept.
     VolumeObject(float x, float y, float z, float width, float height);
