@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Utilites/ObjectSmartPointer.h"
+#include "controls/Control.h"
 
-class Control;
+#include <string>
+
 class MouseMoveEvent;
 class XmlElement;
 struct Message;

@@ -44,16 +44,13 @@ Creator FindCreator(const CreatorTable<Creator>& table, const std::string& name)
     return i == table.end() ? nullptr : i->second;
 }
 
-// The element of an unknown class, put into a definition list at (0, 0).
+// The element of an unknown class, put into a definition list at (0, 0)
+// (a list without "position" stands there).
 HardPointer<XmlElement> WrapIntoDefinitionList(const WeakPointer<XmlElement>& xe)
 {
     HardPointer<XmlElement> wrapper(new XmlElement("DefinitionContainerControl"));
-    HardPointer<XmlElement> position(new XmlElement("position"));
-    position->SetAttribute("x", "0");
-    position->SetAttribute("y", "0");
     HardPointer<XmlElement> children(new XmlElement("children"));
     children->AppendChild(HardPointer<XmlNode>(new XmlElement(xe)));
-    wrapper->AppendChild(position);
     wrapper->AppendChild(children);
     return wrapper;
 }
@@ -62,7 +59,8 @@ HardPointer<XmlElement> WrapIntoDefinitionList(const WeakPointer<XmlElement>& xe
 
 HardPointer<Control> CreateControlByName(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
 {
-    ControlCreator creator = FindCreator(ControlCreators(), xe->GetName());
+    xe->SetVisited();
+    ControlCreator creator = FindCreator(ControlCreators(), xe->RefName());
     return creator != nullptr ? creator(parent, xe) : HardPointer<Control>();
 }
 

@@ -8,7 +8,7 @@ namespace {
 WeakPointer<XmlElement> FindChildrenElement(const WeakPointer<XmlElement>& xe)
 {
     WeakPointer<XmlElement> children = xe->GetChildElement("children");
-    if (children == NULL && xe->FindChildElement("position") == NULL && xe->RefName() == "FixedChildrenListControl") {
+    if (children == NULL && xe->RefName() == "FixedChildrenListControl" && xe->FindChildElement("position") == NULL) {
         return xe;
     }
     return children;

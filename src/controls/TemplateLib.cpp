@@ -12,6 +12,8 @@
 #include "xml/XmlText.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -25,21 +27,35 @@ std::map<std::string, HardPointer<XmlElement>>& AllTemplates()
     return templates;
 }
 
-// The kinds of child node a template may hold.
-enum class NodeKind { Element, Text, Comment, Other };
-
-NodeKind KindOf(const WeakPointer<XmlNode>& node)
+// Visits the child nodes of the element in order: elements and texts go to
+// their visitors, comments are skipped, and any other kind of node is
+// reported. The next node is taken before a visitor runs, so a visitor may
+// replace the node it is given.
+template <class OnElement, class OnText>
+void ForEachChildNode(XmlElement& element, OnElement onElement, OnText onText)
 {
-    if (node.IsKindOf<XmlElement>()) {
-        return NodeKind::Element;
+    XmlNode* next = nullptr;
+    for (XmlNode* node = element.PeekFirstChild(); node != nullptr; node = next) {
+        next = node->PeekNextNode();
+        if (XmlElement* child = node->ToElement()) {
+            onElement(*child);
+        } else if (XmlText* text = node->ToText()) {
+            onText(*text);
+        } else if (dynamic_cast<XmlComment*>(node) == nullptr) {
+            Assert(false);
+        }
     }
-    if (node.IsKindOf<XmlText>()) {
-        return NodeKind::Text;
+}
+
+// The same for the attributes; a visitor may replace the one it is given.
+template <class Visit>
+void ForEachAttribute(XmlElement& element, Visit visit)
+{
+    XmlAttribute* next = nullptr;
+    for (XmlAttribute* attribute = element.PeekFirstAttribute(); attribute != nullptr; attribute = next) {
+        next = attribute->PeekNextAttribute();
+        visit(*attribute);
     }
-    if (node.IsKindOf<XmlComment>()) {
-        return NodeKind::Comment;
-    }
-    return NodeKind::Other;
 }
 
 // "div" holding one "line" with the text: a string resource as a template.
@@ -65,70 +81,76 @@ HardPointer<XmlElement> CreateResourceDiv(const std::string& name)
 
 // Text parameters.
 
-// Replaces every occurrence of what below the element; answers whether
-// anything was replaced.
-bool ReplaceText(XmlElement& element, const std::string& what, const std::string& value)
+// (parameter, value) pairs, replaced in this order.
+using TextParameters = std::vector<std::pair<std::string, std::string>>;
+
+// The value with the parameters replaced, when any of them occurs; marks
+// the parameters that were.
+bool Replace(const std::string& value, const TextParameters& parameters, std::vector<bool>& isChanged,
+             std::string& result)
 {
-    bool isChanged = false;
-    bool isDefineText = element.RefName() == "defineText";
-    WeakPointer<XmlAttribute> next;
-    for (WeakPointer<XmlAttribute> attribute = element.FindFirstAttribute(); attribute != NULL; attribute = next) {
-        next = attribute->FindNextAttribute();
-        if (isDefineText && attribute->PeekName() == "template") {
+    const std::string* current = &value;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (current->find(parameters[i].first) == std::string::npos) {
             continue;
         }
-        std::string text = attribute->GetValue();
+        if (current == &value) {
+            result = value;
+            current = &result;
+        }
         bool isReplaced = false;
-        String::ReplaceAll(text, what, value, isReplaced);
-        if (isReplaced) {
-            attribute->ReplaceWith(HardPointer<XmlAttribute>(new XmlAttribute(attribute->PeekName(), text)));
-            isChanged = true;
-        }
+        String::ReplaceAll(result, parameters[i].first, parameters[i].second, isReplaced);
+        isChanged[i] = isChanged[i] || isReplaced;
     }
-    WeakPointer<XmlNode> nextNode;
-    for (WeakPointer<XmlNode> node = element.FindFirstChild(); node != NULL; node = nextNode) {
-        nextNode = node->FindNextNode();
-        switch (KindOf(node)) {
-        case NodeKind::Element:
-            isChanged = ReplaceText(*node.DynamicCast<XmlElement>(), what, value) || isChanged;
-            break;
-        case NodeKind::Text: {
-            std::string text = node.DynamicCast<XmlText>()->GetText();
-            bool isReplaced = false;
-            String::ReplaceAll(text, what, value, isReplaced);
-            if (isReplaced) {
-                node->ReplaceWith(HardPointer<XmlNode>(new XmlText(text)));
-                isChanged = true;
+    return current != &value;
+}
+
+// Replaces the parameters below the element in one walk; the same as one
+// walk per parameter, since each value takes them in order.
+void ReplaceText(XmlElement& element, const TextParameters& parameters, std::vector<bool>& isChanged)
+{
+    bool isDefineText = element.RefName() == "defineText";
+    std::string replaced;
+    ForEachAttribute(element, [&](XmlAttribute& attribute) {
+        if (isDefineText && attribute.PeekName() == "template") {
+            return;
+        }
+        if (Replace(attribute.PeekValue(), parameters, isChanged, replaced)) {
+            attribute.ReplaceWith(HardPointer<XmlAttribute>(new XmlAttribute(attribute.PeekName(), replaced)));
+        }
+    });
+    ForEachChildNode(
+        element, [&](XmlElement& child) { ReplaceText(child, parameters, isChanged); },
+        [&](XmlText& text) {
+            if (Replace(text.PeekText(), parameters, isChanged, replaced)) {
+                text.ReplaceWith(HardPointer<XmlNode>(new XmlText(replaced)));
             }
-            break;
-        }
-        case NodeKind::Comment:
-            break;
-        case NodeKind::Other:
-            Assert(false);
-            break;
-        }
+        });
+}
+
+// Every parameter must occur.
+void SetTextParameters(const WeakPointer<XmlElement>& where, const TextParameters& parameters)
+{
+    if (!Verify(where != NULL)) {
+        return;
     }
-    return isChanged;
+    std::vector<bool> isChangedFlags(parameters.size(), false);
+    ReplaceText(*where, parameters, isChangedFlags);
+    for (bool isChanged : isChangedFlags) {
+        Assert(isChanged);
+    }
 }
 
 bool ContainsText(XmlElement& element, const std::string& what)
 {
-    for (WeakPointer<XmlAttribute> a = element.FindFirstAttribute(); a != NULL; a = a->FindNextAttribute()) {
-        if (a->GetValue().find(what) != std::string::npos) {
-            return true;
-        }
-    }
-    for (WeakPointer<XmlNode> node = element.FindFirstChild(); node != NULL; node = node->FindNextNode()) {
-        NodeKind kind = KindOf(node);
-        if (kind == NodeKind::Element && ContainsText(*node.DynamicCast<XmlElement>(), what)) {
-            return true;
-        }
-        if (kind == NodeKind::Text && node.DynamicCast<XmlText>()->PeekText().find(what) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    bool isFound = false;
+    ForEachAttribute(element, [&](XmlAttribute& attribute) {
+        isFound = isFound || attribute.PeekValue().find(what) != std::string::npos;
+    });
+    ForEachChildNode(
+        element, [&](XmlElement& child) { isFound = isFound || ContainsText(child, what); },
+        [&](XmlText& text) { isFound = isFound || text.PeekText().find(what) != std::string::npos; });
+    return isFound;
 }
 
 // Element parameters: every element named what below the element is passed
@@ -179,24 +201,10 @@ void CheckTemplateTree(XmlElement& element)
         VerifyAs(xe->GetFirstChild() == NULL, "xe->GetFirstChildNode() == NULL");
         return;
     }
-    for (WeakPointer<XmlAttribute> a = element.FindFirstAttribute(); a != NULL; a = a->FindNextAttribute()) {
-        CheckBrackets(a->GetValue());
-    }
-    for (WeakPointer<XmlNode> node = element.FindFirstChild(); node != NULL; node = node->FindNextNode()) {
-        switch (KindOf(node)) {
-        case NodeKind::Element:
-            CheckTemplateTree(*node.DynamicCast<XmlElement>());
-            break;
-        case NodeKind::Text:
-            CheckBrackets(node.DynamicCast<XmlText>()->PeekText());
-            break;
-        case NodeKind::Comment:
-            break;
-        case NodeKind::Other:
-            Assert(false);
-            break;
-        }
-    }
+    ForEachAttribute(element, [](XmlAttribute& attribute) { CheckBrackets(attribute.PeekValue()); });
+    ForEachChildNode(
+        element, [](XmlElement& child) { CheckTemplateTree(child); },
+        [](XmlText& text) { CheckBrackets(text.PeekText()); });
 }
 
 // Instances. Each check throws under the guard of CheckFullyInstantiated,
@@ -232,28 +240,16 @@ void CheckInstantiatedTree(XmlElement& element)
     const std::string& elementName = element.RefName();
     VerifyAs(!TemplateLib::IsElementParameter(elementName), "!IsElementParameter(elementName)");
     bool isDefineText = elementName == "defineText";
-    for (WeakPointer<XmlAttribute> a = element.FindFirstAttribute(); a != NULL; a = a->FindNextAttribute()) {
-        if (isDefineText && a->PeekName() == "template") {
-            CheckParameterDeclaration(a->GetValue());
+    ForEachAttribute(element, [isDefineText](XmlAttribute& attribute) {
+        if (isDefineText && attribute.PeekName() == "template") {
+            CheckParameterDeclaration(attribute.PeekValue());
         } else {
-            CheckAttributeInstantiated(a->GetValue());
+            CheckAttributeInstantiated(attribute.PeekValue());
         }
-    }
-    for (WeakPointer<XmlNode> node = element.FindFirstChild(); node != NULL; node = node->FindNextNode()) {
-        switch (KindOf(node)) {
-        case NodeKind::Element:
-            CheckInstantiatedTree(*node.DynamicCast<XmlElement>());
-            break;
-        case NodeKind::Text:
-            CheckTextInstantiated(node.DynamicCast<XmlText>()->PeekText());
-            break;
-        case NodeKind::Comment:
-            break;
-        case NodeKind::Other:
-            Assert(false);
-            break;
-        }
-    }
+    });
+    ForEachChildNode(
+        element, [](XmlElement& child) { CheckInstantiatedTree(child); },
+        [](XmlText& text) { CheckTextInstantiated(text.PeekText()); });
 }
 
 bool IsCurrentFolderWritable() { return ::access(".", W_OK) == 0; }
@@ -406,8 +402,7 @@ void TemplateLib::SetTextParameter(const WeakPointer<XmlElement>& where, const s
     if (!Verify(where != NULL) || !Verify(IsTextParameter(what))) {
         return;
     }
-    bool isChanged = ReplaceText(*where, what, value);
-    Assert(isChanged);
+    SetTextParameters(where, TextParameters{{what, value}});
 }
 
 void TemplateLib::SetElementParameter(const WeakPointer<XmlElement>& where, const std::string& what,
@@ -472,8 +467,12 @@ void TemplateLib::ApplyChanges(const WeakPointer<XmlElement>& instance, const We
     if (changes == NULL) {
         return;
     }
+    TextParameters parameters;
     for (WeakPointer<XmlAttribute> a = changes->GetFirstAttribute(); a != NULL; a = a->GetNextAttribute()) {
-        SetTextParameter(instance, "[" + a->PeekName() + "]", a->GetValue());
+        parameters.emplace_back("[" + a->PeekName() + "]", a->PeekValue());
+    }
+    if (!parameters.empty()) {
+        SetTextParameters(instance, parameters);
     }
     for (WeakPointer<XmlElement> child = changes->GetFirstChildElement(); child != NULL;
          child = child->GetNextElement()) {
@@ -519,7 +518,8 @@ void TemplateLib::SubstituteLocale(const WeakPointer<XmlElement>& where)
     if (!ContainsText(*where, LOCALE_PARAMETER)) {
         return;
     }
-    ReplaceText(*where, LOCALE_PARAMETER, GetCurrentLocale());
+    std::vector<bool> isChanged(1, false);
+    ReplaceText(*where, TextParameters{{LOCALE_PARAMETER, GetCurrentLocale()}}, isChanged);
 }
 
 // Parameter names.

@@ -109,6 +109,16 @@ WeakPointer<XmlAttribute> XmlAttribute::FindNextAttribute() const
     return _nextAttribute->GetSelf();
 }
 
+XmlAttribute* XmlAttribute::PeekNextAttribute() const
+{
+    if (_nextAttribute == NULL) {
+        return nullptr;
+    }
+    // Only the tail barrier has no next attribute.
+    XmlAttribute* next = _nextAttribute.Get();
+    return next != nullptr && next->_nextAttribute != NULL ? next : nullptr;
+}
+
 WeakPointer<XmlAttribute> XmlAttribute::GetNextAttribute() const
 {
     WeakPointer<XmlAttribute> next = FindNextAttribute();

@@ -32,10 +32,13 @@ public:
     void SetValue(std::string value);
     std::string GetName() const;
     std::string GetValue() const { return _value; }
-    // The name without a copy, for lookups.
+    // The name and the value without a copy, for lookups and scans.
     const std::string& PeekName() const { return _name; }
+    const std::string& PeekValue() const { return _value; }
 
     WeakPointer<XmlAttribute> FindNextAttribute() const;
+    // The next attribute without a pointer copy or a read mark, or null.
+    XmlAttribute* PeekNextAttribute() const;
     WeakPointer<XmlAttribute> GetNextAttribute() const;
 
     void SetVisited() { _isVisited = true; }

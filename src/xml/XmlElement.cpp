@@ -29,11 +29,14 @@ XmlElement::XmlElement(WeakPointer<XmlElement> source)
     if (from == nullptr) {
         return;
     }
-    SetName(from->_name);
-    for (WeakPointer<XmlAttribute> a = from->FindFirstAttribute(); a != NULL; a = a->FindNextAttribute()) {
-        AppendAttribute(HardPointer<XmlAttribute>(new XmlAttribute(a)));
+    // The source's names were checked when it was made: they are taken as
+    // they are, and the attributes without a duplicate check.
+    _name = from->_name;
+    for (XmlAttribute* a = from->PeekFirstAttribute(); a != nullptr; a = a->PeekNextAttribute()) {
+        CreateAttributeBarriers();
+        _attributeTail->InsertBefore(HardPointer<XmlAttribute>(new XmlAttribute(WeakPointer<XmlAttribute>(a))));
     }
-    for (WeakPointer<XmlNode> child = from->FindFirstChild(); child != NULL; child = child->FindNextNode()) {
+    for (XmlNode* child = from->PeekFirstChild(); child != nullptr; child = child->PeekNextNode()) {
         if (child->IsSignificant()) {
             AppendChild(child->Clone());
         }
@@ -149,6 +152,11 @@ WeakPointer<XmlAttribute> XmlElement::FindFirstAttribute() const
     return _attributeHead->FindNextAttribute();
 }
 
+XmlAttribute* XmlElement::PeekFirstAttribute() const
+{
+    return _attributeHead == NULL ? nullptr : _attributeHead->PeekNextAttribute();
+}
+
 WeakPointer<XmlAttribute> XmlElement::GetFirstAttribute() const
 {
     WeakPointer<XmlAttribute> attribute = FindFirstAttribute();
@@ -160,12 +168,7 @@ WeakPointer<XmlAttribute> XmlElement::GetFirstAttribute() const
 
 WeakPointer<XmlAttribute> XmlElement::FindAttribute(const std::string& name) const
 {
-    for (WeakPointer<XmlAttribute> a = FindFirstAttribute(); a != NULL; a = a->FindNextAttribute()) {
-        if (a->PeekName() == name) {
-            return a;
-        }
-    }
-    return WeakPointer<XmlAttribute>();
+    return WeakPointer<XmlAttribute>(FindAttributeByName(name));
 }
 
 WeakPointer<XmlAttribute> XmlElement::GetAttribute(const std::string& name) const
@@ -192,25 +195,25 @@ std::string XmlElement::GetAttributeValue(const std::string& name) const
 int XmlElement::GetIntAttribute(const std::string& name) const
 {
     XmlAttribute* attribute = GetAttribute(name).Get();
-    return attribute ? Int::Parse(attribute->GetValue()) : 0;
+    return attribute ? Int::Parse(attribute->PeekValue()) : 0;
 }
 
 bool XmlElement::GetBoolAttribute(const std::string& name) const
 {
     XmlAttribute* attribute = GetAttribute(name).Get();
-    return attribute ? Bool::Parse(attribute->GetValue()) : false;
+    return attribute ? Bool::Parse(attribute->PeekValue()) : false;
 }
 
 float XmlElement::GetFloatAttribute(const std::string& name) const
 {
     XmlAttribute* attribute = GetAttribute(name).Get();
-    return attribute ? utils::StringToFloat(attribute->GetValue()) : 0.0f;
+    return attribute ? utils::StringToFloat(attribute->PeekValue()) : 0.0f;
 }
 
 Color XmlElement::GetColorAttribute(const std::string& name) const
 {
     XmlAttribute* attribute = GetAttribute(name).Get();
-    return attribute ? Color::FromString(attribute->GetValue()) : Color();
+    return attribute ? Color::FromString(attribute->PeekValue()) : Color();
 }
 
 Rect XmlElement::GetRect() const
@@ -225,19 +228,19 @@ Rect XmlElement::GetRect() const
 int XmlElement::GetIntAttributeOr(const std::string& name, int defaultValue) const
 {
     WeakPointer<XmlAttribute> attribute = GetAttribute(name);
-    return attribute != NULL ? Int::Parse(attribute->GetValue()) : defaultValue;
+    return attribute != NULL ? Int::Parse(attribute->PeekValue()) : defaultValue;
 }
 
 bool XmlElement::GetBoolAttributeOr(const std::string& name, bool defaultValue) const
 {
     WeakPointer<XmlAttribute> attribute = GetAttribute(name);
-    return attribute != NULL ? Bool::Parse(attribute->GetValue()) : defaultValue;
+    return attribute != NULL ? Bool::Parse(attribute->PeekValue()) : defaultValue;
 }
 
 float XmlElement::GetFloatAttributeOr(const std::string& name, float defaultValue) const
 {
     WeakPointer<XmlAttribute> attribute = GetAttribute(name);
-    return attribute != NULL ? utils::StringToFloat(attribute->GetValue()) : defaultValue;
+    return attribute != NULL ? utils::StringToFloat(attribute->PeekValue()) : defaultValue;
 }
 
 std::string XmlElement::GetStringAttributeOr(const std::string& name, const std::string& defaultValue) const
@@ -344,6 +347,11 @@ WeakPointer<XmlNode> XmlElement::FindFirstChild() const
     return _childHead->FindNextNode();
 }
 
+XmlNode* XmlElement::PeekFirstChild() const
+{
+    return _childHead == NULL ? nullptr : _childHead->PeekNextNode();
+}
+
 WeakPointer<XmlNode> XmlElement::GetFirstChild() const
 {
     WeakPointer<XmlNode> child = FindFirstChild();
@@ -366,14 +374,10 @@ bool XmlElement::HasChildren() const
 
 WeakPointer<XmlElement> XmlElement::FindFirstChildElement() const
 {
-    WeakPointer<XmlNode> first = FindFirstChild();
-    if (first == NULL) {
+    if (_childHead == NULL) {
         return WeakPointer<XmlElement>();
     }
-    if (first.IsKindOf<XmlElement>()) {
-        return first.DynamicCast<XmlElement>();
-    }
-    return first->FindNextElement();
+    return _childHead->FindNextElement();
 }
 
 WeakPointer<XmlElement> XmlElement::GetFirstChildElement() const
@@ -383,12 +387,23 @@ WeakPointer<XmlElement> XmlElement::GetFirstChildElement() const
     return child;
 }
 
+// Every control built from a file looks up its children by name: the list is
+// walked on its raw links, as FindNextElement does.
 WeakPointer<XmlElement> XmlElement::FindChildElement(const std::string& name) const
 {
-    for (WeakPointer<XmlElement> child = FindFirstChildElement(); child != NULL; child = child->FindNextElement()) {
-        if (child->PeekName() == name) {
-            return child;
+    if (_childHead == NULL) {
+        return WeakPointer<XmlElement>();
+    }
+    for (const XmlNode* node = _childHead.Get(); node != nullptr && node->_nextNode != NULL;) {
+        XmlNode* next = node->_nextNode.Get();
+        if (next == nullptr) {
+            break;
         }
+        XmlElement* element = next->ToElement();
+        if (element != nullptr && element->_name == name) {
+            return WeakPointer<XmlElement>(element);
+        }
+        node = next;
     }
     return WeakPointer<XmlElement>();
 }
@@ -455,10 +470,10 @@ HardPointer<XmlNode> XmlElement::Clone()
 void XmlElement::VisitAll()
 {
     OnVisit();
-    for (WeakPointer<XmlAttribute> a = FindFirstAttribute(); a != NULL; a = a->FindNextAttribute()) {
+    for (XmlAttribute* a = PeekFirstAttribute(); a != nullptr; a = a->PeekNextAttribute()) {
         a->OnVisit();
     }
-    for (WeakPointer<XmlNode> child = FindFirstChild(); child != NULL; child = child->FindNextNode()) {
+    for (XmlNode* child = PeekFirstChild(); child != nullptr; child = child->PeekNextNode()) {
         child->VisitAll();
     }
 }

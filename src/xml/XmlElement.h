@@ -32,6 +32,7 @@ public:
     bool IsVisited() override;
     void WriteMarked(WeakPointer<XmlOutText> out) override;
     void ToTinyXml(TiXmlNode* parent) override;
+    XmlElement* ToElement() override { return this; }
 
     void SetName(std::string name);
     std::string GetName();
@@ -46,6 +47,8 @@ public:
     std::string GetAttributeValue(const std::string& name) const;
     WeakPointer<XmlAttribute> GetFirstAttribute() const;
     WeakPointer<XmlAttribute> FindFirstAttribute() const;
+    // The first attribute without a pointer copy or a read mark, or null.
+    XmlAttribute* PeekFirstAttribute() const;
 
     // Typed attributes. The required forms report a missing attribute with the
     // pointer's "_object != NULL" check and then read as 0, false, 0.0 or white.
@@ -91,6 +94,8 @@ public:
     // Children.
     WeakPointer<XmlNode> GetFirstChild() const;
     WeakPointer<XmlNode> FindFirstChild() const;
+    // The first child node without a pointer copy or a read mark, or null.
+    XmlNode* PeekFirstChild() const;
     WeakPointer<XmlNode> FindLastChild() const;
     WeakPointer<XmlElement> GetFirstChildElement() const;
     WeakPointer<XmlElement> FindFirstChildElement() const;

@@ -52,6 +52,16 @@ WeakPointer<XmlNode> XmlNode::FindNextNode() const
     return _nextNode->GetSelf();
 }
 
+XmlNode* XmlNode::PeekNextNode() const
+{
+    if (_nextNode == NULL) {
+        return nullptr;
+    }
+    // Only the tail barrier has no next node.
+    XmlNode* next = _nextNode.Get();
+    return next != nullptr && next->_nextNode != NULL ? next : nullptr;
+}
+
 WeakPointer<XmlNode> XmlNode::FindPrevNode() const
 {
     if (_prevNode == NULL) {
@@ -82,12 +92,20 @@ void XmlNode::Mark(const WeakPointer<XmlNode>& node)
     }
 }
 
+// Runs for every element that readers and control builders visit: the list
+// is walked on its raw links, with one kind test per node. The tail barrier
+// is no element and ends every list.
 WeakPointer<XmlElement> XmlNode::FindNextElement() const
 {
-    for (WeakPointer<XmlNode> node = FindNextNode(); node != NULL; node = node->FindNextNode()) {
-        if (node.IsKindOf<XmlElement>()) {
-            return node.DynamicCast<XmlElement>();
+    for (const XmlNode* node = this; node != nullptr && node->_nextNode != NULL;) {
+        XmlNode* next = node->_nextNode.Get();
+        if (next == nullptr) {
+            break;
         }
+        if (XmlElement* element = next->ToElement()) {
+            return WeakPointer<XmlElement>(element);
+        }
+        node = next;
     }
     return WeakPointer<XmlElement>();
 }

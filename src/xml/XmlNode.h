@@ -7,6 +7,7 @@
 
 class XmlElement;
 class XmlOutText;
+class XmlText;
 class TiXmlNode;
 
 // A node of an element's child list: an element, a text or a comment. Each
@@ -33,10 +34,18 @@ public:
     virtual void WriteMarked(WeakPointer<XmlOutText> out);
     // Appends a TinyXML copy of the node as the last child of the parent.
     virtual void ToTinyXml(TiXmlNode* parent) = 0;
+    // This node as an element or a text, else null: the kind test of the
+    // walks over child lists, much cheaper than a cast across the object
+    // model's virtual base.
+    virtual XmlElement* ToElement() { return nullptr; }
+    virtual XmlText* ToText() { return nullptr; }
 
     // Neighbours; null at either end of the list and for a node in no list.
     // Find... marks nothing, Get... marks what it returns.
     WeakPointer<XmlNode> FindNextNode() const;
+    // The next node without a pointer copy or a read mark; null at the end
+    // of the list: for walks that visit every node of a tree.
+    XmlNode* PeekNextNode() const;
     WeakPointer<XmlNode> FindPrevNode() const;
     WeakPointer<XmlNode> GetNextNode() const;
 

@@ -20,6 +20,7 @@ public:
     bool IsSignificant() override { return !_isWhitespace; }
     void WriteMarked(WeakPointer<XmlOutText> out) override;
     void ToTinyXml(TiXmlNode* parent) override;
+    XmlText* ToText() override { return this; }
 
     void SetValue(std::string value);
     std::string GetText() const { return _value; }
