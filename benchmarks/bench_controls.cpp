@@ -25,11 +25,11 @@
 
 namespace {
 
-const int GROUPS = 80;
+const int GROUPS = 87;
 
-// One group: a positioned list of leaf lists, three template instances (two
-// filled from "changes", one sharing the body), a construction message and
-// a nested list.
+// One group of ten controls: a positioned list of leaf lists, two template
+// instances (one filled from "changes", one sharing the registered body), a
+// construction message among the controls and a nested list.
 void WriteGroup(std::ostringstream& out, int n)
 {
     out << "\t\t\t<FixedChildrenListControl>\n\t\t\t\t<position x=\"" << n % 40 << "\" y=\"" << n / 40 << "\"/>\n";
@@ -38,10 +38,8 @@ void WriteGroup(std::ostringstream& out, int n)
         out << "\t\t\t\t\t<FixedChildrenListControl><position x=\"" << leaf * 10 << "\" y=\"5\"/>"
             << "</FixedChildrenListControl>\n";
     }
-    for (int cell = 0; cell < 2; ++cell) {
-        out << "\t\t\t\t\t<TemplateInstanceControl><base templateName=\"cell\"/>"
-            << "<changes x=\"" << cell * 20 << "\" y=\"" << n << "\"/></TemplateInstanceControl>\n";
-    }
+    out << "\t\t\t\t\t<TemplateInstanceControl><base templateName=\"cell\"/>"
+        << "<changes x=\"" << n % 7 << "\" y=\"" << n << "\"/></TemplateInstanceControl>\n";
     out << "\t\t\t\t\t<TemplateInstanceControl><position x=\"3\"/><base templateName=\"plain\"/>"
         << "</TemplateInstanceControl>\n";
     out << "\t\t\t\t\t<CreationMessageDefinition><construction receiver=\"null\" message=\"null\"/>"
