@@ -3,7 +3,7 @@
 // its file, against reading the same file with the XML reader alone, in the
 // same run; and the build alone from a document read once.
 
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 #include "controls/ControlContainer.h"
 #include "controls/ControlCoreClasses.h"
 #include "controls/MessageServer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Utilites/Variable.h"
 #include "controls/FixedChildrenListControl.h"
-#include "storage/Variable.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "controls/TemplateLib.h"
 
 #include "Utilites/Assert.h"
+#include "Utilites/HostServices.h"
 #include "Utilites/String.h"
-#include "app/host/Host.h"
 #include "controls/CheckTexts.h"
 #include "render/LoadScreen.h"
 #include "render/ResourceManager.h"

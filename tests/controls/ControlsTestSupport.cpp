@@ -1,7 +1,7 @@
 #include "ControlsTestSupport.h"
 
+#include "Utilites/HostServices.h"
 #include "Utilites/Int.h"
-#include "app/host/Host.h"
 #include "controls/ControlCoreClasses.h"
 #include "controls/ControlFactory.h"
 #include "controls/CursorLook.h"
