@@ -4,6 +4,7 @@
 #include "Utilites/HostServices.h"
 #include "Utilites/String.h"
 #include "controls/CheckTexts.h"
+#include "controls/XmlFiles.h"
 #include "render/LoadScreen.h"
 #include "render/ResourceManager.h"
 #include "storage/TextSettings.h"
@@ -268,14 +269,8 @@ void SaveNotFullyInstantiated(const WeakPointer<XmlElement>& xe)
 template <class Action>
 void ForEachTemplateInFile(const std::string& fileName, Action action)
 {
-    HardPointer<XmlDocumentRead> document;
-    try {
-        document = XmlDocumentRead::Open(fileName);
-    } catch (const AssertionFailedException&) {
-        // Reported by the reader; the file adds nothing.
-        if (AssertThrowDepth() > 0) {
-            throw;
-        }
+    HardPointer<XmlDocumentRead> document = ReadXmlFile(fileName);
+    if (document == NULL) {
         return;
     }
     WeakPointer<XmlElement> root = document->GetRoot();

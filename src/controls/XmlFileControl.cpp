@@ -1,6 +1,7 @@
 #include "controls/XmlFileControl.h"
 
 #include "controls/TemplateLib.h"
+#include "controls/XmlFiles.h"
 #include "xml/XmlDocumentRead.h"
 
 XmlFileControl::XmlFileControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
@@ -18,14 +19,8 @@ XmlFileControl::XmlFileControl(const WeakPointer<Control>& parent, const WeakPoi
     if (fileName.empty()) {
         return;
     }
-    HardPointer<XmlDocumentRead> document;
-    try {
-        document = XmlDocumentRead::Open(fileName);
-    } catch (const AssertionFailedException&) {
-        // The reader has reported the file; a caller with a guard learns it too.
-        if (AssertThrowDepth() > 0) {
-            throw;
-        }
+    HardPointer<XmlDocumentRead> document = ReadXmlFile(fileName);
+    if (document == NULL) {
         return;
     }
     CreateChild(document->GetRoot());

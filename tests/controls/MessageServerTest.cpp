@@ -173,8 +173,6 @@ TEST_F(ControlsTest, NullNamedReceiverIsNeverRegistered)
 
 TEST_F(ControlsTest, ReceiverNameComesFromTheElement)
 {
-    std::vector<Call> calls;
-    InstallScriptDouble(calls);
     HardPointer<ControlContainer> container =
         LoadTree("<ControlContainer><MutableChildrenListControl><messageReceiver name=\"Pile\"/>"
                  "</MutableChildrenListControl></ControlContainer>");
