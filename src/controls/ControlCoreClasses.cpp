@@ -7,6 +7,7 @@
 #include "controls/InactivityCheckingControl.h"
 #include "controls/MessageDefinitions.h"
 #include "controls/MutableChildrenListControl.h"
+#include "controls/PlaySampleDefinition.h"
 #include "controls/Template.h"
 #include "controls/TemplateInstanceControl.h"
 #include "controls/UndefVariableDefinition.h"
@@ -26,6 +27,7 @@ void RegisterControlCoreClasses()
     ControlFactory::RegisterDefinition("Template", ControlFactory::ConstructDefinition<Template>);
     ControlFactory::RegisterDefinition("CreationMessageDefinition",
                                        ControlFactory::ConstructDefinition<CreationMessageDefinition>);
+    ControlFactory::RegisterDefinition("PlaySampleDefinition", ControlFactory::ConstructDefinition<PlaySampleDefinition>);
     ControlFactory::RegisterDefinition("UndefVariableDefinition",
                                        ControlFactory::ConstructDefinition<UndefVariableDefinition>);
 }

@@ -1,11 +1,14 @@
 // Messages between named receivers: the routing of a receiver name, posted
-// messages and their delivery, registration, questions and the script calls.
+// messages and their delivery, registration, questions and the script calls;
+// the definitions that send messages or play a sound when a screen is built.
 
 #include "ControlsTestSupport.h"
+#include "RecordingAudioDevice.h"
 
 #include "controls/Message.h"
 #include "controls/MessageServer.h"
 #include "controls/ScriptCalls.h"
+#include "controls/SoundSystem.h"
 
 #include <utility>
 
@@ -208,4 +211,23 @@ TEST(MessageRecord, ComparesNameAndParameter)
     EXPECT_FALSE(key.Is("MouseWheel"));
     EXPECT_EQ(Message("Level", 3).value, 3);
     EXPECT_EQ(Message("Level").param, "");
+}
+
+TEST_F(ControlsTest, PlaySampleDefinitionPlaysOnceWhileTheScreenIsBuilt)
+{
+    auto record = std::make_shared<sound_testing::RecordingAudioDevice::Record>();
+    Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
+    sound.Init(std::make_unique<sound_testing::RecordingAudioDevice>(record, 24, Sound::SoundSystemImpl::TRACK_CHANNELS));
+    sound.LoadSample("click", "click.wav", 2, Sound::SoundSystemImpl::OWN_VOLUME, 30);
+    HardPointer<ControlContainer> container =
+        LoadTree("<ControlContainer><FixedChildrenListControl><PlaySampleDefinition name=\"click\"/>"
+                 "<PlaySampleDefinition/></FixedChildrenListControl></ControlContainer>");
+    EXPECT_EQ(record->CountCalls("Play sound/click.wav"), 1);
+    ASSERT_NE(record->Playing("sound/click.wav"), nullptr);
+    EXPECT_FALSE(record->Playing("sound/click.wav")->loop);
+    EXPECT_FLOAT_EQ(record->Playing("sound/click.wav")->pan, 0.3f); // the sample's own pan
+    EXPECT_TRUE(checks::LoggedReport("Assertion failed: _object != NULL"));
+    container = nullptr;
+    EXPECT_EQ(record->CountCalls("Play"), 1);
+    sound.Shutdown();
 }
