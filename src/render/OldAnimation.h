@@ -14,6 +14,11 @@ struct OldAnimation {
     // First and last frame; each must be a frame of the sheet.
     void SetFirstFrame(int iFrame);
     void SetLastFrame(int iFrame);
+    // Makes frame n current, wrapped into first .. last, and computes its
+    // cell's texture rectangle; cells are counted in rows from the top of the
+    // picture. A sheet that holds no whole frame is reported and leaves the
+    // rectangle as it was.
+    void SetCurrentFrame(int n);
 
     RectangleTexture* texture = nullptr;
     int frameWidth = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Utilites/Assert.h"
 #include "Utilites/ObjectSmartPointer.h"
+#include "Utilites/UseCount.h"
 
 class XmlElement;
 
@@ -16,42 +16,22 @@ class ReferenceCountingTexture : public T {
 public:
     explicit ReferenceCountingTexture(WeakPointer<XmlElement> element) : T(element) {}
 
-    ~ReferenceCountingTexture() override { AssertNoThrow(_referenceCount == 0); }
+    ~ReferenceCountingTexture() override { _useCount.CheckNoUsers(); }
 
     void AddReference() override
     {
-        Assert(_referenceCount >= 0);
-        ++_referenceCount;
-        Assert(_referenceCount > 0);
-        if (_referenceCount == 1) {
-            // A load abandoned under a guard leaves no user behind: the
-            // caller's UsingPointer never took the reference.
-            try {
-                this->Load();
-            } catch (const AssertionFailedException&) {
-                --_referenceCount;
-                throw;
-            }
-        }
+        _useCount.Add([this] { this->Load(); });
     }
 
     void RemoveReference() override
     {
-        // An unmatched release would unload a texture that others still draw.
-        if (!Verify(_referenceCount > 0)) {
-            return;
-        }
-        --_referenceCount;
-        Assert(_referenceCount >= 0);
-        if (_referenceCount == 0) {
-            this->Unload();
-        }
+        _useCount.Remove([this] { this->Unload(); });
     }
 
-    int GetReferenceCount() const { return _referenceCount; }
+    int GetReferenceCount() const { return _useCount.Get(); }
 
-protected:
-    int _referenceCount = 0;
+private:
+    UseCount _useCount;
 };
 
 } // namespace Render

@@ -307,6 +307,7 @@ bool RenderDevice::IsDeviceLost()
 void RenderDevice::Release()
 {
     ReleaseRenderTargets();
+    ReleaseFonts();
     _depthStencilSurface.reset();
     _currentTexture.reset();
     _d3dDevice.reset();

@@ -5,9 +5,13 @@
 #include "Utilites/Rect.h"
 #include "Utilites/Vec3.h"
 #include "platform/graphics/GraphicsDevice.h"
+#include "render/D3DFont.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +23,7 @@ class GameWindow;
 
 namespace Render {
 
+class BitmapFont;
 class DeviceTexture;
 class OldTexture;
 class RenderTarget;
@@ -28,6 +33,9 @@ using Vertex = platform::gfx::Vertex;
 using Matrix = platform::gfx::Matrix;
 
 constexpr int MAX_CLIP_PLANES = 6;
+// The device's string buffer: six vertices a glyph, so at most 333 glyphs of
+// one string are drawn.
+constexpr int STRING_BUFFER_VERTICES = 2000;
 constexpr int LOGICAL_SCREEN_WIDTH = 800;
 constexpr int LOGICAL_SCREEN_HEIGHT = 600;
 
@@ -52,6 +60,19 @@ private:
     bool _edge34;
     bool _edge41;
 };
+
+// A drawn glyph's box along a line of text, in font pixels: pen positions
+// left and right, bottom 0 and top the font's height.
+struct GlyphRect {
+    float left;
+    float right;
+    float bottom;
+    float top;
+};
+
+// Alignments of printed text: the left edge, the right edge or the centre at
+// the given x.
+enum TextAlign { TEXT_ALIGN_LEFT = 0, TEXT_ALIGN_RIGHT = 1, TEXT_ALIGN_CENTER = 2 };
 
 // The matrix modes: which transform the matrix operations act on.
 enum MatrixMode { MATRIX_MODE_NONE = 0, MATRIX_MODE_WORLD = 1, MATRIX_MODE_PROJECTION = 2, MATRIX_MODE_TEXTURE = 3 };
@@ -228,6 +249,56 @@ public:
     // dynamic texture.
     void CopyScreenToTexture(OldTexture& target, OldTexture* source);
 
+    // --- Fonts and text ----------------------------------------------------
+    //
+    // Fonts are registered by name while resources load and drawn by name.
+    // Text is UTF-8: every code point with a glyph advances by A + B + C +
+    // tracking, a space (32, or 160 whatever the font holds) by spaceSize +
+    // tracking (32 adds nothing while "temp:ignoreSpaces" is set), and codes
+    // without a glyph are skipped silently. Unknown font names are reported
+    // by every lookup but DoesFontExist.
+
+    // Registers the bitmap font under its name; its sheet stays with the
+    // device font (and its aliases) until the fonts are released.
+    void LoadFont(const BitmapFont& font);
+    // A second name for a registered font, sharing its sheet.
+    void AddFontAlias(const std::string& newName, const std::string& oldName);
+    bool DoesFontExist(const std::string& fontName) const;
+    // An unknown name gives an empty font, which measures 0 and draws nothing.
+    const D3DFont& GetFont(const std::string& fontName) const;
+    int GetFontHeight(const std::string& fontName) const;
+    // Makes the font current for PrintString and binds its sheet (normally,
+    // or with the colour from the vertices and the alpha from the sheet). An
+    // unknown name leaves no font current.
+    void SetCurrentFont(const std::string& fontName);
+    void SetCurrentFontSilhouette(const std::string& fontName);
+    const D3DFont* GetCurrentFont() const { return _currentFont; }
+    // Gives every font's sheet back; at shutdown.
+    void ReleaseFonts();
+
+    // Width in pixels, keeping the tracking after the last glyph.
+    int GetStringWidthInFont(const std::string& text, const D3DFont& font) const;
+    int GetStringWidth(const std::string& text, const std::string& fontName) const;
+    // One box per drawn glyph (an unknown font gives none).
+    void GetGlyphRects(const std::string& text, const std::string& fontName, std::vector<GlyphRect>& rects) const;
+    // Lays the text out in the current font into the string buffer: one quad
+    // per glyph in the current colour, H + 2 yOffset high from yOffset / 2
+    // below the line. The width drops the trailing tracking. Glyphs beyond
+    // the buffer's 333 are reported once and left out.
+    void FillStringBuffer(const std::string& text);
+    int GetStringBufferGlyphCount() const { return _stringGlyphCount; }
+    int GetStringBufferWidth() const { return _stringWidth; }
+    // Prints in the current font, colour and transform: align (TextAlign)
+    // shifts by the width in font pixels before scaling; centreVertically
+    // moves the line down by half its scaled height.
+    void PrintString(float x, float y, const std::string& text, float scale, int align, bool centreVertically);
+    void PrintString(const Point& point, const std::string& text, float scale, int align, bool centreVertically);
+    void DrawTextAt(int x, int y, const std::string& text, float scale, int align, bool centreVertically);
+    // The character at byte i of the text (one byte, or a UTF-8 sequence
+    // while UTF-8 text is on); i moves past it. A bad lead byte or a broken
+    // sequence is reported and gives 0; nothing past the text is read.
+    int ReadChar(const std::string& s, std::size_t& i) const;
+
 private:
     friend class RenderTarget;
     platform::Size ChooseBackBufferSize() const;
@@ -281,6 +352,14 @@ private:
     bool _fog = false;
     int _renderTargetCount = 0;
     std::vector<HardPointer<RenderTarget>> _renderTargets;
+
+
+    // Fonts by name; the current one points into the table.
+    std::map<std::string, D3DFont> _fonts;
+    D3DFont* _currentFont = nullptr;
+    std::array<Vertex, STRING_BUFFER_VERTICES> _stringBufferData;
+    int _stringGlyphCount = 0;
+    int _stringWidth = 0;
 };
 
 // The device everything draws through.

@@ -1,39 +1,185 @@
 #include "render/ResourceManager.h"
 
 #include "Utilites/Assert.h"
+#include "Utilites/Int.h"
+#include "Utilites/String.h"
+#include "Utilites/Timer.h"
+#include "render/OldTexture.h"
+#include "render/RenderDevice.h"
 #include "xml/XmlElement.h"
 
-#include <map>
+using namespace Render;
 
 namespace {
 
-// Made on first use: the manager lives from its first lookup to the end of
-// the process and is emptied by ReleaseAll before the object model's leak
-// check.
-struct ResourceTables {
-    std::map<std::string, std::string> strings;
-    std::map<std::string, HardPointer<XmlElement>> templateElements;
-};
-
-ResourceTables& Tables()
-{
-    static ResourceTables tables;
-    return tables;
-}
+const std::string ANIMATION_FRAME_PREFIX = "animation_frame:";
 
 } // namespace
 
-bool ResourceManager::HasString(const std::string& id)
+ResourceManager& ResourceManager::Instance()
 {
-    return Tables().strings.count(id) != 0;
+    // Made on first use and never destroyed: ReleaseAll empties it at
+    // shutdown, while the device still exists.
+    static ResourceManager* instance = new ResourceManager();
+    return *instance;
 }
+
+void ResourceManager::SetSectionReader(const std::string& sectionName, SectionReader reader)
+{
+    Instance()._sectionReaders[sectionName] = std::move(reader);
+}
+
+void ResourceManager::SetTemplateServices(TemplateServices services)
+{
+    Instance()._templateServices = std::move(services);
+}
+
+template <class T>
+typename ResourceRegistry<T>::Entry* ResourceManager::RegisterResource(ResourceRegistry<T>& registry,
+    std::pair<std::string, std::unique_ptr<T>> resource, const std::string& path, const std::string& group)
+{
+    auto& _resource = registry._resource;
+    if (!Verify(_resource.find(resource.first) == _resource.end())) {
+        return nullptr;
+    }
+    typename ResourceRegistry<T>::Entry& entry = _resource[resource.first];
+    entry.resource = std::move(resource.second);
+    entry.path = path;
+    entry.group = group;
+    return &entry;
+}
+
+template ResourceRegistry<RectangleTexture>::Entry* ResourceManager::RegisterResource(
+    ResourceRegistry<RectangleTexture>&, std::pair<std::string, std::unique_ptr<RectangleTexture>>,
+    const std::string&, const std::string&);
+template ResourceRegistry<KeyFrameTextureSet>::Entry* ResourceManager::RegisterResource(
+    ResourceRegistry<KeyFrameTextureSet>&, std::pair<std::string, std::unique_ptr<KeyFrameTextureSet>>,
+    const std::string&, const std::string&);
+template ResourceRegistry<OldAnimation>::Entry* ResourceManager::RegisterResource(ResourceRegistry<OldAnimation>&,
+    std::pair<std::string, std::unique_ptr<OldAnimation>>, const std::string&, const std::string&);
+
+// ------------------------------------------------------------------ textures
+
+UsingPointer<Texture> ResourceManager::GetTexture(const std::string& id)
+{
+    if (!utils::StartsWith(id, ANIMATION_FRAME_PREFIX)) {
+        return UsingPointer<Texture>(FindTexture(id));
+    }
+    const std::string frame = id.substr(ANIMATION_FRAME_PREFIX.length());
+    const std::size_t semicolonPos = frame.find(';');
+    if (!Verify(semicolonPos != std::string::npos)) {
+        return UsingPointer<Texture>();
+    }
+    UsingPointer<Animation> animation = GetAnimation(frame.substr(0, semicolonPos));
+    if (!animation) {
+        return UsingPointer<Texture>();
+    }
+    const int n = Int::Parse(frame.substr(semicolonPos + 1));
+    return animation->GetFrame(n >= 0 ? n : animation->GetFrameCount() + n);
+}
+
+WeakPointer<Texture> ResourceManager::FindTexture(const std::string& id)
+{
+    ResourceManager& m = Instance();
+    auto texture = m._textures.find(id);
+    if (texture == m._textures.end()) {
+        ReportError("Texture '" + id + "' not found");
+        return WeakPointer<Texture>();
+    }
+    return texture->second;
+}
+
+void ResourceManager::RemoveTexture(const std::string& id)
+{
+    TimePauser pauser;
+    ResourceManager& m = Instance();
+    auto texture = m._textures.find(id);
+    if (texture == m._textures.end()) {
+        ReportError("Texture '" + id + "' not found");
+        return;
+    }
+    m._textures.erase(texture);
+}
+
+// ------------------------------------------------------------------ animations
+
+WeakPointer<Animation> ResourceManager::FindAnimation(const std::string& id)
+{
+    ResourceManager& m = Instance();
+    auto animation = m._animations.find(id);
+    if (animation == m._animations.end()) {
+        ReportError("Animation '" + id + "' not found");
+        return WeakPointer<Animation>();
+    }
+    return animation->second;
+}
+
+UsingPointer<Animation> ResourceManager::GetAnimation(const std::string& id)
+{
+    return UsingPointer<Animation>(FindAnimation(id));
+}
+
+void ResourceManager::AddAnimation(const std::string& id, HardPointer<Animation> animation)
+{
+    ResourceManager& m = Instance();
+    if (m._animations.find(id) != m._animations.end()) {
+        ReportError("Animation '" + id + "' already loaded");
+        return;
+    }
+    if (animation == NULL) {
+        ReportError("Animation '" + id + "' not created");
+        return;
+    }
+    m._animations[id] = animation;
+}
+
+// ------------------------------------------------------------------ old-style textures
+
+RectangleTexture* ResourceManager::FindRectangleTexture(const std::string& id)
+{
+    ResourceManager& m = Instance();
+    auto entry = m._textures2D._resource.find(id);
+    if (entry == m._textures2D._resource.end()) {
+        ReportError("Resource '" + id + "' not found");
+        return nullptr;
+    }
+    return entry->second.resource.get();
+}
+
+RectangleTexture* ResourceManager::GetRectangleTexture(const std::string& name)
+{
+    if (!name.empty() && name[0] == '#') {
+        return FindRectangleTexture(name.substr(1));
+    }
+    std::unique_ptr<RectangleTexture> texture(new RectangleTexture(name));
+    texture->Upload();
+    return texture.release();
+}
+
+KeyFrameTextureSet* ResourceManager::GetKeyFrameTextureSet(const std::string& id)
+{
+    ResourceManager& m = Instance();
+    auto entry = m._frameAnimations._resource.find(id);
+    if (entry == m._frameAnimations._resource.end()) {
+        ReportError("Resource '" + id + "' not found");
+        return nullptr;
+    }
+    if (!entry->second.loaded) {
+        TimePauser pauser;
+        entry->second.resource->LoadFrames();
+        entry->second.loaded = true;
+    }
+    return entry->second.resource.get();
+}
+
+// ------------------------------------------------------------------ strings and texts
 
 std::string ResourceManager::GetString(const std::string& id, int* errorFlag)
 {
-    const std::map<std::string, std::string>& strings = Tables().strings;
-    std::map<std::string, std::string>::const_iterator i = strings.find(id);
-    if (i != strings.end()) {
-        return i->second;
+    ResourceManager& m = Instance();
+    auto text = m._strings.find(id);
+    if (text != m._strings.end()) {
+        return text->second;
     }
     if (errorFlag != nullptr) {
         *errorFlag = -1;
@@ -43,45 +189,123 @@ std::string ResourceManager::GetString(const std::string& id, int* errorFlag)
     return std::string();
 }
 
+bool ResourceManager::HasString(const std::string& id)
+{
+    ResourceManager& m = Instance();
+    return m._strings.find(id) != m._strings.end();
+}
+
+const Text* ResourceManager::FindTextResource(const std::string& id)
+{
+    ResourceManager& m = Instance();
+    auto text = m._texts.find(id);
+    return text != m._texts.end() ? &text->second : nullptr;
+}
+
 void ResourceManager::AddString(const std::string& id, const std::string& text)
 {
-    Tables().strings[id] = text;
+    ResourceManager& m = Instance();
+    if (HasString(id) || FindTextResource(id) != nullptr) {
+        ReportError("String or Text resource '" + id + "' already loaded");
+    }
+    m._strings[id] = text;
 }
 
-const Text* ResourceManager::FindTextResource(const std::string&)
+void ResourceManager::AddText(const std::string& id, const Text& text)
 {
-    // No text resources until the text tables are loaded.
-    return nullptr;
-}
-
-HardPointer<XmlElement> ResourceManager::CreateTextDivElement(const std::string&)
-{
-    // Nothing to build until the text tables hold text resources.
-    return HardPointer<XmlElement>();
+    ResourceManager& m = Instance();
+    if (HasString(id) || FindTextResource(id) != nullptr) {
+        ReportError("String or Text resource '" + id + "' already loaded");
+    }
+    m._texts.emplace(id, text);
 }
 
 WeakPointer<XmlElement> ResourceManager::FindElementResource(const std::string& id)
 {
-    const std::map<std::string, HardPointer<XmlElement>>& elements = Tables().templateElements;
-    std::map<std::string, HardPointer<XmlElement>>::const_iterator i = elements.find(id);
-    if (i == elements.end()) {
-        return WeakPointer<XmlElement>();
-    }
-    return i->second;
+    ResourceManager& m = Instance();
+    auto element = m._templateElements.find(id);
+    return element != m._templateElements.end() ? WeakPointer<XmlElement>(element->second) : WeakPointer<XmlElement>();
 }
 
-void ResourceManager::StoreElementResource(const std::string& id, const HardPointer<XmlElement>& element)
+void ResourceManager::StoreElementResource(const std::string& id, HardPointer<XmlElement> element)
 {
-    std::map<std::string, HardPointer<XmlElement>>& elements = Tables().templateElements;
-    if (!Verify(element != NULL) || !Verify(elements.find(id) == elements.end())) {
-        return;
+    ResourceManager& m = Instance();
+    if (Verify(m._templateElements.find(id) == m._templateElements.end())) {
+        m._templateElements[id] = element;
     }
-    elements.emplace(id, element);
+}
+
+// ------------------------------------------------------------------ groups and shutdown
+
+void ResourceManager::UploadResourceGroup(const std::string& name)
+{
+    TimePauser pauser;
+    ResourceManager& m = Instance();
+    for (auto& [id, entry] : m._textures2D._resource) {
+        if (entry.group == name && !entry.loaded) {
+            entry.resource->Load(entry.path);
+            entry.resource->Upload();
+            entry.loaded = true;
+        }
+    }
+    for (auto& [id, entry] : m._frameAnimations._resource) {
+        if (entry.group == name && !entry.loaded) {
+            entry.resource->LoadFrames();
+            entry.loaded = true;
+        }
+    }
+    Texture::LoadGroup(name);
+}
+
+void ResourceManager::ReleaseResourceGroup(const std::string& name)
+{
+    TimePauser pauser;
+    ResourceManager& m = Instance();
+    for (auto& [id, entry] : m._textures2D._resource) {
+        if (entry.group == name && entry.loaded) {
+            entry.loaded = false;
+            entry.resource->Unload();
+        }
+    }
+    for (auto& [id, entry] : m._frameAnimations._resource) {
+        if (entry.group == name && entry.loaded) {
+            entry.loaded = false;
+            entry.resource->UnloadFrames();
+        }
+    }
+    Texture::UnloadGroup(name);
 }
 
 void ResourceManager::ReleaseAll()
 {
-    ResourceTables& tables = Tables();
-    tables.strings.clear();
-    tables.templateElements.clear();
+    ResourceManager& m = Instance();
+    // A group still loaded holds references that no one else would give
+    // back before its textures go.
+    for (const std::string& group : Texture::GetLoadedGroups()) {
+        Texture::UnloadGroup(group);
+    }
+    for (auto& [id, entry] : m._textures2D._resource) {
+        if (entry.loaded) {
+            entry.resource->Unload();
+            entry.loaded = false;
+        }
+    }
+    for (auto& [id, entry] : m._frameAnimations._resource) {
+        if (entry.loaded) {
+            entry.resource->UnloadFrames();
+            entry.loaded = false;
+        }
+    }
+    // Animations before textures: their frames may show textures of the
+    // table.
+    m._animations.clear();
+    m._oldAnimations._resource.clear();
+    m._oldAnimationSheets.clear();
+    m._frameAnimations._resource.clear();
+    m._textures2D._resource.clear();
+    m._textures.clear();
+    m._strings.clear();
+    m._texts.clear();
+    m._templateElements.clear();
+    device.ReleaseFonts();
 }

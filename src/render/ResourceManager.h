@@ -1,40 +1,168 @@
 #pragma once
 
 #include "Utilites/ObjectSmartPointer.h"
+#include "Utilites/UsingPointer.h"
+#include "render/Animation.h"
+#include "render/KeyFrameTextureSet.h"
+#include "render/OldAnimation.h"
+#include "render/ResourceRegistry.h"
+#include "render/Text.h"
+#include "render/Texture.h"
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-class Text;
 class XmlElement;
 
-// The one place where the game's named assets live, found by id (exact,
-// case-sensitive). So far it holds what the template library asks of it: the
-// string table, the text resources (blocks of lines, each with its own font,
-// scale, height and colour) and the cache of elements the library builds from
-// them. The text tables fill the strings and texts.
+// The one place where the game's named assets live: textures, frame
+// animations, old-style rectangle textures with their frame sets and
+// animations, strings and text resources, and the elements the template
+// library builds from them. Everything else asks it by id (exact,
+// case-sensitive). It is filled from "Resources" files, which can also
+// expand a template over every file of a folder; the fonts named there go to
+// the render device, the sounds and music to the sound system.
+//
+// Resources files add entries and never replace them: a repeated id is
+// reported. Lookups that miss are reported (title "Error") and answer an
+// empty result. The tables are made on first use and emptied by ReleaseAll
+// at shutdown, before the render device goes. Main thread only.
 class ResourceManager {
 public:
-    // Whether the string table holds the id.
-    static bool HasString(const std::string& id);
-    // The localised string of the id. A missing id is reported as "String
-    // resource '" + id + "' not found"; given an error flag, the flag is set
-    // to -1 instead, without a report. Either way the answer is empty.
+    // --- Hooks of the modules above ------------------------------------------
+
+    // Reads one section of a resources file whose classes live above the
+    // graphics layer ("Sounds", "Music", "Animations", "Models",
+    // "Animations3D"): it gets the section element, loads every entry and
+    // gives the load screen a turn after each. Registered at start-up; until
+    // a section has a reader its entries are reported as not supported yet
+    // and skipped.
+    using SectionReader = std::function<void(WeakPointer<XmlElement> section)>;
+    static void SetSectionReader(const std::string& sectionName, SectionReader reader);
+
+    // The template library's text parameters: "[locale]" throughout a
+    // resources file, and the "[directory]", "[name]" and "[ext]" of a
+    // ForEachFile template (each must occur) with the check that nothing is
+    // left to fill. Registered at start-up; until then "[locale]" stays as
+    // written and ForEachFile sections are reported and skipped.
+    struct TemplateServices {
+        std::function<void(WeakPointer<XmlElement> where)> substituteLocale;
+        std::function<void(WeakPointer<XmlElement> where, const std::string& what, const std::string& value)>
+            setTextParameter;
+        std::function<void(WeakPointer<XmlElement> element)> checkFullyInstantiated;
+    };
+    static void SetTemplateServices(TemplateServices services);
+
+    // --- Resources files -----------------------------------------------------
+
+    // Loads one "Resources" element: "[locale]" is put in, then every section
+    // in document order ("Fonts", "Textures", "Animations", "Music",
+    // "Sounds", "ForEachFile", "Textures2D", "FrameAnimations",
+    // "OldAnimations", "Models", "Animations3D"). The load screen gets a turn
+    // after every font and texture entry. Under an AssertThrowGuard the first
+    // failure ends the load; otherwise a broken entry is reported and left
+    // out, and the load goes on.
+    static void LoadResources(WeakPointer<XmlElement> element);
+    // Reads the file (with its backup) and loads its root; a file that cannot
+    // be read is reported (and thrown on under a guard).
+    static void LoadResourceFile(const std::string& fileName);
+
+    // --- Textures --------------------------------------------------------------
+
+    // The texture in use while the pointer holds it. "animation_frame:" + id
+    // + ";" + n gives frame n of that animation (n < 0 counts from the end:
+    // -1 is the last frame).
+    static UsingPointer<Render::Texture> GetTexture(const std::string& id);
+    static WeakPointer<Render::Texture> FindTexture(const std::string& id);
+    // Drops the id (an alias leaves its target).
+    static void RemoveTexture(const std::string& id);
+
+    // --- Frame animations -------------------------------------------------------
+
+    static WeakPointer<Render::Animation> FindAnimation(const std::string& id);
+    // The animation in use (its frames loaded) while the pointer holds it.
+    static UsingPointer<Render::Animation> GetAnimation(const std::string& id);
+    // Stores an animation of the "Animations" section; a repeated id or an
+    // empty animation (one its factory could not make) is reported and not
+    // stored.
+    static void AddAnimation(const std::string& id, HardPointer<Render::Animation> animation);
+
+    // --- Old-style textures -----------------------------------------------------
+
+    // The registered "Textures2D" texture, loaded or not.
+    static Render::RectangleTexture* FindRectangleTexture(const std::string& id);
+    // "#" + id: FindRectangleTexture of the id. Any other name is a picture
+    // file: a new texture is read and uploaded at once, and the CALLER OWNS
+    // it.
+    static Render::RectangleTexture* GetRectangleTexture(const std::string& name);
+    // The "FrameAnimations" set, its frames loaded on this first request
+    // unless its group has loaded them already.
+    static Render::KeyFrameTextureSet* GetKeyFrameTextureSet(const std::string& id);
+
+    // --- Strings, texts and elements built from them ---------------------------
+
+    // The localized string; a missing id is reported, or, with an error flag,
+    // answered "" with the flag set to -1 without a report.
     static std::string GetString(const std::string& id, int* errorFlag = nullptr);
-    // Puts a string into the table (the text-table loader checks ids first).
+    static bool HasString(const std::string& id);
+    // The text resource, or null.
+    static const Render::Text* FindTextResource(const std::string& id);
+    // Strings and texts share one id space: a repeated id is reported; a
+    // repeated string then takes the new text, a repeated text keeps the
+    // first.
     static void AddString(const std::string& id, const std::string& text);
-
-    // The text resource of the id, or null.
-    static const Text* FindTextResource(const std::string& id);
-    // A text resource as the template library uses it: a "div" element with
-    // "fontName" and "heightScale" of the first line and one "line" child per
-    // line of text. Null when the id names no text resource.
-    static HardPointer<XmlElement> CreateTextDivElement(const std::string& id);
-
-    // The element stored under the id, or null.
+    static void AddText(const std::string& id, const Render::Text& text);
+    // The element cached under the id, or null; a stored element stays until
+    // shutdown.
     static WeakPointer<XmlElement> FindElementResource(const std::string& id);
-    // Keeps the element under the id until ReleaseAll; an id is stored once.
-    static void StoreElementResource(const std::string& id, const HardPointer<XmlElement>& element);
+    static void StoreElementResource(const std::string& id, HardPointer<XmlElement> element);
 
-    // Empties every table, at shutdown.
+    // --- Groups and shutdown ----------------------------------------------------
+
+    // Loads (releases) the old-style textures and frame sets of the group
+    // that are not loaded (are loaded), then the group's textures; the
+    // application timer stands still meanwhile.
+    static void UploadResourceGroup(const std::string& name);
+    static void ReleaseResourceGroup(const std::string& name);
+    // Releases every loaded group, unloads and drops every resource and the
+    // render device's fonts: nothing of the manager holds a device texture
+    // afterwards.
     static void ReleaseAll();
+
+private:
+    ResourceManager() = default;
+    static ResourceManager& Instance();
+
+    template <class T>
+    static typename Render::ResourceRegistry<T>::Entry* RegisterResource(Render::ResourceRegistry<T>& registry,
+        std::pair<std::string, std::unique_ptr<T>> resource, const std::string& path, const std::string& group);
+
+    // One section of a resources file, and one entry of each own kind.
+    static void LoadSection(WeakPointer<XmlElement> section);
+    static void LoadFonts(WeakPointer<XmlElement> section);
+    static void LoadTextures(WeakPointer<XmlElement> section);
+    static void LoadTexture(WeakPointer<XmlElement> section, WeakPointer<XmlElement> textureXml);
+    static void LoadForEachFile(WeakPointer<XmlElement> section);
+    static void LoadTextures2D(WeakPointer<XmlElement> section);
+    static void LoadFrameAnimations(WeakPointer<XmlElement> section);
+    static void LoadOldAnimations(WeakPointer<XmlElement> section);
+    static void LoadOldAnimation(WeakPointer<XmlElement> animationXml);
+    static void SkipUnsupportedSection(WeakPointer<XmlElement> section);
+
+    Render::ResourceRegistry<Render::RectangleTexture> _textures2D;
+    Render::ResourceRegistry<Render::KeyFrameTextureSet> _frameAnimations;
+    Render::ResourceRegistry<Render::OldAnimation> _oldAnimations;
+    // The sheets old animations read from their own files.
+    std::vector<std::unique_ptr<Render::RectangleTexture>> _oldAnimationSheets;
+    std::map<std::string, std::string> _strings;
+    std::map<std::string, Render::Text> _texts;
+    std::map<std::string, HardPointer<Render::Texture>> _textures;
+    std::map<std::string, HardPointer<Render::Animation>> _animations;
+    std::map<std::string, HardPointer<XmlElement>> _templateElements;
+
+    std::map<std::string, SectionReader> _sectionReaders;
+    TemplateServices _templateServices;
 };

@@ -2,8 +2,13 @@
 
 #include "Utilites/Color.h"
 #include "Utilites/Object.h"
+#include "Utilites/ObjectSmartPointer.h"
 #include "Utilites/Point.h"
 #include "Utilites/Rect.h"
+
+#include <map>
+#include <set>
+#include <string>
 
 namespace Render {
 
@@ -64,6 +69,23 @@ public:
 
     virtual bool IsPointOpaque(const Point& p) const = 0;
     virtual bool IsTransparentAt(const Point& p) const = 0;
+
+    // Texture groups: named sets of textures that scripts load and release
+    // together. Each loaded group holds one reference on each of its members,
+    // so a member stays in video memory while any of its groups is loaded or
+    // anyone else uses it. A group exists while it has members; all of them
+    // must exist before it is loaded, and a member must have left every
+    // loaded group's count (the group unloaded) before it is destroyed.
+    void AddToGroup(const std::string& groupName);
+    void RemoveFromGroup(const std::string& groupName);
+    static void LoadGroup(const std::string& groupName);
+    static void UnloadGroup(const std::string& groupName);
+    static bool IsGroupLoaded(const std::string& groupName);
+    static std::set<std::string> GetLoadedGroups();
+
+private:
+    static std::map<std::string, std::set<WeakPointer<Texture>>> _groupMembers;
+    static std::set<std::string> _loadedGroups;
 };
 
 } // namespace Render
