@@ -156,6 +156,17 @@ RectangleTexture* ResourceManager::GetRectangleTexture(const std::string& name)
     return texture.release();
 }
 
+const OldAnimation* ResourceManager::FindOldAnimation(const std::string& id)
+{
+    ResourceManager& m = Instance();
+    auto entry = m._oldAnimations._resource.find(id);
+    if (entry == m._oldAnimations._resource.end()) {
+        ReportError("Resource '" + id + "' not found");
+        return nullptr;
+    }
+    return entry->second.resource.get();
+}
+
 KeyFrameTextureSet* ResourceManager::GetKeyFrameTextureSet(const std::string& id)
 {
     ResourceManager& m = Instance();

@@ -98,6 +98,8 @@ public:
     // file: a new texture is read and uploaded at once, and the CALLER OWNS
     // it.
     static Render::RectangleTexture* GetRectangleTexture(const std::string& name);
+    // The "OldAnimations" record for its player, or null after the report.
+    static const Render::OldAnimation* FindOldAnimation(const std::string& id);
     // The "FrameAnimations" set, its frames loaded on this first request
     // unless its group has loaded them already.
     static Render::KeyFrameTextureSet* GetKeyFrameTextureSet(const std::string& id);
