@@ -318,6 +318,7 @@ private:
     void ReleaseRenderTargets();
     // Back to the back buffer; errors are reported with the title "Error".
     void SetBackBufferTarget();
+    void MakeFontCurrent(const std::string& fontName, bool silhouette);
 
     std::unique_ptr<platform::gfx::GraphicsSystem> _d3d;
     platform::gfx::DisplayMode _displayMode;

@@ -132,19 +132,11 @@ const D3DFont& RenderDevice::GetFont(const std::string& fontName) const
 
 int RenderDevice::GetFontHeight(const std::string& fontName) const { return GetFont(fontName).height; }
 
-void RenderDevice::SetCurrentFont(const std::string& font_name)
-{
-    auto font = _fonts.find(font_name);
-    if (!Verify(_fonts.find(font_name) != _fonts.end())) {
-        _currentFont = nullptr;
-        return;
-    }
-    _currentFont = &font->second;
-    BindTexture(*_currentFont->texture);
-    _currentFont->texture->_filter = 1;
-}
+void RenderDevice::SetCurrentFont(const std::string& fontName) { MakeFontCurrent(fontName, false); }
 
-void RenderDevice::SetCurrentFontSilhouette(const std::string& font_name)
+void RenderDevice::SetCurrentFontSilhouette(const std::string& fontName) { MakeFontCurrent(fontName, true); }
+
+void RenderDevice::MakeFontCurrent(const std::string& font_name, bool silhouette)
 {
     auto font = _fonts.find(font_name);
     if (!Verify(_fonts.find(font_name) != _fonts.end())) {
@@ -152,7 +144,7 @@ void RenderDevice::SetCurrentFontSilhouette(const std::string& font_name)
         return;
     }
     _currentFont = &font->second;
-    BindTextureSilhouette(*_currentFont->texture);
+    SetTextureStage(*_currentFont->texture, silhouette);
     _currentFont->texture->_filter = 1;
 }
 

@@ -137,13 +137,8 @@ void ResourceManager::AddAnimation(const std::string& id, HardPointer<Animation>
 
 RectangleTexture* ResourceManager::FindRectangleTexture(const std::string& id)
 {
-    ResourceManager& m = Instance();
-    auto entry = m._textures2D._resource.find(id);
-    if (entry == m._textures2D._resource.end()) {
-        ReportError("Resource '" + id + "' not found");
-        return nullptr;
-    }
-    return entry->second.resource.get();
+    auto entry = Instance()._textures2D.Find(id);
+    return entry != nullptr ? entry->resource.get() : nullptr;
 }
 
 RectangleTexture* ResourceManager::GetRectangleTexture(const std::string& name)
@@ -158,29 +153,22 @@ RectangleTexture* ResourceManager::GetRectangleTexture(const std::string& name)
 
 const OldAnimation* ResourceManager::FindOldAnimation(const std::string& id)
 {
-    ResourceManager& m = Instance();
-    auto entry = m._oldAnimations._resource.find(id);
-    if (entry == m._oldAnimations._resource.end()) {
-        ReportError("Resource '" + id + "' not found");
-        return nullptr;
-    }
-    return entry->second.resource.get();
+    auto entry = Instance()._oldAnimations.Find(id);
+    return entry != nullptr ? entry->resource.get() : nullptr;
 }
 
 KeyFrameTextureSet* ResourceManager::GetKeyFrameTextureSet(const std::string& id)
 {
-    ResourceManager& m = Instance();
-    auto entry = m._frameAnimations._resource.find(id);
-    if (entry == m._frameAnimations._resource.end()) {
-        ReportError("Resource '" + id + "' not found");
+    auto entry = Instance()._frameAnimations.Find(id);
+    if (entry == nullptr) {
         return nullptr;
     }
-    if (!entry->second.loaded) {
+    if (!entry->loaded) {
         TimePauser pauser;
-        entry->second.resource->LoadFrames();
-        entry->second.loaded = true;
+        entry->resource->LoadFrames();
+        entry->loaded = true;
     }
-    return entry->second.resource.get();
+    return entry->resource.get();
 }
 
 // ------------------------------------------------------------------ strings and texts

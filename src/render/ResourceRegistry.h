@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utilites/Assert.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +20,18 @@ public:
         std::string path;
         std::string group;
     };
+
+    // The entry of the id; a missing one is reported ("Resource '" + id +
+    // "' not found") and answered null.
+    Entry* Find(const std::string& id)
+    {
+        auto entry = _resource.find(id);
+        if (entry == _resource.end()) {
+            ReportError("Resource '" + id + "' not found");
+            return nullptr;
+        }
+        return &entry->second;
+    }
 
     std::map<std::string, Entry> _resource;
 };
