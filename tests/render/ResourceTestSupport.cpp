@@ -1,7 +1,7 @@
 #include "ResourceTestSupport.h"
 
 #include "Utilites/String.h"
-#include "app/host/Host.h"
+#include "Utilites/HostServices.h"
 #include "render/NativeTextureLoader.h"
 #include "render/OldTexture.h"
 #include "render/ResourceManager.h"
