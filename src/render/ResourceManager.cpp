@@ -201,6 +201,12 @@ const Text* ResourceManager::FindTextResource(const std::string& id)
     return text != m._texts.end() ? &text->second : nullptr;
 }
 
+HardPointer<XmlElement> ResourceManager::CreateTextDivElement(const std::string& id)
+{
+    const Text* text = FindTextResource(id);
+    return text != nullptr ? Text::ToDivElement(*text) : HardPointer<XmlElement>();
+}
+
 void ResourceManager::AddString(const std::string& id, const std::string& text)
 {
     ResourceManager& m = Instance();
@@ -226,7 +232,7 @@ WeakPointer<XmlElement> ResourceManager::FindElementResource(const std::string& 
     return element != m._templateElements.end() ? WeakPointer<XmlElement>(element->second) : WeakPointer<XmlElement>();
 }
 
-void ResourceManager::StoreElementResource(const std::string& id, HardPointer<XmlElement> element)
+void ResourceManager::StoreElementResource(const std::string& id, const HardPointer<XmlElement>& element)
 {
     ResourceManager& m = Instance();
     if (Verify(m._templateElements.find(id) == m._templateElements.end())) {

@@ -112,6 +112,9 @@ public:
     static bool HasString(const std::string& id);
     // The text resource, or null.
     static const Render::Text* FindTextResource(const std::string& id);
+    // The text resource as the template library uses it (Text::ToDivElement),
+    // or null when the id names no text resource.
+    static HardPointer<XmlElement> CreateTextDivElement(const std::string& id);
     // Strings and texts share one id space: a repeated id is reported; a
     // repeated string then takes the new text, a repeated text keeps the
     // first.
@@ -120,7 +123,7 @@ public:
     // The element cached under the id, or null; a stored element stays until
     // shutdown.
     static WeakPointer<XmlElement> FindElementResource(const std::string& id);
-    static void StoreElementResource(const std::string& id, HardPointer<XmlElement> element);
+    static void StoreElementResource(const std::string& id, const HardPointer<XmlElement>& element);
 
     // --- Groups and shutdown ----------------------------------------------------
 

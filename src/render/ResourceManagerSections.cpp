@@ -6,7 +6,7 @@
 #include "Utilites/FileAttributesCondition.h"
 #include "Utilites/String.h"
 #include "render/BitmapFont.h"
-#include "render/LoadScreenStep.h"
+#include "render/LoadScreen.h"
 #include "render/OldTexture.h"
 #include "render/RenderDevice.h"
 #include "render/TextureFactory.h"

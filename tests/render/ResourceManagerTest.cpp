@@ -3,7 +3,7 @@
 
 #include "Utilites/UsingPointer.h"
 #include "render/Animation.h"
-#include "render/LoadScreenStep.h"
+#include "render/LoadScreen.h"
 #include "render/NativeTextureLoader.h"
 #include "render/OldTexture.h"
 #include "render/PartialTexture.h"

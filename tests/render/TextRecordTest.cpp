@@ -95,8 +95,8 @@ TEST_F(TextRecordTest, TheManagerKeepsStringsAndTextsInOneIdSpace)
     ResourceManager::AddText("greeting", Read("<text><string font=\"Twenty\" text=\"Hi\" height=\"1.5\"/></text>"));
     ResourceManager::AddString("title", "Aquarium");
     ASSERT_NE(ResourceManager::FindTextResource("greeting"), nullptr);
-    EXPECT_EQ(Text::ToDivElement(*ResourceManager::FindTextResource("greeting"))->GetAttributeValue("heightScale"),
-        "1.5");
+    EXPECT_EQ(ResourceManager::CreateTextDivElement("greeting")->GetAttributeValue("heightScale"), "1.5");
+    EXPECT_FALSE(ResourceManager::CreateTextDivElement("title"));
     EXPECT_TRUE(ResourceManager::HasString("title"));
     EXPECT_FALSE(ResourceManager::HasString("greeting"));
     EXPECT_EQ(ResourceManager::FindTextResource("title"), nullptr);
