@@ -114,6 +114,12 @@ WeakPointer<Animation> ResourceManager::FindAnimation(const std::string& id)
     return animation->second;
 }
 
+bool ResourceManager::HasAnimation(const std::string& id)
+{
+    ResourceManager& m = Instance();
+    return m._animations.find(id) != m._animations.end();
+}
+
 UsingPointer<Animation> ResourceManager::GetAnimation(const std::string& id)
 {
     return UsingPointer<Animation>(FindAnimation(id));

@@ -83,6 +83,7 @@ public:
     // --- Frame animations -------------------------------------------------------
 
     static WeakPointer<Render::Animation> FindAnimation(const std::string& id);
+    static bool HasAnimation(const std::string& id);
     // The animation in use (its frames loaded) while the pointer holds it.
     static UsingPointer<Render::Animation> GetAnimation(const std::string& id);
     // Stores an animation of the "Animations" section; a repeated id or an
