@@ -36,10 +36,10 @@ public:
 
     // Reads one section of a resources file whose classes live above the
     // graphics layer ("Sounds", "Music", "Animations", "Models",
-    // "Animations3D"): it gets the section element, loads every entry and
-    // gives the load screen a turn after each. Registered at start-up; until
-    // a section has a reader its entries are reported as not supported yet
-    // and skipped.
+    // "Animations3D"): it gets the section element and loads every entry,
+    // giving the load screen a turn (Core::UpdateLoadScreen) after each
+    // animation and model entry. Registered at start-up; until a section has
+    // a reader its entries are reported as not supported yet and skipped.
     using SectionReader = std::function<void(WeakPointer<XmlElement> section)>;
     static void SetSectionReader(const std::string& sectionName, SectionReader reader);
 
