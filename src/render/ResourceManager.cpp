@@ -176,8 +176,7 @@ KeyFrameTextureSet* ResourceManager::GetKeyFrameTextureSet(const std::string& id
     }
     if (!entry->loaded) {
         TimePauser pauser;
-        entry->resource->LoadFrames();
-        entry->loaded = true;
+        LoadEntry(*entry);
     }
     return entry->resource.get();
 }
@@ -253,42 +252,58 @@ void ResourceManager::StoreElementResource(const std::string& id, const HardPoin
 
 // ------------------------------------------------------------------ groups and shutdown
 
+void ResourceManager::LoadEntry(ResourceRegistry<RectangleTexture>::Entry& entry)
+{
+    entry.resource->Load(entry.path);
+    entry.resource->Upload();
+    entry.loaded = true;
+}
+
+void ResourceManager::LoadEntry(ResourceRegistry<KeyFrameTextureSet>::Entry& entry)
+{
+    entry.resource->LoadFrames();
+    entry.loaded = true;
+}
+
+void ResourceManager::UnloadEntry(ResourceRegistry<RectangleTexture>::Entry& entry)
+{
+    entry.loaded = false;
+    entry.resource->Unload();
+}
+
+void ResourceManager::UnloadEntry(ResourceRegistry<KeyFrameTextureSet>::Entry& entry)
+{
+    entry.loaded = false;
+    entry.resource->UnloadFrames();
+}
+
+template <class T>
+void ResourceManager::SetGroupLoaded(ResourceRegistry<T>& registry, const std::string* group, bool load)
+{
+    for (auto& [id, entry] : registry._resource) {
+        if ((group == nullptr || entry.group == *group) && entry.loaded != load) {
+            if (load) {
+                LoadEntry(entry);
+            } else {
+                UnloadEntry(entry);
+            }
+        }
+    }
+}
+
 void ResourceManager::UploadResourceGroup(const std::string& name)
 {
     TimePauser pauser;
-    ResourceManager& m = Instance();
-    for (auto& [id, entry] : m._textures2D._resource) {
-        if (entry.group == name && !entry.loaded) {
-            entry.resource->Load(entry.path);
-            entry.resource->Upload();
-            entry.loaded = true;
-        }
-    }
-    for (auto& [id, entry] : m._frameAnimations._resource) {
-        if (entry.group == name && !entry.loaded) {
-            entry.resource->LoadFrames();
-            entry.loaded = true;
-        }
-    }
+    SetGroupLoaded(Instance()._textures2D, &name, true);
+    SetGroupLoaded(Instance()._frameAnimations, &name, true);
     Texture::LoadGroup(name);
 }
 
 void ResourceManager::ReleaseResourceGroup(const std::string& name)
 {
     TimePauser pauser;
-    ResourceManager& m = Instance();
-    for (auto& [id, entry] : m._textures2D._resource) {
-        if (entry.group == name && entry.loaded) {
-            entry.loaded = false;
-            entry.resource->Unload();
-        }
-    }
-    for (auto& [id, entry] : m._frameAnimations._resource) {
-        if (entry.group == name && entry.loaded) {
-            entry.loaded = false;
-            entry.resource->UnloadFrames();
-        }
-    }
+    SetGroupLoaded(Instance()._textures2D, &name, false);
+    SetGroupLoaded(Instance()._frameAnimations, &name, false);
     Texture::UnloadGroup(name);
 }
 
@@ -300,18 +315,8 @@ void ResourceManager::ReleaseAll()
     for (const std::string& group : Texture::GetLoadedGroups()) {
         Texture::UnloadGroup(group);
     }
-    for (auto& [id, entry] : m._textures2D._resource) {
-        if (entry.loaded) {
-            entry.resource->Unload();
-            entry.loaded = false;
-        }
-    }
-    for (auto& [id, entry] : m._frameAnimations._resource) {
-        if (entry.loaded) {
-            entry.resource->UnloadFrames();
-            entry.loaded = false;
-        }
-    }
+    SetGroupLoaded(m._textures2D, nullptr, false);
+    SetGroupLoaded(m._frameAnimations, nullptr, false);
     // Animations before textures: their frames may show textures of the
     // table.
     m._animations.clear();

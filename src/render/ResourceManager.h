@@ -144,6 +144,17 @@ private:
     ResourceManager() = default;
     static ResourceManager& Instance();
 
+    // Loading an entry's resource (a texture reads and uploads its picture,
+    // a frame set its frames) and giving it back, with the entry's flag.
+    static void LoadEntry(Render::ResourceRegistry<Render::RectangleTexture>::Entry& entry);
+    static void LoadEntry(Render::ResourceRegistry<Render::KeyFrameTextureSet>::Entry& entry);
+    static void UnloadEntry(Render::ResourceRegistry<Render::RectangleTexture>::Entry& entry);
+    static void UnloadEntry(Render::ResourceRegistry<Render::KeyFrameTextureSet>::Entry& entry);
+    // Loads (or unloads) the entries of the group (of every group for null)
+    // that are not loaded (that are).
+    template <class T>
+    static void SetGroupLoaded(Render::ResourceRegistry<T>& registry, const std::string* group, bool load);
+
     template <class T>
     static typename Render::ResourceRegistry<T>::Entry* RegisterResource(Render::ResourceRegistry<T>& registry,
         std::pair<std::string, std::unique_ptr<T>> resource, const std::string& path, const std::string& group);

@@ -18,10 +18,10 @@ using namespace Render;
 
 namespace {
 
-// The sections the manager reads itself; the others come from the modules
-// above (SetSectionReader).
 using SectionLoader = void (*)(WeakPointer<XmlElement>);
 
+// The sections whose classes live above the graphics layer: read by the
+// readers their modules register.
 bool IsReaderSection(const std::string& name)
 {
     return name == "Animations" || name == "Music" || name == "Sounds" || name == "Models" || name == "Animations3D";
@@ -214,9 +214,7 @@ void ResourceManager::LoadTextures2D(WeakPointer<XmlElement> section)
         auto registered = RegisterResource(Instance()._textures2D, std::make_pair(id, std::move(res)), path,
             entry->GetStringAttributeOr("group", "Common"));
         if (registered != nullptr && upload) {
-            registered->resource->Load(path);
-            registered->resource->Upload();
-            registered->loaded = true;
+            LoadEntry(*registered);
         }
     }
 }
@@ -234,8 +232,7 @@ void ResourceManager::LoadFrameAnimations(WeakPointer<XmlElement> section)
         auto registered = RegisterResource(Instance()._frameAnimations, std::make_pair(id, std::move(frames)), path,
             entry->GetStringAttributeOr("group", "Common"));
         if (registered != nullptr && upload) {
-            registered->resource->LoadFrames();
-            registered->loaded = true;
+            LoadEntry(*registered);
         }
     }
 }
