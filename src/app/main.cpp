@@ -7,11 +7,13 @@
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Object.h"
 #include "app/Window.h"
+#include "controls/ResourceSections.h"
 #include "controls/SoundSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Video.h"
 #include "render/PackLoader.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 
 #include <SDL.h>
 
@@ -113,6 +115,7 @@ int Run(long frameLimit)
             }
         }
     }
+    ResourceManager::ReleaseAll();
     Render::device.Release();
     sound.Shutdown();
     window.reset();
@@ -126,6 +129,7 @@ int main(int argc, char** argv)
 {
     Window::RegisterMessageBoxHook();
     PackLoader::RegisterWithFileLayer();
+    RegisterResourceSections();
     HtmlLog::Instance().Open(true);
     WriteToLog("Application start");
     long frameLimit = -1;

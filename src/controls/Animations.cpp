@@ -273,18 +273,16 @@ HardPointer<Animation> CreateAnimationFromXml(WeakPointer<XmlElement> element)
     return HardPointer<Animation>();
 }
 
-void RegisterAnimationsSection()
+void ReadAnimationsSection(WeakPointer<XmlElement> section)
 {
-    ResourceManager::SetSectionReader("Animations", [](WeakPointer<XmlElement> section) {
-        for (WeakPointer<XmlElement> entry = section->FindFirstChildElement(); entry != NULL;
-             entry = entry->FindNextElement()) {
-            const std::string id = entry->GetAttributeValue("id");
-            if (ResourceManager::HasAnimation(id)) {
-                ReportError("Animation '" + id + "' already loaded");
-            } else {
-                ResourceManager::AddAnimation(id, CreateAnimationFromXml(entry));
-            }
-            Core::UpdateLoadScreen();
+    for (WeakPointer<XmlElement> entry = section->FindFirstChildElement(); entry != NULL;
+         entry = entry->FindNextElement()) {
+        const std::string id = entry->GetAttributeValue("id");
+        if (ResourceManager::HasAnimation(id)) {
+            ReportError("Animation '" + id + "' already loaded");
+        } else {
+            ResourceManager::AddAnimation(id, CreateAnimationFromXml(entry));
         }
-    });
+        Core::UpdateLoadScreen();
+    }
 }

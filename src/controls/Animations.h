@@ -110,7 +110,7 @@ private:
 // "CutJoinAnimation"); empty for any other name.
 HardPointer<Render::Animation> CreateAnimationFromXml(WeakPointer<XmlElement> element);
 
-// Registers the reader of the resources files' "Animations" section with the
-// resource manager: every child becomes an animation under its "id". Called
-// once at start-up.
-void RegisterAnimationsSection();
+// The resources files' "Animations" section: every child becomes an
+// animation of the resource manager under its "id"; a repeated id is
+// reported. The load screen gets a turn after each.
+void ReadAnimationsSection(WeakPointer<XmlElement> section);

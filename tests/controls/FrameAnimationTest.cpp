@@ -3,6 +3,7 @@
 #include "Utilites/UsingPointer.h"
 #include "controls/AnimationService.h"
 #include "controls/Animations.h"
+#include "controls/ResourceSections.h"
 #include "render/LoadScreen.h"
 #include "render/NativeTextureLoader.h"
 #include "render/RenderDevice.h"
@@ -24,14 +25,16 @@ protected:
     void SetUp() override
     {
         ResourceTest::SetUp();
-        RegisterAnimationsSection();
+        RegisterResourceSections();
         CreateDevice(false);
         testing_support::ClearLog();
     }
 
     void TearDown() override
     {
-        ResourceManager::SetSectionReader("Animations", nullptr);
+        for (const char* section : {"Animations", "Sounds", "Music"}) {
+            ResourceManager::SetSectionReader(section, nullptr);
+        }
         ResourceTest::TearDown();
     }
 

@@ -1,0 +1,38 @@
+// The resources files' sections of the control framework reach their readers
+// through the resource manager once they are registered.
+#include "ResourceTestSupport.h"
+
+#include "controls/ResourceSections.h"
+#include "controls/SoundSystem.h"
+#include "render/ResourceManager.h"
+
+#include "GeneratedSound.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class ResourceSectionsTest : public resource_test::ResourceTest {};
+
+TEST_F(ResourceSectionsTest, SoundsAndMusicOfAResourcesFileLoadIntoTheSoundSystem)
+{
+    ::mkdir((_folder + "sound").c_str(), 0755);
+    Write("sound/click.wav", testing_support::MakeWav(1.0));
+    Write("sound/theme.wav", testing_support::MakeWav(1.5));
+    Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
+    sound.Init();
+    RegisterResourceSections();
+    Load("<Resources><Sounds><sample id=\"click\" path=\"click.wav\" mix=\"2\"/><sampleEx id=\"tap\" aliasOf=\"click\"/>"
+         "</Sounds><Music><track id=\"theme\" path=\"theme.wav\"/></Music></Resources>");
+    for (const char* section : {"Animations", "Sounds", "Music"}) {
+        ResourceManager::SetSectionReader(section, nullptr);
+    }
+    EXPECT_FALSE(checks::Logged("ERROR")) << testing_support::ReadLog();
+    EXPECT_NEAR(sound.GetSampleLength("tap"), 1.0, 0.01);
+    EXPECT_NEAR(sound.GetTrackLength("theme"), 1.5, 0.01);
+    sound.Shutdown();
+}
+
+} // namespace
