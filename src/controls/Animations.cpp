@@ -1,6 +1,7 @@
 #include "controls/Animations.h"
 
 #include "Utilites/Assert.h"
+#include "controls/TemplateLib.h"
 #include "render/LoadScreen.h"
 #include "render/PartialTexture.h"
 #include "render/ResourceManager.h"
@@ -96,13 +97,6 @@ TextureSetAnimation::TextureSetAnimation(WeakPointer<XmlElement> element)
         !Verify(texture != NULL)) {
         return;
     }
-    // "[frameId]" is a text parameter of the template library, which lends
-    // its replacement to resources files.
-    const auto& setTextParameter = ResourceManager::GetTemplateServices().setTextParameter;
-    if (!setTextParameter) {
-        ReportError("TextureSetAnimation skipped: the template library is not ready");
-        return;
-    }
     // The numbers in 64 bits: a number beyond the int range is no frame.
     std::vector<std::string> numbers;
     std::size_t len = 0;
@@ -120,7 +114,7 @@ TextureSetAnimation::TextureSetAnimation(WeakPointer<XmlElement> element)
         frameId.insert(0, len - frameId.length(), '0');
         Assert(frameId.length() == len);
         HardPointer<XmlElement> frame(new XmlElement(texture));
-        setTextParameter(frame, "[frameId]", frameId);
+        TemplateLib::SetTextParameter(frame, "[frameId]", frameId);
         frame->VisitAll();
         _frames.push_back(Render::CreateTextureFromXml(frame));
     }

@@ -34,11 +34,6 @@ void ResourceManager::SetTemplateServices(TemplateServices services)
     Instance()._templateServices = std::move(services);
 }
 
-const ResourceManager::TemplateServices& ResourceManager::GetTemplateServices()
-{
-    return Instance()._templateServices;
-}
-
 template <class T>
 typename ResourceRegistry<T>::Entry* ResourceManager::RegisterResource(ResourceRegistry<T>& registry,
     std::pair<std::string, std::unique_ptr<T>> resource, const std::string& path, const std::string& group)

@@ -46,9 +46,8 @@ public:
     // The template library's text parameters: "[locale]" throughout a
     // resources file, the "[directory]", "[name]" and "[ext]" of a
     // ForEachFile template (each must occur) with the check that nothing is
-    // left to fill, and the "[frameId]" of texture-set animations. Registered
-    // at start-up; until then "[locale]" stays as written and ForEachFile
-    // sections and texture sets are reported and skipped.
+    // left to fill. Registered at start-up; until then "[locale]" stays as
+    // written and ForEachFile sections are reported and skipped.
     struct TemplateServices {
         std::function<void(WeakPointer<XmlElement> where)> substituteLocale;
         std::function<void(WeakPointer<XmlElement> where, const std::string& what, const std::string& value)>
@@ -56,7 +55,6 @@ public:
         std::function<void(WeakPointer<XmlElement> element)> checkFullyInstantiated;
     };
     static void SetTemplateServices(TemplateServices services);
-    static const TemplateServices& GetTemplateServices();
 
     // --- Resources files -----------------------------------------------------
 

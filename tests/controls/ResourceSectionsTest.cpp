@@ -35,4 +35,29 @@ TEST_F(ResourceSectionsTest, SoundsAndMusicOfAResourcesFileLoadIntoTheSoundSyste
     sound.Shutdown();
 }
 
+// "[locale]" and the parameters of a folder's template are the template
+// library's own.
+TEST_F(ResourceSectionsTest, TheTemplateLibraryFillsLocalesAndFolderTemplates)
+{
+    CreateDevice(false);
+    ::mkdir((_folder + "en").c_str(), 0755);
+    WritePng("en/Fish.PNG", resource_test::CoordinatePicture(8, 4));
+    WritePng("en/shell.png", resource_test::CoordinatePicture(6, 4));
+    RegisterResourceSections();
+    Load("<Resources><ForEachFile directory=\"[locale]\"><Resources><Textures upload=\"refcount\" "
+         "storage=\"disk-preload\"><texture id=\"[name]\" path=\"[directory]/[name].[ext]\"/></Textures>"
+         "</Resources></ForEachFile></Resources>");
+    EXPECT_EQ(ResourceManager::FindTexture("fish")->GetRectangle().width, 8);
+    EXPECT_EQ(ResourceManager::FindTexture("shell")->GetRectangle().width, 6);
+    EXPECT_FALSE(checks::Logged("ERROR")) << testing_support::ReadLog();
+
+    // A template that leaves a parameter is the library's report.
+    Load("<Resources><ForEachFile directory=\"en\"><Resources><Textures><texture id=\"[name]\" "
+         "path=\"[directory]/[name].[ext]\" kind=\"[kind]\"/></Textures></Resources></ForEachFile></Resources>");
+    EXPECT_TRUE(checks::Logged("not-fully-instantiated.xml"));
+    for (const char* section : {"Animations", "Sounds", "Music"}) {
+        ResourceManager::SetSectionReader(section, nullptr);
+    }
+}
+
 } // namespace
