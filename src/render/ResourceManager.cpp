@@ -139,6 +139,33 @@ void ResourceManager::AddAnimation(const std::string& id, HardPointer<Animation>
     m._animations[id] = animation;
 }
 
+// ------------------------------------------------------------------ models
+
+namespace {
+
+template <class T>
+WeakPointer<T> FindModelIn(const std::map<std::string, HardPointer<T>>& table, const std::string& id)
+{
+    auto model = table.find(id);
+    if (model == table.end()) {
+        ReportError("Model '" + id + "' not found");
+        return WeakPointer<T>();
+    }
+    return model->second;
+}
+
+} // namespace
+
+WeakPointer<LoadedVertexBuffer> ResourceManager::FindModel(const std::string& id)
+{
+    return FindModelIn(Instance()._models, id);
+}
+
+WeakPointer<Animation3D> ResourceManager::FindAnimation3D(const std::string& id)
+{
+    return FindModelIn(Instance()._animations3D, id);
+}
+
 // ------------------------------------------------------------------ old-style textures
 
 RectangleTexture* ResourceManager::FindRectangleTexture(const std::string& id)
@@ -315,6 +342,8 @@ void ResourceManager::ReleaseAll()
     // Animations before textures: their frames may show textures of the
     // table.
     m._animations.clear();
+    m._animations3D.clear();
+    m._models.clear();
     m._oldAnimations._resource.clear();
     m._oldAnimationSheets.clear();
     m._frameAnimations._resource.clear();

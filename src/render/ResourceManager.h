@@ -3,7 +3,9 @@
 #include "Utilites/ObjectSmartPointer.h"
 #include "Utilites/UsingPointer.h"
 #include "render/Animation.h"
+#include "render/Animation3D.h"
 #include "render/KeyFrameTextureSet.h"
+#include "render/LoadedVertexBuffer.h"
 #include "render/OldAnimation.h"
 #include "render/ResourceRegistry.h"
 #include "render/Text.h"
@@ -35,11 +37,11 @@ public:
     // --- Hooks of the modules above ------------------------------------------
 
     // Reads one section of a resources file whose classes live above the
-    // graphics layer ("Sounds", "Music", "Animations", "Models",
-    // "Animations3D"): it gets the section element and loads every entry,
-    // giving the load screen a turn (Core::UpdateLoadScreen) after each
-    // animation and model entry. Registered at start-up; until a section has
-    // a reader its entries are reported as not supported yet and skipped.
+    // graphics layer ("Sounds", "Music", "Animations"): it gets the section
+    // element and loads every entry, giving the load screen a turn
+    // (Core::UpdateLoadScreen) after each animation entry. Registered at
+    // start-up; until a section has a reader its entries are reported as not
+    // supported yet and skipped.
     using SectionReader = std::function<void(WeakPointer<XmlElement> section)>;
     static void SetSectionReader(const std::string& sectionName, SectionReader reader);
 
@@ -62,7 +64,7 @@ public:
     // in document order ("Fonts", "Textures", "Animations", "Music",
     // "Sounds", "ForEachFile", "Textures2D", "FrameAnimations",
     // "OldAnimations", "Models", "Animations3D"). The load screen gets a turn
-    // after every font and texture entry. Under an AssertThrowGuard the first
+    // after every font, texture, animation, model and 3D animation entry. Under an AssertThrowGuard the first
     // failure ends the load; otherwise a broken entry is reported and left
     // out, and the load goes on.
     static void LoadResources(WeakPointer<XmlElement> element);
@@ -90,6 +92,13 @@ public:
     // empty animation (one its factory could not make) is reported and not
     // stored.
     static void AddAnimation(const std::string& id, HardPointer<Render::Animation> animation);
+
+    // --- Models --------------------------------------------------------------
+
+    // The model or 3D animation of a "Models" or "Animations3D" entry; a
+    // missing id is reported ("Model '" + id + "' not found").
+    static WeakPointer<Render::LoadedVertexBuffer> FindModel(const std::string& id);
+    static WeakPointer<Render::Animation3D> FindAnimation3D(const std::string& id);
 
     // --- Old-style textures -----------------------------------------------------
 
@@ -167,6 +176,12 @@ private:
     static void LoadFrameAnimations(WeakPointer<XmlElement> section);
     static void LoadOldAnimations(WeakPointer<XmlElement> section);
     static void LoadOldAnimation(WeakPointer<XmlElement> animationXml);
+    static void LoadModels(WeakPointer<XmlElement> section);
+    static void LoadAnimations3D(WeakPointer<XmlElement> section);
+    // Copies the section's attributes onto the entry, which may not say one
+    // of them again (reported with the entry's name in the check).
+    static void CopySectionAttributes(WeakPointer<XmlElement> section, WeakPointer<XmlElement> entry,
+        const char* entryName);
     static void SkipUnsupportedSection(WeakPointer<XmlElement> section);
 
     Render::ResourceRegistry<Render::RectangleTexture> _textures2D;
@@ -178,6 +193,8 @@ private:
     std::map<std::string, Render::Text> _texts;
     std::map<std::string, HardPointer<Render::Texture>> _textures;
     std::map<std::string, HardPointer<Render::Animation>> _animations;
+    std::map<std::string, HardPointer<Render::LoadedVertexBuffer>> _models;
+    std::map<std::string, HardPointer<Render::Animation3D>> _animations3D;
     std::map<std::string, HardPointer<XmlElement>> _templateElements;
 
     std::map<std::string, SectionReader> _sectionReaders;

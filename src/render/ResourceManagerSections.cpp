@@ -22,9 +22,30 @@ using SectionLoader = void (*)(WeakPointer<XmlElement>);
 
 // The sections whose classes live above the graphics layer: read by the
 // readers their modules register.
-bool IsReaderSection(const std::string& name)
+bool IsReaderSection(const std::string& name) { return name == "Animations" || name == "Music" || name == "Sounds"; }
+
+// Reads the entries named "model" of a model section into the table, each
+// made by create from the entry with the section's attributes added.
+template <class T, class Create>
+void LoadModelEntries(WeakPointer<XmlElement> section, std::map<std::string, HardPointer<T>>& table, Create create,
+    void (*copyAttributes)(WeakPointer<XmlElement>, WeakPointer<XmlElement>, const char*))
 {
-    return name == "Animations" || name == "Music" || name == "Sounds" || name == "Models" || name == "Animations3D";
+    for (WeakPointer<XmlElement> meshXml = section->FindChildElement("model"); meshXml != NULL;
+         meshXml = meshXml->FindNextElement("model")) {
+        const std::string id = meshXml->GetAttributeValue("id");
+        if (table.find(id) != table.end()) {
+            ReportError("Model '" + id + "' already loaded");
+        } else {
+            copyAttributes(section, meshXml, "meshXml");
+            HardPointer<T> model = create(meshXml);
+            if (model == NULL) {
+                ReportError("Model '" + id + "' not created");
+            } else {
+                table[id] = model;
+            }
+        }
+        Core::UpdateLoadScreen();
+    }
 }
 
 // A "0" / "1" flag of an old animation's playback.
@@ -72,6 +93,8 @@ void ResourceManager::LoadSection(WeakPointer<XmlElement> section)
         {"Textures2D", &LoadTextures2D},
         {"FrameAnimations", &LoadFrameAnimations},
         {"OldAnimations", &LoadOldAnimations},
+        {"Models", &LoadModels},
+        {"Animations3D", &LoadAnimations3D},
     };
     const std::string& name = section->RefName();
     auto loader = loaders.find(name);
@@ -148,21 +171,28 @@ void ResourceManager::LoadTexture(WeakPointer<XmlElement> section, WeakPointer<X
         }
         return;
     }
-    // The section's attributes apply to every entry; an entry may not say
-    // one of them again.
-    for (WeakPointer<XmlAttribute> attribute = section->FindFirstAttribute(); attribute != NULL;
-         attribute = attribute->FindNextAttribute()) {
-        const std::string& attributeName = attribute->PeekName();
-        if (Verify(!textureXml->HasAttribute(attributeName))) {
-            textureXml->SetAttribute(attributeName, attribute->GetValue());
-        }
-    }
+    CopySectionAttributes(section, textureXml, "textureXml");
     HardPointer<Texture> texture = CreateTextureFromXml(textureXml);
     if (texture == NULL) {
         ReportError("Texture '" + id + "' not created");
         return;
     }
     _textures[id] = texture;
+}
+
+void ResourceManager::CopySectionAttributes(WeakPointer<XmlElement> section, WeakPointer<XmlElement> entry,
+    const char* entryName)
+{
+    for (WeakPointer<XmlAttribute> attribute = section->FindFirstAttribute(); attribute != NULL;
+         attribute = attribute->FindNextAttribute()) {
+        const std::string& attributeName = attribute->PeekName();
+        if (entry->HasAttribute(attributeName)) {
+            AssertionFailed("Assertion failed", std::string("!") + entryName + "->HasAttribute(attributeName)",
+                __FILE__, __LINE__);
+        } else {
+            entry->SetAttribute(attributeName, attribute->GetValue());
+        }
+    }
 }
 
 void ResourceManager::LoadForEachFile(WeakPointer<XmlElement> section)
@@ -291,4 +321,16 @@ void ResourceManager::LoadOldAnimation(WeakPointer<XmlElement> animationXml)
         animation->SetCurrentFrame(animation->currentFrame);
     }
     RegisterResource(Instance()._oldAnimations, std::make_pair(id, std::move(animation)), "None", "Common");
+}
+
+// ------------------------------------------------------------------ models
+
+void ResourceManager::LoadModels(WeakPointer<XmlElement> section)
+{
+    LoadModelEntries(section, Instance()._models, &LoadedVertexBuffer::CreateFromElement, &CopySectionAttributes);
+}
+
+void ResourceManager::LoadAnimations3D(WeakPointer<XmlElement> section)
+{
+    LoadModelEntries(section, Instance()._animations3D, &Animation3D::CreateFromElement, &CopySectionAttributes);
 }

@@ -11,6 +11,8 @@
 #include "render/ResourceManager.h"
 #include "render/TransparentExtensionTexture.h"
 
+#include "GeneratedModels.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -292,9 +294,9 @@ TEST_F(ResourceManagerTest, AnimationFramesAreTexturesByIdWhileTheAnimationIsHel
 TEST_F(ResourceManagerTest, SectionsOfHigherModulesGoToTheirReadersOrAreSkipped)
 {
     Load("<Resources><Sounds><sample id=\"click\" path=\"click.wav\" mix=\"2\"/></Sounds>"
-         "<Models><model id=\"rock\" path=\"rock.ase\"/></Models><Unknown/></Resources>");
+         "<Music><track id=\"theme\" path=\"theme.wav\"/></Music><Unknown/></Resources>");
     EXPECT_TRUE(checks::Logged("Resource 'click' of section 'Sounds' skipped: not supported yet"));
-    EXPECT_TRUE(checks::Logged("Resource 'rock' of section 'Models' skipped: not supported yet"));
+    EXPECT_TRUE(checks::Logged("Resource 'theme' of section 'Music' skipped: not supported yet"));
     EXPECT_TRUE(checks::LoggedReport("Assertion failed: false"));
 
     std::vector<std::string> read;
@@ -309,6 +311,31 @@ TEST_F(ResourceManagerTest, SectionsOfHigherModulesGoToTheirReadersOrAreSkipped)
 
     Load("<NotResources/>");
     EXPECT_TRUE(checks::Logged("root->GetName() == \"Resources\""));
+}
+
+// Models and 3D animations from ASE files, with the section's attributes
+// added to each entry.
+TEST_F(ResourceManagerTest, ModelsAndMeshAnimationsAreKeptById)
+{
+    CreateDevice(false);
+    const model_files::AseMesh grid = model_files::Grid(2, 1);
+    Write("grid.ase", model_files::AseFile(model_files::AseObject(grid)));
+    Write("wave.ase", model_files::AseFile(model_files::AseObject(grid, {grid, grid})));
+    int steps = 0;
+    Core::SetLoadScreenHook([&steps] { ++steps; });
+    Load("<Resources><Models kind=\"scenery\"><model id=\"grid\" path=\"grid.ase\"/>"
+         "<model id=\"again\" path=\"grid.ase\" kind=\"rock\"/><model id=\"grid\" path=\"grid.ase\"/></Models>"
+         "<Animations3D><model id=\"wave\" path=\"wave.ase\"/></Animations3D></Resources>");
+    Core::SetLoadScreenHook(nullptr);
+    EXPECT_EQ(steps, 4);
+    EXPECT_TRUE(checks::Logged("!meshXml->HasAttribute(attributeName)"));
+    EXPECT_TRUE(checks::Logged("Model 'grid' already loaded"));
+    EXPECT_EQ(ResourceManager::FindModel("grid")->_vertexCount, 4 * 3);
+    EXPECT_TRUE(ResourceManager::FindModel("again"));
+    EXPECT_EQ(ResourceManager::FindAnimation3D("wave")->GetFrames().size(), 2u);
+    testing_support::ClearLog();
+    EXPECT_FALSE(ResourceManager::FindModel("wave"));
+    EXPECT_TRUE(checks::Logged("Model 'wave' not found"));
 }
 
 TEST_F(ResourceManagerTest, ForEachFileNeedsFilesWithExtensions)
