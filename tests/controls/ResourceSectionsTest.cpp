@@ -4,6 +4,7 @@
 
 #include "controls/ResourceSections.h"
 #include "controls/SoundSystem.h"
+#include "controls/TemplateLib.h"
 #include "render/ResourceManager.h"
 
 #include "GeneratedSound.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <tinyxml.h>
 
 namespace {
 
@@ -58,6 +60,30 @@ TEST_F(ResourceSectionsTest, TheTemplateLibraryFillsLocalesAndFolderTemplates)
     for (const char* section : {"Animations", "Sounds", "Music"}) {
         ResourceManager::SetSectionReader(section, nullptr);
     }
+}
+
+// A text record of the manager's text table is what the template library
+// hands out under its id: a "div" of its lines.
+TEST_F(ResourceSectionsTest, TextRecordsBecomeTemplates)
+{
+    CreateDevice(false);
+    resource_test::WriteStandardFont(_folder, "Test");
+    Load("<Resources><Fonts><font name=\"Test\" track=\"1\"/></Fonts></Resources>");
+    TiXmlDocument document;
+    document.Parse("<text height=\"1.5\"><string font=\"Test\" text=\"ab\"/><string font=\"Test\" text=\"b a\"/>"
+                   "</text>");
+    Render::Text text;
+    text.Read(document.RootElement());
+    ResourceManager::AddText("greeting", text);
+    WeakPointer<XmlElement> div = TemplateLib::GetTemplate("greeting");
+    ASSERT_TRUE(div);
+    EXPECT_EQ(div->GetName(), "div");
+    EXPECT_EQ(div->GetAttributeValue("fontName"), "Test");
+    EXPECT_EQ(div->GetAttributeValue("heightScale"), "1.5");
+    EXPECT_EQ(div->GetFirstChildElement()->GetText(), "ab");
+    EXPECT_EQ(div->GetLastChildElement()->GetText(), "b a");
+    EXPECT_TRUE(ResourceManager::FindElementResource("greeting") == div);
+    EXPECT_FALSE(checks::Logged("ERROR")) << testing_support::ReadLog();
 }
 
 } // namespace
