@@ -30,6 +30,8 @@ public:
     // a frame. False when SDL refused one (reported in *error).
     bool PushEventsUpTo(long frame, unsigned windowId, std::string* error);
     bool IsDone() const { return _next == _events.size(); }
+    // The frame of the next event not queued yet; -1 when all are queued.
+    long GetNextFrame() const { return IsDone() ? -1 : _events[_next].frame; }
 
 private:
     enum class Kind {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,15 @@ public:
     static void CreateLuaState();
     // Closes the state (at shutdown, before the leak checks).
     static void CloseLuaState();
+    // Makes the program visible to the scripts of the global state, once
+    // after CreateLuaState: the application's functions, the screen loader,
+    // the sound system as "Sound" and the controller manager as "kernel".
+    static void RegisterBindings();
+    // Bindings made elsewhere (the game's modules above the shell, tests):
+    // RegisterBindings hands the global state to each, in the order added.
+    using BindingRegistrar = std::function<void(lua_State*)>;
+    static void AddBindingRegistrar(BindingRegistrar registrar);
+    static void ClearBindingRegistrars();
     static lua_State* GetState();
 
     static void RunLuaFile(const std::string& fileName);

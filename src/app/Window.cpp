@@ -1,6 +1,9 @@
 #include "app/Window.h"
 
 #include "app/InputHub.h"
+#include "controls/MessageServer.h"
+#include "platform/VirtualKeys.h"
+#include "storage/PermanentStorage.h"
 
 #include "Utilites/Assert.h"
 #include "Utilites/FileUtils.h"
@@ -180,6 +183,71 @@ void Window::UpdatePicture()
     const platform::gfx::PresentParameters& present = Render::device.GetPresentParameters();
     Core::inputHub.SetPicture(LocatePicture(_handle->GetSize(), _handle->GetDrawableSize(),
         platform::Size{present.backBufferWidth, present.backBufferHeight}, Render::device.GetScreenRect()));
+}
+
+namespace {
+
+bool IsScreensaverMode()
+{
+    return PermanentStorage::IsLoaded() && PermanentStorage::GetGlobalBoolOrDef("temp:ScreensaverMode", false);
+}
+
+} // namespace
+
+void Window::HandleEvent(const platform::Event& event)
+{
+    if (OpenMessageBoxCount() > 0) {
+        return;
+    }
+    switch (event.type) {
+    case platform::EventType::FocusGained:
+        if (_listener) {
+            _listener->Activate();
+        }
+        break;
+    case platform::EventType::FocusLost:
+        if (_listener) {
+            _listener->Deactivate();
+        }
+        break;
+    case platform::EventType::Exposed:
+        if (_listener) {
+            _listener->RequestFrame();
+        }
+        break;
+    case platform::EventType::WindowClose:
+        if (_listener) {
+            _listener->Close();
+        }
+        break;
+    case platform::EventType::KeyDown:
+        HandleKeyDown(event);
+        break;
+    default:
+        HandleInput(event);
+        break;
+    }
+}
+
+void Window::HandleKeyDown(const platform::Event& event)
+{
+    if (IsScreensaverMode()) {
+        MessageServer::SendMessage("post:lua:GameFunc", "Screen saver done");
+    } else if (event.modifiers.alt) {
+        HandleSystemKey(event);
+    } else {
+        HandleInput(event);
+    }
+}
+
+void Window::HandleSystemKey(const platform::Event& event)
+{
+    if (event.virtualKey != platform::vk::Return || !PermanentStorage::IsLoaded()) {
+        return;
+    }
+    const bool wish = PermanentStorage::GetLocalBoolOrDef("isFullScreen",
+        PermanentStorage::GetGlobalBoolOrDef("isFullScreen", false));
+    PermanentStorage::SetLocalBool("isFullScreen", !wish);
 }
 
 void Window::HandleInput(const platform::Event& event)

@@ -11,6 +11,18 @@
 constexpr const char* WINDOW_CLASS_NAME = "BrimoraVanticSplashWindow";
 constexpr const char* DEFAULT_WINDOW_TITLE = "Brimora Vantic Splash";
 
+// What the window tells its owner, the application.
+class WindowListener {
+public:
+    virtual ~WindowListener() = default;
+    virtual void Activate() = 0;
+    virtual void Deactivate() = 0;
+    // The window must be painted again: the next step draws a frame.
+    virtual void RequestFrame() = 0;
+    // The close button.
+    virtual void Close() = 0;
+};
+
 // The game's one window with the render device on it. Its event handling
 // (the window procedure) maps mouse positions to the logical 800 x 600
 // screen and hands the input to the root control tree through the input hub.
@@ -33,6 +45,15 @@ public:
     // Around a grab of the screen.
     void SetTopmost();
     void SetNotTopmost();
+
+    // The window procedure, for every event but the session's quit: focus
+    // changes, paint requests and the close button go to the listener, the
+    // system keys (Alt held) are handled here, and the input goes on to
+    // HandleInput. In screensaver mode (global "temp:ScreensaverMode") every
+    // key press posts "Screen saver done" to "lua:GameFunc" instead. Nothing
+    // is done while a message box is open.
+    void HandleEvent(const platform::Event& event);
+    void SetListener(WindowListener* listener) { _listener = listener; }
 
     // The input half of the window procedure: mouse, keys, characters and
     // the wheel go to the input hub. Dropped while a message box is open.
@@ -57,9 +78,14 @@ private:
     void SetIcon();
     void HandleButton(const platform::Event& event);
     void HandleKey(const platform::Event& event);
+    void HandleKeyDown(const platform::Event& event);
+    // Alt+Enter toggles the active player's full-screen wish; the options
+    // screen that watches it switches the window.
+    void HandleSystemKey(const platform::Event& event);
 
     std::unique_ptr<platform::GameWindow> _handle;
     bool _isFullScreen;
     int _displayWidth;
     int _displayHeight;
+    WindowListener* _listener = nullptr;
 };

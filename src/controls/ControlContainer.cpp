@@ -32,7 +32,21 @@ void ControlContainer::Enter(Step step)
     }
     _isControlFlowInside = false;
     root = nullptr;
+    // Nothing of this container is touched after the deferred work: it may
+    // have replaced the tree and released this container.
+    std::vector<std::function<void()>> deferred;
+    deferred.swap(_whenEntryReturns);
+    for (const std::function<void()>& work : deferred) {
+        work();
+    }
     MessageServer::DeliverPostedMessages();
+}
+
+void ControlContainer::CallWhenEntryReturns(std::function<void()> work)
+{
+    if (Verify(_isControlFlowInside)) {
+        _whenEntryReturns.push_back(std::move(work));
+    }
 }
 
 void ControlContainer::SendMoveEvent(const HardPointer<MouseMoveEvent>& event)

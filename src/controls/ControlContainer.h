@@ -2,7 +2,9 @@
 
 #include "controls/Control.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class MouseMoveEvent;
 class XmlElement;
@@ -44,6 +46,14 @@ public:
 
     HardPointer<Control> GetRoot() const { return _root; }
 
+    // Whether an entry point is running: the tree is being walked and must
+    // not be destroyed now.
+    bool IsControlFlowInside() const { return _isControlFlowInside; }
+    // Work that would disturb the walk (replacing the whole tree): done when
+    // the running entry point returns, in the order asked, before the posted
+    // messages are delivered. The work may destroy this container.
+    void CallWhenEntryReturns(std::function<void()> work);
+
 private:
     // Runs the step unless an entry point is running, then delivers the
     // posted messages (which may destroy this container).
@@ -64,4 +74,5 @@ private:
     int _lastMouseY;
     HardPointer<Control> _root;
     bool _isControlFlowInside;
+    std::vector<std::function<void()>> _whenEntryReturns;
 };
