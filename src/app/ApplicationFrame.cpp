@@ -89,13 +89,18 @@ void Application::ProcessFrame(bool ignorePause, bool splashCursor)
 
 // The replayed events of the frames reached are queued first. A program that
 // waits draws no frames, so while it waits the next replayed event is due at
-// once.
+// once. Events the game has no use for (SDL's own notices) take no step.
 bool Application::TakeEvent(platform::Event& event, bool wait)
 {
     PushReplayedEvents();
     const int codePage = GetCodePage();
     if (!wait) {
-        return platform::PollEvent(event, codePage);
+        while (platform::PollEvent(event, codePage)) {
+            if (event.type != platform::EventType::None) {
+                return true;
+            }
+        }
+        return false;
     }
     if (_options.events && !_options.events->IsDone()) {
         std::string error;
@@ -104,7 +109,12 @@ bool Application::TakeEvent(platform::Event& event, bool wait)
         }
     }
     TimePauser pauser;
-    return platform::WaitEvent(event, codePage);
+    while (platform::WaitEvent(event, codePage)) {
+        if (event.type != platform::EventType::None) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Application::PushReplayedEvents()

@@ -42,12 +42,16 @@ int LogPanic(lua_State* L)
 // check's report as its message.
 void PushAssertion(lua_State* L, const AssertionFailedException& e) { lua_pushstring(L, e.GetMessage().c_str()); }
 
+// An interruption stops the script with its own words.
+void PushInterruption(lua_State* L, const ScriptInterruption& e) { lua_pushstring(L, e.what()); }
+
 void RegisterExceptionHandlers()
 {
     // The binding library keeps its handlers for the process's life.
     static bool registered = false;
     if (!registered) {
         luabind::register_exception_handler<AssertionFailedException>(&PushAssertion);
+        luabind::register_exception_handler<ScriptInterruption>(&PushInterruption);
         registered = true;
     }
 }

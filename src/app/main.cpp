@@ -5,16 +5,14 @@
 #include "Utilites/Assert.h"
 #include "Utilites/HostServices.h"
 #include "Utilites/HtmlLog.h"
-#include "Utilites/Object.h"
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/EventReplay.h"
+#include "app/Startup.h"
 #include "app/Window.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemCursor.h"
 #include "platform/Video.h"
-#include "render/NativeTextureLoader.h"
-#include "render/OldTexture.h"
 #include "render/PackLoader.h"
 #include "render/RenderDevice.h"
 #include "storage/PermanentStorage.h"
@@ -23,22 +21,6 @@
 #include <string>
 
 namespace {
-
-// The run-time values the start-up settings give the rest of the program,
-// at their defaults.
-void SetStartupVariables()
-{
-    PermanentStorage::SetGlobalBool("temp:dev", false);
-    PermanentStorage::SetGlobalBool("temp:screenshotSignature", true);
-    PermanentStorage::SetGlobalString("temp:locale", "");
-    PermanentStorage::SetGlobalInt("temp:codepage", 0);
-    PermanentStorage::SetGlobalBool("temp:ignoreSpaces", false);
-    PermanentStorage::SetGlobalBool("temp:useGfxFileInfo", true);
-    PermanentStorage::SetGlobalBool("temp:advertisement", false);
-    PermanentStorage::SetGlobalBool("temp:screensaverLogo", false);
-    PermanentStorage::SetGlobalBool("temp:sendEmail", false);
-    PermanentStorage::SetGlobalBool("temp:ScreensaverMode", false);
-}
 
 bool LoadStorage()
 {
@@ -75,16 +57,6 @@ int RunApplication(ApplicationOptions options)
     platform::ReleaseSystemCursors();
     platform::ShutdownVideo();
     return status;
-}
-
-void CheckTexturesReleased()
-{
-    if (Render::NativeTextureLoader::GetCurrentLoaded() != 0) {
-        AssertionFailed("Assertion failed", "_currentLoaded == 0", __FILE__, __LINE__);
-    }
-    if (Render::OldTexture::GetUploadedBytes() != 0) {
-        AssertionFailed("Assertion failed", "_uploadedBytes == 0", __FILE__, __LINE__);
-    }
 }
 
 int Run(const CommandLine& line)
@@ -130,7 +102,7 @@ int main(int argc, char** argv)
     }
     CheckTexturesReleased();
     HtmlLog::Instance().Write("Application shutdown!", "DarkBlue");
-    Object::CheckNoObjectsLeft();
+    CheckObjectsReleased();
     HtmlLog::Instance().Close();
     return status;
 }

@@ -137,6 +137,7 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(platform::InitVideo(&error)) << error;
+        platform::ResetModifiers();
         Core::inputHub.Reset();
         Core::inputHub.SetTarget(&_target);
     }
