@@ -1,0 +1,81 @@
+// Replacing the screen with LoadControlTree, and the window's input handed
+// to whatever screen is current.
+#include "app/ControlTree.h"
+
+#include "ControlsTestSupport.h"
+
+#include "Utilites/FileUtils.h"
+#include "controls/ControlContainer.h"
+
+namespace {
+
+using controls_test::Journal;
+using controls_test::RecordingControl;
+using Seen = std::vector<std::string>;
+
+class ControlTreeTest : public controls_test::ControlsTest {
+protected:
+    void TearDown() override
+    {
+        Core::ReleaseRootContainer();
+        ControlsTest::TearDown();
+    }
+
+    void WriteScreen(const std::string& name, const std::string& body)
+    {
+        WriteFile(name, "<ControlContainer>" + body + "</ControlContainer>");
+    }
+};
+
+TEST_F(ControlTreeTest, NewScreenReplacesTheOldOneWithTheLocaleFilledIn)
+{
+    utils::CreateDirectories(_folder + "ui/en/");
+    WriteScreen("first.xml", "<RecordingControl name='first'/>");
+    WriteScreen("ui/en/second.xml", "<RecordingControl name='[locale]-second'/>");
+    LoadControlTree("first.xml");
+    EXPECT_EQ(RecordingControl::Live().count("first"), 1u);
+    LoadControlTree("ui\\[locale]\\second.xml");
+    EXPECT_EQ(RecordingControl::Live().count("first"), 0u);
+    EXPECT_EQ(RecordingControl::Live().count("en-second"), 1u);
+    ASSERT_NE(Core::GetRootContainer(), nullptr);
+    Core::ReleaseRootContainer();
+    EXPECT_TRUE(RecordingControl::Live().empty());
+    EXPECT_FALSE(checks::Logged("ERROR"));
+}
+
+TEST_F(ControlTreeTest, FileThatIsNoScreenIsReportedAndTheScreenStays)
+{
+    WriteScreen("screen.xml", "<RecordingControl name='kept'/>");
+    WriteFile("resources.xml", "<Resources><RecordingControl name='other'/></Resources>");
+    LoadControlTree("screen.xml");
+    LoadControlTree("resources.xml");
+    EXPECT_TRUE(checks::LoggedReport("Assertion failed: root->GetName() == \"ControlContainer\""));
+    LoadControlTree("missing.xml");
+    EXPECT_TRUE(checks::Logged("missing.xml"));
+    EXPECT_EQ(RecordingControl::Live().size(), 1u);
+    EXPECT_EQ(RecordingControl::Live().count("kept"), 1u);
+}
+
+TEST_F(ControlTreeTest, InputGoesToTheCurrentScreen)
+{
+    RootInputTarget input;
+    input.OnMouseDown(10, 10); // no screen yet: nothing happens
+    WriteScreen("screen.xml", "<RecordingControl name='box'/>");
+    LoadControlTree("screen.xml");
+    Journal().clear();
+    input.OnMouseMove(10, 20);
+    input.OnMouseDown(10, 20);
+    input.OnMouseUp(10, 20);
+    input.OnRightButtonDown(0, 0);
+    input.OnMessage("KeyPress", "-65");
+    input.OnMessage("KeyPress", "97");
+    input.OnMessage("MouseWheel", "false");
+    EXPECT_EQ(controls_test::JournalOf("right"), Seen{"box down at 10,20"});
+    EXPECT_EQ(controls_test::JournalOf("key"), Seen{"box 65"});
+    EXPECT_EQ(controls_test::JournalOf("char"), Seen{"box 97"});
+    EXPECT_EQ(controls_test::JournalOf("wheel"), Seen{"box back at 10,20"});
+    EXPECT_EQ(controls_test::JournalOf("down"), Seen{"box"});
+    EXPECT_EQ(controls_test::JournalOf("up"), Seen{"box"});
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The program itself, run headless in a folder of its own with the switches
+// that tests use: its status, its log, and nothing left behind at the end.
+#include "ReportedChecks.h"
+#include "TestEnvironment.h"
+
+#include "Utilites/FileUtils.h"
+#include "Utilites/HtmlLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _folder = testing_support::MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        Write("StorageDefault.xml", "<Storage><Globals>"
+                                    "<Variable name=\"isCursorCustom\" type=\"bool\" value=\"true\"/>"
+                                    "</Globals></Storage>");
+        Write("GameInfo.xml", "<GameInfo><ActivePlayer name=\"Player\"/></GameInfo>");
+        Write("Splashes.xml", "<ControlContainer><SplashesControl/></ControlContainer>");
+        utils::CreateDirectories(_folder + "textures/");
+        for (const char* look : {"normal", "active", "pressed", "forbidden"}) {
+            const std::string name = std::string("textures/cursor_") + look + ".png";
+            ASSERT_TRUE(utils::CopyFile(std::string(GAME_DATA_FOLDER) + name, _folder + name, false));
+        }
+    }
+
+    void Write(const std::string& name, const std::string& text) { testing_support::WriteFile(_folder + name, text); }
+
+    // Runs the program in the folder; its exit status, or -1.
+    int Run(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable; ++variable) {
+            if (std::strncmp(*variable, "ASAN_OPTIONS=", 13) != 0) {
+                environment.push_back(*variable);
+            }
+        }
+        // The GL driver's own allocations are not the program's.
+        environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+        std::vector<char*> envp;
+        for (std::string& variable : environment) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        std::vector<std::string> words = arguments;
+        words.insert(words.begin(), GAME_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::chdir(_folder.c_str()) == 0) {
+                ::execve(argv[0], argv.data(), envp.data());
+            }
+            ::_exit(127);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+            return -1;
+        }
+        return WEXITSTATUS(status);
+    }
+
+    std::string Log() const { return testing_support::ReadFile(_folder + "log.htm"); }
+    bool Logged(const std::string& text) const { return Log().find(HtmlLog::Escape(text)) != std::string::npos; }
+    int Count(const std::string& text) const
+    {
+        const std::string log = Log();
+        int count = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+            ++count;
+        }
+        return count;
+    }
+
+    std::string _folder;
+};
+
+TEST_F(ProgramTest, RunsTheSplashesAndTheStartScriptAndLeavesNothingBehind)
+{
+    Write("start.lua", "function Greeting() return 'hello' end\n"
+                       "error('start script ends here')\n");
+    EXPECT_EQ(Run({"--frames", "20", "--fixed-step", "0.02", "--seed", "7"}), 0);
+    EXPECT_TRUE(Logged("Application start!"));
+    EXPECT_TRUE(Logged("Application shutdown!"));
+    EXPECT_EQ(Count("Error: "), 1) << Log();
+    EXPECT_TRUE(Logged("start script ends here"));
+    // No leak check, receiver check or other check failed.
+    EXPECT_EQ(Count("Assertion failed"), 0) << Log();
+    EXPECT_NE(Log().find("</Body> </Html>"), std::string::npos) << "the log is closed";
+    const std::string storage = testing_support::ReadFile(_folder + "Storage.xml");
+    EXPECT_NE(storage.find("Number of UpdateLoadScreen calls"), std::string::npos);
+    EXPECT_NE(storage.find("LevelNumber"), std::string::npos);
+}
+
+TEST_F(ProgramTest, CloseInTheSplashPhaseEndsWithoutTheScript)
+{
+    Write("start.lua", "error('the start script ran')\n");
+    Write("events.txt", "0 close\n");
+    EXPECT_EQ(Run({"--events", "events.txt", "--fixed-step", "0.02"}), 0);
+    EXPECT_FALSE(Logged("the start script ran"));
+    EXPECT_TRUE(Logged("Application shutdown!"));
+    EXPECT_EQ(Count("Assertion failed"), 0) << Log();
+}
+
+TEST_F(ProgramTest, ReplayedQuitEndsTheFrameLoop)
+{
+    Write("start.lua", "");
+    Write("events.txt", "# the session ends\n5 quit\n");
+    EXPECT_EQ(Run({"--events", "events.txt", "--fixed-step", "0.02"}), 0);
+    EXPECT_TRUE(Logged("Application shutdown!"));
+    EXPECT_EQ(Count("ERROR"), 0) << Log();
+}
+
+TEST_F(ProgramTest, BadSwitchesAndEventFilesEndAtOnce)
+{
+    EXPECT_EQ(Run({"--frames"}), 2);
+    EXPECT_TRUE(Logged("--frames needs a value"));
+    EXPECT_TRUE(Logged("Usage: aquarium"));
+    Write("events.txt", "3 jump\n");
+    EXPECT_EQ(Run({"--events", "events.txt"}), 2);
+    EXPECT_TRUE(Logged("events.txt, line 1:"));
+    EXPECT_FALSE(Logged("Application start!"));
+}
+
+TEST_F(ProgramTest, WithoutAStorageFileTheGameDoesNotStart)
+{
+    ASSERT_EQ(std::remove((_folder + "StorageDefault.xml").c_str()), 0);
+    EXPECT_EQ(Run({"--frames", "3"}), 1);
+    EXPECT_TRUE(Logged("Storage.xml"));
+    EXPECT_FALSE(Logged("Application start!"));
+    EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
+} // namespace
