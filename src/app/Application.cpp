@@ -195,17 +195,24 @@ void Application::ShowSplashes()
 
 void Application::RunStartScript()
 {
+    const std::string fileName = PermanentStorage::GetGlobalStringOrDef("StartLuaFilename", "start.lua");
+    _loadCallsVariable->Set(RunScriptBehindLoadScreen(fileName));
+}
+
+int Application::RunScriptBehindLoadScreen(const std::string& fileName)
+{
     Assert(!_loading);
     _loading = true;
     Core::SetLoading(true);
+    _updateLoadScreenCalls = 0;
     _timer.GetElapsed();
     _timer.Start();
-    _lastLoadFrameSeconds = _clockSeconds;
-    ScriptMap::RunLuaFile(PermanentStorage::GetGlobalStringOrDef("StartLuaFilename", "start.lua"));
+    _lastLoadFrameSeconds = LoadClock();
+    ScriptMap::RunLuaFile(fileName);
     Assert(_loading);
     _loading = false;
     Core::SetLoading(false);
-    _loadCallsVariable->Set(_updateLoadScreenCalls);
+    return _updateLoadScreenCalls;
 }
 
 void Application::Run()

@@ -55,6 +55,10 @@ public:
     // click or a mouse move) interrupts the load: the step throws
     // ScriptInterruption, which stops the script.
     void UpdateLoadScreen();
+    // Runs a script while the screen is the load screen: every load step of
+    // the script moves the screen on (the start script runs this way).
+    // Answers the number of load steps it took.
+    int RunScriptBehindLoadScreen(const std::string& fileName);
     // Called once after Run.
     void Shutdown();
 
@@ -104,6 +108,9 @@ private:
     // Whether the event interrupts the load, and the notice it logs.
     bool IsLoadInterruption(const platform::Event& event, const char*& notice);
     void InterruptLoading(const char* notice);
+    // Seconds by which the load screen paces its frames: the frame clock with
+    // a fixed step, else the wall clock.
+    double LoadClock() const;
     void ActivatePendingControllers();
 
     std::unique_ptr<Window> _window;
@@ -124,7 +131,8 @@ private:
     ApplicationOptions _options;
     RootInputTarget _rootInput;
     long _frameCount;
-    // Seconds on the frame clock, and when the load screen last drew.
+    // Seconds on the frame clock, and when the load screen last finished a
+    // frame (LoadClock).
     double _clockSeconds;
     double _lastLoadFrameSeconds;
     std::chrono::steady_clock::time_point _lastPresent;

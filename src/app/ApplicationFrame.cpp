@@ -257,15 +257,25 @@ void Application::UpdateLoadScreen()
     if (root != NULL) {
         root->Update(dt);
     }
-    // Each step moves the screen on; a frame is shown at the display's pace.
-    if (_clockSeconds - _lastLoadFrameSeconds < LOAD_FRAME_SECONDS - 1e-6) {
+    // Each step moves the screen on; a frame is shown at the display's pace,
+    // and the loader always has that long between two frames, however long
+    // a frame takes to draw.
+    if (LoadClock() - _lastLoadFrameSeconds < LOAD_FRAME_SECONDS - 1e-6) {
         return;
     }
-    _lastLoadFrameSeconds = _clockSeconds;
     BeginFrame();
     DrawScreen();
     Render::device.End2D();
     Present();
+    _lastLoadFrameSeconds = LoadClock();
+}
+
+double Application::LoadClock() const
+{
+    if (_options.fixedStep > 0.0f) {
+        return _clockSeconds;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 bool Application::IsLoadInterruption(const platform::Event& event, const char*& notice)

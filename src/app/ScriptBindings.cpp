@@ -7,6 +7,7 @@
 #include "app/ControlTree.h"
 #include "app/ControllerManager.h"
 #include "controls/SoundSystem.h"
+#include "controls/TemplateLib.h"
 
 #include <lua.hpp>
 #include <luabind/adopt_policy.hpp>
@@ -89,7 +90,8 @@ void ScriptMap::RegisterBindings()
         return;
     }
     luabind::module(L)[BindControllers(), BindSoundSystem(), luabind::def("LoadControlTree", &LoadControlTree),
-        BindApplication()];
+        luabind::def("LoadTemplate", &TemplateLib::LoadTemplate),
+        luabind::def("ReloadTemplate", &TemplateLib::ReloadTemplate), BindApplication()];
     luabind::globals(L)["Sound"] = &Sound::GetSoundSystem();
     luabind::globals(L)["kernel"] = &Core::controllerManager;
     for (const BindingRegistrar& registrar : Registrars()) {

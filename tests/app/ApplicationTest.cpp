@@ -8,9 +8,14 @@
 #include "app/ControllerManager.h"
 #include "app/ScriptMap.h"
 #include "app/SplashesControl.h"
+#include "Utilites/Random.h"
 #include "controls/MessageServer.h"
+#include "controls/ScriptCalls.h"
 #include "controls/TemplateLib.h"
 #include "storage/PermanentStorage.h"
+
+#include <lua.hpp>
+#include <luabind/luabind.hpp>
 
 namespace app_test {
 
@@ -172,6 +177,39 @@ TEST_F(ApplicationTest, ScriptsCloseTheApplicationAndStartTheGame)
     EXPECT_EQ(Notes(), Seen{Core::GetDataFolder()});
     ScriptMap::CallLuaFunction("Leave");
     EXPECT_FALSE(_app->IsRunning());
+}
+
+TEST_F(ApplicationTest, SeedGivenMakesTheRandomNumbersRepeat)
+{
+    ApplicationOptions options;
+    options.hasSeed = true;
+    options.seed = 20240611;
+    Start(options);
+    std::vector<int> drawn;
+    for (int i = 0; i < 5; ++i) {
+        drawn.push_back(Math::NextRandom());
+    }
+    Math::SeedRandom(20240611);
+    for (int number : drawn) {
+        EXPECT_EQ(Math::NextRandom(), number);
+    }
+}
+
+TEST_F(ApplicationTest, LowerLayersReachTheScriptsThroughTheirHooks)
+{
+    WriteStartScript("function CreateNewPlayer() Note('filled ' .. PlayerName()) end\n"
+                     "function IsReady(what) return what == 'fish' end\n"
+                     "function Told(message) Note('told ' .. message) end\n");
+    ScriptMap::AddBindingRegistrar([](lua_State* L) {
+        luabind::module(L)[luabind::def("PlayerName", &PermanentStorage::GetActivePlayerName)];
+    });
+    Start();
+    PermanentStorage::CreatePlayer("Second");
+    EXPECT_TRUE(Core::CallScriptFunctionBool("IsReady", "fish"));
+    EXPECT_FALSE(Core::CallScriptFunctionBool("IsReady", "crab"));
+    MessageServer::SendMessage("lua:Told", "hello");
+    EXPECT_EQ(Notes(), (Seen{"filled Second", "told hello"}));
+    EXPECT_EQ(ErrorReports(), 0);
 }
 
 TEST_F(ApplicationTest, ControllersAddedFromTheStartAreUpdatedAndLeftOnesDeletedAtShutdown)

@@ -4,37 +4,22 @@
 
 #include "Utilites/FileUtils.h"
 #include "platform/SystemCursor.h"
-#include "render/ImageBuffer.h"
-#include "render/ImageLoader.h"
 #include "render/RenderDevice.h"
 
+#include "ApplicationFixture.h"
 #include "HiddenWindow.h"
 #include "ReportedChecks.h"
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::uint32_t RED = 0xFFFF0000;
-constexpr std::uint32_t GREEN = 0xFF00FF00;
-
-// A transparent 32 x 32 picture with one opaque pixel, counted from the top
-// left.
-void WriteMarkedPicture(const std::string& fileName, int markX, int markY, std::uint32_t colour)
-{
-    std::memset(SharedPixelBuffer, 0, 32 * 32 * 4);
-    // Shared pixels are B, G, R, A from the bottom row up.
-    unsigned char* pixel = SharedPixelBuffer + ((31 - markY) * 32 + markX) * 4;
-    pixel[0] = colour & 0xFF;
-    pixel[1] = (colour >> 8) & 0xFF;
-    pixel[2] = (colour >> 16) & 0xFF;
-    pixel[3] = 0xFF;
-    ASSERT_TRUE(ImageLoader::WritePng(fileName, 32, 32));
-}
+using app_test::GREEN;
+using app_test::RED;
+using app_test::WriteMarkedPicture;
 
 // The pictures lie in "textures" of the current folder, as in the game.
 class CursorTest : public ::testing::Test {

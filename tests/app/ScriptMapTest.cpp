@@ -72,7 +72,7 @@ TEST_F(ScriptMapTest, RunErrorIsReportedAfterWhatTheScriptDid)
 TEST_F(ScriptMapTest, ResultsAreTakenInTheirTypeOrReportedWithTheDefault)
 {
     ScriptMap::RunLuaString(R"(
-        function Tutorial() return 2.9 end
+        function LuaTutorialMessage() return 2.9 end
         function Negative() return -2.9 end
         function Text() return "hello" end
         function Half(x) return x / 2 end
@@ -82,7 +82,7 @@ TEST_F(ScriptMapTest, ResultsAreTakenInTheirTypeOrReportedWithTheDefault)
         function Joined(a, b, c, d, e) joined = a .. b .. c .. d .. e end
         function Remember(text) remembered = text end
     )");
-    EXPECT_EQ(ScriptMap::CallLuaFunctionInt("Tutorial"), 2);
+    EXPECT_EQ(ScriptMap::CallLuaFunctionInt("LuaTutorialMessage"), 2);
     EXPECT_EQ(ScriptMap::CallLuaFunctionInt("Negative"), -2);
     EXPECT_FLOAT_EQ(ScriptMap::CallLuaFunctionFloatArgs("Half", 5.0f), 2.5f);
     EXPECT_EQ(ScriptMap::CallLuaFunctionString("Text"), "hello");
@@ -99,9 +99,9 @@ TEST_F(ScriptMapTest, ResultsAreTakenInTheirTypeOrReportedWithTheDefault)
     EXPECT_EQ(ErrorReports(), 0);
 
     // The wrong type is reported like an error and gives the default.
-    ScriptMap::RunLuaString("function Tutorial() return 'two' end");
-    EXPECT_EQ(ScriptMap::CallLuaFunctionInt("Tutorial"), 0);
-    EXPECT_TRUE(checks::Logged("Script function 'Tutorial' answered a string where a number was expected"));
+    ScriptMap::RunLuaString("function LuaTutorialMessage() return 'two' end");
+    EXPECT_EQ(ScriptMap::CallLuaFunctionInt("LuaTutorialMessage"), 0);
+    EXPECT_TRUE(checks::Logged("Script function 'LuaTutorialMessage' answered a string where a number was expected"));
     EXPECT_FALSE(ScriptMap::CallLuaFunctionBool("Nothing", "x"));
     EXPECT_TRUE(checks::Logged("Script function 'Nothing' answered a nil where a boolean was expected"));
     EXPECT_EQ(ScriptMap::CallLuaFunctionString("Half"), "") << "nil / 2 fails inside the function";
