@@ -13,6 +13,7 @@
 #include "controls/ControlContainer.h"
 #include "controls/SoundSystem.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 #include "storage/TextSettings.h"
 
 #include <cstdlib>
@@ -193,7 +194,13 @@ void Application::DrawCursor(bool splashCursor)
     }
 }
 
-void Application::DrawPauseOverlay() { ShadeScreen(0.5f); }
+void Application::DrawPauseOverlay()
+{
+    ShadeScreen(0.5f);
+    Render::device.SetCurrentFont("Green_34");
+    Render::device.PrintString(400.0f, 300.0f, ResourceManager::GetString("Paused"), 1.0f, Render::TEXT_ALIGN_CENTER,
+        false);
+}
 
 void Application::Present()
 {

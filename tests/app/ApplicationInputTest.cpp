@@ -12,7 +12,9 @@
 #include "controls/SoundSystem.h"
 #include "platform/EventInjection.h"
 #include "platform/SystemCursor.h"
+#include "Utilites/FileUtils.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 
 #include "../controls/RecordingAudioDevice.h"
@@ -158,7 +160,18 @@ TEST_F(ApplicationInputTest, InScreensaverModeEveryKeyEndsTheScreensaver)
 
 TEST_F(ApplicationInputTest, FocusPausesTheSoundAndOnceTheGameStartedTheGame)
 {
-    StartWithScreen("<FillControl/>");
+    // The game's own font for the word on the overlay.
+    utils::CreateDirectories(_folder + "fonts/");
+    for (const char* file : {"Green_34.png", "Green_34.txt"}) {
+        ASSERT_TRUE(CopyFile(std::string(GAME_DATA_FOLDER) + "fonts/" + file, _folder + "fonts/" + file, false));
+    }
+    WriteFile("fonts.xml", "<Resources><Fonts><font name='Green_34' track='1' spaceSize='12'/></Fonts></Resources>");
+    WriteStartScript("LoadControlTree('screen.xml')");
+    WriteScreen("screen.xml", "<FillControl/>");
+    Start();
+    ResourceManager::LoadResourceFile("fonts.xml");
+    ResourceManager::AddString("Paused", "Paused");
+    Frames(3);
     auto record = std::make_shared<sound_testing::RecordingAudioDevice::Record>();
     Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
     sound.Shutdown();
@@ -190,6 +203,14 @@ TEST_F(ApplicationInputTest, FocusPausesTheSoundAndOnceTheGameStartedTheGame)
     const std::uint32_t shaded = Pixel(100, 100);
     EXPECT_NEAR(static_cast<int>(shaded & 0xFF), 128, 1);
     EXPECT_NEAR(static_cast<int>((shaded >> 16) & 0xFF), 128, 1);
+    // "Paused" in the font, centred on (400, 300), the line upwards from there.
+    int lettered = 0;
+    for (int x = 330; x < 470; x += 2) {
+        const std::uint32_t pixel = Pixel(x, 312);
+        lettered += pixel != shaded ? 1 : 0;
+    }
+    EXPECT_GT(lettered, 5);
+    EXPECT_EQ(Pixel(300, 312), shaded) << "the word is centred";
 
     inject::Focus(id, true);
     Events(1);
