@@ -86,7 +86,6 @@ private:
     void RequestFrame() override;
     void Close() override;
 
-    void StartServices();
     void CreateWindow(bool fullScreen);
     void ShowSplashes();
     void RunStartScript();

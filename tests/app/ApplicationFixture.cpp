@@ -43,12 +43,20 @@ void PushClose()
     platform::inject::Close(Core::appInstance->GetWindow()->GetHandle()->GetId());
 }
 
+void PushMove(int x, int y) { platform::inject::MouseMove(Core::appInstance->GetWindow()->GetHandle()->GetId(), x, y); }
+
+void PushClick()
+{
+    platform::inject::MouseButton(Core::appInstance->GetWindow()->GetHandle()->GetId(), platform::MouseButton::Right,
+        true, 1, 10, 10);
+}
+
 void Note(const std::string& text) { ApplicationTest::Notes().push_back(text); }
 
 void RegisterTestBindings(lua_State* L)
 {
     luabind::module(L)[luabind::def("RegisterTemplates", &RegisterTemplates), luabind::def("PushClose", &PushClose),
-        luabind::def("Note", &Note)];
+        luabind::def("PushMove", &PushMove), luabind::def("PushClick", &PushClick), luabind::def("Note", &Note)];
 }
 
 } // namespace

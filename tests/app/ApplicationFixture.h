@@ -47,6 +47,8 @@ private:
 // Scripts of these tests see, besides the program's bindings:
 //   RegisterTemplates(n)  registers n more templates (a load step each)
 //   PushClose()           puts the window's close event into the queue
+//   PushMove(x, y)        the same for a mouse move (window coordinates)
+//   PushClick()           and for a press of the right button
 //   Note(text)            appends the text to Notes()
 class ApplicationTest : public controls_test::ControlsTest {
 public:

@@ -126,6 +126,36 @@ TEST_F(ApplicationTest, InterruptionThatAScriptCatchesStopsItAtTheNextStep)
     EXPECT_FALSE(_app->IsRunning());
 }
 
+TEST_F(ApplicationTest, ScreensaverShowsTheEmptyScreenAndStopsLoadingWhenTheMouseMovesOn)
+{
+    PermanentStorage::SetGlobalBool("temp:ScreensaverMode", true);
+    WriteScreen("Empty.xml", "<RecordingControl name='empty'/>");
+    // Jitter of up to 5 pixels from the last point is no reason to stop.
+    WriteStartScript("PushMove(100, 100) RegisterTemplates(3)\n"
+                     "PushMove(105, 95) RegisterTemplates(3)\n"
+                     "PushMove(101, 91) RegisterTemplates(3)\n"
+                     "Note('jitter tolerated')\n"
+                     "PushMove(107, 91) RegisterTemplates(3)\n"
+                     "Note('went on')\n");
+    Start();
+    EXPECT_EQ(controls_test::RecordingControl::Live().count("empty"), 1u) << "the empty screen instead of splashes";
+    EXPECT_EQ(Notes(), Seen{"jitter tolerated"});
+    EXPECT_TRUE(checks::Logged("Ignore next line error - Interruption of loading - WM_MOUSEMOVE message"));
+    EXPECT_FALSE(_app->IsRunning());
+    EXPECT_GT(PermanentStorage::GetGlobalInt("Number of UpdateLoadScreen calls in screensaver"), 9);
+    EXPECT_FALSE(PermanentStorage::IsGlobalNameDefined("Number of UpdateLoadScreen calls"));
+}
+
+TEST_F(ApplicationTest, ScreensaverStopsLoadingAtAClick)
+{
+    PermanentStorage::SetGlobalBool("temp:ScreensaverMode", true);
+    WriteScreen("Empty.xml", "<FixedChildrenListControl/>");
+    WriteStartScript("PushClick() RegisterTemplates(3) Note('went on')");
+    Start();
+    EXPECT_TRUE(Notes().empty());
+    EXPECT_TRUE(checks::Logged("Ignore next line error - Interruption of loading WM_LBUTTONDOWN or WM_RBUTTONDOWN message"));
+}
+
 TEST_F(ApplicationTest, LoadScreenUpdatesEveryStepAndDrawsAtTheDisplaysPace)
 {
     WriteScreen("load.xml", "<RecordingControl name='bar'/>");
