@@ -1,6 +1,7 @@
 #include "Utilites/HtmlLog.h"
 
 #include "Utilites/HostServices.h"
+#include "Utilites/Timer.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,14 +9,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::tm LocalNow()
-{
-    std::time_t now = std::time(nullptr);
-    std::tm result{};
-    localtime_r(&now, &result);
-    return result;
-}
 
 const char* const TIMESTAMP_OPEN = "<B><Font Size = 2 Color = DarkGreen Face = Verdana>";
 
@@ -27,11 +20,11 @@ HtmlLog& HtmlLog::Instance()
     return log;
 }
 
-HtmlLog::HtmlLog() : _clock(LocalNow) {}
+HtmlLog::HtmlLog() : _clock(utils::GetLocalTime) {}
 
 void HtmlLog::SetClock(Clock clock)
 {
-    _clock = clock ? std::move(clock) : Clock(LocalNow);
+    _clock = clock ? std::move(clock) : Clock(utils::GetLocalTime);
 }
 
 std::string HtmlLog::GetFileName() const

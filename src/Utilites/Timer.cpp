@@ -230,3 +230,29 @@ double TimeCounter::ElapsedSeconds(int64_t startMilliseconds, int64_t nowMillise
 }
 
 void TimeCounter::SetClockForTesting(Clock clock) { CurrentClock() = std::move(clock); }
+
+namespace utils {
+
+std::tm GetLocalTime()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm result{};
+    localtime_r(&now, &result);
+    return result;
+}
+
+namespace {
+
+CalendarClock& CurrentCalendarClock()
+{
+    static CalendarClock clock;
+    return clock;
+}
+
+} // namespace
+
+std::tm GetCalendarTime() { return CurrentCalendarClock() ? CurrentCalendarClock()() : GetLocalTime(); }
+
+void SetCalendarClockForTesting(CalendarClock clock) { CurrentCalendarClock() = std::move(clock); }
+
+} // namespace utils

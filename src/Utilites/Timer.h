@@ -4,6 +4,7 @@
 #include "Utilites/Variable.h"
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -103,3 +104,17 @@ private:
     int64_t _start;
     std::string _name;
 };
+
+namespace utils {
+
+// The computer's local date and time now.
+std::tm GetLocalTime();
+
+// Today as the calendar features (the holidays) see it: the local time,
+// unless a test has set a clock of its own; an empty clock gives the local
+// time back.
+using CalendarClock = std::function<std::tm()>;
+std::tm GetCalendarTime();
+void SetCalendarClockForTesting(CalendarClock clock);
+
+} // namespace utils

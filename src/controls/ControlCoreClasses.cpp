@@ -3,11 +3,13 @@
 #include "controls/ControlFactory.h"
 #include "controls/DefinitionContainerControl.h"
 #include "controls/FixedChildrenListControl.h"
+#include "controls/HolidaysDefinition.h"
 #include "controls/IfControl.h"
 #include "controls/InactivityCheckingControl.h"
 #include "controls/MessageDefinitions.h"
 #include "controls/MutableChildrenListControl.h"
 #include "controls/PlaySampleDefinition.h"
+#include "controls/PlayTimeStatistics.h"
 #include "controls/Template.h"
 #include "controls/TemplateInstanceControl.h"
 #include "controls/UndefVariableDefinition.h"
@@ -23,6 +25,8 @@ void RegisterControlCoreClasses()
     ControlFactory::RegisterControl("IfControl", ControlFactory::Construct<IfControl>);
     ControlFactory::RegisterControl("IfControlWithValue", ControlFactory::Construct<IfControlWithValue>);
     ControlFactory::RegisterControl("InactivityCheckingControl", ControlFactory::Construct<InactivityCheckingControl>);
+    ControlFactory::RegisterControl("SimpleTimeCounter", ControlFactory::Construct<SimpleTimeCounter>);
+    ControlFactory::RegisterControl("StatisticControl", ControlFactory::Construct<StatisticControl>);
 
     ControlFactory::RegisterDefinition("Template", ControlFactory::ConstructDefinition<Template>);
     ControlFactory::RegisterDefinition("CreationMessageDefinition",
@@ -30,4 +34,8 @@ void RegisterControlCoreClasses()
     ControlFactory::RegisterDefinition("PlaySampleDefinition", ControlFactory::ConstructDefinition<PlaySampleDefinition>);
     ControlFactory::RegisterDefinition("UndefVariableDefinition",
                                        ControlFactory::ConstructDefinition<UndefVariableDefinition>);
+    ControlFactory::RegisterDefinition("DefUndefVariableDefinition",
+                                       ControlFactory::ConstructDefinition<DefUndefVariableDefinition>);
+    ControlFactory::RegisterDefinition("HolidaysDefinition", ControlFactory::ConstructDefinition<HolidaysDefinition>);
+    ControlFactory::RegisterDefinition("PlayerTimeLogger", ControlFactory::ConstructDefinition<PlayerTimeLogger>);
 }

@@ -3,6 +3,7 @@
 // Registers the control and definition classes of the control framework's
 // core with the control factory: the containers, template instances and
 // lists, the conditional controls, templates, construction messages, sample
-// playing and variable removal. Called once at start-up; calling it again
+// playing, the screen-scoped player variables, the holiday calendar and the
+// play-time statistics. Called once at start-up; calling it again
 // changes nothing.
 void RegisterControlCoreClasses();

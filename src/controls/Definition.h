@@ -8,7 +8,7 @@ class XmlElement;
 // plain definition that acts only through its construction and destruction
 // (it sends a message, registers a template, plays a sound). The element is
 // read in the constructor and never kept.
-class Definition : public Interface {
+class Definition : public virtual Interface {
 public:
     // An empty element is reported ("xe != NULL").
     explicit Definition(const WeakPointer<XmlElement>& xe);

@@ -10,7 +10,7 @@ class XmlElement;
 // AcceptMessage, questions answered with text through QueryMessage. It is
 // registered with the message server for its lifetime, unless its name is
 // "null". Most control classes that take commands have it as a second base.
-class MessageReceiver : public Interface {
+class MessageReceiver : public virtual Interface {
 public:
     // The name is the "name" of the required child element "messageReceiver".
     explicit MessageReceiver(const WeakPointer<XmlElement>& xe);

@@ -9,7 +9,7 @@ class MouseMoveEvent;
 // carry no position, so such a control remembers the position of the last
 // move it saw (in its own frame, after the transformations of the containers
 // above it) and tests the press against that.
-class MousePosRememberer : public Interface {
+class MousePosRememberer : public virtual Interface {
 public:
     MousePosRememberer() = default;
 

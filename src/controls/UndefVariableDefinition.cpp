@@ -3,12 +3,20 @@
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
 
+namespace {
+
+// The required "variable" element; a missing one is reported by the
+// dereference and gives null.
+const XmlElement* VariableElement(const WeakPointer<XmlElement>& xe)
+{
+    return xe == NULL ? nullptr : xe->GetChildElement("variable").Get();
+}
+
+} // namespace
+
 UndefVariableDefinition::UndefVariableDefinition(const WeakPointer<XmlElement>& xe) : Definition(xe)
 {
-    if (xe == NULL) {
-        return;
-    }
-    if (const XmlElement* variable = xe->GetChildElement("variable").Get()) {
+    if (const XmlElement* variable = VariableElement(xe)) {
         _variableName = variable->GetAttributeValue("name");
     }
 }
@@ -23,4 +31,13 @@ UndefVariableDefinition::~UndefVariableDefinition()
     } catch (const AssertionFailedException&) {
         // Logged; a destructor never throws.
     }
+}
+
+DefUndefVariableDefinition::DefUndefVariableDefinition(const WeakPointer<XmlElement>& xe)
+    : UndefVariableDefinition(xe)
+{
+    if (_variableName.empty()) {
+        return;
+    }
+    PermanentStorage::SetLocalString(_variableName, VariableElement(xe)->GetAttributeValue("value"));
 }
