@@ -8,6 +8,13 @@ function GameFunc(message)
     end
 end
 
+-- Shows the screen of a UI file that holds the play-time statistics and
+-- tells them which screen it is.
+function ShowScreen(fileName)
+    LoadControlTree(fileName)
+    SendMessage("Statistics", fileName)
+end
+
 -- Messages of the main screen.
 function MainScreenFunc(message)
     if message == "Main screen created" then
@@ -26,6 +33,6 @@ SendMessage("Load screen bubbles", "run")
 
 LoadResource("resources.xml")
 
-LoadControlTree("ui/mainscreen.xml")
+ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)
 Application.StartGame()

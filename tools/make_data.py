@@ -16,6 +16,8 @@ Known values a test can check:
   left corner at screens.LOAD_BAR_POSITION (200, 96) on the load screen; its
   row 12 from the top (logical y 107 there) is (84, 182, 210) opaque from
   x 3 to x W - 4 of a bar of width W (the caps' rounding and outline outside).
+- data/textures/tolmaren_signature.png: pictures.SIGNATURE_SIZE (148 x 46),
+  its outermost rows and columns fully transparent.
 """
 import os
 import sys

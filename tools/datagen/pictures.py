@@ -7,6 +7,9 @@ pictures.
   bar, a 400 x 24 capsule cut into its rounded start (16 wide), its body (368
   wide, every column alike, so that it can be stretched) and its rounded end
   (16 wide). The bar's full width is their sum, 400.
+- data/textures/tolmaren_signature.png: SIGNATURE_SIZE, RGBA: the maker's
+  name written by hand in white with a dark rim and a soft shadow, on a
+  transparent ground, stamped into the corner of every screenshot.
 - screenbranding/1_maker.jpg, 2_title.jpg: the 800 x 600 splash pictures, shown
   in name order. Each has a flat disc of a known colour around its centre
   (SPLASH_CENTRE_COLOURS, at least 40 pixels around (400, 300)), so that a
@@ -124,6 +127,40 @@ def load_bar():
     }
 
 
+SIGNATURE_SIZE = (148, 46)
+
+
+def _layer(colour, alpha):
+    """A flat colour with the given alpha mask."""
+    return Image.merge("RGBA", [Image.new("L", alpha.size, v) for v in colour] + [alpha])
+
+
+def signature():
+    """The maker's name as a signature: slanted serif letters over a swash,
+    drawn at four times the size and scaled down."""
+    scale = 4
+    size = (SIGNATURE_SIZE[0] * scale, SIGNATURE_SIZE[1] * scale)
+    ink = Image.new("L", size, 0)
+    draw = ImageDraw.Draw(ink)
+    font = ImageFont.truetype(DEJAVU + "DejaVuSerif-BoldItalic.ttf", 23 * scale)
+    draw.text((size[0] // 2, 17 * scale), "Tolmaren", font=font, anchor="mm", fill=255)
+    # The swash: a flat wave under the name, thickest in the middle.
+    left, right = 12, SIGNATURE_SIZE[0] - 12
+    points = [(x, 34 + 3 * math.sin((x - left) / 19.0)) for x in range(left, right + 1)]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        thickness = 1.2 + 2.2 * math.sin(math.pi * (x0 - left) / (right - left))
+        draw.line([(x0 * scale, y0 * scale), (x1 * scale, y1 * scale)], fill=255,
+                  width=max(scale, int(round(thickness * scale))))
+    rim = ink.filter(ImageFilter.MaxFilter(2 * scale + 1))
+    shadow = Image.new("L", size, 0)
+    shadow.paste(rim.filter(ImageFilter.GaussianBlur(2 * scale)), (scale, scale))
+    dark = (8, 40, 70)
+    picture = _layer(dark, shadow.point(lambda a: int(a * 0.45)))
+    picture.alpha_composite(_layer(dark, rim))
+    picture.alpha_composite(_layer((250, 252, 255), ink))
+    return picture.resize(SIGNATURE_SIZE, Image.BOX)
+
+
 # The splash pictures are drawn at twice their size and scaled down, for
 # smooth edges.
 SCALE = 2
@@ -238,6 +275,7 @@ def write(output):
     bar = load_bar()
     for name, part in bar.items():
         output.write_png("data/textures/" + name, part)
+    output.write_png("data/textures/tolmaren_signature.png", signature())
     output.write_jpeg("screenbranding/1_maker.jpg", maker_picture())
     output.write_jpeg("screenbranding/2_title.jpg", title_picture())
     return [n[:-len(".png")] for n in bar], [n[:-len(".png")] for n in BUBBLES]

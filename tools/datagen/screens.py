@@ -12,6 +12,21 @@ LOAD_BUBBLES = "Load screen bubbles"
 MAIN_BUBBLES = "Main screen bubbles"
 MAIN_SCREEN_CREATED = "Main screen created"
 MAIN_SCREEN_CLOSED = "Main screen closed"
+# The testers' statistics of the screens shown (counted while "betaLog" is
+# on), and the holiday calendar's receiver.
+STATISTICS = "Statistics"
+HOLIDAYS = "Holidays"
+
+# Our own calendar: (from, till, holiday), day.month, both ends included; the
+# first date that holds today names the holiday. A holiday across the new
+# year takes two dates.
+CALENDAR = [
+    ("25.12", "31.12", "New Year"),
+    ("1.1", "7.1", "New Year"),
+    ("20.3", "26.3", "Spring Tide"),
+    ("19.6", "25.6", "Midsummer Bubbles"),
+    ("28.10", "3.11", "Lantern Reef"),
+]
 
 # The load bar's place on the load screen (logical units, origin at the
 # bottom left); its full width is that of its three pictures, 400.
@@ -56,7 +71,7 @@ def settings():
     return _document(E("Settings", [
         ("title", TITLE), ("path", "."), ("useAppData", "true"), ("recreateLog", "true"), ("dev", "false"),
         ("locale", "en"), ("codepage", "1252"), ("ignoreSpaces", "false"), ("useGfxFileInfo", "false"),
-        ("screenshotSignature", "false"),
+        ("screenshotSignature", "true"),
     ]))
 
 
@@ -145,12 +160,24 @@ def loadscreen(bar_ids, bubble_ids):
     ])]))
 
 
+def _holidays():
+    return E("HolidaysDefinition", [], [E("messageReceiver", [("name", HOLIDAYS)])] + [
+        E("date", [("from", f), ("till", t), ("holiday", h)]) for f, t, h in CALENDAR])
+
+
 def mainscreen(bubble_ids):
-    # The bubbles come before the definitions: they take messages by the time
-    # the screen reports itself.
+    # The bubbles and the statistics come before the definitions: they take
+    # messages by the time the screen reports itself.
     return _screen(E("FixedChildrenListControl", [], [E("children", [], [
         _bubbles(MAIN_BUBBLES, bubble_ids, 36, 1602, 0, 800, 300, 9),
+        E("SimpleTimeCounter", [], [
+            E("variable", [("name", "Total time"), ("defaultValue", "0")]),
+            E("logMessages", [("onCreate", "Main screen shown"), ("onDestroy", "Main screen left")]),
+        ]),
+        E("StatisticControl", [], [E("messageReceiver", [("name", STATISTICS)])]),
         E("DefinitionContainerControl", [], [E("children", [], [
+            _holidays(),
+            E("PlayerTimeLogger"),
             E("CreationMessageDefinition", [], [
                 E("construction", [("receiver", "lua:MainScreenFunc"), ("message", MAIN_SCREEN_CREATED)]),
                 E("destruction", [("receiver", "lua:MainScreenFunc"), ("message", MAIN_SCREEN_CLOSED)]),
@@ -171,6 +198,13 @@ function GameFunc(message)
     end
 end
 
+-- Shows the screen of a UI file that holds the play-time statistics and
+-- tells them which screen it is.
+function ShowScreen(fileName)
+    LoadControlTree(fileName)
+    SendMessage("%(statistics)s", fileName)
+end
+
 -- Messages of the main screen.
 function MainScreenFunc(message)
     if message == "%(created)s" then
@@ -189,10 +223,11 @@ SendMessage("%(load_bubbles)s", "run")
 
 LoadResource("resources.xml")
 
-LoadControlTree("ui/mainscreen.xml")
+ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)
 Application.StartGame()
-""" % {"created": MAIN_SCREEN_CREATED, "main_bubbles": MAIN_BUBBLES, "load_bubbles": LOAD_BUBBLES}
+""" % {"created": MAIN_SCREEN_CREATED, "main_bubbles": MAIN_BUBBLES, "load_bubbles": LOAD_BUBBLES,
+       "statistics": STATISTICS}
 
 
 def write(output, fonts, samples, tracks, bar_ids, bubble_ids):
