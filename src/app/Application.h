@@ -5,6 +5,7 @@
 #include "Utilites/Variable.h"
 #include "app/ControlTree.h"
 #include "app/Window.h"
+#include "render/Screenshot.h"
 
 #include <chrono>
 #include <cstdint>
@@ -71,6 +72,13 @@ public:
     void StartGame();
     // The splash control says the splashes are over.
     void EndSplashes();
+
+    // A picture of the screen (rect in logical units): with a file name the
+    // current screen is drawn once and the JPEG goes to the data folder
+    // under that name; with keepTexture the picture also comes back as an
+    // uploaded texture the caller owns. Without either nothing happens (see
+    // Render::TakeScreenshot).
+    Render::ScreenshotResult TakeScreenshot(const std::string& fileName, bool keepTexture, const Rect& rect);
 
     Window* GetWindow() const { return _window.get(); }
     bool IsRunning() const { return _running; }

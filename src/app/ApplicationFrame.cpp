@@ -12,6 +12,7 @@
 #include "app/ScriptMap.h"
 #include "controls/ControlContainer.h"
 #include "controls/SoundSystem.h"
+#include "render/OldTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "storage/TextSettings.h"
@@ -305,4 +306,9 @@ void Application::InterruptLoading(const char* notice)
     _loadInterrupted = true;
     WriteToLog(notice);
     throw ScriptInterruption("Interruption of loading");
+}
+
+Render::ScreenshotResult Application::TakeScreenshot(const std::string& fileName, bool keepTexture, const Rect& rect)
+{
+    return Render::TakeScreenshot(fileName, keepTexture, rect, DrawScreen);
 }

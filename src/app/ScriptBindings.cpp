@@ -8,6 +8,8 @@
 #include "app/ControllerManager.h"
 #include "controls/SoundSystem.h"
 #include "controls/TemplateLib.h"
+#include "render/OldTexture.h"
+#include "render/RenderDevice.h"
 
 #include <lua.hpp>
 #include <luabind/adopt_policy.hpp>
@@ -34,6 +36,14 @@ void StartGame()
 }
 
 std::string GetDataFolder() { return Core::GetDataFolder(); }
+
+// The whole screen into a JPEG of the data folder; true when it was written.
+bool Screenshot(const std::string& fileName)
+{
+    return Core::appInstance != nullptr &&
+           Core::appInstance->TakeScreenshot(fileName, false, Rect(0, 0, Render::LOGICAL_SCREEN_WIDTH,
+                                                                      Render::LOGICAL_SCREEN_HEIGHT)).taken;
+}
 
 // The sound calls in the forms the scripts use: samples with their own pan
 // and without looping; a track faded in without saying loops.
@@ -91,7 +101,8 @@ void ScriptMap::RegisterBindings()
     }
     luabind::module(L)[BindControllers(), BindSoundSystem(), luabind::def("LoadControlTree", &LoadControlTree),
         luabind::def("LoadTemplate", &TemplateLib::LoadTemplate),
-        luabind::def("ReloadTemplate", &TemplateLib::ReloadTemplate), BindApplication()];
+        luabind::def("ReloadTemplate", &TemplateLib::ReloadTemplate), luabind::def("Screenshot", &Screenshot),
+        BindApplication()];
     luabind::globals(L)["Sound"] = &Sound::GetSoundSystem();
     luabind::globals(L)["kernel"] = &Core::controllerManager;
     for (const BindingRegistrar& registrar : Registrars()) {
