@@ -78,6 +78,17 @@ void AnimationPlayer::DrawInRect(int x, int y, int width, int height)
     }
 }
 
+void AnimationPlayer::DrawSilhouetteInRect(int x, int y, int width, int height)
+{
+    if (!_animation) {
+        return;
+    }
+    UsingPointer<Texture> frame = _animation->GetFrame(_currentFrame);
+    if (frame) {
+        frame->DrawSilhouette(Rect(x, y, width, height), 0.0f, 1.0f, 0.0f, 1.0f);
+    }
+}
+
 bool AnimationPlayer::IsStepping(float dt)
 {
     if (!Verify(dt > 0) || !_playing || _firstFrame == _lastFrame) {

@@ -31,8 +31,13 @@ public:
     bool IsPlaying() const { return _playing; }
     void SetPlaying(bool playing) { _playing = playing; }
 
+    // The number of frames of the animation (0 for an empty one).
+    int GetFrameCount() const { return FrameCount(); }
+
     // The current frame stretched over the rectangle.
     void DrawInRect(int x, int y, int width, int height);
+    // The same frame's shape (its alpha) filled with the current colour.
+    void DrawSilhouetteInRect(int x, int y, int width, int height);
 
 protected:
     // Whether the player steps at all: playing over more than one frame;

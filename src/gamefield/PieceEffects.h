@@ -1,0 +1,185 @@
+#pragma once
+
+#include "Utilites/FPoint.h"
+#include "Utilites/ObjectSmartPointer.h"
+#include "Utilites/ParamSpline.h"
+#include "Utilites/SplinePath.h"
+#include "Utilites/UsingPointer.h"
+#include "render/Texture.h"
+
+#include <string>
+
+class AnimationService;
+
+// The short effects that the board's mechanics show over and under the
+// pieces: each advances itself, draws itself and says when it is done.
+//
+// Seam: the effects' common base is the control framework's effect base,
+// which comes with the effects and particles; until it is there this is the
+// same three operations, and the field's effect collection with it.
+class PieceEffect : public Interface {
+public:
+    virtual void Draw() = 0;
+    virtual void Update(float dt) = 0;
+    virtual bool IsFinished() = 0;
+};
+
+// A piece that waits, then flies along an arc to its new place while it
+// turns from its old look into its new one (a reshuffle). The change starts
+// after a random share a of the duration (at least the least delay) and
+// lasts a random share b; the effect then shows the new look until the
+// duration is over.
+class ReplacePieceEffect : public PieceEffect {
+public:
+    // The looks are copied; either may be absent (null).
+    ReplacePieceEffect(float fromX, float fromY, float toX, float toY, const AnimationService* oldLook,
+        const AnimationService* newLook, float duration, float leastDelay);
+    ~ReplacePieceEffect() override;
+
+    void Draw() override;
+    void Update(float dt) override;
+    bool IsFinished() override { return _timeLeft <= 0.0f; }
+
+    // Where the change stands: before it, during it (with its progress) or
+    // after it.
+    bool IsChanging() const;
+    bool IsChangeDone() const;
+    float GetChangeProgress() const;
+    float GetChangeStart() const { return _changeStart; }
+    float GetChangeLength() const { return _changeLength; }
+
+    // The curves over the change progress, for drawing and checks.
+    FPoint GetPosition(float progress) const;
+    float GetScale(float progress) const { return _scale.GetValue(progress); }
+    float GetAngle(float progress) const { return _angle.GetValue(progress); }
+
+private:
+    void DrawLook(AnimationService* look, float alpha);
+
+    float _timeLeft;
+    HardPointer<AnimationService> _oldLook;
+    HardPointer<AnimationService> _newLook;
+    ParamSpline _x;
+    ParamSpline _y;
+    ParamSpline _scale;
+    ParamSpline _angle;
+    // The change as a timer that runs once: it starts after _changeStart
+    // seconds and lasts _changeLength.
+    float _elapsed = 0.0f;
+    float _changeStart;
+    float _changeLength;
+};
+
+// The paint of a cleared painted cell fading while its glow flares up and
+// the square swells and shrinks back.
+class ClearPieceEffect : public PieceEffect {
+public:
+    ClearPieceEffect(int x, int y, const UsingPointer<Render::Texture>& paint, const UsingPointer<Render::Texture>& glow,
+        float duration);
+
+    void Draw() override;
+    void Update(float dt) override;
+    bool IsFinished() override { return _timeLeft <= 0.0f; }
+
+    // 0 at both ends, 0.25 half-way.
+    float GetSwell() const;
+
+private:
+    UsingPointer<Render::Texture> _paint;
+    UsingPointer<Render::Texture> _glow;
+    float _duration;
+    float _timeLeft;
+    int _x;
+    int _y;
+};
+
+// A cleared piece: it swells a little and flashes white during the first
+// 66 % of its time, then fades out while it shrinks.
+class HidePieceEffect : public PieceEffect {
+public:
+    HidePieceEffect(const FPoint& position, const AnimationService* look, float duration);
+    ~HidePieceEffect() override;
+
+    void Draw() override;
+    void Update(float dt) override;
+    bool IsFinished() override { return _timeLeft <= 0.0f; }
+
+    // p: the share of the time left, 1 at the start.
+    float GetScale(float p) const { return _scaleCurve.getGlobalFrame(p); }
+    // The white flash's alpha at p; 0 once the piece fades.
+    float GetFlash(float p) const;
+    // The look's alpha at p.
+    static float GetFadeAlpha(float p);
+    static constexpr float FADE_SHARE = 0.34f;
+
+protected:
+    float _duration;
+    float _timeLeft;
+    HardPointer<AnimationService> _look;
+    float _x;
+    float _y;
+
+private:
+    SplinePath<float> _scaleCurve;
+    SplinePath<float> _flashCurve;
+};
+
+// A piece that the lightning will reach: it stays where it was, unchanged,
+// until then (the piece itself is held invisible meanwhile).
+class SplashRemoverEffect : public HidePieceEffect {
+public:
+    SplashRemoverEffect(const FPoint& position, const AnimationService* look, float time);
+
+    void Draw() override;
+};
+
+// The sparks of a new bonus piece.
+//
+// Seam: its particle effect "CreateBonusEffect" runs on the effect library,
+// which comes with the effects and particles; until then it has nothing to
+// show and is finished at once.
+class CreateBombEffect : public PieceEffect {
+public:
+    CreateBombEffect(int x, int y, float unused);
+
+    void Draw() override {}
+    void Update(float) override {}
+    bool IsFinished() override { return true; }
+};
+
+// The counter of a chain of explosions: the text with the player's
+// "BombCounter" and, below it, "+" with "MultipleBomb". Each further
+// explosion of the chain sends it back to the middle of its life, a little
+// larger.
+class BoomTextEffect : public PieceEffect {
+public:
+    BoomTextEffect(float x, float y, const std::string& text, float riseHeight, float life, float scale);
+
+    void Draw() override;
+    void Update(float dt) override;
+    bool IsFinished() override { return _time >= _life; }
+
+    const std::string& GetFirstLine() const { return _firstLine; }
+    const std::string& GetSecondLine() const { return _secondLine; }
+    float GetTime() const { return _time; }
+    float GetTextScale() const { return _textScale; }
+
+private:
+    void ReadCounters();
+
+    float _x;
+    float _y;
+    float _riseHeight;
+    float _riseOffset = 0.0f;
+    float _scale;
+    std::string _text;
+    std::string _firstLine;
+    std::string _secondLine;
+    int _multipleBomb = 0;
+    float _life;
+    float _time = 0.0f;
+    ParamSpline _sizeCurve;
+    SplinePath<float> _alphaCurve;
+    int _bombCounter = 0;
+    float _textScale = 0.8f;
+};

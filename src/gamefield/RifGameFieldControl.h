@@ -1,0 +1,391 @@
+#pragma once
+
+#include "Utilites/DynamicArray2D.h"
+#include "Utilites/Point.h"
+#include "Utilites/StaticArray2D.h"
+#include "Utilites/UsingPointer.h"
+#include "controls/Control.h"
+#include "controls/MessageReceiver.h"
+#include "controls/MousePosRememberer.h"
+#include "gamefield/BackgroundDecor.h"
+#include "gamefield/GameFieldCell.h"
+#include "gamefield/LevelFile.h"
+#include "gamefield/RifPiece.h"
+#include "gamefield/ScoreCounter.h"
+#include "gamefield/TimeMultiplier.h"
+#include "render/Texture.h"
+#include "storage/PlayerChangeListener.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AnimationService;
+class FieldEditor;
+class GameTimeCounter;
+class PieceEffect;
+class XmlDocumentRead;
+
+// The match-3 board of the game screen ("GameField" among the UI files'
+// controls): the cells of the level being played with their colours, locks,
+// paint and bonuses, one visual piece per cell, the level's tuning, timers
+// and counters, and the mechanics that fill, swap and reshuffle the board.
+//
+// Board coordinates: column x grows to the right, row y grows downwards
+// (row 0 is the top row). Field coordinates: origin at the board's lower-left
+// corner, y upwards, cells of CELL_SIZE units; the field's screen position is
+// that corner.
+class RifGameFieldControl : public Control, public MousePosRememberer, public MessageReceiver {
+public:
+    static constexpr int MAX_COLUMNS = 17;
+    static constexpr int MAX_ROWS = 13;
+    static constexpr int CELL_SIZE = 38;
+    static constexpr int PIECE_SIZE = RifPiece::PIECE_SIZE;
+    // Chip kinds "0" .. "9" and "A" .. "H" of the chip sets.
+    static constexpr int CHIP_KINDS = 18;
+    static constexpr int BONUS_KINDS = 5;
+    // The field's receiver name: scripts, the reminder and the field itself
+    // send it messages.
+    static const char* const FIELD_RECEIVER_NAME;
+
+    RifGameFieldControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
+    ~RifGameFieldControl() override;
+
+    // --- Control ---------------------------------------------------------
+    void OnMouseDown(const WeakPointer<MouseDownEvent>& event) override;
+    void OnMouseUp(const WeakPointer<MouseUpEvent>& event) override;
+    void OnMouseMove(const WeakPointer<MouseMoveEvent>& event) override;
+    void Draw() override;
+    void Update(float dt) override;
+
+    // --- Player profile --------------------------------------------------
+    // Called around every change of the active player and every storage
+    // commit (the field listens through a member: its bases already hold
+    // the object model's base once each).
+    void BeforePlayerChange();
+    // Loads the level of the active player.
+    void AfterPlayerChange();
+
+    // --- Geometry ----------------------------------------------------------
+    // The lower-left corner of a resting piece in field coordinates.
+    float GetCellX(int column) const;
+    float GetCellY(int row) const;
+    // Inside the level's board and part of it.
+    bool IsCell(int column, int row) const;
+    static int GetDistance(int dx, int dy);
+    // The stereo pan (-100 left .. 100 right) of sounds of the column.
+    int GetCellPan(int column) const;
+
+    // --- The board -----------------------------------------------------
+    int GetSizeX() const { return _sizeX; }
+    int GetSizeY() const { return _sizeY; }
+    int GetColorCount() const { return _colorCount; }
+    // A position of the 17 x 13 board; one outside is a failed check.
+    GameFieldCell& GetCell(int column, int row);
+    const GameFieldCell& GetCell(int column, int row) const;
+    // The piece of a position of the level's board, or null.
+    WeakPointer<RifPiece> GetPiece(int column, int row) const;
+
+    // A new piece in the cell with the locks and paint; with randomColor a
+    // colour that completes no run of three with the two cells above or the
+    // two to the left (any colour when every colour would), else the colour.
+    void CreatePiece(int column, int row, int locks, int paint, bool randomColor, int color);
+    // The cell as its profile element "Cell", and back.
+    HardPointer<XmlElement> SaveCell(int column, int row) const;
+    void LoadCell(int column, int row, const WeakPointer<XmlElement>& element);
+
+    // --- Swaps and cell queries ---------------------------------------------
+    bool SelectCell(int x, int y);
+    void StartSwap(int x, int y);
+    // Exchanges the pieces, colours, bonuses, hide and idle times; locks,
+    // paint, born marks and speeds stay with the cells.
+    void SwapCells(int x0, int y0, int x1, int y1);
+    void SwapBack(int x0, int y0, int x1, int y1);
+    bool IsCellUnderMouse() const;
+    // For the settle pass: FIXED, MAY_FALL, BORN_EMPTY or HOLE.
+    int ClassifyCell(int x, int y) const;
+    static constexpr int HOLE = -1;
+    static constexpr int MAY_FALL = -3;
+    static constexpr int FIXED = -4;
+    static constexpr int BORN_EMPTY = -5;
+    // Whether falling pieces can reach the cell (marks _isReachable).
+    bool CanBeRefilled(int x, int y);
+    // Whether born cells lie above the cell, locks aside (marks _isFed).
+    bool IsFedFromAbove(int x, int y);
+    bool HasFedEmptyCell() const;
+    // A cell is born when nothing above it can feed it.
+    void RecomputeBornCells();
+
+    // --- Falling and refilling ----------------------------------------------
+    // Moves pieces down into the holes, one cell each, creates pieces in
+    // empty born cells and lets pieces slide into holes nothing can fall into
+    // straight; every moved piece gets a mover to its new cell.
+    void Settle();
+
+    // --- Piece motion ---------------------------------------------------------
+    enum PieceState { PIECE_RESET = 0, PIECE_IDLE_SHINE = 1, PIECE_SELECTED = 2, PIECE_LANDING = 3, PIECE_SWAP = 4 };
+    void SetPieceState(int x, int y, int state);
+    void DrawCellPiece(int x, int y, int screenX, int screenY);
+    // The shine that sweeps over the board now and then.
+    void UpdateSweep(float dt);
+    // The appear delays of the cells: the board comes into view in a wave
+    // from a random cell.
+    void StartAppearWave();
+
+    // --- Move search and reshuffle ----------------------------------------
+    bool HasMove();
+    void Reshuffle(bool announce, bool quiet);
+
+    // --- Levels -----------------------------------------------------------------
+    void SelectLevel(const std::string& name, bool force);
+    // Always true; name receives the first level's id when it is empty.
+    bool LoadLevel(std::string& name);
+    void LoadChipSets();
+    std::string GetNextLevelName(const std::string& name);
+    void ListLevelIds(std::vector<std::string>& out);
+    void DeleteLevel(const std::string& name);
+    void SaveLevel(bool askOverwrite);
+
+    // --- Background decor --------------------------------------------------
+    Point ReadScopeOffset(const WeakPointer<XmlElement>& xe);
+    void BuildBackgroundDecor();
+    const std::vector<BackgroundDecor>& GetBackgroundDecor() const { return _backgroundDecor; }
+
+    // --- State read by the screen and the other parts of the field -----------
+    const std::string& GetLevelName() const { return _levelName; }
+    int GetLevelTime() const { return _levelTime; }
+    float GetTimeLeft() const { return _timeLeft; }
+    bool IsLevelStarted() const { return _isLevelStarted; }
+    bool HasLevel() const { return _sizeX > 0 && _sizeY > 0; }
+    int GetAllPaints() const { return _allPaints; }
+    int GetSilverTotal() const { return _silverTotal; }
+    int GetGoldenTotal() const { return _goldenTotal; }
+    float GetScore(const std::string& key) const;
+    const std::vector<int>& GetChipKinds() const { return _chipKinds; }
+    const std::vector<std::string>& GetChipSets() const { return _chipSets; }
+    const std::vector<Point>& GetHelpCoord() const { return _helpcoord; }
+    const std::vector<Point>& GetSelection() const { return _selection; }
+    bool HasMovesCached() const { return _hasMovesCached; }
+    bool IsReshuffling() const { return _isReshuffling; }
+    int GetReshuffleCount() const { return _reshuffleCount; }
+    WeakPointer<GameTimeCounter> GetTimeCounter() const;
+    WeakPointer<FieldEditor> GetEditor() const;
+    bool IsEditing() const;
+    TimeMultiplier& GetTimeMultiplier() { return *_timeMultiplier; }
+    float GetAppearState(int x, int y) const { return _appearState.At(x).At(y); }
+    float GetAppearRate() const { return _appearRate; }
+    float GetAppearFlareLife() const { return _appearFlareLife; }
+    float GetAppearFlareDelay() const { return _appearFlareDelay; }
+    int GetSweepDiagonal() const { return _sweepDiagonal; }
+    WeakPointer<RifPiece> GetChipPrototype(int kind) const;
+    WeakPointer<RifPiece> GetBonusPrototype(int kind) const;
+    Point GetStartPosition() const { return _startPosition; }
+    Point GetScopeOffset() const { return _scopeOffset; }
+
+    // Messages the field sends later: hints and the game panel's mode.
+    //
+    // Seam: the delayed-message list of the basic controls takes them over
+    // when it lands; until then they wait here and the update cycle sends
+    // them.
+    struct QueuedMessage {
+        std::string receiver;
+        std::string message;
+        float delay;
+    };
+    const std::vector<QueuedMessage>& GetQueuedMessages() const { return _queuedMessages; }
+
+    // Tuning read from "ini.xml".
+    struct Tuning {
+        float hintPause = 1.0f;
+        float hideTime = 0.3f;
+        float deltaSpeed = 50.0f;
+        float soft = 0.15f;
+        float exchangeTime = 0.2f;
+        float changeCellD = 8.0f;
+        float timeBeforeHelp = 9.0f;
+        float oneExploidTime = 0.1f;
+        int toLightningEnough = 10;
+        int cycleLevel = 33;
+        int tooLittlePieces = 10;
+    };
+    const Tuning& GetTuning() const { return _tuning; }
+
+private:
+    // Construction.
+    void ReadChildren(const WeakPointer<XmlElement>& xe);
+    void ReadLockPieces(const WeakPointer<XmlElement>& xe);
+    void ReadGameplayCost();
+    void ReadIni();
+    void LookUpTextures();
+    void BuildPrototypes();
+    void ResetBoard();
+
+    // Pieces.
+    void SetPiece(int column, int row, HardPointer<RifPiece> piece);
+    int DrawRandomColor(int column, int row) const;
+    bool CompletesRun(int column, int row, int color) const;
+    void TakeChipLook(int column, int row);
+    void RestingCellValues(GameFieldCell& cell) const;
+
+    // Feeding searches.
+    bool Reachable(int x, int y, StaticArray2D<signed char, MAX_COLUMNS, MAX_ROWS>& known);
+    bool FedFromAbove(int x, int y, StaticArray2D<signed char, MAX_COLUMNS, MAX_ROWS>& known);
+    bool CanTakePiece(int x, int y) const;
+
+    // Settling.
+    bool SettleStraight(StaticArray2D<bool, MAX_COLUMNS, MAX_ROWS>& blocked);
+    bool SettleDiagonal(const StaticArray2D<bool, MAX_COLUMNS, MAX_ROWS>& blocked);
+    void FallInto(int x, int top, int scanRow, StaticArray2D<bool, MAX_COLUMNS, MAX_ROWS>& blocked);
+    void MoveBetweenCells(int x, int y, int fromX, int fromY, int toX, int toY, float duration, int mode);
+
+    // Moves.
+    int CountRun(int x, int y, int color, int dx, int dy) const;
+    bool MakesRunAt(int x, int y) const;
+    bool Recolour(int attempts);
+    void ShowReshuffle(const std::vector<HardPointer<AnimationService>>& oldLooks);
+
+    // Levels.
+    bool FindLevel(std::string& name);
+    void RefuseLevel(const std::string& problem);
+    int ScriptLevelTime(int fileTime);
+    void SetDisplayVariable(const std::string& name, const std::string& value);
+    void ResetLevelState();
+    bool ChooseChipSet(std::string& chips);
+    void TakeChipSetFromBag(const std::string& chips);
+    WeakPointer<XmlElement> ChipSetBag() const;
+    void BuildChipPrototypes(const std::string& chips);
+    int DecodeBoard(const LevelFile::Shape& shape);
+    void DecodeCell(int x, int y, char code, int& largestLocks);
+    void ApplyPreset(int x, int y, int color);
+    void FinishLevelLoad(int largestLocks, int levelNumber);
+    void QueueFirstPlayHints(int largestLocks);
+    void CenterBoard();
+    void RecomputeFeedingMarks();
+    void WriteLevelAsNew(const HardPointer<XmlDocumentRead>& document);
+    void QueueMessage(const std::string& receiver, const std::string& message, float delay);
+
+    // Reshuffle show and field effects.
+    void AddFieldEffect(HardPointer<PieceEffect> effect, int layer);
+    FPoint GetCellCenterOnScreen(int x, int y) const;
+
+    // The board.
+    StaticArray2D<GameFieldCell, MAX_COLUMNS, MAX_ROWS> _index;
+    DynamicArray2D<HardPointer<RifPiece>> _pieces;
+    int _sizeX = 0;
+    int _sizeY = 0;
+
+    // Looks.
+    std::vector<HardPointer<RifPiece>> _chipPrototypes;
+    std::vector<int> _chipKinds;
+    int _colorCount = 0;
+    std::vector<HardPointer<RifPiece>> _bonusPrototypes;
+    HardPointer<AnimationService> _silverFlare;
+    HardPointer<AnimationService> _goldenFlare;
+    std::map<std::string, UsingPointer<Render::Texture>> _textures;
+    std::vector<Point> _lockPieces;
+    std::string _boomText;
+    std::string _levelPrefix;
+    std::string _moneyPrefix;
+    std::string _moneySuffix;
+
+    // Tuning and money tables.
+    Tuning _tuning;
+    std::map<std::string, float> _scores;
+    std::map<std::string, int> _exploidScores;
+
+    // Counters.
+    ScoreCounter _scoreCounter;
+    ScoreCounter _moneyCounter;
+
+    // The level being played.
+    std::string _levelName;
+    std::string _levelElementName;
+    HardPointer<XmlElement> _levelElement;
+    std::vector<std::string> _chipSets;
+    std::vector<QueuedMessage> _queuedMessages;
+    int _levelTime = 0;
+    float _timeLeft = 0.0f;
+    bool _isTimerRisingPending = true;
+    bool _isLevelStarted = false;
+    int _allPaints = 0;
+    int _initialPaints = 0;
+    int _silverTotal = 0;
+    int _goldenTotal = 0;
+    int _matchCounter = 0;
+    int _combo = 0;
+    float _helpIdleTime = 0.0f;
+    float _totalIdleTime = 0.0f;
+    bool _isHelpShown = false;
+    float _stableTime = 0.0f;
+    bool _hasMovesCached = false;
+    // No colouring of the board gives a move: no reshuffle is announced
+    // until the board changes.
+    bool _hasNoPossibleMove = false;
+    std::vector<Point> _helpcoord;
+    std::vector<Point> _selection;
+    bool _isInDragging = false;
+    bool _swapMatched = false;
+    bool _isPaused = false;
+    bool _isReshuffling = false;
+    bool _isReshuffleAnnounced = false;
+    int _reshuffleCount = 0;
+    bool _isHurryUpShown = false;
+    int _lightningCount = 0;
+    bool _isLightningArmed = false;
+    int _explosionsSinceLightning = 0;
+    int _runningExplosions = 0;
+    float _piecePoints = 0.0f;
+    float _lockPoints = 0.0f;
+
+    // The start of a level.
+    float _fieldStartTime = 0.0f;
+    float _readyGoTime = 0.0f;
+    float _fieldStartLeft = 0.0f;
+    float _readyGoLeft = 0.0f;
+    float _readyGoFade = 0.0f;
+    float _timerRisingLeft = 0.0f;
+
+    // The hint balloon.
+    Point _hintPosition;
+    bool _isHintShown = false;
+    float _hintPauseLeft = 0.0f;
+
+    // The appear wave: each cell's appear value grows by _appearRate a
+    // second while the appear flare runs (life and delay as below; the flare
+    // timer joins with the effects' timers).
+    StaticArray2D<float, MAX_COLUMNS, MAX_ROWS> _appearState;
+    float _appearRate = 0.0f;
+    float _appearFlareLife = 0.0f;
+    float _appearFlareDelay = 0.0f;
+    const float _appearTimeFactor = 0.3f;
+
+    // The sweep.
+    int _sweepDiagonal = -1;
+    float _sweepCountdown = 0.0f;
+    float _sweepTime = 0.0f;
+    const float _sweepPauseMin = 30.0f;
+    const float _sweepPauseMax = 45.0f;
+    const float _idleAnimationPeriod = 1.2f;
+    const float _helpFadeTime = 0.2f;
+
+    // The screen around the board.
+    Point _startPosition;
+    Point _scopeOffset;
+    std::vector<BackgroundDecor> _backgroundDecor;
+    std::string _exitReceiver;
+    std::string _exitMessage;
+    std::string _hidePanelId;
+    std::string _scoreId;
+    std::string _moneyId;
+    std::string _levelId;
+    Point _scorePosition;
+
+    // Owned parts.
+    class ProfileListener;
+    HardPointer<ProfileListener> _profileListener;
+    HardPointer<GameTimeCounter> _timeCounter;
+    HardPointer<FieldEditor> _editor;
+    std::unique_ptr<TimeMultiplier> _timeMultiplier;
+    HardPointer<Variable<int>> _levelNumber;
+};

@@ -1,0 +1,144 @@
+#include "gamefield/RifPiece.h"
+
+#include "controls/AnimationService.h"
+#include "render/RenderDevice.h"
+
+namespace {
+
+const float DEFAULT_PIECE_SPEED = 250.0f;
+
+float& PieceSpeed()
+{
+    static float speed = DEFAULT_PIECE_SPEED;
+    return speed;
+}
+
+} // namespace
+
+RifPiece::RifPiece() = default;
+
+RifPiece::RifPiece(const AnimationService& service)
+    : _animation(new AnimationService(service))
+{
+    StopOnFrameZero();
+}
+
+RifPiece::~RifPiece() = default;
+
+void RifPiece::SetPieceSpeed(float speed) { PieceSpeed() = speed; }
+
+float RifPiece::GetPieceSpeed() { return PieceSpeed(); }
+
+void RifPiece::SetPrototype(const RifPiece& prototype)
+{
+    _animation = prototype._animation ? HardPointer<AnimationService>(new AnimationService(*prototype._animation))
+                                      : HardPointer<AnimationService>();
+    _offsetX = prototype._offsetX;
+    _offsetY = prototype._offsetY;
+    StopOnFrameZero();
+}
+
+void RifPiece::StopOnFrameZero()
+{
+    if (!_animation) {
+        return;
+    }
+    _animation->SetPlaying(false);
+    _animation->SetFirstFrame(0);
+    _animation->SetLastFrame(0);
+    _animation->SetCurrentFrame(0);
+}
+
+void RifPiece::StartMove(float startX, float startY, float endX, float endY, float alphaFrom, float alphaTo,
+    float duration, int mode, float speedX, float speedY, float spin)
+{
+    _mover = HardPointer<Transporter>(
+        new Transporter(startX, startY, endX, endY, alphaFrom, alphaTo, duration, mode, speedX, speedY, spin));
+}
+
+void RifPiece::StartAnimation(int firstFrame, int lastFrame, int playMode, float value, float frameRate)
+{
+    if (playMode == HOP) {
+        // Rises with the speed value and is pulled back by gravity until it
+        // is at rest again (a fall of no duration from just below 0 to 0).
+        _secondMover = HardPointer<Transporter>(
+            new Transporter(0.0f, -0.001f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, Transporter::FALL, 0.0f, -value, 0.0f));
+        return;
+    }
+    if (!_animation) {
+        return;
+    }
+    _animation->SetFirstFrame(firstFrame);
+    _animation->SetLastFrame(lastFrame);
+    _animation->SetPlayMode(playMode);
+    _animation->SetFrameRate(frameRate);
+    _animation->SetPlaying(true);
+    _isAnimating = true;
+}
+
+void RifPiece::StopAnimation()
+{
+    StopOnFrameZero();
+    _isAnimating = false;
+    _mover = nullptr;
+    _secondMover = nullptr;
+}
+
+bool RifPiece::Update(float dt)
+{
+    if (_isAnimating && _animation) {
+        if (_animation->IsPlaying()) {
+            _animation->Update(dt);
+        } else {
+            StopOnFrameZero();
+            _isAnimating = false;
+        }
+    }
+    if (_secondMover) {
+        if (_secondMover->IsFinished()) {
+            _secondMover = nullptr;
+        } else {
+            _secondMover->Update(dt);
+        }
+    }
+    if (!_mover) {
+        return true;
+    }
+    if (_mover->IsFinished()) {
+        _mover = nullptr;
+        return false;
+    }
+    _mover->Update(dt);
+    return true;
+}
+
+FPoint RifPiece::GetPosition() const
+{
+    FPoint offset(_offsetX, _offsetY);
+    if (_mover) {
+        return _mover->GetPosition() + offset;
+    }
+    if (_secondMover) {
+        return _secondMover->GetPosition() + offset;
+    }
+    return offset;
+}
+
+float RifPiece::GetFallSpeed() const { return _mover ? _mover->GetSpeedY() : GetPieceSpeed(); }
+
+void RifPiece::Draw(int x, int y)
+{
+    Render::device.PushMatrix();
+    if (_mover) {
+        Render::device.PushAlpha(_mover->GetValue());
+    }
+    FPoint at = GetPosition();
+    Render::device.Translate(static_cast<float>(x) + at.x, static_cast<float>(y) + at.y);
+    if (_animation) {
+        _animation->DrawInRect(0, 0, PIECE_SIZE, PIECE_SIZE);
+    }
+    if (_mover) {
+        Render::device.PopAlpha();
+    }
+    Render::device.PopMatrix();
+}

@@ -1,0 +1,337 @@
+#include "FieldTestSupport.h"
+
+#include "ImageTestFiles.h"
+
+#include "Utilites/HostServices.h"
+#include "Utilites/Int.h"
+#include "Utilites/Random.h"
+#include "app/ScriptMap.h"
+#include "controls/ControlCoreClasses.h"
+#include "controls/MessageServer.h"
+#include "controls/ResourceSections.h"
+#include "gamefield/GameFieldClasses.h"
+#include "render/NativeTextureLoader.h"
+#include "render/ResourceManager.h"
+#include "storage/PermanentStorage.h"
+#include "xml/XmlElement.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace field_test {
+
+namespace {
+
+const char* const FIXTURES[] = {"ini.xml", "GameplayCost.xml", "ChipSets_sea.xml", "QvLevels.xml", "field.xml"};
+
+const char* const TEXTURE_IDS[] = {"locks", "cell_glow", "silver", "golden", "blue", "scope_sea", "left_arrow",
+    "down_arrow", "right_arrow", "up_arrow", "lock_pieces", "silver_glow", "golden_glow", "timer_shine", "editor_back",
+    "editor_born", "tool_plain", "tool_save", "scope_decor_sea", "scope_decor_coral"};
+
+const char* const ANIMATION_IDS[] = {"fire_cracker_ani", "black_bomb_ani", "dynamit_ani", "nuke_ani", "lightning_ani",
+    "silver_piece_flare", "golden_piece_flare"};
+
+const char* const LOADING = "upload=\"refcount\" storage=\"disk-preload\" filter=\"point\"";
+
+// 72 frames of 8 x 8 in rows of 12: frame i is the colour (3 i, 255 - 3 i, 40).
+image_test_files::Picture ChipSheet()
+{
+    image_test_files::Picture sheet;
+    sheet.width = 96;
+    sheet.height = 48;
+    sheet.pixels.resize(96 * 48);
+    for (int frame = 0; frame < 72; ++frame) {
+        int left = (frame % 12) * 8;
+        int top = (frame / 12) * 8;
+        image_test_files::Rgba colour{static_cast<std::uint8_t>(3 * frame), static_cast<std::uint8_t>(255 - 3 * frame),
+                                      40, 255};
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                sheet.At(left + x, top + y) = colour;
+            }
+        }
+    }
+    return sheet;
+}
+
+image_test_files::Picture Plain(int width, int height)
+{
+    image_test_files::Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.assign(static_cast<std::size_t>(width) * height, image_test_files::Rgba{255, 255, 255, 255});
+    return picture;
+}
+
+bool IsChipAt(const RifGameFieldControl& field, int x, int y)
+{
+    return field.IsCell(x, y) && field.GetCell(x, y).IsChip();
+}
+
+// The run of the colour through (x, y) along one axis, counted afresh.
+int RunThrough(const RifGameFieldControl& field, int x, int y, int dx, int dy)
+{
+    int color = field.GetCell(x, y)._color;
+    int length = 1;
+    for (int i = 1; field.IsCell(x + i * dx, y + i * dy) && field.GetCell(x + i * dx, y + i * dy)._color == color; ++i) {
+        ++length;
+    }
+    for (int i = 1; field.IsCell(x - i * dx, y - i * dy) && field.GetCell(x - i * dx, y - i * dy)._color == color; ++i) {
+        ++length;
+    }
+    return length;
+}
+
+bool RunAt(const RifGameFieldControl& field, int x, int y)
+{
+    return RunThrough(field, x, y, 1, 0) >= 3 || RunThrough(field, x, y, 0, 1) >= 3;
+}
+
+} // namespace
+
+Move MakeMove(const Point& a, const Point& b)
+{
+    std::pair<int, int> first(a.x, a.y);
+    std::pair<int, int> second(b.x, b.y);
+    return first < second ? Move(first, second) : Move(second, first);
+}
+
+std::set<Move> OracleMoves(RifGameFieldControl& field)
+{
+    std::set<Move> moves;
+    for (int x = 0; x < field.GetSizeX(); ++x) {
+        for (int y = 0; y < field.GetSizeY(); ++y) {
+            for (const Point& step : {Point(1, 0), Point(0, 1)}) {
+                int nx = x + step.x;
+                int ny = y + step.y;
+                if (!IsChipAt(field, x, y) || !IsChipAt(field, nx, ny)) {
+                    continue;
+                }
+                GameFieldCell& a = field.GetCell(x, y);
+                GameFieldCell& b = field.GetCell(nx, ny);
+                if (a._locks != 0 || b._locks != 0 || a._color == b._color) {
+                    continue;
+                }
+                std::swap(a._color, b._color);
+                if (RunAt(field, x, y) || RunAt(field, nx, ny)) {
+                    moves.insert(MakeMove(Point(x, y), Point(nx, ny)));
+                }
+                std::swap(a._color, b._color);
+            }
+        }
+    }
+    return moves;
+}
+
+std::string Picture(const RifGameFieldControl& field)
+{
+    std::string text;
+    for (int y = 0; y < field.GetSizeY(); ++y) {
+        for (int x = 0; x < field.GetSizeX(); ++x) {
+            const GameFieldCell& cell = field.GetCell(x, y);
+            char c = cell._color == GameFieldCell::NO_CELL      ? '.'
+                     : cell._color == GameFieldCell::EMPTY_CELL ? '_'
+                     : cell.IsChip()                             ? static_cast<char>('a' + cell._color)
+                                                                 : static_cast<char>('0' + cell._bonus);
+            text += cell._locks > 0 ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+bool HasRunOfThree(const RifGameFieldControl& field)
+{
+    for (int x = 0; x < field.GetSizeX(); ++x) {
+        for (int y = 0; y < field.GetSizeY(); ++y) {
+            if (IsChipAt(field, x, y) && RunAt(field, x, y)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void FieldTest::SetUp()
+{
+    GlobalDeviceTest::SetUp();
+    CreateDevice(false);
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    _folder = testing_support::MakeTempFolder(name);
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof(previous)), nullptr);
+    _previousFolder = previous;
+    ASSERT_EQ(::chdir(_folder.c_str()), 0);
+    Core::SetDataFolder(_folder);
+    for (const char* name : FIXTURES) {
+        Write(name, testing_support::ReadFile(std::string(GAME_GAMEFIELD_TEST_DATA) + name));
+    }
+    Write("Storage.xml", "<Storage><Globals/><ActivePlayer name=\"Tester\"/></Storage>");
+    PermanentStorage::Load();
+    PermanentStorage::SetGlobalString("temp:locale", "en");
+    PermanentStorage::SetLocalString("currentgamebackground", "sea");
+    PermanentStorage::SetLocalInt("Lap Number", 0);
+    RegisterControlCoreClasses();
+    RegisterResourceSections();
+    RegisterGameFieldClasses();
+    WritePictures();
+    LoadFieldResources();
+    ScriptMap::CreateLuaState();
+    ScriptMap::RunLuaString("function LevelTime(t) return t end\n"
+                            "function TimeBonusK(t) return 1.5 end\n"
+                            "function ScoreBonusK(x) return 2 end\n");
+    Math::SeedRandom(12345);
+    testing_support::ClearLog();
+}
+
+void FieldTest::TearDown()
+{
+    ScriptMap::CloseLuaState();
+    MessageServer::DeliverPostedMessages();
+    ResourceManager::ReleaseAll();
+    EXPECT_EQ(Render::NativeTextureLoader::GetCurrentLoaded(), 0);
+    for (const char* section : {"Animations", "Sounds", "Music"}) {
+        ResourceManager::SetSectionReader(section, nullptr);
+    }
+    ResourceManager::SetTemplateServices(ResourceManager::TemplateServices());
+    if (PermanentStorage::IsLoaded()) {
+        PermanentStorage::Shutdown();
+    }
+    Core::SetDataFolder(testing_support::DataFolder());
+    EXPECT_EQ(::chdir(_previousFolder.c_str()), 0);
+    GlobalDeviceTest::TearDown();
+}
+
+void FieldTest::Write(const std::string& name, const std::string& content)
+{
+    testing_support::WriteFile(_folder + name, content);
+}
+
+std::string FieldTest::Read(const std::string& name) const { return testing_support::ReadFile(_folder + name); }
+
+void FieldTest::WriteLevels(const std::string& levels) { Write("QvLevels.xml", "<Levels>" + levels + "</Levels>"); }
+
+void FieldTest::WritePictures()
+{
+    using image_test_files::EncodePng;
+    using image_test_files::PngForm;
+    image_test_files::Write(_folder + "chips.png", EncodePng(ChipSheet(), PngForm::Rgba));
+    image_test_files::Write(_folder + "tile.png", EncodePng(Plain(8, 8), PngForm::Rgba));
+    image_test_files::Write(_folder + "bar.png", EncodePng(Plain(10, 40), PngForm::Rgba));
+    image_test_files::Write(_folder + "marker.png", EncodePng(Plain(6, 6), PngForm::Rgba));
+    image_test_files::Write(_folder + "decor.png", EncodePng(Plain(20, 16), PngForm::Rgba));
+}
+
+void FieldTest::LoadFieldResources()
+{
+    std::string text = std::string("<Resources><Textures ") + LOADING + ">";
+    for (const char* id : TEXTURE_IDS) {
+        text += std::string("<texture id=\"") + id + "\" path=\"tile.png\"/>";
+    }
+    for (const char* id : {"scope_decor1", "scope_decor2", "scope_decor3", "scope_decor4", "scope_decor5",
+             "scope_decor6"}) {
+        text += std::string("<texture id=\"") + id + "\" path=\"decor.png\"/>";
+        text += std::string("<texture id=\"") + id + "2\" path=\"decor.png\"/>";
+    }
+    text += "<texture id=\"timer_bar\" path=\"bar.png\"/><texture id=\"timer_marker\" path=\"marker.png\"/>";
+    text += "</Textures><Animations>";
+    auto animation = [&](const std::string& id) {
+        text += "<OneTextureAnimation id=\"" + id + "\" frameWidth=\"8\" frameHeight=\"8\" count=\"72\">"
+                "<texture path=\"chips.png\" " + LOADING + "/></OneTextureAnimation>";
+    };
+    for (int kind = 0; kind < RifGameFieldControl::CHIP_KINDS; ++kind) {
+        animation("chip_anim" + Int::ToString(kind));
+    }
+    for (const char* id : ANIMATION_IDS) {
+        animation(id);
+    }
+    text += "</Animations></Resources>";
+    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("resources", text);
+    ResourceManager::LoadResources(document->GetRoot());
+    ResourceManager::AddString("BoomText", "Boom x");
+    ResourceManager::AddString("LevelPrefix", "Level ");
+    ResourceManager::AddString("MoneyPrefix", "$");
+    ResourceManager::AddString("MoneySuffix", "");
+}
+
+HardPointer<RifGameFieldControl> FieldTest::MakeField() { return MakeField(Read("field.xml")); }
+
+HardPointer<RifGameFieldControl> FieldTest::MakeField(const std::string& elementText)
+{
+    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("field.xml", elementText);
+    return HardPointer<RifGameFieldControl>(new RifGameFieldControl(WeakPointer<Control>(), document->GetRoot()));
+}
+
+void FieldTest::Load(RifGameFieldControl& field, const std::string& level)
+{
+    std::string name = level;
+    field.LoadLevel(name);
+}
+
+bool FieldTest::StepPieces(RifGameFieldControl& field, float dt)
+{
+    bool anyFinished = false;
+    std::vector<std::pair<Point, bool>> wasMoving;
+    for (int x = 0; x < field.GetSizeX(); ++x) {
+        for (int y = 0; y < field.GetSizeY(); ++y) {
+            WeakPointer<RifPiece> piece = field.GetPiece(x, y);
+            GameFieldCell& cell = field.GetCell(x, y);
+            if (cell._color == GameFieldCell::NO_CELL || piece == NULL) {
+                continue;
+            }
+            cell._speed = piece->GetFallSpeed();
+            wasMoving.emplace_back(Point(x, y), piece->HasMover());
+            if (!piece->Update(dt)) {
+                anyFinished = true;
+            }
+            cell._idleTime -= dt;
+        }
+    }
+    for (const auto& [at, moving] : wasMoving) {
+        GameFieldCell& cell = field.GetCell(at.x, at.y);
+        WeakPointer<RifPiece> piece = field.GetPiece(at.x, at.y);
+        if (cell._speed <= RifPiece::GetPieceSpeed() || !moving || piece->HasMover()) {
+            continue;
+        }
+        WeakPointer<RifPiece> below = field.GetPiece(at.x, at.y + 1);
+        bool rests = !field.IsCell(at.x, at.y + 1) ||
+                     (field.GetCell(at.x, at.y + 1)._color != GameFieldCell::EMPTY_CELL && !below->HasMover());
+        if (rests) {
+            field.SetPieceState(at.x, at.y, RifGameFieldControl::PIECE_LANDING);
+        }
+    }
+    return anyFinished;
+}
+
+bool FieldTest::IsAnythingMoving(const RifGameFieldControl& field) const
+{
+    for (int x = 0; x < field.GetSizeX(); ++x) {
+        for (int y = 0; y < field.GetSizeY(); ++y) {
+            WeakPointer<RifPiece> piece = field.GetPiece(x, y);
+            if (piece != NULL && (piece->HasMover() || piece->HasSecondMover())) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool FieldTest::SettleFully(RifGameFieldControl& field)
+{
+    field.Settle();
+    for (int frame = 0; frame < 3600; ++frame) {
+        if (!IsAnythingMoving(field)) {
+            field.Settle();
+            if (!IsAnythingMoving(field)) {
+                return true;
+            }
+        }
+        if (StepPieces(field, 1.0f / 60.0f)) {
+            field.Settle();
+        }
+    }
+    return false;
+}
+
+} // namespace field_test

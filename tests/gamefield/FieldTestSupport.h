@@ -1,0 +1,72 @@
+#pragma once
+
+// The game field on the headless render device: a folder of its own as the
+// current folder holding the fixture files (levels, chip sets, "ini.xml",
+// "GameplayCost.xml", the field's element) and generated pictures, a loaded
+// storage whose player "Tester" plays the background "sea", the resources
+// of the field (a 72-frame chip sheet for every chip kind, the bonus and
+// flare animations, the textures), the strings and the three level-time
+// script functions.
+
+#include "TextureTestDevice.h"
+
+#include "Utilites/Point.h"
+#include "gamefield/RifGameFieldControl.h"
+#include "xml/XmlDocumentRead.h"
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace field_test {
+
+// A move as the oracle sees it: the two swapped cells (column, row), the
+// smaller first.
+using Move = std::pair<std::pair<int, int>, std::pair<int, int>>;
+std::set<Move> OracleMoves(RifGameFieldControl& field);
+Move MakeMove(const Point& a, const Point& b);
+
+// The colours of the board, row by row ("." no cell, "_" empty, letters for
+// chips "a" = 0, digits for bonus kinds), for failure messages.
+std::string Picture(const RifGameFieldControl& field);
+
+// Whether some run of three chips of one colour stands on the board.
+bool HasRunOfThree(const RifGameFieldControl& field);
+
+class FieldTest : public texture_test::GlobalDeviceTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A file of the test's folder (the current folder).
+    void Write(const std::string& name, const std::string& content);
+    std::string Read(const std::string& name) const;
+    // "QvLevels.xml" with these levels.
+    void WriteLevels(const std::string& levels);
+    // The field built from the fixture element (or the given text), which
+    // loads the player's level.
+    HardPointer<RifGameFieldControl> MakeField();
+    HardPointer<RifGameFieldControl> MakeField(const std::string& elementText);
+    // Loads the level and answers the field for chaining.
+    void Load(RifGameFieldControl& field, const std::string& level);
+
+    // One frame of the pieces as the field's update runs them: speeds kept
+    // in the cells, the pieces advanced, landed pieces hop. Answers whether
+    // some mover finished in this frame.
+    bool StepPieces(RifGameFieldControl& field, float dt);
+    // Frames of 1/60 s with a settle pass after every frame in which a mover
+    // finished, until nothing moves; false when that takes over a minute.
+    bool SettleFully(RifGameFieldControl& field);
+    bool IsAnythingMoving(const RifGameFieldControl& field) const;
+
+    std::string _folder;
+    testing_support::NoObjectsLeftCheck _noLeaks;
+
+private:
+    void WritePictures();
+    void LoadFieldResources();
+    std::string _previousFolder;
+};
+
+} // namespace field_test
