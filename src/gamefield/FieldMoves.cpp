@@ -82,6 +82,12 @@ bool RifGameFieldControl::HasMove()
     return true;
 }
 
+void RifGameFieldControl::BoardChanged()
+{
+    _hasMovesCached = false;
+    _hasNoPossibleMove = false;
+}
+
 void RifGameFieldControl::Reshuffle(bool announce, bool quiet)
 {
     if (announce) {

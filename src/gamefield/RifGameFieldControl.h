@@ -136,6 +136,11 @@ public:
     // --- Move search and reshuffle ----------------------------------------
     bool HasMove();
     void Reshuffle(bool announce, bool quiet);
+    // The cells were changed other than by the settle pass (the editor): a
+    // move must be looked for again.
+    void BoardChanged();
+    // The last reshuffle found no colouring with a move.
+    bool HasNoPossibleMove() const { return _hasNoPossibleMove; }
 
     // --- Levels -----------------------------------------------------------------
     void SelectLevel(const std::string& name, bool force);

@@ -269,6 +269,52 @@ void FieldTest::Load(RifGameFieldControl& field, const std::string& level)
     field.LoadLevel(name);
 }
 
+HardPointer<RifGameFieldControl> FieldTest::MakeBoard(const std::vector<std::string>& rows)
+{
+    std::string level = "<Level id=\"board\" time=\"60\">";
+    for (const std::string& row : rows) {
+        std::string line;
+        for (char c : row) {
+            line += c == '.' ? '0' : (c >= 'A' && c <= 'F') ? 'b' : 'a';
+        }
+        level += "<Line>" + line + "</Line>";
+    }
+    WriteLevels(level + "</Level>");
+    Write("ChipSets_sea.xml", "<ChipSets><set chips=\"012345\"/></ChipSets>");
+    HardPointer<RifGameFieldControl> field = MakeField();
+    Arrange(*field, rows);
+    return field;
+}
+
+void FieldTest::Arrange(RifGameFieldControl& field, const std::vector<std::string>& rows)
+{
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
+            char c = rows[y][x];
+            GameFieldCell& cell = field.GetCell(x, y);
+            cell._isBorn = c == '*' || (c >= '1' && c <= '6');
+            if (c == '.') {
+                cell._color = GameFieldCell::NO_CELL;
+                cell._locks = 0;
+            } else if (c == '_' || c == '*') {
+                field.CreatePiece(x, y, 0, cell._paint, false, 0);
+                cell._color = GameFieldCell::EMPTY_CELL;
+                field.GetPiece(x, y)->StopAnimation();
+            } else {
+                int color = c >= 'a' && c <= 'f' ? c - 'a' : c >= 'A' && c <= 'F' ? c - 'A' : c - '1';
+                field.CreatePiece(x, y, c >= 'A' && c <= 'F' ? 1 : 0, cell._paint, false, color);
+            }
+        }
+    }
+    for (int y = 0; y < field.GetSizeY(); ++y) {
+        for (int x = 0; x < field.GetSizeX(); ++x) {
+            field.CanBeRefilled(x, y);
+            field.IsFedFromAbove(x, y);
+        }
+    }
+    field.BoardChanged();
+}
+
 bool FieldTest::StepPieces(RifGameFieldControl& field, float dt)
 {
     bool anyFinished = false;

@@ -48,8 +48,16 @@ protected:
     // loads the player's level.
     HardPointer<RifGameFieldControl> MakeField();
     HardPointer<RifGameFieldControl> MakeField(const std::string& elementText);
-    // Loads the level and answers the field for chaining.
+    // Loads the level.
     void Load(RifGameFieldControl& field, const std::string& level);
+    // A field playing a board drawn row by row: "." no cell, "_" an empty
+    // cell, "*" an empty born cell, "a" .. "f" chips of colours 0 .. 5,
+    // "A" .. "F" the same under one lock, "1" .. "6" the same in born cells.
+    // The chip set has six colours; the cells are exactly as drawn (no
+    // reshuffle), no piece moves.
+    HardPointer<RifGameFieldControl> MakeBoard(const std::vector<std::string>& rows);
+    // The same cells on a field of that board's size.
+    static void Arrange(RifGameFieldControl& field, const std::vector<std::string>& rows);
 
     // One frame of the pieces as the field's update runs them: speeds kept
     // in the cells, the pieces advanced, landed pieces hop. Answers whether
