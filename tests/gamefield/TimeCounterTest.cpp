@@ -1,0 +1,161 @@
+// The level timer drawn headless: its bar, its marker on the path of points,
+// the fade at the end, the shine's tick, and layers that would divide by
+// zero.
+#include "FieldTestSupport.h"
+
+#include "RecordingAudioDevice.h"
+
+#include "controls/SoundSystem.h"
+#include "gamefield/GameTimeCounter.h"
+#include "xml/XmlElement.h"
+
+#include <gtest/gtest.h>
+
+using namespace field_test;
+using texture_test::Rgb;
+
+namespace {
+
+const char* const COUNTER =
+    "<GameTimeCounter hideProcess=\"0.2\" minScale=\"0.5\"><position x=\"100\" y=\"100\"/>"
+    "<layer textureId=\"timer_bar\" x=\"0\" y=\"0\" progress=\"true\"/>"
+    "<layer textureId=\"timer_marker\" canShine=\"true\">"
+    "<point x=\"50\" y=\"80\" color=\"#FF0000\"/><point x=\"50\" y=\"10\" color=\"#0000FF\"/></layer>"
+    "</GameTimeCounter>";
+
+const Rgb WHITE{255, 255, 255};
+const Rgb BLACK{0, 0, 0};
+const Rgb RED{255, 0, 0};
+const Rgb BLUE{0, 0, 255};
+
+class TimeCounterTest : public FieldTest {
+protected:
+    HardPointer<GameTimeCounter> MakeCounter(const std::string& text = COUNTER)
+    {
+        HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("counter", text);
+        return HardPointer<GameTimeCounter>(new GameTimeCounter(WeakPointer<Control>(), document->GetRoot()));
+    }
+
+    void DrawAt(GameTimeCounter& counter, float progress)
+    {
+        counter.SetProgress(progress);
+        BeginFrame();
+        Render::device.EnableAlphaBlend(true);
+        Render::device.SetBlendMode(0);
+        counter.Draw();
+        EndFrame();
+    }
+};
+
+TEST_F(TimeCounterTest, AtTheStartTheBarIsWholeAndTheMarkerSitsOnItsFirstPointInItsColour)
+{
+    HardPointer<GameTimeCounter> counter = MakeCounter();
+    EXPECT_EQ(testing_support::ReadLog().find("ERROR"), std::string::npos) << testing_support::ReadLog();
+    DrawAt(*counter, 1.0f);
+    EXPECT_EQ(PixelAt(105, 139), WHITE) << "the bar is 40 units high";
+    EXPECT_EQ(PixelAt(105, 141), BLACK);
+    EXPECT_EQ(PixelAt(150, 180), RED);
+    EXPECT_EQ(PixelAt(155, 185), RED);
+    EXPECT_EQ(PixelAt(156, 185), BLACK) << "the marker is 6 units wide";
+}
+
+TEST_F(TimeCounterTest, OnTheWayTheMarkerMixesTheColoursOfItsSegment)
+{
+    HardPointer<GameTimeCounter> counter = MakeCounter();
+    DrawAt(*counter, 0.6f);
+    // Half-way along the only segment: (50, 45).
+    Rgb mixed = PixelAt(152, 147);
+    EXPECT_NEAR(mixed.r, 128, 1);
+    EXPECT_EQ(mixed.g, 0);
+    EXPECT_NEAR(mixed.b, 128, 1);
+    EXPECT_EQ(PixelAt(152, 144), BLACK);
+    // The bar: (40 - 7) x 0.4 / 0.8 + 7 = 23 units.
+    EXPECT_EQ(PixelAt(105, 122), WHITE);
+    EXPECT_EQ(PixelAt(105, 124), BLACK);
+}
+
+TEST_F(TimeCounterTest, AtTheHideShareTheBarIsSevenUnitsAndTheMarkerStaysOnItsLastPoint)
+{
+    HardPointer<GameTimeCounter> counter = MakeCounter();
+    DrawAt(*counter, 0.2f);
+    EXPECT_EQ(PixelAt(105, 106), WHITE);
+    EXPECT_EQ(PixelAt(105, 107), BLACK);
+    EXPECT_EQ(PixelAt(150, 110), BLUE);
+    EXPECT_EQ(PixelAt(155, 115), BLUE);
+
+    DrawAt(*counter, 0.1f);
+    Rgb faded = PixelAt(153, 113);
+    EXPECT_NEAR(faded.b, 128, 1) << "half faded";
+    EXPECT_EQ(PixelAt(150, 110), BLACK) << "shrunk to three quarters around its centre";
+
+    DrawAt(*counter, 0.0f);
+    EXPECT_EQ(PixelAt(153, 113), BLACK);
+    EXPECT_EQ(PixelAt(105, 103), BLACK) << "the bar has faded out";
+}
+
+TEST_F(TimeCounterTest, TheShineTicksOncePerPeriodAndAQuarterPeriodAfterItIsSwitchedOnAgain)
+{
+    auto record = std::make_shared<sound_testing::RecordingAudioDevice::Record>();
+    Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
+    sound.Init(std::make_unique<sound_testing::RecordingAudioDevice>(record, 24, Sound::SoundSystemImpl::TRACK_CHANNELS));
+    sound.LoadSample("time_shine", "time_shine.wav", 10);
+    {
+        HardPointer<GameTimeCounter> counter = MakeCounter();
+        counter->Update(5.0f);
+        EXPECT_EQ(record->CountCalls("Play"), 0) << "no shine, no tick";
+        counter->SetShining(true);
+        counter->Update(0.2f);
+        EXPECT_EQ(record->CountCalls("Play"), 0);
+        counter->Update(0.05f);
+        EXPECT_EQ(record->CountCalls("Play sound/time_shine.wav"), 1);
+        counter->Update(0.5f);
+        EXPECT_EQ(record->CountCalls("Play"), 1);
+        counter->Update(0.5f);
+        EXPECT_EQ(record->CountCalls("Play"), 2) << "one more after a whole period";
+        counter->SwitchShineOff();
+        EXPECT_EQ(counter->GetShinePhase(), 0.75f);
+        counter->SetShining(true);
+        counter->Update(0.24f);
+        EXPECT_EQ(record->CountCalls("Play"), 2);
+        counter->Update(0.02f);
+        EXPECT_EQ(record->CountCalls("Play"), 3);
+    }
+    sound.Shutdown();
+}
+
+TEST_F(TimeCounterTest, ThePulsingShineFollowsTheMarker)
+{
+    HardPointer<GameTimeCounter> counter = MakeCounter();
+    counter->SetShining(true);
+    counter->SetShinePhase(0.25f);
+    DrawAt(*counter, 1.0f);
+    // The glow (8 x 8 white, additive, alpha 1) stands at (-8, -10) with its
+    // upper part lifted to the marker: nodes of rows 2 and 3 moved by 80 - 29.
+    // (The device draws a full alpha as 254.)
+    EXPECT_GE(PixelAt(94, 140).g, 250);
+    EXPECT_EQ(PixelAt(94, 150).g, 0) << "the glow is 8 units high above the marker's lift";
+}
+
+TEST_F(TimeCounterTest, LayersThatWouldDivideByZeroAreReportedAndDrawnInRange)
+{
+    HardPointer<GameTimeCounter> counter = MakeCounter(
+        "<GameTimeCounter hideProcess=\"1\" minScale=\"0.5\">"
+        "<layer textureId=\"timer_bar\" x=\"0\" y=\"0\" progress=\"true\"/>"
+        "<layer textureId=\"timer_marker\"><point x=\"50\" y=\"80\" color=\"#FF0000\"/></layer>"
+        "</GameTimeCounter>");
+    EXPECT_TRUE(checks::Logged("hideProcess must lie between 0 and 1"));
+    EXPECT_TRUE(checks::Logged("a marker layer needs two points at least"));
+    EXPECT_LT(counter->GetHideShare(), 1.0f);
+    for (float progress : {1.0f, 0.995f, 0.5f, 0.0f}) {
+        DrawAt(*counter, progress);
+    }
+    DrawAt(*counter, 1.0f);
+    EXPECT_EQ(PixelAt(52, 82), RED) << "a single point keeps the marker on it";
+
+    testing_support::ClearLog();
+    counter->SetProgress(1.5f);
+    EXPECT_TRUE(checks::LoggedReport("Assertion failed: 0.f <= progress && progress <= 1.f"));
+    EXPECT_EQ(counter->GetProgress(), 1.0f);
+}
+
+} // namespace
