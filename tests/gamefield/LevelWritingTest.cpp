@@ -68,7 +68,8 @@ TEST_F(LevelWritingTest, ABoardWithoutPiecesIsWrittenWithoutChipRows)
     HardPointer<RifGameFieldControl> field = MakeBoard({"**", "__"});
     field->GetEditor()->SetEditedId("bare");
     field->SaveLevel(false);
-    WeakPointer<XmlElement> level = Level(Levels(), "bare");
+    HardPointer<XmlDocumentRead> levels = Levels();
+    WeakPointer<XmlElement> level = Level(levels, "bare");
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(RowsOf(level, "Line").size(), 2u);
     EXPECT_TRUE(RowsOf(level, "Chip").empty());
@@ -76,8 +77,8 @@ TEST_F(LevelWritingTest, ABoardWithoutPiecesIsWrittenWithoutChipRows)
 
 TEST_F(LevelWritingTest, LevelsAreKeptInTheByteOrderOfTheirIds)
 {
-    WriteLevels("<Level id=\"9\" time=\"5\"><Line>A</Line></Level>");
     HardPointer<RifGameFieldControl> field = MakeBoard({"1"});
+    WriteLevels("<Level id=\"board\" time=\"5\"><Line>A</Line></Level><Level id=\"9\" time=\"5\"><Line>A</Line></Level>");
     field->GetEditor()->SetEditedId("10");
     field->SaveLevel(false);
     std::vector<std::string> ids;
@@ -87,7 +88,7 @@ TEST_F(LevelWritingTest, LevelsAreKeptInTheByteOrderOfTheirIds)
 
 TEST_F(LevelWritingTest, OverwritingAsksFirstAndWithoutAskingReplacesTheLevel)
 {
-    ScriptMap::RunLuaString("asked = '' function YesNoDialog(a, b, c, d, e) asked = a .. '|' .. b .. '|' .. e end");
+    ScriptMap::RunLuaString("asked = '' function YesNoDialog(a, b, c, d, e) asked = a .. '|' .. b .. '|' .. c .. '|' .. d .. '|' .. e end");
     HardPointer<RifGameFieldControl> field = MakeBoard({"1a"});
     const std::string before = Read("QvLevels.xml");
     field->GetEditor()->SetEditedId("board");
@@ -95,14 +96,16 @@ TEST_F(LevelWritingTest, OverwritingAsksFirstAndWithoutAskingReplacesTheLevel)
     EXPECT_EQ(Read("QvLevels.xml"), before) << "nothing is written while the question is open";
     ScriptMap::RunLuaString("function Answer() return asked end");
     EXPECT_EQ(ScriptMap::CallLuaFunctionString("Answer"),
-              "Overwrite confirmation modal dialog|hack:Overwrite?|Overwrite level yes pressed");
+              "Overwrite confirmation modal dialog|hack:Overwrite?|GameField|Overwrite level yes pressed|"
+              "Overwrite level no pressed");
 
     field->GetEditor()->SetEditedTime(99);
     field->SaveLevel(false);
     std::vector<std::string> ids;
     field->ListLevelIds(ids);
     EXPECT_EQ(ids, std::vector<std::string>{"board"});
-    EXPECT_EQ(Level(Levels(), "board")->GetIntAttribute("time"), 99);
+    HardPointer<XmlDocumentRead> levels = Levels();
+    EXPECT_EQ(Level(levels, "board")->GetIntAttribute("time"), 99);
 }
 
 TEST_F(LevelWritingTest, DeletingALevelTheFileDoesNotHoldShowsTheMessageBoxAndWritesNothing)
