@@ -1,0 +1,257 @@
+// The move search of the game field on a full 17 x 13 board, with moves and
+// without any, beside the bare draw of a full board's pictures (221 textured
+// 36 x 36 quads straight through the render device) in the same run: the
+// field frame's baseline. The move search runs once per board change; its
+// time is reported as a share of that baseline.
+
+#include "Utilites/HostServices.h"
+#include "Utilites/Random.h"
+#include "app/ScriptMap.h"
+#include "controls/ControlCoreClasses.h"
+#include "controls/ResourceSections.h"
+#include "gamefield/GameFieldClasses.h"
+#include "gamefield/RifGameFieldControl.h"
+#include "platform/MessageBox.h"
+#include "render/ImageBuffer.h"
+#include "render/ImageLoader.h"
+#include "render/ResourceManager.h"
+#include "storage/PermanentStorage.h"
+#include "xml/XmlDocumentRead.h"
+
+#include "HeadlessDevice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const int COLUMNS = 17;
+const int ROWS = 13;
+const int COLORS = 5;
+
+std::string folder;
+HardPointer<RifGameFieldControl> field;
+UsingPointer<Render::Texture> chip;
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fclose(file) != 0) {
+        std::abort();
+    }
+}
+
+// A chip sheet of 72 frames of 36 x 36, rows of 12, each frame its own shade.
+void WriteChipSheet()
+{
+    const int width = 12 * 36;
+    const int height = 6 * 36;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            int frame = (y / 36) * 12 + x / 36;
+            unsigned char* p = SharedPixelBuffer + (static_cast<std::size_t>(y) * width + x) * 4;
+            p[0] = static_cast<unsigned char>(3 * frame);
+            p[1] = static_cast<unsigned char>(255 - 3 * frame);
+            p[2] = static_cast<unsigned char>(x);
+            p[3] = 255;
+        }
+    }
+    if (!ImageLoader::WritePng("chips.png", width, height)) {
+        std::abort();
+    }
+}
+
+std::string Resources()
+{
+    const std::string loading = "upload=\"refcount\" storage=\"disk-preload\"";
+    std::string text = "<Resources><Textures " + loading + "><texture id=\"chip\" path=\"chips.png\"/>";
+    for (const char* id : {"locks", "cell_glow", "silver", "golden", "blue", "scope_sea", "left_arrow", "down_arrow",
+             "right_arrow", "up_arrow", "lock_pieces", "silver_glow", "golden_glow", "timer_shine", "timer_bar",
+             "editor_back", "editor_born", "tool"}) {
+        text += std::string("<texture id=\"") + id + "\" path=\"chips.png\"/>";
+    }
+    text += "</Textures><Animations>";
+    std::vector<std::string> animations = {"fire_cracker_ani", "black_bomb_ani", "dynamit_ani", "nuke_ani",
+        "lightning_ani", "silver_piece_flare", "golden_piece_flare"};
+    for (int kind = 0; kind < 18; ++kind) {
+        animations.push_back("chip_anim" + std::to_string(kind));
+    }
+    for (const std::string& id : animations) {
+        text += "<OneTextureAnimation id=\"" + id + "\" frameWidth=\"36\" frameHeight=\"36\" count=\"72\">"
+                "<texture path=\"chips.png\" " + loading + "/></OneTextureAnimation>";
+    }
+    return text + "</Animations></Resources>";
+}
+
+void MakeFiles()
+{
+    char pattern[] = "/tmp/bench-gamefield-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (!made || ::chdir(made) != 0) {
+        std::abort();
+    }
+    folder = made;
+    Core::SetDataFolder(folder + "/");
+    platform::SetMessageBoxesLogOnly(true);
+    WriteText("Storage.xml", "<Storage><Globals/><ActivePlayer name=\"Bench\"/></Storage>");
+    WriteText("ini.xml", "<Ini/>");
+    WriteText("GameplayCost.xml",
+        "<GameplayCost><paintScores doubleLock=\"30\" lock=\"20\" clearMatch3=\"10\" clearMatch4=\"20\" "
+        "clearMatch5=\"40\" clearMatch6=\"60\" clearMatch7=\"80\" fireCrackerClear=\"15\" blackBombClear=\"25\" "
+        "multiplelExploids=\"50\" dynamitClear=\"35\" nukeClear=\"45\" lightningClear=\"55\" krugMoneyAddon=\"10\" "
+        "silver=\"2\" golden=\"3\" pieceExploid=\"5\" lockExploid=\"7\" excellentTime=\"60\" terrificTime=\"40\" "
+        "spectacularTime=\"20\"/></GameplayCost>");
+    WriteText("ChipSets_sea.xml", "<ChipSets><set chips=\"01234\"/></ChipSets>");
+    std::string level = "<Levels><Level id=\"full\" time=\"60\"><Line>" + std::string(COLUMNS, 'A') + "</Line>";
+    for (int row = 1; row < ROWS; ++row) {
+        level += "<Line>" + std::string(COLUMNS, 'a') + "</Line>";
+    }
+    WriteText("QvLevels.xml", level + "</Level></Levels>");
+    WriteChipSheet();
+}
+
+const char* const FIELD =
+    "<RifGameFieldControl><position x=\"400\" y=\"300\"/>"
+    "<GameTimeCounter hideProcess=\"0.2\" minScale=\"0.5\"><layer textureId=\"timer_bar\" x=\"0\" y=\"0\"/>"
+    "</GameTimeCounter><scopeParametr sea_x=\"8\" sea_y=\"6\"/>"
+    "<FieldEditor backgroundTextureId=\"editor_back\" bornTextureId=\"editor_born\"><group stepX=\"0\" stepY=\"40\">"
+    "<button textureId=\"tool\" value=\"0\"/></group></FieldEditor></RifGameFieldControl>";
+
+bool SetUpField()
+{
+    PermanentStorage::Load();
+    PermanentStorage::SetLocalString("currentgamebackground", "sea");
+    RegisterControlCoreClasses();
+    RegisterResourceSections();
+    RegisterGameFieldClasses();
+    HardPointer<XmlDocumentRead> resources = XmlDocumentRead::FromText("resources", Resources());
+    ResourceManager::LoadResources(resources->GetRoot());
+    for (const char* id : {"BoomText", "MoneyPrefix", "MoneySuffix"}) {
+        ResourceManager::AddString(id, "");
+    }
+    ScriptMap::CreateLuaState();
+    ScriptMap::RunLuaString("function LevelTime(t) return t end function TimeBonusK(t) return 1 end "
+                            "function ScoreBonusK(x) return 1 end");
+    chip = ResourceManager::GetTexture("chip");
+    Math::SeedRandom(7);
+    HardPointer<XmlDocumentRead> element = XmlDocumentRead::FromText("field", FIELD);
+    field = HardPointer<RifGameFieldControl>(new RifGameFieldControl(WeakPointer<Control>(), element->GetRoot()));
+    std::FILE* log = std::fopen((folder + "/log.htm").c_str(), "rb");
+    std::string text;
+    for (int c; log && (c = std::fgetc(log)) != EOF;) {
+        text += static_cast<char>(c);
+    }
+    if (log) {
+        std::fclose(log);
+    }
+    if (text.find("ERROR") != std::string::npos) {
+        std::fprintf(stderr, "the field reported errors while it was built:\n%s\n", text.c_str());
+    }
+    return field->GetSizeX() == COLUMNS && field->GetSizeY() == ROWS;
+}
+
+void TearDownField()
+{
+    field = nullptr;
+    ScriptMap::CloseLuaState();
+    chip = UsingPointer<Render::Texture>();
+    ResourceManager::ReleaseAll();
+    PermanentStorage::Shutdown();
+    for (const char* file : {"Storage.xml", "Storage.xml.bak", "ini.xml", "GameplayCost.xml", "ChipSets_sea.xml",
+             "QvLevels.xml", "chips.png", "log.htm"}) {
+        std::remove(file);
+    }
+    ::rmdir(folder.c_str());
+}
+
+// Colour (x + 3y) mod 5: no two equal chips ever touch, before or after any
+// swap, so no swap makes a run and every cell is tried with every neighbour.
+void ColourWithoutMoves()
+{
+    for (int x = 0; x < COLUMNS; ++x) {
+        for (int y = 0; y < ROWS; ++y) {
+            field->GetCell(x, y)._color = (x + 3 * y) % COLORS;
+            field->GetCell(x, y)._locks = 0;
+        }
+    }
+    field->BoardChanged();
+}
+
+void BM_HasMoveWithMoves(benchmark::State& state)
+{
+    std::string name = "full";
+    field->LoadLevel(name);
+    field->BoardChanged();
+    if (!field->HasMove()) {
+        state.SkipWithError("the loaded board has no move");
+        return;
+    }
+    for (auto _ : state) {
+        field->BoardChanged();
+        benchmark::DoNotOptimize(field->HasMove());
+    }
+}
+
+void BM_HasMoveWithoutMoves(benchmark::State& state)
+{
+    ColourWithoutMoves();
+    if (field->HasMove()) {
+        state.SkipWithError("the pattern has a move");
+        return;
+    }
+    for (auto _ : state) {
+        field->BoardChanged();
+        benchmark::DoNotOptimize(field->HasMove());
+    }
+}
+
+// One frame of the board's pictures: every piece one textured quad.
+void BM_BareQuadDraw(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Render::device.BeginScene();
+        Render::device.Begin2D();
+        for (int x = 0; x < COLUMNS; ++x) {
+            for (int y = 0; y < ROWS; ++y) {
+                chip->DrawRect(Rect(100 + 38 * x + 1, 50 + 38 * y + 1, 36, 36), 0.0f, 1.0f, 0.0f, 1.0f);
+            }
+        }
+        Render::device.End2D();
+        Render::device.EndScene();
+        Render::device.GetDevice()->Finish();
+    }
+    state.SetItemsProcessed(state.iterations() * COLUMNS * ROWS);
+}
+
+BENCHMARK(BM_BareQuadDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HasMoveWithMoves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HasMoveWithoutMoves)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    MakeFiles();
+    std::unique_ptr<platform::GameWindow> window;
+    if (!bench::CreateHeadlessDevice(window) || !SetUpField()) {
+        std::fprintf(stderr, "cannot set up the field\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TearDownField();
+    Render::device.Release();
+    window.reset();
+    return 0;
+}
