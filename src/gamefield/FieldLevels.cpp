@@ -35,9 +35,8 @@ void RifGameFieldControl::SelectLevel(const std::string& name, bool force)
 }
 
 // Holds a copy of the level of that name (the first level for an empty
-// name, which the name then receives). A name the file does not hold is
-// reported and the first level is taken instead, so that a profile naming a
-// level that is gone still plays. False when the file holds no level.
+// name, which the name then receives). False, after the report, when the
+// file holds no such level.
 bool RifGameFieldControl::FindLevel(std::string& name)
 {
     _levelElementName = LevelFile::NO_LEVEL_NAME;
@@ -48,11 +47,7 @@ bool RifGameFieldControl::FindLevel(std::string& name)
     }
     int position = 0;
     WeakPointer<XmlElement> levelXml = LevelFile::Find(document, name, position);
-    if (levelXml == NULL && !name.empty()) {
-        Assert(levelXml != NULL);
-        name.clear();
-        levelXml = LevelFile::Find(document, name, position);
-    }
+    Assert(levelXml != NULL);
     if (levelXml == NULL) {
         return false;
     }
@@ -67,7 +62,7 @@ bool RifGameFieldControl::LoadLevel(std::string& name)
 {
     if (name != _levelElementName || !_levelElement) {
         if (!FindLevel(name)) {
-            RefuseLevel("The level file holds no level to play");
+            RefuseLevel(name.empty() ? "The level file holds no level" : "Level '" + name + "' is not in the level file");
             return true;
         }
     }

@@ -251,6 +251,7 @@ const HostileLevel HOSTILE_LEVELS[] = {
     {"MoreChipThanLine", "<Level id=\"bad\" time=\"9\"><Line>AAA</Line><Chip>111</Chip><Chip>111</Chip></Level>",
      "more \"Chip\" than \"Line\" rows"},
     {"ChipSeven", "<Level id=\"bad\" time=\"9\"><Line>AAA</Line><Chip>171</Chip></Level>", "Assertion failed: chip <= 5"},
+    {"MissingLevel", "", "Assertion failed: levelXml != NULL"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, HostileLevelTest, ::testing::ValuesIn(HOSTILE_LEVELS),
