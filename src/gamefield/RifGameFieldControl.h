@@ -53,6 +53,9 @@ public:
     ~RifGameFieldControl() override;
 
     // --- Control ---------------------------------------------------------
+    // The player's presses and drags, the frame's update cycle and the
+    // drawing of the whole field come with the rest of the field; so far the
+    // field remembers the mouse and draws and updates nothing itself.
     void OnMouseDown(const WeakPointer<MouseDownEvent>& event) override;
     void OnMouseUp(const WeakPointer<MouseUpEvent>& event) override;
     void OnMouseMove(const WeakPointer<MouseMoveEvent>& event) override;

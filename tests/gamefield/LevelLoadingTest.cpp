@@ -215,6 +215,8 @@ struct HostileLevel {
     const char* expected;
 };
 
+void PrintTo(const HostileLevel& level, std::ostream* out) { *out << level.name; }
+
 class HostileLevelTest : public LevelLoadingTest, public ::testing::WithParamInterface<HostileLevel> {};
 
 TEST_P(HostileLevelTest, IsRefusedWithoutChangingAnyFile)
@@ -284,6 +286,8 @@ struct HostileChips {
     const char* background;
     const char* expected;
 };
+
+void PrintTo(const HostileChips& chips, std::ostream* out) { *out << chips.name; }
 
 class HostileChipSetTest : public LevelLoadingTest, public ::testing::WithParamInterface<HostileChips> {};
 
