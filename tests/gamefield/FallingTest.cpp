@@ -3,6 +3,7 @@
 #include "FieldTestSupport.h"
 
 #include "Utilites/Random.h"
+#include "controls/InputEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,29 @@ TEST_F(FallingTest, ACellUnderAGapIsBornAfterTheBornCellsAreRecomputed)
     EXPECT_TRUE(field->GetCell(2, 2)._isBorn) << "nothing lies above it";
     EXPECT_FALSE(field->GetCell(1, 2)._isBorn) << "fed diagonally from the left edge";
     EXPECT_FALSE(field->GetCell(0, 3)._isBorn);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FallingTest, TheCellUnderTheMouseIsFoundOnlyInsideTheBoardWhilePaintIsLeft)
+{
+    HardPointer<RifGameFieldControl> field = MakeField();
+    Load(*field, "paint");
+    Point corner = field->GetScreenPos();
+    auto under = [&](int x, int y) {
+        HardPointer<MouseMoveEvent> move(new MouseMoveEvent(x, y, false));
+        field->OnMouseMove(move);
+        return field->IsCellUnderMouse();
+    };
+    EXPECT_TRUE(under(corner.x + 1, corner.y + 1));
+    EXPECT_FALSE(under(corner.x, corner.y + 1)) << "on the left edge";
+    EXPECT_FALSE(under(corner.x + 1, corner.y + 3 * 38)) << "on the top edge";
+    EXPECT_TRUE(under(corner.x + 5 * 38 - 1, corner.y + 3 * 38 - 1));
+    EXPECT_FALSE(under(corner.x + 5 * 38, corner.y + 10)) << "right of the board";
+    Load(*field, "born");
+    EXPECT_FALSE(under(field->GetScreenPos().x + 1, field->GetScreenPos().y + 1)) << "no paint left";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "FieldTestSupport.h"
 
 #include "controls/AnimationService.h"
+#include "controls/ControlFactory.h"
 #include "gamefield/FieldEditor.h"
 #include "gamefield/GameTimeCounter.h"
 #include "storage/PermanentStorage.h"
@@ -248,6 +249,24 @@ TEST_F(FieldBasicsTest, APieceHeldInvisibleDrawsNothingAndAnEmptyCellDrawsOnlyWh
     EndFrame();
     EXPECT_EQ(PixelAt(110, 110), (texture_test::Rgb{0, 255, 40})) << "frame 0 of the chip sheet";
     EXPECT_EQ(PixelAt(137, 137), (texture_test::Rgb{0, 0, 0})) << "36 units";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FieldBasicsTest, TheFieldAndTheTimerAreBuiltByTheirClassNames)
+{
+    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("screen", Read("field.xml"));
+    HardPointer<Control> field = ControlFactory::CreateControl(WeakPointer<Control>(), document->GetRoot());
+    ASSERT_TRUE(field.IsKindOf<RifGameFieldControl>());
+    EXPECT_TRUE(field.DynamicCast<RifGameFieldControl>()->HasLevel());
+    HardPointer<XmlDocumentRead> timer = XmlDocumentRead::FromText(
+        "timer", "<GameTimeCounter hideProcess=\"0.3\" minScale=\"0.5\"><layer textureId=\"timer_bar\" x=\"1\" y=\"2\"/>"
+                 "</GameTimeCounter>");
+    HardPointer<Control> counter = ControlFactory::CreateControl(WeakPointer<Control>(), timer->GetRoot());
+    ASSERT_TRUE(counter.IsKindOf<GameTimeCounter>());
+    EXPECT_EQ(counter.DynamicCast<GameTimeCounter>()->GetHideShare(), 0.3f);
 }
 
 } // namespace

@@ -68,6 +68,19 @@ TEST_F(MoveSearchTest, FindsMovesThatMakeARunOnlyWhereTheNeighbourLands)
     EXPECT_EQ(oracle.count(MakeMove(Point(0, 0), Point(1, 0))), 1u);
 }
 
+TEST_F(MoveSearchTest, ABonusSwappedIntoALineOfTwoMoreOfItsKindCountsAsAMove)
+{
+    HardPointer<RifGameFieldControl> field = MakeBoard({"abc", "dce"});
+    for (const Point& at : {Point(1, 0), Point(2, 0), Point(0, 1)}) {
+        field->GetCell(at.x, at.y)._color = GameFieldCell::FIRST_BONUS_COLOR + 1;
+        field->GetCell(at.x, at.y)._bonus = 2;
+    }
+    field->BoardChanged();
+    EXPECT_TRUE(OracleMoves(*field).empty()) << "no chips make a run";
+    EXPECT_TRUE(field->HasMove());
+    EXPECT_EQ(MakeMove(field->GetHelpCoord()[0], field->GetHelpCoord()[1]), MakeMove(Point(0, 0), Point(0, 1)));
+}
+
 TEST_F(MoveSearchTest, ACachedMoveIsAnsweredWithoutSearching)
 {
     HardPointer<RifGameFieldControl> field = MakeField();
