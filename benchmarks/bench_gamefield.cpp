@@ -181,35 +181,33 @@ void ColourWithoutMoves()
             field->GetCell(x, y)._locks = 0;
         }
     }
+}
+
+// The search as it runs after every change of the board.
+void MeasureHasMove(benchmark::State& state, bool hasMove)
+{
     field->BoardChanged();
+    if (field->HasMove() != hasMove) {
+        state.SkipWithError(hasMove ? "the board has no move" : "the board has a move");
+        return;
+    }
+    for (auto _ : state) {
+        field->BoardChanged();
+        benchmark::DoNotOptimize(field->HasMove());
+    }
 }
 
 void BM_HasMoveWithMoves(benchmark::State& state)
 {
     std::string name = "full";
     field->LoadLevel(name);
-    field->BoardChanged();
-    if (!field->HasMove()) {
-        state.SkipWithError("the loaded board has no move");
-        return;
-    }
-    for (auto _ : state) {
-        field->BoardChanged();
-        benchmark::DoNotOptimize(field->HasMove());
-    }
+    MeasureHasMove(state, true);
 }
 
 void BM_HasMoveWithoutMoves(benchmark::State& state)
 {
     ColourWithoutMoves();
-    if (field->HasMove()) {
-        state.SkipWithError("the pattern has a move");
-        return;
-    }
-    for (auto _ : state) {
-        field->BoardChanged();
-        benchmark::DoNotOptimize(field->HasMove());
-    }
+    MeasureHasMove(state, false);
 }
 
 // One frame of the board's pictures: every piece one textured quad.

@@ -137,49 +137,45 @@ int RifGameFieldControl::ClassifyCell(int x, int y) const
     return cell._isBorn ? BORN_EMPTY : HOLE;
 }
 
-// Both searches look only upwards, so one table of known answers per call
-// keeps them linear in the board's size.
 bool RifGameFieldControl::CanBeRefilled(int x, int y)
 {
-    StaticArray2D<signed char, MAX_COLUMNS, MAX_ROWS> known{};
-    return Reachable(x, y, known);
+    Known known{};
+    return ReachedFromBirth(x, y, true, known);
 }
 
-bool RifGameFieldControl::Reachable(int x, int y, StaticArray2D<signed char, MAX_COLUMNS, MAX_ROWS>& known)
+bool RifGameFieldControl::IsFedFromAbove(int x, int y)
+{
+    Known known{};
+    bool fed = false;
+    for (int dx = -1; dx <= 1 && !fed; ++dx) {
+        fed = IsCell(x + dx, y - 1) && ReachedFromBirth(x + dx, y - 1, false, known);
+    }
+    _index.At(x).At(y)._isFed = fed;
+    return fed;
+}
+
+// Whether new pieces come down to the cell: it is born, or a cell above it
+// (straight or diagonal) is reached; with locksBlock a locked cell passes
+// nothing down (and the answers become the cells' _isReachable marks). The
+// search looks only upwards, so a table of known answers keeps it linear in
+// the board's size.
+bool RifGameFieldControl::ReachedFromBirth(int x, int y, bool locksBlock, Known& known)
 {
     signed char& answer = known.At(x).At(y);
     if (answer != 0) {
         return answer > 0;
     }
     GameFieldCell& cell = _index.At(x).At(y);
-    bool reachable = cell._isBorn;
-    for (int dx = -1; dx <= 1 && !reachable; ++dx) {
-        reachable = IsCell(x + dx, y - 1) && _index.At(x + dx).At(y - 1)._locks == 0 && Reachable(x + dx, y - 1, known);
+    bool reached = cell._isBorn;
+    for (int dx = -1; dx <= 1 && !reached; ++dx) {
+        reached = IsCell(x + dx, y - 1) && (!locksBlock || _index.At(x + dx).At(y - 1)._locks == 0) &&
+                  ReachedFromBirth(x + dx, y - 1, locksBlock, known);
     }
-    cell._isReachable = reachable;
-    answer = reachable ? 1 : -1;
-    return reachable;
-}
-
-bool RifGameFieldControl::IsFedFromAbove(int x, int y)
-{
-    StaticArray2D<signed char, MAX_COLUMNS, MAX_ROWS> known{};
-    return FedFromAbove(x, y, known);
-}
-
-bool RifGameFieldControl::FedFromAbove(int x, int y, StaticArray2D<signed char, MAX_COLUMNS, MAX_ROWS>& known)
-{
-    signed char& answer = known.At(x).At(y);
-    if (answer != 0) {
-        return answer > 0;
+    if (locksBlock) {
+        cell._isReachable = reached;
     }
-    bool fed = false;
-    for (int dx = -1; dx <= 1 && !fed; ++dx) {
-        fed = IsCell(x + dx, y - 1) && (_index.At(x + dx).At(y - 1)._isBorn || FedFromAbove(x + dx, y - 1, known));
-    }
-    _index.At(x).At(y)._isFed = fed;
-    answer = fed ? 1 : -1;
-    return fed;
+    answer = reached ? 1 : -1;
+    return reached;
 }
 
 bool RifGameFieldControl::HasFedEmptyCell() const

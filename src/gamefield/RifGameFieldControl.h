@@ -236,9 +236,9 @@ private:
     void TakeChipLook(int column, int row);
     void RestingCellValues(GameFieldCell& cell) const;
 
-    // Feeding searches.
-    bool Reachable(int x, int y, StaticArray2D<signed char, MAX_COLUMNS, MAX_ROWS>& known);
-    bool FedFromAbove(int x, int y, StaticArray2D<signed char, MAX_COLUMNS, MAX_ROWS>& known);
+    // Feeding searches: 0 unknown, 1 yes, -1 no for each cell.
+    using Known = StaticArray2D<signed char, MAX_COLUMNS, MAX_ROWS>;
+    bool ReachedFromBirth(int x, int y, bool locksBlock, Known& known);
     bool CanTakePiece(int x, int y) const;
 
     // Settling.

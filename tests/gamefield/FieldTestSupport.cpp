@@ -1,8 +1,5 @@
 #include "FieldTestSupport.h"
 
-#include "ImageTestFiles.h"
-
-#include "Utilites/HostServices.h"
 #include "Utilites/Int.h"
 #include "Utilites/Random.h"
 #include "app/ScriptMap.h"
@@ -10,13 +7,11 @@
 #include "controls/MessageServer.h"
 #include "controls/ResourceSections.h"
 #include "gamefield/GameFieldClasses.h"
-#include "render/NativeTextureLoader.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 namespace field_test {
 
@@ -154,22 +149,11 @@ bool HasRunOfThree(const RifGameFieldControl& field)
 
 void FieldTest::SetUp()
 {
-    GlobalDeviceTest::SetUp();
+    ResourceTest::SetUp();
     CreateDevice(false);
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    _folder = testing_support::MakeTempFolder(name);
-    char previous[4096];
-    ASSERT_NE(::getcwd(previous, sizeof(previous)), nullptr);
-    _previousFolder = previous;
-    ASSERT_EQ(::chdir(_folder.c_str()), 0);
-    Core::SetDataFolder(_folder);
     for (const char* name : FIXTURES) {
         Write(name, testing_support::ReadFile(std::string(GAME_GAMEFIELD_TEST_DATA) + name));
     }
-    Write("Storage.xml", "<Storage><Globals/><ActivePlayer name=\"Tester\"/></Storage>");
-    PermanentStorage::Load();
-    PermanentStorage::SetGlobalString("temp:locale", "en");
     PermanentStorage::SetLocalString("currentgamebackground", "sea");
     PermanentStorage::SetLocalInt("Lap Number", 0);
     RegisterControlCoreClasses();
@@ -189,23 +173,10 @@ void FieldTest::TearDown()
 {
     ScriptMap::CloseLuaState();
     MessageServer::DeliverPostedMessages();
-    ResourceManager::ReleaseAll();
-    EXPECT_EQ(Render::NativeTextureLoader::GetCurrentLoaded(), 0);
     for (const char* section : {"Animations", "Sounds", "Music"}) {
         ResourceManager::SetSectionReader(section, nullptr);
     }
-    ResourceManager::SetTemplateServices(ResourceManager::TemplateServices());
-    if (PermanentStorage::IsLoaded()) {
-        PermanentStorage::Shutdown();
-    }
-    Core::SetDataFolder(testing_support::DataFolder());
-    EXPECT_EQ(::chdir(_previousFolder.c_str()), 0);
-    GlobalDeviceTest::TearDown();
-}
-
-void FieldTest::Write(const std::string& name, const std::string& content)
-{
-    testing_support::WriteFile(_folder + name, content);
+    ResourceTest::TearDown();
 }
 
 std::string FieldTest::Read(const std::string& name) const { return testing_support::ReadFile(_folder + name); }
@@ -214,13 +185,11 @@ void FieldTest::WriteLevels(const std::string& levels) { Write("QvLevels.xml", "
 
 void FieldTest::WritePictures()
 {
-    using image_test_files::EncodePng;
-    using image_test_files::PngForm;
-    image_test_files::Write(_folder + "chips.png", EncodePng(ChipSheet(), PngForm::Rgba));
-    image_test_files::Write(_folder + "tile.png", EncodePng(Plain(8, 8), PngForm::Rgba));
-    image_test_files::Write(_folder + "bar.png", EncodePng(Plain(10, 40), PngForm::Rgba));
-    image_test_files::Write(_folder + "marker.png", EncodePng(Plain(6, 6), PngForm::Rgba));
-    image_test_files::Write(_folder + "decor.png", EncodePng(Plain(20, 16), PngForm::Rgba));
+    WritePng("chips.png", ChipSheet());
+    WritePng("tile.png", Plain(8, 8));
+    WritePng("bar.png", Plain(10, 40));
+    WritePng("marker.png", Plain(6, 6));
+    WritePng("decor.png", Plain(20, 16));
 }
 
 void FieldTest::LoadFieldResources()
@@ -247,8 +216,7 @@ void FieldTest::LoadFieldResources()
         animation(id);
     }
     text += "</Animations></Resources>";
-    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("resources", text);
-    ResourceManager::LoadResources(document->GetRoot());
+    ResourceTest::Load(text);
     ResourceManager::AddString("BoomText", "Boom x");
     ResourceManager::AddString("LevelPrefix", "Level ");
     ResourceManager::AddString("MoneyPrefix", "$");

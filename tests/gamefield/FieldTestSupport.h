@@ -8,7 +8,7 @@
 // flare animations, the textures), the strings and the three level-time
 // script functions.
 
-#include "TextureTestDevice.h"
+#include "ResourceTestSupport.h"
 
 #include "Utilites/Point.h"
 #include "gamefield/RifGameFieldControl.h"
@@ -34,13 +34,12 @@ std::string Picture(const RifGameFieldControl& field);
 // Whether some run of three chips of one colour stands on the board.
 bool HasRunOfThree(const RifGameFieldControl& field);
 
-class FieldTest : public texture_test::GlobalDeviceTest {
+class FieldTest : public resource_test::ResourceTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // A file of the test's folder (the current folder).
-    void Write(const std::string& name, const std::string& content);
     std::string Read(const std::string& name) const;
     // "QvLevels.xml" with these levels.
     void WriteLevels(const std::string& levels);
@@ -68,13 +67,9 @@ protected:
     bool SettleFully(RifGameFieldControl& field);
     bool IsAnythingMoving(const RifGameFieldControl& field) const;
 
-    std::string _folder;
-    testing_support::NoObjectsLeftCheck _noLeaks;
-
 private:
     void WritePictures();
     void LoadFieldResources();
-    std::string _previousFolder;
 };
 
 } // namespace field_test
