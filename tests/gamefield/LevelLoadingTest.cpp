@@ -207,7 +207,7 @@ TEST_F(LevelLoadingTest, LevelsFollowTheFileAndTheLastLeadsBackToTheCycleLevel)
     EXPECT_EQ(ids, (std::vector<std::string>{"L1", "L2", "L3", "L4", "L5"}));
 }
 
-// A file whose level does not make a board: the level is refused with a
+// Files whose level does not make a board: the level is refused with a
 // message box, the board stays empty and no file changes.
 struct HostileLevel {
     const char* name;
@@ -215,49 +215,46 @@ struct HostileLevel {
     const char* expected;
 };
 
-void PrintTo(const HostileLevel& level, std::ostream* out) { *out << level.name; }
-
-class HostileLevelTest : public LevelLoadingTest, public ::testing::WithParamInterface<HostileLevel> {};
-
-TEST_P(HostileLevelTest, IsRefusedWithoutChangingAnyFile)
-{
-    WriteLevels(std::string("<Level id=\"good\" time=\"60\"><Line>AAA</Line><Line>aaa</Line></Level>") +
-                GetParam().level);
-    HardPointer<RifGameFieldControl> field = MakeField();
-    ASSERT_TRUE(field->HasLevel());
-    ASSERT_TRUE(PermanentStorage::Save());
-    const std::string levels = Read("QvLevels.xml");
-    const std::string storage = Read("Storage.xml");
-    platform::ClearRecordedMessageBoxes();
-    testing_support::ClearLog();
-
-    Load(*field, "bad");
-    EXPECT_TRUE(checks::Logged(GetParam().expected)) << testing_support::ReadLog();
-    EXPECT_FALSE(field->HasLevel());
-    EXPECT_EQ(field->GetAllPaints(), 0);
-    EXPECT_EQ(field->GetLevelTime(), 0);
-    EXPECT_FALSE(field->HasMove());
-    EXPECT_EQ(Read("QvLevels.xml"), levels);
-    EXPECT_EQ(Read("Storage.xml"), storage);
-}
-
 const HostileLevel HOSTILE_LEVELS[] = {
-    {"NineteenColumns", "<Level id=\"bad\" time=\"9\"><Line>AAAAAAAAAAAAAAAAAAA</Line></Level>", "19 x 1 cells"},
-    {"FourteenRows",
+    {"nineteen columns", "<Level id=\"bad\" time=\"9\"><Line>AAAAAAAAAAAAAAAAAAA</Line></Level>", "19 x 1 cells"},
+    {"fourteen rows",
      "<Level id=\"bad\" time=\"9\"><Line>A</Line><Line>a</Line><Line>a</Line><Line>a</Line><Line>a</Line>"
      "<Line>a</Line><Line>a</Line><Line>a</Line><Line>a</Line><Line>a</Line><Line>a</Line><Line>a</Line>"
      "<Line>a</Line><Line>a</Line></Level>",
      "1 x 14 cells"},
-    {"UnequalRows", "<Level id=\"bad\" time=\"9\"><Line>AAA</Line><Line>aa</Line></Level>", "not all 3 cells long"},
-    {"NoLine", "<Level id=\"bad\" time=\"9\"><Chip>111</Chip></Level>", "no \"Line\" rows"},
-    {"MoreChipThanLine", "<Level id=\"bad\" time=\"9\"><Line>AAA</Line><Chip>111</Chip><Chip>111</Chip></Level>",
+    {"unequal rows", "<Level id=\"bad\" time=\"9\"><Line>AAA</Line><Line>aa</Line></Level>", "not all 3 cells long"},
+    {"no Line", "<Level id=\"bad\" time=\"9\"><Chip>111</Chip></Level>", "no \"Line\" rows"},
+    {"more Chip than Line", "<Level id=\"bad\" time=\"9\"><Line>AAA</Line><Chip>111</Chip><Chip>111</Chip></Level>",
      "more \"Chip\" than \"Line\" rows"},
-    {"ChipSeven", "<Level id=\"bad\" time=\"9\"><Line>AAA</Line><Chip>171</Chip></Level>", "Assertion failed: chip <= 5"},
-    {"MissingLevel", "", "Assertion failed: levelXml != NULL"},
+    {"chip seven", "<Level id=\"bad\" time=\"9\"><Line>AAA</Line><Chip>171</Chip></Level>", "Assertion failed: chip <= 5"},
+    {"missing level", "", "Assertion failed: levelXml != NULL"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Levels, HostileLevelTest, ::testing::ValuesIn(HOSTILE_LEVELS),
-    [](const ::testing::TestParamInfo<HostileLevel>& info) { return std::string(info.param.name); });
+TEST_F(LevelLoadingTest, LevelsThatMakeNoBoardAreRefusedWithoutChangingAnyFile)
+{
+    for (const HostileLevel& hostile : HOSTILE_LEVELS) {
+        SCOPED_TRACE(hostile.name);
+        WriteLevels(std::string("<Level id=\"good\" time=\"60\"><Line>AAA</Line><Line>aaa</Line></Level>") +
+                    hostile.level);
+        HardPointer<RifGameFieldControl> field = MakeField();
+        ASSERT_TRUE(field->HasLevel());
+        ASSERT_TRUE(PermanentStorage::Save());
+        const std::string levels = Read("QvLevels.xml");
+        const std::string storage = Read("Storage.xml");
+        platform::ClearRecordedMessageBoxes();
+        testing_support::ClearLog();
+
+        Load(*field, "bad");
+        EXPECT_TRUE(checks::Logged(hostile.expected)) << testing_support::ReadLog();
+        EXPECT_EQ(platform::RecordedMessageBoxes().size(), 1u);
+        EXPECT_FALSE(field->HasLevel());
+        EXPECT_EQ(field->GetAllPaints(), 0);
+        EXPECT_EQ(field->GetLevelTime(), 0);
+        EXPECT_FALSE(field->HasMove());
+        EXPECT_EQ(Read("QvLevels.xml"), levels);
+        EXPECT_EQ(Read("Storage.xml"), storage);
+    }
+}
 
 TEST_F(LevelLoadingTest, ARefusedLevelShowsTheLevelFilesMessageBox)
 {
@@ -280,6 +277,7 @@ TEST_F(LevelLoadingTest, AnUnknownCharacterIsReportedAndReadAsAPlainCell)
     EXPECT_EQ(field->GetCell(1, 1)._locks, 0);
 }
 
+// Chip sets nothing can be played with: reported, the board stays empty.
 struct HostileChips {
     const char* name;
     const char* file;
@@ -287,29 +285,27 @@ struct HostileChips {
     const char* expected;
 };
 
-void PrintTo(const HostileChips& chips, std::ostream* out) { *out << chips.name; }
-
-class HostileChipSetTest : public LevelLoadingTest, public ::testing::WithParamInterface<HostileChips> {};
-
-TEST_P(HostileChipSetTest, LeavesTheBoardEmpty)
-{
-    Write("ChipSets_sea.xml", GetParam().file);
-    PermanentStorage::SetLocalString("currentgamebackground", GetParam().background);
-    HardPointer<RifGameFieldControl> field = MakeField();
-    EXPECT_TRUE(checks::Logged(GetParam().expected)) << testing_support::ReadLog();
-    EXPECT_FALSE(field->HasLevel());
-    EXPECT_TRUE(field->GetChipSets().empty());
-}
-
 const HostileChips HOSTILE_CHIPS[] = {
-    {"NoSet", "<ChipSets><other/></ChipSets>", "sea", "no chip set"},
-    {"EmptyAndUnknownKinds", "<ChipSets><set chips=\"\"/><set chips=\"Z\"/></ChipSets>", "sea", "Chip set 'Z'"},
-    {"NotXml", "this is no XML", "sea", "no chip set"},
-    {"PathInBackground", "<ChipSets><set chips=\"012\"/></ChipSets>", "../x", "Background '../x' is no plain name"},
+    {"no set", "<ChipSets><other/></ChipSets>", "sea", "no chip set"},
+    {"empty and unknown kinds", "<ChipSets><set chips=\"\"/><set chips=\"Z\"/></ChipSets>", "sea", "Chip set 'Z'"},
+    {"not XML", "this is no XML", "sea", "no chip set"},
+    {"path in the background", "<ChipSets><set chips=\"012\"/></ChipSets>", "../x", "Background '../x' is no plain name"},
 };
 
-INSTANTIATE_TEST_SUITE_P(ChipSets, HostileChipSetTest, ::testing::ValuesIn(HOSTILE_CHIPS),
-    [](const ::testing::TestParamInfo<HostileChips>& info) { return std::string(info.param.name); });
+TEST_F(LevelLoadingTest, ChipSetsNothingCanBePlayedWithLeaveTheBoardEmpty)
+{
+    for (const HostileChips& hostile : HOSTILE_CHIPS) {
+        SCOPED_TRACE(hostile.name);
+        Write("ChipSets_sea.xml", hostile.file);
+        PermanentStorage::UndefLocalName("ChipSets_sea");
+        PermanentStorage::SetLocalString("currentgamebackground", hostile.background);
+        testing_support::ClearLog();
+        HardPointer<RifGameFieldControl> field = MakeField();
+        EXPECT_TRUE(checks::Logged(hostile.expected)) << testing_support::ReadLog();
+        EXPECT_FALSE(field->HasLevel());
+        EXPECT_TRUE(field->GetChipSets().empty());
+    }
+}
 
 TEST_F(LevelLoadingTest, ALevelFileThatIsNoXmlAndHasNoBackupLeavesTheBoardEmpty)
 {

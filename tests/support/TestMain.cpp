@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,10 +24,7 @@ const std::string& DataFolder() { return dataFolder; }
 
 std::string MakeTempFolder(const std::string& name)
 {
-    // The names of parameterized tests hold a '/'.
-    std::string flat = name;
-    std::replace(flat.begin(), flat.end(), '/', '_');
-    std::string folder = dataFolder + flat + "/";
+    std::string folder = dataFolder + name + "/";
     std::string command = "rm -rf '" + folder + "'";
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << "cannot clear " << folder;
