@@ -60,17 +60,10 @@ bool RifGameFieldControl::FindLevel(std::string& name)
 
 bool RifGameFieldControl::LoadLevel(std::string& name)
 {
-    if (name != _levelElementName || !_levelElement) {
-        if (!FindLevel(name)) {
-            RefuseLevel(name.empty() ? "The level file holds no level" : "Level '" + name + "' is not in the level file");
-            return true;
-        }
-    }
-    WeakPointer<XmlElement> level = _levelElement;
     LevelFile::Shape shape;
     std::string problem;
-    if (!LevelFile::ReadShape(level, shape, problem)) {
-        RefuseLevel("Level '" + name + "': " + problem);
+    if (!HoldLevel(name, shape, problem)) {
+        RefuseLevel(problem);
         return true;
     }
     _silverTotal = 0;
@@ -79,9 +72,48 @@ bool RifGameFieldControl::LoadLevel(std::string& name)
     SetDisplayVariable(_levelId, _levelPrefix + Int::ToString(levelNumber));
     SetDisplayVariable(_scoreId, "0");
     SetDisplayVariable(_moneyId, _moneyPrefix + "0" + _moneySuffix);
+    StartLevelTime(_levelElement->GetIntAttribute("time"));
+    ResetLevelState();
+    std::string chips;
+    if (!TakeChipSet(shape, chips, problem)) {
+        RefuseLevel("Level '" + name + "': " + problem);
+        return true;
+    }
+    _colorCount = static_cast<int>(chips.size());
+    _allPaints = 0;
+    if (_editor) {
+        _editor->SetEditedId(name);
+        _editor->SetEditedTime(_levelTime);
+        _editor->SetEditedChips(chips);
+    }
+    BuildChipPrototypes(chips);
+    int largestLocks = DecodeBoard(shape);
+    FinishLevelLoad(largestLocks, levelNumber);
+    return true;
+}
+
+// The element of the level (read again unless it is held already) and its
+// rows; false with the problem when there is no such level or it makes no
+// board.
+bool RifGameFieldControl::HoldLevel(std::string& name, LevelFile::Shape& shape, std::string& problem)
+{
+    if ((name != _levelElementName || !_levelElement) && !FindLevel(name)) {
+        problem = name.empty() ? "The level file holds no level" : "Level '" + name + "' is not in the level file";
+        return false;
+    }
+    if (!LevelFile::ReadShape(_levelElement, shape, problem)) {
+        problem = "Level '" + name + "': " + problem;
+        return false;
+    }
+    return true;
+}
+
+// The timer is made to rise to the level's time, which the scripts adjust
+// unless the level is being edited.
+void RifGameFieldControl::StartLevelTime(int fileTime)
+{
     _isTimerRisingPending = true;
     _timerRisingLeft = 0.0f;
-    int fileTime = level->GetIntAttribute("time");
     _levelTime = fileTime;
     _isLevelStarted = false;
     PermanentStorage::SetLocalInt("LevelFileTime", fileTime);
@@ -94,28 +126,22 @@ bool RifGameFieldControl::LoadLevel(std::string& name)
     if (_timeCounter) {
         _timeCounter->SwitchShineOff();
     }
-    ResetLevelState();
+}
+
+// A set from the background's bag that the level's preset chips fit; it
+// leaves the bag only when the level can be played with it.
+bool RifGameFieldControl::TakeChipSet(const LevelFile::Shape& shape, std::string& chips, std::string& problem)
+{
     LoadChipSets();
-    std::string chips;
-    if (!ChooseChipSet(chips)) {
-        RefuseLevel("Level '" + name + "': no chip set to play it with");
-        return true;
+    if (_chipSets.empty()) {
+        problem = "no chip set to play it with";
+        return false;
     }
+    chips = _chipSets[Math::random(static_cast<int>(_chipSets.size()))];
     if (!LevelFile::CheckPresets(shape, static_cast<int>(chips.size()), problem)) {
-        RefuseLevel("Level '" + name + "': " + problem);
-        return true;
+        return false;
     }
     TakeChipSetFromBag(chips);
-    _colorCount = static_cast<int>(chips.size());
-    _allPaints = 0;
-    if (_editor) {
-        _editor->SetEditedId(name);
-        _editor->SetEditedTime(_levelTime);
-        _editor->SetEditedChips(chips);
-    }
-    BuildChipPrototypes(chips);
-    int largestLocks = DecodeBoard(shape);
-    FinishLevelLoad(largestLocks, levelNumber);
     return true;
 }
 
@@ -169,15 +195,6 @@ void RifGameFieldControl::RefuseLevel(const std::string& problem)
     _chipKinds.clear();
     _hasMovesCached = false;
     _isLevelStarted = false;
-}
-
-bool RifGameFieldControl::ChooseChipSet(std::string& chips)
-{
-    if (_chipSets.empty()) {
-        return false;
-    }
-    chips = _chipSets[Math::random(static_cast<int>(_chipSets.size()))];
-    return true;
 }
 
 // Each set is used once until the background's bag is empty.

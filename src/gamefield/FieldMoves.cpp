@@ -150,56 +150,75 @@ bool RifGameFieldControl::Recolour(int attempts)
     return false;
 }
 
-// Every recoloured chip flies from a nearby chip's old place to its own,
-// turning from that chip's old look into its new one.
-void RifGameFieldControl::ShowReshuffle(const std::vector<HardPointer<AnimationService>>& oldLooks)
+namespace {
+
+// Where a recoloured chip comes from in the show: a nearby chip's place.
+struct Donation {
+    // Some chip comes from this cell's place.
+    bool isDonor = false;
+    Point donor;
+};
+
+// Each chip (visited from the last column and row back) takes a random
+// chip within two cells whose place no one has taken yet, or its own place
+// after 12 misses. A cell clears its own mark when it is visited, so a
+// place taken earlier may be taken again by a later cell.
+std::vector<Donation> PairWithDonors(int sizeX, int sizeY, const std::vector<HardPointer<AnimationService>>& looks)
 {
-    struct Pairing {
-        bool isDonor = false;
-        bool hasDonor = false;
-        Point donor;
-    };
-    std::vector<Pairing> pairs(oldLooks.size());
-    auto hasOldLook = [&](int x, int y) {
-        return 0 <= x && x < _sizeX && 0 <= y && y < _sizeY && oldLooks[x * _sizeY + y];
-    };
-    for (int x = _sizeX - 1; x >= 0; --x) {
-        for (int y = _sizeY - 1; y >= 0; --y) {
-            if (!hasOldLook(x, y)) {
+    std::vector<Donation> donations(looks.size());
+    auto hasLook = [&](int x, int y) { return 0 <= x && x < sizeX && 0 <= y && y < sizeY && looks[x * sizeY + y]; };
+    for (int x = sizeX - 1; x >= 0; --x) {
+        for (int y = sizeY - 1; y >= 0; --y) {
+            if (!hasLook(x, y)) {
                 continue;
             }
-            Pairing& cell = pairs[x * _sizeY + y];
-            cell = Pairing();
+            Donation& cell = donations[x * sizeY + y];
+            cell = Donation();
             Point donor(x, y);
             for (int attempt = 0; attempt < 12; ++attempt) {
                 int dx = Math::random(-2, 3);
                 int dy = Math::random(-2, 3);
-                if (hasOldLook(x + dx, y + dy) && !pairs[(x + dx) * _sizeY + y + dy].isDonor) {
+                if (hasLook(x + dx, y + dy) && !donations[(x + dx) * sizeY + y + dy].isDonor) {
                     donor = Point(x + dx, y + dy);
                     break;
                 }
             }
-            pairs[donor.x * _sizeY + donor.y].isDonor = true;
-            cell.hasDonor = true;
+            donations[donor.x * sizeY + donor.y].isDonor = true;
             cell.donor = donor;
         }
     }
+    return donations;
+}
+
+} // namespace
+
+// Every recoloured chip is held invisible while its old look flies from its
+// donor's place to its own, turning into its new look; a place no chip comes
+// from lets its old look fade where it stands.
+void RifGameFieldControl::ShowReshuffle(const std::vector<HardPointer<AnimationService>>& oldLooks)
+{
+    std::vector<Donation> donations = PairWithDonors(_sizeX, _sizeY, oldLooks);
+    auto lookOf = [&](int x, int y) -> const AnimationService* {
+        const HardPointer<AnimationService>& look = oldLooks[x * _sizeY + y];
+        return look ? look.Get() : nullptr;
+    };
     for (int x = 0; x < _sizeX; ++x) {
         for (int y = 0; y < _sizeY; ++y) {
-            if (!hasOldLook(x, y)) {
+            const AnimationService* oldLook = lookOf(x, y);
+            WeakPointer<RifPiece> piece = GetPiece(x, y);
+            if (!oldLook || piece == NULL) {
                 continue;
             }
-            WeakPointer<RifPiece> piece = GetPiece(x, y);
             piece->StartMove(GetCellX(x), GetCellY(y), GetCellX(x), GetCellY(y), 0.0f, 0.0f, RESHUFFLE_TIME,
                 Transporter::STILL, 0.0f, 0.0f, 0.0f);
-            const Pairing& cell = pairs[x * _sizeY + y];
+            const Donation& cell = donations[x * _sizeY + y];
             FPoint to = GetCellCenterOnScreen(x, y);
             FPoint from = GetCellCenterOnScreen(cell.donor.x, cell.donor.y);
-            const AnimationService* newLook = piece->GetAnimation().Get();
-            const AnimationService* donorLook = oldLooks[cell.donor.x * _sizeY + cell.donor.y].Get();
+            const AnimationService* newLook = piece->GetAnimation() != NULL ? piece->GetAnimation().Get() : nullptr;
+            const AnimationService* donorLook = lookOf(cell.donor.x, cell.donor.y);
             if (!cell.isDonor) {
-                AddFieldEffect(HardPointer<PieceEffect>(new ReplacePieceEffect(to.x, to.y, to.x, to.y,
-                                   oldLooks[x * _sizeY + y].Get(), nullptr, RESHUFFLE_TIME, 0.0f)),
+                AddFieldEffect(HardPointer<PieceEffect>(
+                                   new ReplacePieceEffect(to.x, to.y, to.x, to.y, oldLook, nullptr, RESHUFFLE_TIME, 0.0f)),
                     -1);
             }
             AddFieldEffect(HardPointer<PieceEffect>(

@@ -94,7 +94,7 @@ FPoint ReplacePieceEffect::GetPosition(float progress) const
     return FPoint(_x.GetValue(progress), _y.GetValue(progress));
 }
 
-void ReplacePieceEffect::DrawLook(AnimationService* look, float alpha)
+void ReplacePieceEffect::DrawLook(const HardPointer<AnimationService>& look, float alpha)
 {
     if (!look) {
         return;
@@ -117,15 +117,15 @@ void ReplacePieceEffect::Draw()
         Render::device.Rotate(Vec3(0.0f, 0.0f, 1.0f), GetAngle(p));
         Render::device.Scale(GetScale(p));
         Render::device.Translate(-HALF_PIECE, -HALF_PIECE);
-        DrawLook(_oldLook.Get(), 1.0f - p);
-        DrawLook(_newLook.Get(), p);
+        DrawLook(_oldLook, 1.0f - p);
+        DrawLook(_newLook, p);
     } else if (IsChangeDone()) {
         FPoint at = GetPosition(1.0f);
         Render::device.Translate(at.x, at.y);
         Render::device.Rotate(Vec3(0.0f, 0.0f, 1.0f), GetAngle(1.0f));
         Render::device.Scale(GetScale(1.0f));
         Render::device.Translate(-HALF_PIECE, -HALF_PIECE);
-        DrawLook(_newLook.Get(), 1.0f);
+        DrawLook(_newLook, 1.0f);
     } else if (_oldLook) {
         FPoint at = GetPosition(0.0f);
         Render::device.Translate(at.x - HALF_PIECE, at.y - HALF_PIECE);

@@ -54,7 +54,7 @@ public:
     float GetAngle(float progress) const { return _angle.GetValue(progress); }
 
 private:
-    void DrawLook(AnimationService* look, float alpha);
+    void DrawLook(const HardPointer<AnimationService>& look, float alpha);
 
     float _timeLeft;
     HardPointer<AnimationService> _oldLook;

@@ -259,7 +259,9 @@ private:
     int ScriptLevelTime(int fileTime);
     void SetDisplayVariable(const std::string& name, const std::string& value);
     void ResetLevelState();
-    bool ChooseChipSet(std::string& chips);
+    bool HoldLevel(std::string& name, LevelFile::Shape& shape, std::string& problem);
+    void StartLevelTime(int fileTime);
+    bool TakeChipSet(const LevelFile::Shape& shape, std::string& chips, std::string& problem);
     void TakeChipSetFromBag(const std::string& chips);
     WeakPointer<XmlElement> ChipSetBag() const;
     void BuildChipPrototypes(const std::string& chips);

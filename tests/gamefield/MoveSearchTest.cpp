@@ -156,11 +156,17 @@ TEST_F(MoveSearchTest, AnAnnouncementAsksTheReminderForTheReshuffleAndHoldsThePl
 
 TEST_F(MoveSearchTest, AReshuffleWithItsShowHoldsTheNewPiecesInvisibleWhileTheyFlyIn)
 {
-    HardPointer<RifGameFieldControl> field = MakeBoard({"abcd", "cdab", "abcd"});
+    HardPointer<RifGameFieldControl> field = MakeBoard({"abcd", "cd_b", "ab.d"});
+    testing_support::ClearLog();
     field->Reshuffle(false, false);
+    EXPECT_EQ(testing_support::ReadLog().find("ERROR"), std::string::npos) << testing_support::ReadLog();
     EXPECT_TRUE(field->HasMove());
     for (int x = 0; x < 4; ++x) {
         for (int y = 0; y < 3; ++y) {
+            if (!field->GetCell(x, y).IsChip()) {
+                EXPECT_FALSE(field->GetPiece(x, y)->HasMover());
+                continue;
+            }
             WeakPointer<Transporter> mover = field->GetPiece(x, y)->GetMover();
             ASSERT_NE(mover, nullptr);
             EXPECT_EQ(mover->GetMode(), Transporter::STILL);

@@ -113,6 +113,15 @@ TEST_F(PieceEffectsTest, AReplacedPieceShowsItsOldLookInPlaceBeforeTheChange)
     EXPECT_EQ(PixelAt(183, 183), (texture_test::Rgb{15, 240, 40}));
     EXPECT_EQ(PixelAt(217, 217), (texture_test::Rgb{15, 240, 40}));
     EXPECT_EQ(PixelAt(219, 219), (texture_test::Rgb{0, 0, 0}));
+
+    testing_support::ClearLog();
+    effect.Update(effect.GetChangeStart() + effect.GetChangeLength() / 2.0f);
+    BeginFrame();
+    effect.Draw();
+    effect.Update(effect.GetChangeLength());
+    effect.Draw();
+    EndFrame();
+    EXPECT_EQ(testing_support::ReadLog().find("ERROR"), std::string::npos) << "no new look is no fault";
 }
 
 } // namespace
