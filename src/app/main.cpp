@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/EventReplay.h"
+#include "app/ModuleClasses.h"
 #include "app/Startup.h"
 #include "app/Window.h"
 #include "platform/MessageBox.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
 {
     Window::RegisterMessageBoxHook();
     PackLoader::RegisterWithFileLayer();
+    RegisterModuleClasses();
     // The data files live in the current folder.
     Core::SetDataFolder("");
     HtmlLog::Instance().Open(true);

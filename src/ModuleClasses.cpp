@@ -1,0 +1,8 @@
+#include "app/ModuleClasses.h"
+
+#include "gamefield/GameFieldClasses.h"
+
+void RegisterModuleClasses()
+{
+    RegisterGameFieldClasses();
+}
