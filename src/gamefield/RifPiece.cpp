@@ -13,12 +13,22 @@ float& PieceSpeed()
     return speed;
 }
 
+// A copy of the service; none when it has no frames: its animation is
+// missing, which the resources have reported, and the piece draws nothing.
+HardPointer<AnimationService> CopyOfFramedService(const AnimationService* service)
+{
+    if (service == NULL || service->GetFrameCount() == 0) {
+        return HardPointer<AnimationService>();
+    }
+    return HardPointer<AnimationService>(new AnimationService(*service));
+}
+
 } // namespace
 
 RifPiece::RifPiece() = default;
 
 RifPiece::RifPiece(const AnimationService& service)
-    : _animation(new AnimationService(service))
+    : _animation(CopyOfFramedService(&service))
 {
     StopOnFrameZero();
 }
@@ -31,8 +41,7 @@ float RifPiece::GetPieceSpeed() { return PieceSpeed(); }
 
 void RifPiece::SetPrototype(const RifPiece& prototype)
 {
-    _animation = prototype._animation ? HardPointer<AnimationService>(new AnimationService(*prototype._animation))
-                                      : HardPointer<AnimationService>();
+    _animation = prototype._animation ? CopyOfFramedService(prototype._animation.Get()) : HardPointer<AnimationService>();
     _offsetX = prototype._offsetX;
     _offsetY = prototype._offsetY;
     StopOnFrameZero();
