@@ -7,6 +7,7 @@
 #include "controls/ControlFactory.h"
 #include "gamefield/FieldEditor.h"
 #include "gamefield/GameTimeCounter.h"
+#include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
 
@@ -206,6 +207,21 @@ TEST_F(FieldBasicsTest, TheSweepCrossesEveryDiagonalAndLeavesBusyPiecesAlone)
     EXPECT_TRUE(field->GetPiece(8, 8)->IsAnimating());
     EXPECT_EQ(field->GetCell(8, 8)._idleTime, 1.2f);
     EXPECT_FALSE(field->GetPiece(4, 4)->IsAnimating()) << "its idle time had not run out";
+}
+
+TEST_F(FieldBasicsTest, APieceOnAMissingAnimationIsReportedOnceAndPlaysWithoutALook)
+{
+    testing_support::ClearLog();
+    HardPointer<RifPiece> prototype(new RifPiece(AnimationService(ResourceManager::FindAnimation("no_such_chip"))));
+    EXPECT_TRUE(checks::Logged("Animation 'no_such_chip' not found"));
+    HardPointer<RifPiece> piece(new RifPiece());
+    piece->SetPrototype(*prototype);
+    EXPECT_EQ(piece->GetAnimation(), nullptr);
+    piece->StartAnimation(0, 31, 4, 0.0f, 1.0f / 40.0f);
+    piece->Update(0.1f);
+    piece->Draw(0, 0);
+    piece->StopAnimation();
+    EXPECT_EQ(testing_support::ReadLog().find("Assertion failed"), std::string::npos) << testing_support::ReadLog();
 }
 
 TEST_F(FieldBasicsTest, TheBoardAppearsInAWaveFromOneCell)
