@@ -144,4 +144,26 @@ TEST_F(ProgramTest, WithoutAStorageFileTheGameDoesNotStart)
     EXPECT_TRUE(Logged("Application shutdown!"));
 }
 
+// The classes of the modules above the shell are the program's to register.
+TEST_F(ProgramTest, AScreenWithTheGameFieldPlaysTheFirstLevel)
+{
+    Write("StorageDefault.xml", "<Storage><Player name=\"Player\">"
+                                "<Variable name=\"currentgamebackground\" type=\"string\" value=\"sea\"/>"
+                                "<Variable name=\"Lap Number\" type=\"int\" value=\"0\"/>"
+                                "</Player></Storage>");
+    Write("QvLevels.xml", "<Levels><Level id=\"first\" time=\"60\"><Line>AAA</Line><Line>aba</Line></Level></Levels>");
+    Write("ChipSets_sea.xml", "<ChipSets><set chips=\"012\"/></ChipSets>");
+    Write("field.xml", "<ControlContainer><RifGameFieldControl><position x=\"400\" y=\"300\"/>"
+                       "<GameTimeCounter><position x=\"700\" y=\"100\"/></GameTimeCounter>"
+                       "</RifGameFieldControl></ControlContainer>");
+    Write("start.lua", "function LevelTime(t) return t end\n"
+                       "LoadControlTree('field.xml')\n");
+    EXPECT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
+    EXPECT_FALSE(Logged("Unknown control or definition class")) << Log();
+    const std::string storage = testing_support::ReadFile(_folder + "Storage.xml");
+    EXPECT_NE(storage.find("<Variable name=\"LevelFileOrder\" type=\"int\" value=\"1\"/>"), std::string::npos)
+        << storage;
+    EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
 } // namespace
