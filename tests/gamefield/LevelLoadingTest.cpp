@@ -207,6 +207,21 @@ TEST_F(LevelLoadingTest, LevelsFollowTheFileAndTheLastLeadsBackToTheCycleLevel)
     EXPECT_EQ(ids, (std::vector<std::string>{"L1", "L2", "L3", "L4", "L5"}));
 }
 
+TEST_F(LevelLoadingTest, ALevelWithoutCellsLoadsWithoutAMoveAWaveOrAHang)
+{
+    WriteLevels("<Level id=\"hollow\" time=\"30\"><Line>000</Line><Line>000</Line></Level>");
+    HardPointer<RifGameFieldControl> field = MakeField();
+    ASSERT_TRUE(field->HasLevel());
+    EXPECT_FALSE(field->HasMove());
+    EXPECT_TRUE(field->HasNoPossibleMove()) << "not announced again until the board changes";
+    field->StartAppearWave();
+    for (int x = 0; x < 3; ++x) {
+        for (int y = 0; y < 2; ++y) {
+            EXPECT_EQ(field->GetAppearState(x, y), 0.0f);
+        }
+    }
+}
+
 // Files whose level does not make a board: the level is refused with a
 // message box, the board stays empty and no file changes.
 struct HostileLevel {
