@@ -238,6 +238,9 @@ public:
 
     // The link record as this pointer sees it (null when empty), for checks.
     const LinkInfo* GetLinkInfo() const { return _info; }
+    // Set, and its instance not destroyed; asks without a report, for
+    // holders of weak pointers whose instance may have gone.
+    bool IsAlive() const { return _object != nullptr && _info != nullptr && _info->_hardLinkCount >= 0; }
 
 private:
     template <class, bool>

@@ -47,6 +47,8 @@ public:
 
     bool operator==(const T* second) const { return _pointer == second; }
     bool operator!=(const T* second) const { return _pointer != second; }
+    bool operator==(const UsingPointer& other) const { return _pointer == other._pointer; }
+    bool operator!=(const UsingPointer& other) const { return _pointer != other._pointer; }
     explicit operator bool() const { return static_cast<bool>(_pointer); }
 
 private:

@@ -30,11 +30,7 @@ std::deque<PostedMessage>& PostQueue()
 }
 
 // A receiver destroyed without unregistering leaves a dead entry behind.
-bool IsLive(const WeakPointer<MessageReceiver>& receiver)
-{
-    const LinkInfo* info = receiver.GetLinkInfo();
-    return receiver != NULL && info != nullptr && info->_hardLinkCount >= 0;
-}
+bool IsLive(const WeakPointer<MessageReceiver>& receiver) { return receiver.IsAlive(); }
 
 void ReportNotFound(const std::string& name) { ReportError("Message receiver '" + name + "' not found"); }
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "controls/Control.h"
+#include "controls/MousePosRememberer.h"
+#include "widgets/SmoothTextureChanger.h"
+
+#include <string>
+
+// The four-state button of the UI files: a picture per state (normal,
+// active, pressed, disabled), cross-faded on every change. It lights up
+// under a free mouse, takes the capture when pressed, shows itself pressed
+// only while the held mouse is over it, and hits only on the opaque pixels
+// of the picture of its state. It sends nothing itself: the kinds that send
+// messages derive from it.
+//
+// XML: "textures" ("normalId", "activeId", "pressedId", optional
+// "disabledId"), optional "flashing" ("period", "maxAlpha": the active
+// picture pulses over the resting normal one), optional "sounds"
+// ("activeId", "pressedId"; default "button_active" and "button_pressed").
+class ButtonControl : public Control, public MousePosRememberer {
+public:
+    enum State { NORMAL_STATE = 0, ACTIVE_STATE = 1, PRESSED_STATE = 2, DISABLED_STATE = 3 };
+
+    ButtonControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
+
+    void OnMouseDown(const WeakPointer<MouseDownEvent>& event) override;
+    void OnMouseUp(const WeakPointer<MouseUpEvent>& event) override;
+    void OnMouseMove(const WeakPointer<MouseMoveEvent>& event) override;
+    void Draw() override;
+    void Update(float dt) override;
+
+    // Whether the remembered mouse lies on an opaque pixel of the state's
+    // picture.
+    virtual bool IsMouseInNormalButton();
+    virtual bool IsMouseInActiveButton();
+    virtual bool IsMouseInPressedButton();
+    virtual bool IsMouseInDisabledButton();
+
+    virtual void SetNormalState();
+    // Plays the active sound.
+    virtual void SetActiveState();
+    // Plays the pressed sound.
+    virtual void SetPressedState();
+    // Only a button with a disabled picture can be disabled.
+    virtual void SetDisabledState();
+
+    State GetState() const { return _state; }
+    bool IsMouseCapturedByThis() const { return _isMouseCapturedByThis; }
+    const SmoothTextureChanger& GetTextureChanger() const { return *_textureChanger; }
+
+protected:
+    using TexturePointer = SmoothTextureChanger::TexturePointer;
+
+    bool IsMouseIn(const TexturePointer& texture);
+    void ChangeState(State state, const TexturePointer& texture);
+
+    TexturePointer _normalTexture;
+    TexturePointer _activeTexture;
+    TexturePointer _pressedTexture;
+    TexturePointer _disabledTexture;
+    State _state;
+    bool _isMouseCapturedByThis;
+    HardPointer<SmoothTextureChanger> _textureChanger;
+    std::string _activeSound;
+    std::string _pressedSound;
+};

@@ -1,0 +1,134 @@
+#include "widgets/LongLifeControls.h"
+
+#include "controls/ControlFactory.h"
+#include "controls/MessageServer.h"
+#include "controls/TemplateLib.h"
+#include "xml/XmlElement.h"
+
+#include <vector>
+
+namespace {
+
+const int FRAMES_TO_KEEP = 2;
+
+std::vector<HardPointer<Control>>& KeptStorages()
+{
+    static std::vector<HardPointer<Control>> kept;
+    return kept;
+}
+
+} // namespace
+
+LongLifeStorageControl::LongLifeStorageControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
+    : MouseTransparentControl(parent, xe), MessageReceiver(xe), _framesToLive(0)
+{
+    if (xe == NULL) {
+        return;
+    }
+    if (const XmlElement* templateXml = xe->GetChildElement("template").Get()) {
+        _templateName = templateXml->GetAttributeValue("name");
+    }
+}
+
+HardPointer<Control> LongLifeStorageControl::TakeChild(const WeakPointer<Control>& parent)
+{
+    if (_child != NULL) {
+        HardPointer<Control> child = _child;
+        _child = nullptr;
+        _framesToLive = 0;
+        return child;
+    }
+    WeakPointer<XmlElement> body = TemplateLib::GetTemplate(_templateName);
+    if (body == NULL) {
+        return HardPointer<Control>();
+    }
+    TemplateLib::CheckFullyInstantiated(body);
+    body->VisitAll();
+    return ControlFactory::CreateControl(parent, body);
+}
+
+void LongLifeStorageControl::StoreChild(const HardPointer<Control>& child)
+{
+    if (!Verify(child != NULL)) {
+        return;
+    }
+    _child = child;
+    _framesToLive = FRAMES_TO_KEEP;
+    _child->SetParent(WeakPointer<Control>());
+}
+
+void LongLifeStorageControl::Update(float)
+{
+    Assert(_framesToLive >= 0);
+    if (_framesToLive <= 0) {
+        Assert(_child == NULL);
+        return;
+    }
+    --_framesToLive;
+    if (_framesToLive == 0) {
+        Assert(_child != NULL);
+        _child = nullptr;
+    }
+}
+
+bool LongLifeStorageControl::KeepIfStorage(const HardPointer<Control>& root)
+{
+    if (root == NULL || !root.IsKindOf<LongLifeStorageControl>()) {
+        return false;
+    }
+    KeptStorages().push_back(root);
+    return true;
+}
+
+void LongLifeStorageControl::ReleaseKept()
+{
+    // Released one by one, newest first, each after it left the list: a
+    // control that goes may not find itself still listed.
+    std::vector<HardPointer<Control>>& kept = KeptStorages();
+    while (!kept.empty()) {
+        HardPointer<Control> storage = kept.back();
+        kept.pop_back();
+        storage = nullptr;
+    }
+}
+
+std::size_t LongLifeStorageControl::GetKeptCount() { return KeptStorages().size(); }
+
+LongLifeParentControl::LongLifeParentControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
+    : SingleChildControl(parent, xe)
+{
+    if (xe == NULL) {
+        return;
+    }
+    const XmlElement* storageXml = xe->GetChildElement("storage").Get();
+    if (storageXml == nullptr) {
+        return;
+    }
+    // A missing receiver is reported by the server; one of another kind here.
+    WeakPointer<MessageReceiver> receiver = MessageServer::GetReceiver(storageXml->GetAttributeValue("receiverName"));
+    if (receiver == NULL || !Verify(receiver.IsKindOf<LongLifeStorageControl>())) {
+        return;
+    }
+    _storage = receiver.DynamicCast<LongLifeStorageControl>();
+    WeakPointer<Control> self(this);
+    HardPointer<Control> child = _storage->TakeChild(self);
+    if (child != NULL) {
+        child->SetParent(self);
+        SetChild(child);
+    }
+}
+
+LongLifeParentControl::~LongLifeParentControl()
+{
+    HardPointer<Control> controlPtr = _rootControl;
+    _rootControl = nullptr;
+    // The storage may have gone first, with the rest of the tree.
+    if (!_storage.IsAlive() || !VerifyNoThrow(controlPtr != NULL)) {
+        return;
+    }
+    try {
+        _storage->StoreChild(controlPtr);
+    } catch (const AssertionFailedException&) {
+        // Already reported; the control goes with this parent.
+    }
+}

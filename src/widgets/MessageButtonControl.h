@@ -1,0 +1,19 @@
+#pragma once
+
+#include "widgets/ButtonControl.h"
+
+#include <string>
+
+// The clickable button of the UI files: a click that was pressed on the
+// button and released while the mouse was still over it sends the message
+// of its "message" element ("value") to its receiver ("receiver").
+class MessageButtonControl : public ButtonControl {
+public:
+    MessageButtonControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
+
+    void OnMouseUp(const WeakPointer<MouseUpEvent>& event) override;
+
+private:
+    std::string _message;
+    std::string _receiver;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+// Registers the control classes of the control library with the control
+// factory under their class names: buttons, pictures, slide bars, timed,
+// key and link controls. Called once at start-up, after the control core's
+// classes; calling it again changes nothing.
+void RegisterWidgetClasses();
