@@ -4,8 +4,6 @@
 
 namespace {
 
-const std::size_t SUFFIX_LENGTH = 11;
-
 const ScrollEndButtonControl::End MIN_END = {" min button", "min pressed", "min not pressed", "position maximal",
                                              "position not maximal"};
 const ScrollEndButtonControl::End MAX_END = {" max button", "max pressed", "max not pressed", "position minimal",
@@ -20,12 +18,14 @@ ScrollEndButtonControl::ScrollEndButtonControl(const WeakPointer<Control>& paren
     const std::string& messageReceiverName = GetReceiverName();
     // A name without room for a panel's name names no panel: the button
     // then never reports.
-    if (!Verify(messageReceiverName.length() > SUFFIX_LENGTH)) {
+    // 11: the length of " min button" and of " max button".
+    if (!Verify(messageReceiverName.length() > 11)) {
         return;
     }
-    const std::string receiverSuffix = messageReceiverName.substr(messageReceiverName.length() - SUFFIX_LENGTH);
+    const std::size_t panelLength = messageReceiverName.length() - 11;
+    const std::string receiverSuffix = messageReceiverName.substr(panelLength);
     Assert(receiverSuffix == _end.receiverSuffix);
-    _panelName = messageReceiverName.substr(0, messageReceiverName.length() - SUFFIX_LENGTH);
+    _panelName = messageReceiverName.substr(0, panelLength);
 }
 
 void ScrollEndButtonControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)

@@ -17,7 +17,7 @@ class ScrollEndButtonControl : public ButtonControl, public MessageReceiver {
 public:
     // The texts of one end.
     struct End {
-        const char* receiverSuffix; // 11 characters
+        const char* receiverSuffix; // 11 characters, a blank first
         const char* pressedReport;
         const char* notPressedReport;
         const char* atLimitNotice;

@@ -60,6 +60,7 @@ public:
 
     bool HitTest() const;
     const UsingPointer<Render::Texture>& GetTexture() const { return _texture; }
+    bool IsMouseCapturedByThis() const { return _catch.IsMouseCapturedByThis(); }
 
 private:
     UsingPointer<Render::Texture> _texture;
