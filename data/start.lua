@@ -15,10 +15,16 @@ function ShowScreen(fileName)
     SendMessage("Statistics", fileName)
 end
 
--- Messages of the main screen.
+-- Messages of the main screen: its own life, its buttons and Escape.
 function MainScreenFunc(message)
     if message == "Main screen created" then
-        SendMessage("Main screen bubbles", "run")
+        -- The bubbles rise once the screen has settled.
+        SendMessage("Main screen later", "Main screen bubbles, run, 0.5")
+    elseif message == "Play" then
+        WriteToLog("Main screen: Play")
+    elseif message == "Exit" or message == "back" then
+        WriteToLog("Main screen: " .. message)
+        Application.Close()
     end
 end
 

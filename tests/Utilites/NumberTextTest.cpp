@@ -1,3 +1,4 @@
+#include "LocaleScope.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/Assert.h"
@@ -36,20 +37,7 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
-// Switches the C locale for one test and restores it.
-class LocaleScope {
-public:
-    explicit LocaleScope(const char* name) : _previous(std::setlocale(LC_ALL, nullptr))
-    {
-        _active = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~LocaleScope() { std::setlocale(LC_ALL, _previous.c_str()); }
-    bool IsActive() const { return _active; }
-
-private:
-    std::string _previous;
-    bool _active;
-};
+using testing_support::LocaleScope;
 
 } // namespace
 

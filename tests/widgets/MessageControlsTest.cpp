@@ -1,6 +1,7 @@
 // Controls that turn events into messages: the delayed-message list and its
 // control, key listeners and the link watcher.
 
+#include "LocaleScope.h"
 #include "WidgetsTestSupport.h"
 
 #include "controls/MessageServer.h"
@@ -72,6 +73,8 @@ TEST_F(MessageControlsTest, MessagesDueInOneUpdateGoOutInTheOrderAdded)
 
 TEST_F(MessageControlsTest, DelaysAreReadWithADecimalPointAndMalformedRequestsAreReported)
 {
+    // Whatever the C locale says of decimal points.
+    testing_support::LocaleScope german("de_DE.UTF-8");
     Load(TIMED);
     Send("Later", "menu, soon, 1.5");
     Send("Later", "menu, sooner, 1,5"); // a comma ends the number

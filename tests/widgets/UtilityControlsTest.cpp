@@ -1,6 +1,7 @@
 // The small invisible controls: the reminder, the play timer, the click
 // catcher, the drag sensor and the keep-alive pair, in control trees.
 
+#include "LocaleScope.h"
 #include "WidgetsTestSupport.h"
 
 #include "controls/ControlFactory.h"
@@ -82,9 +83,20 @@ TEST_F(UtilityControlsTest, AReminderArmedOutOfOrderIsReported)
     Load(REMINDER);
     EXPECT_EQ(checks::FirstFailure([&] { Send("Reminder", "set message early"); }),
               "Assertion failed: _timeToSend > 0");
-    Send("Reminder", "set delay 1,5"); // the delay reads as 1 in any locale
+    Send("Reminder", "set delay 1,5"); // a comma ends the number
     EXPECT_EQ(Root<ReminderControl>()->GetTimeToSend(), 1.0f);
     EXPECT_EQ(checks::FirstFailure([&] { Send("Reminder", "set delay 2"); }), "Assertion failed: _timeToSend == 0");
+}
+
+TEST_F(UtilityControlsTest, TheDelayIsReadWithADecimalPointWhateverTheLocale)
+{
+    testing_support::LocaleScope german("de_DE.UTF-8");
+    if (!german.IsActive()) {
+        GTEST_SKIP() << "de_DE.UTF-8 locale is not installed";
+    }
+    Load(REMINDER);
+    Send("Reminder", "set delay 2.5");
+    EXPECT_EQ(Root<ReminderControl>()->GetTimeToSend(), 2.5f);
 }
 
 TEST_F(UtilityControlsTest, TwoCommitsInARowAddEachSecondOfPlayOnce)

@@ -28,6 +28,13 @@ CALENDAR = [
     ("28.10", "3.11", "Lantern Reef"),
 ]
 
+# The main screen's receiver of delayed messages, and what its buttons and
+# keys tell the script's MainScreenFunc.
+MAIN_LATER = "Main screen later"
+MAIN_SCREEN_RECEIVER = "lua:MainScreenFunc"
+MAIN_BUTTONS = [("play", "Play", 300), ("exit", "Exit", 220)]  # texture key, message, y
+MAIN_BUTTON_X = 290
+
 # The load bar's place on the load screen (logical units, origin at the
 # bottom left); its full width is that of its three pictures, 400.
 LOAD_BAR_POSITION = (200, 96)
@@ -107,9 +114,11 @@ def empty():
     return _screen(E("FixedChildrenListControl"))
 
 
-def _textures(ids):
-    return E("Textures", [("upload", "always"), ("storage", "disk-preload")],
-             [E("texture", [("id", i), ("path", "textures/%s.png" % i)]) for i in ids])
+def _textures(ids, upload="always"):
+    """ids: texture ids, each in textures/<id>.png, or (id, path) pairs."""
+    entries = [i if isinstance(i, tuple) else (i, "textures/%s.png" % i) for i in ids]
+    return E("Textures", [("upload", upload), ("storage", "disk-preload")],
+             [E("texture", [("id", i), ("path", p)]) for i, p in entries])
 
 
 def loadscreen_resources(texture_ids):
@@ -117,10 +126,12 @@ def loadscreen_resources(texture_ids):
     return _document(E("Resources", [], [_textures(texture_ids)]))
 
 
-def resources(fonts, samples, tracks):
-    """What the game loads behind the load screen."""
+def resources(fonts, samples, tracks, textures):
+    """What the game loads behind the load screen; the controls' pictures
+    take video memory only while a screen shows them."""
     return _document(E("Resources", [], [
         E("Fonts", [], [E("font", [("name", n), ("track", t), ("spaceSize", s)]) for n, t, s in fonts]),
+        _textures(textures, upload="refcount"),
         E("Sounds", [], [E("sample", [("id", i), ("path", p), ("mix", m)]) for i, p, m in samples]),
         E("Music", [], [E("track", [("id", i), ("path", p)]) for i, p in tracks]),
     ]))
@@ -165,10 +176,27 @@ def _holidays():
         E("date", [("from", f), ("till", t), ("holiday", h)]) for f, t, h in CALENDAR])
 
 
+def _menu_button(key, message, y):
+    return E("MessageButtonControl", [], [
+        E("position", [("x", MAIN_BUTTON_X), ("y", y)]),
+        E("textures", [("normalId", "menu_%s_normal" % key), ("activeId", "menu_%s_active" % key),
+                       ("pressedId", "menu_%s_pressed" % key), ("disabledId", "menu_%s_disabled" % key)]),
+        E("message", [("value", message), ("receiver", MAIN_SCREEN_RECEIVER)]),
+    ])
+
+
 def mainscreen(bubble_ids):
-    # The bubbles and the statistics come before the definitions: they take
-    # messages by the time the screen reports itself.
+    # The first child is on top: the buttons, then the invisible controls,
+    # the bubbles and, at the bottom, the background. The bubbles, the
+    # delayed messages and the statistics come before the definitions: they
+    # take messages by the time the screen reports itself.
     return _screen(E("FixedChildrenListControl", [], [E("children", [], [
+        *[_menu_button(key, message, y) for key, message, y in MAIN_BUTTONS],
+        E("KeyListeningControl", [], [E("keys", [], [
+            E("key", [("value", "VK_ESCAPE"), ("receiver", MAIN_SCREEN_RECEIVER), ("message", "back")]),
+        ])]),
+        E("TimerControl"),
+        E("TimedMessageControl", [], [E("messageReceiver", [("name", MAIN_LATER)])]),
         _bubbles(MAIN_BUBBLES, bubble_ids, 36, 1602, 0, 800, 300, 9),
         E("SimpleTimeCounter", [], [
             E("variable", [("name", "Total time"), ("defaultValue", "0")]),
@@ -179,11 +207,12 @@ def mainscreen(bubble_ids):
             _holidays(),
             E("PlayerTimeLogger"),
             E("CreationMessageDefinition", [], [
-                E("construction", [("receiver", "lua:MainScreenFunc"), ("message", MAIN_SCREEN_CREATED)]),
-                E("destruction", [("receiver", "lua:MainScreenFunc"), ("message", MAIN_SCREEN_CLOSED)]),
+                E("construction", [("receiver", MAIN_SCREEN_RECEIVER), ("message", MAIN_SCREEN_CREATED)]),
+                E("destruction", [("receiver", MAIN_SCREEN_RECEIVER), ("message", MAIN_SCREEN_CLOSED)]),
             ]),
             E("PlaySampleDefinition", [("name", "click")]),
         ])]),
+        E("StaticTextureControl", [], [E("texture", [("textureId", "menu_background")])]),
     ])]))
 
 
@@ -205,10 +234,16 @@ function ShowScreen(fileName)
     SendMessage("%(statistics)s", fileName)
 end
 
--- Messages of the main screen.
+-- Messages of the main screen: its own life, its buttons and Escape.
 function MainScreenFunc(message)
     if message == "%(created)s" then
-        SendMessage("%(main_bubbles)s", "run")
+        -- The bubbles rise once the screen has settled.
+        SendMessage("%(later)s", "%(main_bubbles)s, run, 0.5")
+    elseif message == "Play" then
+        WriteToLog("Main screen: Play")
+    elseif message == "Exit" or message == "back" then
+        WriteToLog("Main screen: " .. message)
+        Application.Close()
     end
 end
 
@@ -227,17 +262,17 @@ ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)
 Application.StartGame()
 """ % {"created": MAIN_SCREEN_CREATED, "main_bubbles": MAIN_BUBBLES, "load_bubbles": LOAD_BUBBLES,
-       "statistics": STATISTICS}
+       "statistics": STATISTICS, "later": MAIN_LATER}
 
 
-def write(output, fonts, samples, tracks, bar_ids, bubble_ids):
+def write(output, fonts, samples, tracks, bar_ids, bubble_ids, control_textures):
     output.write_text("data/settings.xml", settings())
     output.write_text("data/StorageDefault.xml", storage_default())
     output.write_text("data/GameInfo.xml", game_info())
     output.write_text("data/Splashes.xml", splashes())
     output.write_text("data/Empty.xml", empty())
     output.write_text("data/loadscreen_resources.xml", loadscreen_resources(list(bar_ids) + list(bubble_ids)))
-    output.write_text("data/resources.xml", resources(fonts, samples, tracks))
+    output.write_text("data/resources.xml", resources(fonts, samples, tracks, control_textures))
     output.write_text("data/ui/loadscreen.xml", loadscreen(bar_ids, bubble_ids))
     output.write_text("data/ui/mainscreen.xml", mainscreen(bubble_ids))
     output.write_text("data/start.lua", start_script())

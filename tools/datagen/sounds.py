@@ -1,6 +1,8 @@
 """The sounds, synthesized: 16-bit mono WAV files at 22050 Hz in data/sound/.
 
 - click.wav: a short soft "plip" (70 ms) for buttons and screens.
+- button_active.wav: a faint high blip (45 ms) as a button lights up under
+  the mouse; button_pressed.wav: a soft low "tock" (80 ms) as it is pressed.
 - menu.wav: the menu music, an 8 s loop: a quiet pad under a slow pentatonic
   bell pattern. Every pad frequency makes whole cycles over the loop and the
   bells' tails wrap round to its start, so the loop has no seam.
@@ -26,21 +28,35 @@ def _wav(samples):
     return buffer.getvalue()
 
 
-def click():
-    length = int(RATE * 0.07)
-    noise = random.Random(16)
+def _blip(length, start, end, glide, decay, level, tick, seed):
+    """A sine whose pitch falls from start towards end Hz (glide: seconds per
+    e-fold) as it fades (decay), with a burst of noise of strength tick at its
+    onset."""
+    noise = random.Random(seed)
     samples = []
     phase = 0.0
-    for i in range(length):
+    for i in range(int(RATE * length)):
         t = i / RATE
-        # The pitch falls from 1500 Hz towards 800 Hz: a drop of water.
-        frequency = 800 + 700 * math.exp(-t / 0.012)
+        frequency = end + (start - end) * math.exp(-t / glide)
         phase += 2 * math.pi * frequency / RATE
         attack = min(1.0, t / 0.002)
-        body = math.sin(phase) * attack * math.exp(-t / 0.016)
-        tick = noise.uniform(-1, 1) * math.exp(-t / 0.0015)
-        samples.append(0.55 * body + 0.12 * tick)
+        body = math.sin(phase) * attack * math.exp(-t / decay)
+        burst = noise.uniform(-1, 1) * math.exp(-t / 0.0015)
+        samples.append(level * body + tick * burst)
     return _wav(samples)
+
+
+def click():
+    # The pitch falls from 1500 Hz towards 800 Hz: a drop of water.
+    return _blip(0.07, 1500, 800, 0.012, 0.016, 0.55, 0.12, 16)
+
+
+def button_active():
+    return _blip(0.045, 1500, 1250, 0.01, 0.012, 0.3, 0.0, 18)
+
+
+def button_pressed():
+    return _blip(0.08, 700, 420, 0.015, 0.02, 0.5, 0.1, 17)
 
 
 LOOP = 8.0
@@ -77,5 +93,9 @@ def write(output):
     """Writes the sounds; returns (samples, tracks) for the resources file:
     samples as (id, file, mix), tracks as (id, file)."""
     output.write_bytes("data/sound/click.wav", click())
+    output.write_bytes("data/sound/button_active.wav", button_active())
+    output.write_bytes("data/sound/button_pressed.wav", button_pressed())
     output.write_bytes("data/sound/menu.wav", menu())
-    return [("click", "click.wav", 4)], [("menu", "menu.wav")]
+    samples = [("click", "click.wav", 4), ("button_active", "button_active.wav", 2),
+               ("button_pressed", "button_pressed.wav", 2)]
+    return samples, [("menu", "menu.wav")]
