@@ -147,6 +147,25 @@ TEST_F(ButtonControlTest, ACoveredButtonStaysNormalAndOneWithoutADisabledPicture
     EXPECT_EQ(button->GetState(), ButtonControl::NORMAL_STATE);
 }
 
+TEST_F(ButtonControlTest, AFlashingButtonPulsesFromTheNextWholePeriodAndFadesThePulseWhenLit)
+{
+    Load(R"(<ControlContainer><ButtonControl><position x="100" y="100"/>
+      <textures normalId="b_normal" activeId="b_active" pressedId="b_pressed"/>
+      <flashing period="1" maxAlpha="0.5"/></ButtonControl></ControlContainer>)");
+    WeakPointer<ButtonControl> button = Root<ButtonControl>();
+    const SmoothTextureChanger& changer = button->GetTextureChanger();
+    Update(0.5f);
+    EXPECT_EQ(changer.GetFlashTime(), 0.0f);
+    Update(0.75f); // the cycle wraps
+    EXPECT_NEAR(changer.GetFlashAlpha(), 0.25f, 1e-5);
+    Move(120, 110);
+    EXPECT_EQ(button->GetState(), ButtonControl::ACTIVE_STATE);
+    // From the pulse as it stood, back to the normal picture, then lit.
+    EXPECT_NEAR(changer.GetCurrentTextureShare(), 0.25f, 1e-5);
+    ASSERT_EQ(changer.GetNextTextures().size(), 2u);
+    EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
 TEST_F(ButtonControlTest, TheStatesPicturesAreShown)
 {
     DrawFrame();

@@ -134,11 +134,16 @@ TEST_F(SafeControlTest, APressTakesTheCaptureAndEveryReleaseIsHeard)
     EXPECT_FALSE(safe->IsPressed());
     EXPECT_EQ(Count(Calls(), "up"), 1);
 
+    Move(120, 120);
+    Press(120, 120);
+    Release(120, 120);
+    EXPECT_EQ(_cursor, Core::CursorLook::Active) << "the same place after the release";
+
     // A press elsewhere still tells the release.
     Press(300, 300);
     Release(300, 300);
-    EXPECT_EQ(Count(Calls(), "up"), 2);
-    EXPECT_EQ(Count(Calls(), "down"), 1);
+    EXPECT_EQ(Count(Calls(), "up"), 3);
+    EXPECT_EQ(Count(Calls(), "down"), 2);
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
