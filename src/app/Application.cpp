@@ -23,6 +23,7 @@
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 #include "storage/PermanentVariable.h"
+#include "widgets/WidgetClasses.h"
 
 namespace Core {
 
@@ -62,6 +63,7 @@ void RegisterServices()
     GfxFileInfo::SetSettings(gfxSettings);
     Render::RenderDevice::SetForcePow2Reader([] { return PermanentStorage::GetGlobalBoolOrDef("force pow2", false); });
     RegisterControlCoreClasses();
+    RegisterWidgetClasses();
     RegisterResourceSections();
     RegisterShellClasses();
 

@@ -7,6 +7,7 @@
 #include "controls/TemplateLib.h"
 #include "controls/XmlFiles.h"
 #include "storage/TextSettings.h"
+#include "widgets/LongLifeControls.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
 
@@ -28,9 +29,9 @@ std::vector<HardPointer<Control>>& LongLivedControls()
     return controls;
 }
 
-// Whether a screen's root control outlives the screen: the control
-// library's LongLifeStorageControl does; until that control exists, none.
-bool OutlivesScreen(const HardPointer<Control>&) { return false; }
+// Whether a screen's root control outlives the screen: a keeper of
+// controls across screen changes does.
+bool OutlivesScreen(const HardPointer<Control>& root) { return root.IsKindOf<LongLifeStorageControl>(); }
 
 void KeepIfLongLived(const HardPointer<ControlContainer>& outgoing)
 {

@@ -5,17 +5,9 @@
 #include "controls/TemplateLib.h"
 #include "xml/XmlElement.h"
 
-#include <vector>
-
 namespace {
 
 const int FRAMES_TO_KEEP = 2;
-
-std::vector<HardPointer<Control>>& KeptStorages()
-{
-    static std::vector<HardPointer<Control>> kept;
-    return kept;
-}
 
 } // namespace
 
@@ -70,29 +62,6 @@ void LongLifeStorageControl::Update(float)
         _child = nullptr;
     }
 }
-
-bool LongLifeStorageControl::KeepIfStorage(const HardPointer<Control>& root)
-{
-    if (root == NULL || !root.IsKindOf<LongLifeStorageControl>()) {
-        return false;
-    }
-    KeptStorages().push_back(root);
-    return true;
-}
-
-void LongLifeStorageControl::ReleaseKept()
-{
-    // Released one by one, newest first, each after it left the list: a
-    // control that goes may not find itself still listed.
-    std::vector<HardPointer<Control>>& kept = KeptStorages();
-    while (!kept.empty()) {
-        HardPointer<Control> storage = kept.back();
-        kept.pop_back();
-        storage = nullptr;
-    }
-}
-
-std::size_t LongLifeStorageControl::GetKeptCount() { return KeptStorages().size(); }
 
 LongLifeParentControl::LongLifeParentControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
     : SingleChildControl(parent, xe)

@@ -13,8 +13,8 @@
 // that time gets the very same control back. Otherwise the storage drops it,
 // and the next parent gets a fresh one built from the storage's "template"
 // ("name"). The storage must live in a part of the tree that survives the
-// change, or be the root of a screen that is replaced (which then lives on,
-// not updated, until the program ends).
+// change, or be the root of a screen that is replaced: LoadControlTree then
+// keeps it, no longer updated, until the program ends.
 class LongLifeStorageControl : public MouseTransparentControl, public MessageReceiver {
 public:
     LongLifeStorageControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
@@ -29,13 +29,6 @@ public:
 
     WeakPointer<Control> GetStoredChild() const { return _child; }
     int GetFramesToLive() const { return _framesToLive; }
-
-    // When the root control of a screen being replaced is a storage, it is
-    // kept here until ReleaseKept at shutdown (before the check that no
-    // receiver is left). Answers whether the root was kept.
-    static bool KeepIfStorage(const HardPointer<Control>& root);
-    static void ReleaseKept();
-    static std::size_t GetKeptCount();
 
 private:
     std::string _templateName;

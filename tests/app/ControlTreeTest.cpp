@@ -6,6 +6,9 @@
 
 #include "Utilites/FileUtils.h"
 #include "controls/ControlContainer.h"
+#include "controls/MessageServer.h"
+#include "controls/TemplateLib.h"
+#include "widgets/WidgetClasses.h"
 
 namespace {
 
@@ -76,6 +79,27 @@ TEST_F(ControlTreeTest, InputGoesToTheCurrentScreen)
     EXPECT_EQ(controls_test::JournalOf("wheel"), Seen{"box back at 10,20"});
     EXPECT_EQ(controls_test::JournalOf("down"), Seen{"box"});
     EXPECT_EQ(controls_test::JournalOf("up"), Seen{"box"});
+}
+
+TEST_F(ControlTreeTest, AKeeperOfControlsAtTheRootOfAScreenOutlivesItUntilShutdown)
+{
+    RegisterWidgetClasses();
+    TemplateLib::RegisterTemplate("kept body", Element("<RecordingControl name='kept'/>"));
+    WriteScreen("keeper.xml", "<LongLifeStorageControl><messageReceiver name='Keep'/><template name='kept body'/>"
+                              "</LongLifeStorageControl>");
+    WriteScreen("menu.xml", "<LongLifeParentControl><storage receiverName='Keep'/></LongLifeParentControl>");
+    WriteScreen("other.xml", "<RecordingControl name='other'/>");
+    LoadControlTree("keeper.xml");
+    LoadControlTree("menu.xml");
+    EXPECT_TRUE(MessageServer::IsReceiverRegistered("Keep")) << "the screen went, its keeper stays";
+    RecordingControl::Live()["kept"]->SetScreenPos(Point(7, 9));
+    LoadControlTree("other.xml");
+    LoadControlTree("menu.xml");
+    EXPECT_EQ(RecordingControl::Live()["kept"]->GetPosition(), Point(7, 9)) << "the same control, shown again";
+    Core::ReleaseRootContainer();
+    EXPECT_FALSE(MessageServer::IsReceiverRegistered("Keep"));
+    EXPECT_TRUE(RecordingControl::Live().empty());
+    EXPECT_FALSE(checks::Logged("ERROR"));
 }
 
 } // namespace

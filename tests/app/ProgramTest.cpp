@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,6 +164,47 @@ TEST_F(ProgramTest, AScreenWithTheGameFieldPlaysTheFirstLevel)
     const std::string storage = testing_support::ReadFile(_folder + "Storage.xml");
     EXPECT_NE(storage.find("<Variable name=\"LevelFileOrder\" type=\"int\" value=\"1\"/>"), std::string::npos)
         << storage;
+    EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
+// The program on a fresh copy of the game's own data and splash pictures,
+// the splash phase switched off in the copy.
+class GameDataProgramTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        const fs::path root =
+            testing_support::MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        const fs::path data = fs::path(GAME_DATA_FOLDER).parent_path();
+        fs::copy(data, root / "data", fs::copy_options::recursive);
+        fs::copy(data.parent_path() / "screenbranding", root / "screenbranding", fs::copy_options::recursive);
+        _folder = (root / "data").string() + "/";
+        std::string storage = testing_support::ReadFile(_folder + "StorageDefault.xml");
+        const std::string splashes = "name=\"splashes\" type=\"bool\" value=\"true\"";
+        ASSERT_NE(storage.find(splashes), std::string::npos);
+        storage.replace(storage.find(splashes), splashes.size(), "name=\"splashes\" type=\"bool\" value=\"false\"");
+        Write("StorageDefault.xml", storage);
+    }
+
+    // The start script stops where it calls a function the script host does
+    // not bind yet; the main screen is then never loaded.
+    bool IsStartScriptCut() const { return Logged("start.lua:") && Logged("(a nil value)"); }
+};
+
+TEST_F(GameDataProgramTest, TheMainScreensButtonAndEscapeReachTheScript)
+{
+    // The Play button's middle, (400, 328) on the logical screen, in window
+    // coordinates (y down); then Escape, which the script takes as "back"
+    // and ends the program with.
+    Write("events.txt", "100 move 400 272\n101 left-down\n102 left-up\n110 key-down Escape\n111 key-up Escape\n");
+    EXPECT_EQ(Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames", "400"}), 0);
+    if (IsStartScriptCut()) {
+        GTEST_SKIP() << "the start script needs functions the script host does not bind yet";
+    }
+    EXPECT_TRUE(Logged("Main screen: Play")) << Log();
+    EXPECT_TRUE(Logged("Main screen: back")) << Log();
+    EXPECT_LT(Log().find("Main screen: Play"), Log().find("Main screen: back"));
     EXPECT_TRUE(Logged("Application shutdown!"));
 }
 

@@ -24,7 +24,6 @@ protected:
     void TearDown() override
     {
         _recorder = nullptr;
-        LongLifeStorageControl::ReleaseKept();
         WidgetsTest::TearDown();
     }
 
@@ -232,19 +231,6 @@ TEST_F(LongLifeTest, AfterThreeUpdatesTheNextParentGetsANewControl)
     ShowScreen();
     EXPECT_EQ(KeptMark(), Point(0, 0));
     EXPECT_EQ(testing_support::ReadLog(), "");
-}
-
-TEST_F(LongLifeTest, TheRootStorageOfAReplacedScreenLivesOnUntilShutdown)
-{
-    Load(R"(<ControlContainer><LongLifeStorageControl><messageReceiver name="Root keep"/>
-            <template name="kept body"/></LongLifeStorageControl></ControlContainer>)");
-    EXPECT_TRUE(LongLifeStorageControl::KeepIfStorage(_container->GetRoot()));
-    Load(KEEPER);
-    EXPECT_TRUE(MessageServer::IsReceiverRegistered("Root keep"));
-    EXPECT_FALSE(LongLifeStorageControl::KeepIfStorage(_container->GetRoot())) << "a list is no storage";
-    LongLifeStorageControl::ReleaseKept();
-    EXPECT_FALSE(MessageServer::IsReceiverRegistered("Root keep"));
-    EXPECT_EQ(LongLifeStorageControl::GetKeptCount(), 0u);
 }
 
 TEST_F(LongLifeTest, AParentNamingNoStorageIsReportedAndShowsNothing)
