@@ -194,14 +194,19 @@ protected:
 
 TEST_F(GameDataProgramTest, TheMainScreensButtonAndEscapeReachTheScript)
 {
-    // The Play button's middle, (400, 328) on the logical screen, in window
-    // coordinates (y down); then Escape, which the script takes as "back"
-    // and ends the program with.
-    Write("events.txt", "100 move 400 272\n101 left-down\n102 left-up\n110 key-down Escape\n111 key-up Escape\n");
+    // In window coordinates (y down): a press on the Exit button's middle,
+    // (400, 248) on the logical screen, dragged off and released there,
+    // which a player takes back; a click on the Play button's middle,
+    // (400, 328); then Escape, which the script takes as "back" and ends the
+    // program with.
+    Write("events.txt", "100 move 400 352\n101 left-down\n102 move 400 100\n103 left-up\n"
+                        "110 move 400 272\n111 left-down\n112 left-up\n"
+                        "120 key-down Escape\n121 key-up Escape\n");
     EXPECT_EQ(Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames", "400"}), 0);
     if (IsStartScriptCut()) {
         GTEST_SKIP() << "the start script needs functions the script host does not bind yet";
     }
+    EXPECT_FALSE(Logged("Main screen: Exit")) << Log();
     EXPECT_TRUE(Logged("Main screen: Play")) << Log();
     EXPECT_TRUE(Logged("Main screen: back")) << Log();
     EXPECT_LT(Log().find("Main screen: Play"), Log().find("Main screen: back"));
