@@ -239,22 +239,25 @@ HardPointer<XmlElement> ResourceManager::CreateTextDivElement(const std::string&
     return text != nullptr ? Text::ToDivElement(*text) : HardPointer<XmlElement>();
 }
 
-void ResourceManager::AddString(const std::string& id, const std::string& text)
+bool ResourceManager::IsTextIdTaken(const std::string& id)
 {
-    ResourceManager& m = Instance();
     if (HasString(id) || FindTextResource(id) != nullptr) {
         ReportError("String or Text resource '" + id + "' already loaded");
+        return true;
     }
-    m._strings[id] = text;
+    return false;
+}
+
+void ResourceManager::AddString(const std::string& id, const std::string& text)
+{
+    IsTextIdTaken(id);
+    Instance()._strings[id] = text;
 }
 
 void ResourceManager::AddText(const std::string& id, const Text& text)
 {
-    ResourceManager& m = Instance();
-    if (HasString(id) || FindTextResource(id) != nullptr) {
-        ReportError("String or Text resource '" + id + "' already loaded");
-    }
-    m._texts.emplace(id, text);
+    IsTextIdTaken(id);
+    Instance()._texts.emplace(id, text);
 }
 
 WeakPointer<XmlElement> ResourceManager::FindElementResource(const std::string& id)

@@ -130,6 +130,17 @@ public:
     // first.
     static void AddString(const std::string& id, const std::string& text);
     static void AddText(const std::string& id, const Render::Text& text);
+    // Loads a text table: an XML Spreadsheet 2003 workbook whose first
+    // worksheet's head row names the columns: the id, the layout parameters
+    // and one column per language, headed by its locale code. The column of
+    // the locale in "temp:locale" is read (a locale without a column is
+    // reported: "Unknown language " + locale). A row without id is skipped; a
+    // text without parameters and line breaks becomes a string, any other a
+    // text of one line per line of the text, every line with the parameters
+    // ("Font=Big_20;scale=0.8": name=value pieces cut at blanks, line breaks
+    // and ';', each name's first letter lower-cased; see Text::Read). Cell
+    // texts are taken as they stand (UTF-8), blanks and line breaks kept.
+    static void LoadText(const std::string& fileName);
     // The element cached under the id, or null; a stored element stays until
     // shutdown.
     static WeakPointer<XmlElement> FindElementResource(const std::string& id);
@@ -183,6 +194,8 @@ private:
     static void CopySectionAttributes(WeakPointer<XmlElement> section, WeakPointer<XmlElement> entry,
         const char* entryName);
     static void SkipUnsupportedSection(WeakPointer<XmlElement> section);
+    // Reports an id that a string or a text has taken already.
+    static bool IsTextIdTaken(const std::string& id);
 
     Render::ResourceRegistry<Render::RectangleTexture> _textures2D;
     Render::ResourceRegistry<Render::KeyFrameTextureSet> _frameAnimations;
