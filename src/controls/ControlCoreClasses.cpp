@@ -10,6 +10,7 @@
 #include "controls/MutableChildrenListControl.h"
 #include "controls/PlaySampleDefinition.h"
 #include "controls/PlayTimeStatistics.h"
+#include "controls/StaticTextLink.h"
 #include "controls/Template.h"
 #include "controls/TemplateInstanceControl.h"
 #include "controls/UndefVariableDefinition.h"
@@ -38,4 +39,5 @@ void RegisterControlCoreClasses()
                                        ControlFactory::ConstructDefinition<DefUndefVariableDefinition>);
     ControlFactory::RegisterDefinition("HolidaysDefinition", ControlFactory::ConstructDefinition<HolidaysDefinition>);
     ControlFactory::RegisterDefinition("PlayerTimeLogger", ControlFactory::ConstructDefinition<PlayerTimeLogger>);
+    RegisterRichTextServices();
 }

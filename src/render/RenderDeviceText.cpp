@@ -3,70 +3,15 @@
 #include "render/RenderDevice.h"
 
 #include "Utilites/Assert.h"
-#include "Utilites/Utf8.h"
 #include "render/BitmapFont.h"
+#include "render/GlyphWalk.h"
 #include "render/OldTexture.h"
-#include "storage/ScoreTable.h"
 
 namespace Render {
 
 namespace gfx = platform::gfx;
 
 namespace {
-
-const int SPACE = 32;
-const int NO_BREAK_SPACE = 160;
-
-// The advance of a space in the font, asking "temp:ignoreSpaces" once per
-// string and only when the string has a space.
-class SpaceAdvance {
-public:
-    explicit SpaceAdvance(const D3DFont& font) : _font(font) {}
-
-    // False when the code is no space.
-    bool Of(int code, int& advance)
-    {
-        if (code == NO_BREAK_SPACE) {
-            advance = _font.spaceSize + _font.tracking;
-            return true;
-        }
-        if (code != SPACE) {
-            return false;
-        }
-        if (_ignoreSpaces < 0) {
-            _ignoreSpaces = IsIgnoreSpaces() ? 1 : 0;
-        }
-        advance = _ignoreSpaces ? 0 : _font.spaceSize + _font.tracking;
-        return true;
-    }
-
-private:
-    const D3DFont& _font;
-    int _ignoreSpaces = -1;
-};
-
-// Walks the code points of a UTF-8 text with the pen position of a font:
-// calls glyph(pen before A, glyph) for every code with a glyph and advances
-// the pen past it, spaces and unknown codes advance or not as measuring says.
-template <class OnGlyph>
-int WalkText(const std::string& text, const D3DFont& font, OnGlyph onGlyph)
-{
-    SpaceAdvance space(font);
-    int pen = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        int code = utils::Utf8_ReadChar(text, i);
-        int advance = 0;
-        if (space.Of(code, advance)) {
-            pen += advance;
-        } else if (const FontGlyph* g = font.FindChar(code)) {
-            if (!onGlyph(pen, *g)) {
-                break;
-            }
-            pen += g->A + g->B + g->C + font.tracking;
-        }
-    }
-    return pen;
-}
 
 const D3DFont& MissingFont()
 {
@@ -158,7 +103,7 @@ void RenderDevice::ReleaseFonts()
 
 int RenderDevice::GetStringWidthInFont(const std::string& text, const D3DFont& font) const
 {
-    return WalkText(text, font, [](int, const FontGlyph&) { return true; });
+    return WalkGlyphs(text, font, [](int, const FontGlyph&) { return true; });
 }
 
 int RenderDevice::GetStringWidth(const std::string& text, const std::string& fontName) const
@@ -173,7 +118,7 @@ void RenderDevice::GetGlyphRects(const std::string& text, const std::string& fon
     const D3DFont& font = GetFont(fontName);
     rects.reserve(text.size());
     const float top = static_cast<float>(font.height);
-    WalkText(text, font, [&rects, top](int pen, const FontGlyph& g) {
+    WalkGlyphs(text, font, [&rects, top](int pen, const FontGlyph& g) {
         float left = static_cast<float>(pen + g.A);
         rects.push_back(GlyphRect{left, left + static_cast<float>(g.B), 0.0f, top});
         return true;
@@ -193,7 +138,7 @@ void RenderDevice::FillStringBuffer(const std::string& text)
     const float bottom = static_cast<float>(half - Y);
     const float top = static_cast<float>(Y + font.height + half);
     const std::uint32_t color = _currentColor;
-    int pen = WalkText(text, font, [&](int penBefore, const FontGlyph& g) {
+    int pen = WalkGlyphs(text, font, [&](int penBefore, const FontGlyph& g) {
         std::size_t vi = static_cast<std::size_t>(6 * _stringGlyphCount);
         // The buffer ends the string: the glyphs that fit are drawn.
         if (!Verify(vi + 5 < sizeof(_stringBufferData) / sizeof(_stringBufferData[0]))) {
@@ -211,7 +156,7 @@ void RenderDevice::FillStringBuffer(const std::string& text)
         ++_stringGlyphCount;
         return true;
     });
-    _stringWidth = pen > 0 ? pen - font.tracking : pen;
+    _stringWidth = GetLayoutWidth(pen, font);
 }
 
 void RenderDevice::PrintString(float x, float y, const std::string& text, float scale, int align,
