@@ -48,6 +48,7 @@ void TextTest::BeginTextFrame()
 {
     BeginFrame();
     Render::device.EnableAlphaBlend(true);
+    Render::device.SetBlendMode(0);
 }
 
 } // namespace text_test
