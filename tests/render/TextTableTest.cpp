@@ -5,6 +5,7 @@
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
+#include "Utilites/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Render;
 using resource_test::ResourceTest;
@@ -168,6 +171,30 @@ TEST_F(TextTableTest, BadTablesAreReportedAndLoadNothing)
     EXPECT_NE(checks::FirstFailure([] { ResourceManager::LoadText("missing.xml"); }), "");
     EXPECT_NE(checks::FirstFailure([this] { LoadTable("cut.xml", "<Workbook><Worksheet>"); }), "");
     EXPECT_TRUE(TiXmlBase::IsWhiteSpaceCondensed());
+}
+
+// The game's table: every row of both languages loads with the game's fonts.
+TEST_F(TextTableTest, TheGameTableLoadsInBothLanguages)
+{
+    ASSERT_EQ(::chdir(GAME_DATA_FOLDER), 0);
+    for (const char* locale : {"en", "ru"}) {
+        ResourceManager::ReleaseAll();
+        Load("<Resources><Fonts><font name=\"Green_34\" track=\"1\"/><font name=\"White_14\" track=\"0\"/></Fonts></Resources>");
+        PermanentStorage::SetGlobalString("temp:locale", locale);
+        ResourceManager::LoadText("text/texts.xml");
+        EXPECT_FALSE(checks::Logged("ERROR")) << locale << testing_support::ReadLog();
+        EXPECT_TRUE(utils::IsValidUtf8(ResourceManager::GetString("MenuPlay")));
+        const Text* greeting = ResourceManager::FindTextResource("Greeting");
+        ASSERT_NE(greeting, nullptr);
+        ASSERT_EQ(greeting->lines.size(), 2u);
+        EXPECT_NE(greeting->lines[0].text.find("#active-player-name#"), std::string::npos);
+        EXPECT_EQ(greeting->lines[0].font, "Green_34");
+        const Text* motto = ResourceManager::FindTextResource("Motto");
+        ASSERT_NE(motto, nullptr);
+        EXPECT_TRUE(motto->lines[0].color == Color(255, 210, 74));
+    }
+    EXPECT_EQ(ResourceManager::GetString("MenuExit"), "Выход");
+    ASSERT_EQ(::chdir(_folder.c_str()), 0);
 }
 
 TEST(LocaleClassTest, ReplacesOnlyTheParameterAmongBracketedParts)
