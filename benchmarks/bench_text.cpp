@@ -63,6 +63,12 @@ struct Printed {
     std::string text;
 };
 
+// The block, with the document it is read from.
+struct Block {
+    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("block", BlockXml());
+    HardPointer<Render::StaticTextDiv> div{new Render::StaticTextDiv(document->GetRoot())};
+};
+
 // The strings the block shows, where it shows them.
 std::vector<Printed> BareStrings()
 {
@@ -141,8 +147,7 @@ void BM_StaticText(benchmark::State& state)
     if (!HasDevice(state)) {
         return;
     }
-    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("block", BlockXml());
-    HardPointer<Render::StaticTextDiv> block(new Render::StaticTextDiv(document->GetRoot()));
+    Block block;
     const bool change = state.range(0) != 0;
     int money = MONEY;
     for (auto _ : state) {
@@ -151,7 +156,7 @@ void BM_StaticText(benchmark::State& state)
         }
         BeginFrame();
         Point anchor(20, 590);
-        block->Draw(anchor);
+        block.div->Draw(anchor);
         EndFrame();
     }
     PermanentStorage::SetLocalInt("Money", MONEY);
@@ -169,8 +174,7 @@ void BM_Interleaved(benchmark::State& state)
         return;
     }
     const std::vector<Printed> strings = BareStrings();
-    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("block", BlockXml());
-    HardPointer<Render::StaticTextDiv> block(new Render::StaticTextDiv(document->GetRoot()));
+    Block block;
     enum { BARE, TEXT, CHANGED, KINDS };
     double wall[KINDS] = {0, 0, 0};
     double cpu[KINDS] = {0, 0, 0};
@@ -196,12 +200,12 @@ void BM_Interleaved(benchmark::State& state)
         });
         timed(TEXT, [&] {
             Point anchor(20, 590);
-            block->Draw(anchor);
+            block.div->Draw(anchor);
         });
         PermanentStorage::SetLocalInt("Money", ++money);
         timed(CHANGED, [&] {
             Point anchor(20, 590);
-            block->Draw(anchor);
+            block.div->Draw(anchor);
         });
     }
     PermanentStorage::SetLocalInt("Money", MONEY);
@@ -228,8 +232,7 @@ void BM_Layout(benchmark::State& state)
     if (!HasDevice(state)) {
         return;
     }
-    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("block", BlockXml());
-    HardPointer<Render::StaticTextDiv> block(new Render::StaticTextDiv(document->GetRoot()));
+    Block block;
     const bool change = state.range(0) != 0;
     int money = MONEY;
     std::vector<FPoint> outline;
@@ -239,7 +242,7 @@ void BM_Layout(benchmark::State& state)
         }
         outline.clear();
         Point anchor(20, 590);
-        block->AppendOutline(outline, anchor);
+        block.div->AppendOutline(outline, anchor);
         benchmark::DoNotOptimize(outline.data());
     }
     PermanentStorage::SetLocalInt("Money", MONEY);

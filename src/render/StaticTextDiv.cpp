@@ -59,6 +59,16 @@ std::size_t ReadTag(const std::string& text, std::string& tag)
     return 0;
 }
 
+// Calls the operation on every child, last first (the mouse walks a block
+// from its last run and line up).
+template <class Children, class Operation>
+void ForEachLastFirst(const Children& children, Operation operation)
+{
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        operation(**child);
+    }
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ StaticTextLine
@@ -166,16 +176,12 @@ int StaticTextLine::GetShift(int width) const
 
 void StaticTextLine::MouseDown(const WeakPointer<MouseDownEvent>& event)
 {
-    for (auto run = _runs.rbegin(); run != _runs.rend(); ++run) {
-        (*run)->MouseDown(event);
-    }
+    ForEachLastFirst(_runs, [&event](StaticTextSpanOrLink& run) { run.MouseDown(event); });
 }
 
 void StaticTextLine::MouseUp(const WeakPointer<MouseUpEvent>& event)
 {
-    for (auto run = _runs.rbegin(); run != _runs.rend(); ++run) {
-        (*run)->MouseUp(event);
-    }
+    ForEachLastFirst(_runs, [&event](StaticTextSpanOrLink& run) { run.MouseUp(event); });
 }
 
 int StaticTextLine::GetHeight() { return _format->GetLineHeight(); }
@@ -186,10 +192,10 @@ void StaticTextLine::MouseMove(Point& point, const WeakPointer<MouseMoveEvent>& 
     // The walk starts at the row's right end.
     const int shift = _format->IsLeftAlign() ? width : _format->IsCenterAlign() ? width / 2 : 0;
     point.x += shift;
-    for (auto run = _runs.rbegin(); run != _runs.rend(); ++run) {
+    ForEachLastFirst(_runs, [&point, &event](StaticTextSpanOrLink& run) {
         bool inside = false;
-        (*run)->MouseMove(point, event, inside);
-    }
+        run.MouseMove(point, event, inside);
+    });
     point.y += _format->GetLineHeight();
     point.x += width - shift;
 }
@@ -296,16 +302,12 @@ int StaticTextDiv::GetLift(int height) const
 
 void StaticTextDiv::MouseDown(const WeakPointer<MouseDownEvent>& event)
 {
-    for (auto line = _lines.rbegin(); line != _lines.rend(); ++line) {
-        (*line)->MouseDown(event);
-    }
+    ForEachLastFirst(_lines, [&event](StaticTextDivOrLine& line) { line.MouseDown(event); });
 }
 
 void StaticTextDiv::MouseUp(const WeakPointer<MouseUpEvent>& event)
 {
-    for (auto line = _lines.rbegin(); line != _lines.rend(); ++line) {
-        (*line)->MouseUp(event);
-    }
+    ForEachLastFirst(_lines, [&event](StaticTextDivOrLine& line) { line.MouseUp(event); });
 }
 
 int StaticTextDiv::GetHeight()
@@ -321,9 +323,7 @@ void StaticTextDiv::MouseMove(Point& point, const WeakPointer<MouseMoveEvent>& e
 {
     const int height = GetHeight();
     Point q(point.x, point.y + GetLift(height));
-    for (auto line = _lines.rbegin(); line != _lines.rend(); ++line) {
-        (*line)->MouseMove(q, event);
-    }
+    ForEachLastFirst(_lines, [&q, &event](StaticTextDivOrLine& line) { line.MouseMove(q, event); });
     // The caller's walk goes on above the block, as after a line: the lines
     // before a nested block and the blocks before this one are tested where
     // they are drawn.
