@@ -38,6 +38,8 @@ LoadControlTree("ui/loadscreen.xml")
 SendMessage("Load screen bubbles", "run")
 
 LoadResource("resources.xml")
+-- The texts of the locale in the settings, in the fonts loaded just now.
+LoadText("text/texts.xml")
 
 ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)

@@ -1,12 +1,11 @@
 #include "app/ControlTree.h"
 
 #include "Utilites/Assert.h"
-#include "Utilites/String.h"
 #include "controls/ControlContainer.h"
 #include "controls/Message.h"
 #include "controls/TemplateLib.h"
 #include "controls/XmlFiles.h"
-#include "storage/TextSettings.h"
+#include "render/LocaleClass.h"
 #include "widgets/LongLifeControls.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
@@ -89,10 +88,7 @@ void LoadControlTree(const std::string& fileName)
                     "when the event is over");
         return;
     }
-    std::string name = fileName;
-    bool replaced = false;
-    String::ReplaceAll(name, "[locale]", GetCurrentLocale(), replaced);
-    HardPointer<XmlDocumentRead> document = ReadScreen(name);
+    HardPointer<XmlDocumentRead> document = ReadScreen(LocaleClass::SubstituteLocale(fileName));
     if (document == NULL) {
         return;
     }

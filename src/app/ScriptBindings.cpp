@@ -10,6 +10,7 @@
 #include "controls/TemplateLib.h"
 #include "render/OldTexture.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 
 #include <lua.hpp>
 #include <luabind/adopt_policy.hpp>
@@ -102,6 +103,7 @@ void ScriptMap::RegisterBindings()
     luabind::module(L)[BindControllers(), BindSoundSystem(), luabind::def("LoadControlTree", &LoadControlTree),
         luabind::def("LoadTemplate", &TemplateLib::LoadTemplate),
         luabind::def("ReloadTemplate", &TemplateLib::ReloadTemplate), luabind::def("Screenshot", &Screenshot),
+        luabind::def("LoadText", &ResourceManager::LoadText),
         BindApplication()];
     luabind::globals(L)["Sound"] = &Sound::GetSoundSystem();
     luabind::globals(L)["kernel"] = &Core::controllerManager;

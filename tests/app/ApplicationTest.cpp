@@ -12,6 +12,7 @@
 #include "controls/MessageServer.h"
 #include "controls/ScriptCalls.h"
 #include "controls/TemplateLib.h"
+#include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 
 #include <lua.hpp>
@@ -207,6 +208,18 @@ TEST_F(ApplicationTest, ScriptsCloseTheApplicationAndStartTheGame)
     EXPECT_EQ(Notes(), Seen{Core::GetDataFolder()});
     ScriptMap::CallLuaFunction("Leave");
     EXPECT_FALSE(_app->IsRunning());
+}
+
+TEST_F(ApplicationTest, ScriptsLoadTextTablesOfTheLocale)
+{
+    WriteFile("texts.xml", "<Workbook><Worksheet><Table><Row><Cell><Data>id</Data></Cell><Cell><Data>params</Data>"
+                           "</Cell><Cell><Data>en</Data></Cell></Row><Row><Cell><Data>Hello</Data></Cell>"
+                           "<Cell ss:Index=\"3\"><Data>Hi there</Data></Cell></Row></Table></Worksheet></Workbook>");
+    WriteStartScript("LoadText('texts.xml')\n");
+    PermanentStorage::SetGlobalString("temp:locale", "en");
+    Start();
+    EXPECT_EQ(ResourceManager::GetString("Hello"), "Hi there");
+    EXPECT_EQ(ErrorReports(), 0);
 }
 
 TEST_F(ApplicationTest, SeedGivenMakesTheRandomNumbersRepeat)

@@ -5,6 +5,8 @@ XML files are UTF-8 with tab indentation, as the program writes its own.
 """
 import random
 
+from . import texts
+
 TITLE = "Brimora Vantic Splash"
 ACTIVE_PLAYER = "Player"
 
@@ -257,12 +259,14 @@ LoadControlTree("ui/loadscreen.xml")
 SendMessage("%(load_bubbles)s", "run")
 
 LoadResource("resources.xml")
+-- The texts of the locale in the settings, in the fonts loaded just now.
+LoadText("%(text_table)s")
 
 ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)
 Application.StartGame()
-""" % {"created": MAIN_SCREEN_CREATED, "main_bubbles": MAIN_BUBBLES, "load_bubbles": LOAD_BUBBLES,
-       "statistics": STATISTICS, "later": MAIN_LATER}
+""" % {"text_table": texts.TEXT_TABLE, "created": MAIN_SCREEN_CREATED, "main_bubbles": MAIN_BUBBLES,
+       "load_bubbles": LOAD_BUBBLES, "statistics": STATISTICS, "later": MAIN_LATER}
 
 
 def write(output, fonts, samples, tracks, bar_ids, bubble_ids, control_textures):
