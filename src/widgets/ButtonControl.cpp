@@ -153,6 +153,20 @@ void ButtonControl::OnMouseUp(const WeakPointer<MouseUpEvent>& event)
     }
 }
 
+bool ButtonControl::ReleaseEndsClick(const WeakPointer<MouseUpEvent>& event)
+{
+    // A drag off the button makes it normal before the release: only a
+    // release over the pressed button is a click.
+    const bool wasPressed = _state == PRESSED_STATE;
+    const bool wasCaptured = event->IsMouseCaptured();
+    ButtonControl::OnMouseUp(event);
+    if (!wasPressed || !wasCaptured) {
+        return false;
+    }
+    Assert(!event->IsMouseCaptured());
+    return true;
+}
+
 void ButtonControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
 {
     RememberMousePos(event);
@@ -227,6 +241,21 @@ void ButtonControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
         Assert(false);
         break;
     }
+}
+
+const ButtonControl::TexturePointer& ButtonControl::GetStateTexture() const
+{
+    switch (_state) {
+    case ACTIVE_STATE:
+        return _activeTexture;
+    case PRESSED_STATE:
+        return _pressedTexture;
+    case DISABLED_STATE:
+        return _disabledTexture;
+    case NORMAL_STATE:
+        break;
+    }
+    return _normalTexture;
 }
 
 void ButtonControl::Draw()

@@ -19,6 +19,8 @@
 // ("activeId", "pressedId"; default "button_active" and "button_pressed").
 class ButtonControl : public Control, public MousePosRememberer {
 public:
+    using TexturePointer = SmoothTextureChanger::TexturePointer;
+
     enum State { NORMAL_STATE = 0, ACTIVE_STATE = 1, PRESSED_STATE = 2, DISABLED_STATE = 3 };
 
     ButtonControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
@@ -45,12 +47,16 @@ public:
     virtual void SetDisabledState();
 
     State GetState() const { return _state; }
+    // The picture of the current state (empty when the UI file gave none).
+    const TexturePointer& GetStateTexture() const;
     bool IsMouseCapturedByThis() const { return _isMouseCapturedByThis; }
     const SmoothTextureChanger& GetTextureChanger() const { return *_textureChanger; }
 
 protected:
-    using TexturePointer = SmoothTextureChanger::TexturePointer;
-
+    // The release handling of the button; true when the release ended a
+    // click: the button was pressed (the mouse still over it) and held the
+    // capture, which it has let go now.
+    bool ReleaseEndsClick(const WeakPointer<MouseUpEvent>& event);
     bool IsMouseIn(const TexturePointer& texture);
     void ChangeState(State state, const TexturePointer& texture);
 

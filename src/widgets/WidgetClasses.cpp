@@ -2,6 +2,7 @@
 
 #include "controls/ControlFactory.h"
 #include "widgets/ButtonControl.h"
+#include "widgets/ButtonTextControl.h"
 #include "widgets/CatchClickControl.h"
 #include "widgets/DragSensorControl.h"
 #include "widgets/KeyListeningControl.h"
@@ -11,6 +12,7 @@
 #include "widgets/ReminderControl.h"
 #include "widgets/ScrollButtonControls.h"
 #include "widgets/SlideBarControl.h"
+#include "widgets/StaticTextControl.h"
 #include "widgets/TextureControls.h"
 #include "widgets/TimedMessageControl.h"
 #include "widgets/TimerControl.h"
@@ -19,6 +21,9 @@ void RegisterWidgetClasses()
 {
     ControlFactory::RegisterControl("ButtonControl", ControlFactory::Construct<ButtonControl>);
     ControlFactory::RegisterControl("MessageButtonControl", ControlFactory::Construct<MessageButtonControl>);
+    ControlFactory::RegisterControl("ButtonTextControl", ControlFactory::Construct<ButtonTextControl>);
+    ControlFactory::RegisterControl("MessageButtonTextControl", ControlFactory::Construct<MessageButtonTextControl>);
+    ControlFactory::RegisterControl("StaticTextControl", ControlFactory::Construct<StaticTextControl>);
     ControlFactory::RegisterControl("MinScrollButtonControl", ControlFactory::Construct<MinScrollButtonControl>);
     ControlFactory::RegisterControl("MaxScrollButtonControl", ControlFactory::Construct<MaxScrollButtonControl>);
     ControlFactory::RegisterControl("StaticTextureControl", ControlFactory::Construct<StaticTextureControl>);
