@@ -20,8 +20,8 @@ function MainScreenFunc(message)
     if message == "Main screen created" then
         -- The bubbles rise once the screen has settled.
         SendMessage("Main screen later", "Main screen bubbles, run, 0.5")
-    elseif message == "Play" then
-        WriteToLog("Main screen: Play")
+    elseif message == "Play" or message == "Shop" then
+        WriteToLog("Main screen: " .. message)
     elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()

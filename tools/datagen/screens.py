@@ -34,8 +34,14 @@ CALENDAR = [
 # keys tell the script's MainScreenFunc.
 MAIN_LATER = "Main screen later"
 MAIN_SCREEN_RECEIVER = "lua:MainScreenFunc"
-MAIN_BUTTONS = [("play", "Play", 300), ("exit", "Exit", 220)]  # texture key, message, y
+MAIN_BUTTONS = [("MenuPlay", "Play", 300), ("MenuExit", "Exit", 220)]  # caption's text id, message, y
 MAIN_BUTTON_X = 290
+# The greeting, the player's coins and the link to the shop, centred below
+# the buttons; the block goes down from its position.
+MAIN_TEXT_POSITION = (400, 200)
+MAIN_TEXT_FONT = "White_14"
+CAPTION_FONT = "Green_34"
+COIN_TEXTURE = "coin"
 
 # The load bar's place on the load screen (logical units, origin at the
 # bottom left); its full width is that of its three pictures, 400.
@@ -48,16 +54,19 @@ def _escape(value):
 
 
 class E:
-    """An element: name, attributes in order, child elements."""
+    """An element: name, attributes in order, child elements or a text."""
 
-    def __init__(self, name, attributes=(), children=()):
+    def __init__(self, name, attributes=(), children=(), text=None):
         self.name = name
         self.attributes = list(attributes)
         self.children = list(children)
+        self.text = text
 
     def lines(self, depth=0):
         indent = "\t" * depth
         head = indent + "<" + self.name + "".join(' %s="%s"' % (k, _escape(v)) for k, v in self.attributes)
+        if self.text is not None:
+            return [head + ">" + _escape(self.text) + "</" + self.name + ">"]
         if not self.children:
             return [head + "/>"]
         result = [head + ">"]
@@ -178,12 +187,37 @@ def _holidays():
         E("date", [("from", f), ("till", t), ("holiday", h)]) for f, t, h in CALENDAR])
 
 
-def _menu_button(key, message, y):
-    return E("MessageButtonControl", [], [
+def _caption(state, text_id, scale):
+    return E("div", [("textForState", state), ("fontName", CAPTION_FONT), ("fontScale", scale),
+                     ("align", "center"), ("valign", "middle")], [E("line", [("resourceName", text_id)])])
+
+
+def _menu_button(text_id, message, y):
+    # The caption grows under the mouse; pressed, it is the normal one.
+    return E("MessageButtonTextControl", [], [
         E("position", [("x", MAIN_BUTTON_X), ("y", y)]),
-        E("textures", [("normalId", "menu_%s_normal" % key), ("activeId", "menu_%s_active" % key),
-                       ("pressedId", "menu_%s_pressed" % key), ("disabledId", "menu_%s_disabled" % key)]),
+        E("textures", [("normalId", "menu_button_normal"), ("activeId", "menu_button_active"),
+                       ("pressedId", "menu_button_pressed"), ("disabledId", "menu_button_disabled")]),
+        _caption("normal", text_id, "0.7"),
+        _caption("active", text_id, "0.8"),
         E("message", [("value", message), ("receiver", MAIN_SCREEN_RECEIVER)]),
+    ])
+
+
+def _main_text():
+    link = ("{link normalFontName='%s' activeFontName='%s' receiver='%s' message='Shop' "
+            "activeSound='button_active' pressedSound='button_pressed'}textResource:LinkShop{/link}"
+            % (MAIN_TEXT_FONT, CAPTION_FONT, MAIN_SCREEN_RECEIVER))
+    return E("StaticTextControl", [], [
+        E("position", [("x", MAIN_TEXT_POSITION[0]), ("y", MAIN_TEXT_POSITION[1])]),
+        # Two lines in the font and scale the text table gives them.
+        E("div", [("fontName", CAPTION_FONT), ("resourceName", "Greeting")]),
+        E("div", [("fontName", MAIN_TEXT_FONT), ("heightScale", "1.2")], [
+            E("line", [("resourceName", "Tagline")]),
+            E("line", [], text="{span color='#FFD24A'}textResource:Coins{/span} {image dy='-4'}%s{/image}"
+                      % COIN_TEXTURE),
+            E("line", [], text=link),
+        ]),
     ])
 
 
@@ -193,7 +227,8 @@ def mainscreen(bubble_ids):
     # delayed messages and the statistics come before the definitions: they
     # take messages by the time the screen reports itself.
     return _screen(E("FixedChildrenListControl", [], [E("children", [], [
-        *[_menu_button(key, message, y) for key, message, y in MAIN_BUTTONS],
+        *[_menu_button(text_id, message, y) for text_id, message, y in MAIN_BUTTONS],
+        _main_text(),
         E("KeyListeningControl", [], [E("keys", [], [
             E("key", [("value", "VK_ESCAPE"), ("receiver", MAIN_SCREEN_RECEIVER), ("message", "back")]),
         ])]),
@@ -241,8 +276,8 @@ function MainScreenFunc(message)
     if message == "%(created)s" then
         -- The bubbles rise once the screen has settled.
         SendMessage("%(later)s", "%(main_bubbles)s, run, 0.5")
-    elseif message == "Play" then
-        WriteToLog("Main screen: Play")
+    elseif message == "Play" or message == "Shop" then
+        WriteToLog("Main screen: " .. message)
     elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()

@@ -13,8 +13,9 @@ a plain string. Texts are UTF-8.
 TEXT_TABLE = "text/texts.xml"
 COLUMNS = ("id", "params", "en", "ru")
 
-# id, params, English, Russian. "#active-player-name#" shows the active
-# player's name where the text is used as rich text.
+# id, params, English, Russian. Where a text is used as rich text,
+# "#active-player-name#" shows the active player's name and
+# "#local-int:Money/0#" the player's coins.
 ROWS = [
     ("MenuPlay", "", "Play", "Играть"),
     ("MenuExit", "", "Exit", "Выход"),
@@ -23,6 +24,7 @@ ROWS = [
      "Здравствуй, #active-player-name#!\nРыбки ждут тебя."),
     ("Tagline", "", "Earn coins on the field and spend them on your tank.",
      "Зарабатывай монеты на поле и трать их на аквариум."),
+    ("Coins", "", "Coins: #local-int:Money/0#", "Монеты: #local-int:Money/0#"),
     ("LinkShop", "", "Look into the shop", "Заглянуть в магазин"),
     ("Motto", "font=White_14;color=255\t210\t74", "Calm water,\nhappy fish.", "Тихая вода —\nсчастливые рыбки."),
 ]

@@ -1,9 +1,9 @@
 """The pictures of the menus' controls and of the main screen.
 
-- data/textures/menu_<label>_<state>.png: the main screen's buttons, 220 x 56
-  capsules with their label, one picture per state (normal, active, pressed,
-  disabled). The corners outside the capsule are clear: a button is hit only
-  on its capsule.
+- data/textures/menu_button_<state>.png: the main screen's buttons, 220 x 56
+  capsules, one picture per state (normal, active, pressed, disabled); their
+  captions are text of the locale, drawn over them. The corners outside the
+  capsule are clear: a button is hit only on its capsule.
 - data/textures/scroll_min_<state>.png, scroll_max_<state>.png: the end
   buttons of scrolling lists, 36 x 36 discs with an arrow to the left (min)
   or to the right (max), in the same four states.
@@ -11,13 +11,14 @@
   grip of slide bars, dark and lit.
 - data/textures/tr_line_side.png (2 x 12) and tr_line_center.png (4 x 12):
   the ends and the stretched body of a slide bar's knot.
+- data/textures/coin.png: a 20 x 20 gold coin, shown beside the player's
+  coins.
 - data/textures/menu_background.jpg: the main screen's 800 x 600 water with
   the game's title.
 """
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw
 
 from . import pictures
-from .fonts import DEJAVU
 from .screens import TITLE
 
 # Drawn at this many times the size and scaled down, for smooth edges.
@@ -25,7 +26,7 @@ SCALE = 4
 
 STATES = ("normal", "active", "pressed", "disabled")
 MENU_BUTTON_SIZE = (220, 56)
-MENU_BUTTON_LABELS = {"play": "Play", "exit": "Exit"}
+COIN_SIZE = 20
 SCROLL_BUTTON_SIZE = 36
 GRIP_SIZE = 24
 
@@ -37,6 +38,7 @@ LOOKS = {
     "pressed": ((30, 110, 165), (16, 70, 120), (8, 34, 64), (215, 235, 248), 2),
     "disabled": ((150, 160, 168), (108, 116, 124), (70, 76, 82), (196, 200, 204), 0),
 }
+GOLD = ((255, 226, 110), (206, 150, 30), (120, 78, 8), (255, 244, 200), 0)
 
 
 def _canvas(width, height):
@@ -90,14 +92,17 @@ def _disc(draw, box):
     draw.ellipse(box, fill=255)
 
 
-def menu_button(label, state):
+def menu_button(state):
     width, height = MENU_BUTTON_SIZE
-    look = LOOKS[state]
-    image = _face((width * SCALE, height * SCALE), _capsule, look)
-    font = ImageFont.truetype(DEJAVU + "DejaVuSans-Bold.ttf", 26 * SCALE)
-    centre = (width * SCALE // 2, (height // 2 + look[4]) * SCALE)
-    ImageDraw.Draw(image).text(centre, label, font=font, anchor="mm", fill=look[3], stroke_width=SCALE,
-                               stroke_fill=look[2])
+    return _finish(_face((width * SCALE, height * SCALE), _capsule, LOOKS[state]))
+
+
+def coin():
+    size = COIN_SIZE * SCALE
+    image = _face((size, size), _disc, GOLD)
+    inner = 6 * SCALE
+    ImageDraw.Draw(image).ellipse([inner, inner, size - 1 - inner, size - 1 - inner], outline=GOLD[2] + (255,),
+                                  width=SCALE)
     return _finish(image)
 
 
@@ -150,9 +155,9 @@ def write(output):
         output.write_png("data/textures/%s.png" % name, image)
         textures.append((name, "textures/%s.png" % name))
 
-    for key, label in MENU_BUTTON_LABELS.items():
-        for state in STATES:
-            png("menu_%s_%s" % (key, state), menu_button(label, state))
+    for state in STATES:
+        png("menu_button_%s" % state, menu_button(state))
+    png("coin", coin())
     for key, direction in (("min", -1), ("max", 1)):
         for state in STATES:
             png("scroll_%s_%s" % (key, state), scroll_button(direction, state))
