@@ -59,6 +59,9 @@ FONTS = [
               top=(186, 255, 160), bottom=(56, 196, 92), edge=(8, 56, 34)),
     FontStyle("White_14", "DejaVuSans.ttf", 14, track=0, outline=0,
               top=(255, 255, 255), bottom=(255, 255, 255)),
+    # Links under the mouse.
+    FontStyle("Gold_16", "DejaVuSans-Bold.ttf", 16, track=0, outline=1,
+              top=(255, 240, 150), bottom=(236, 170, 40), edge=(70, 40, 6)),
 ]
 
 

@@ -41,6 +41,7 @@ MAIN_BUTTON_X = 290
 MAIN_TEXT_POSITION = (400, 200)
 MAIN_TEXT_FONT = "White_14"
 CAPTION_FONT = "Green_34"
+LINK_ACTIVE_FONT = "Gold_16"
 COIN_TEXTURE = "coin"
 
 # The load bar's place on the load screen (logical units, origin at the
@@ -207,11 +208,11 @@ def _menu_button(text_id, message, y):
 def _main_text():
     link = ("{link normalFontName='%s' activeFontName='%s' receiver='%s' message='Shop' "
             "activeSound='button_active' pressedSound='button_pressed'}textResource:LinkShop{/link}"
-            % (MAIN_TEXT_FONT, CAPTION_FONT, MAIN_SCREEN_RECEIVER))
+            % (MAIN_TEXT_FONT, LINK_ACTIVE_FONT, MAIN_SCREEN_RECEIVER))
     return E("StaticTextControl", [], [
         E("position", [("x", MAIN_TEXT_POSITION[0]), ("y", MAIN_TEXT_POSITION[1])]),
-        # Two lines in the font and scale the text table gives them.
-        E("div", [("fontName", CAPTION_FONT), ("resourceName", "Greeting")]),
+        # Two lines in the font and line height the text table gives them.
+        E("div", [("fontName", CAPTION_FONT), ("fontScale", "0.8"), ("resourceName", "Greeting")]),
         E("div", [("fontName", MAIN_TEXT_FONT), ("heightScale", "1.2")], [
             E("line", [("resourceName", "Tagline")]),
             E("line", [], text="{span color='#FFD24A'}textResource:Coins{/span} {image dy='-4'}%s{/image}"
@@ -249,6 +250,10 @@ def mainscreen(bubble_ids):
             ]),
             E("PlaySampleDefinition", [("name", "click")]),
         ])]),
+        # The buttons' plates: a text button draws only its caption.
+        *[E("StaticTextureControl", [], [E("position", [("x", MAIN_BUTTON_X), ("y", y)]),
+                                         E("texture", [("textureId", "menu_button_normal")])])
+          for _, _, y in MAIN_BUTTONS],
         E("StaticTextureControl", [], [E("texture", [("textureId", "menu_background")])]),
     ])]))
 
