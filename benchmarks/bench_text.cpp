@@ -1,4 +1,4 @@
-// A block of 40 lines of rich text (a coloured span, a live stored value, a
+// A static text of 40 lines of rich text (a coloured span, a live stored value, a
 // span in another font and scale, every fourth line a link) drawn every
 // frame, against printing the same strings at the same places with the bare
 // device calls in the same run; and the frame after a change of the stored
@@ -12,8 +12,8 @@
 #include "platform/MessageBox.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
-#include "render/StaticTextDiv.h"
 #include "storage/PermanentStorage.h"
+#include "widgets/StaticTextControl.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
 
@@ -45,13 +45,15 @@ std::string LineMarkup(int n)
     return line;
 }
 
+// A static text at (20, 590) with one division of the lines.
 std::string BlockXml()
 {
-    std::string xml = "<div fontName=\"Gen\" heightScale=\"0.8\" align=\"left\" valign=\"bottom\">";
+    std::string xml = "<StaticTextControl><position x=\"20\" y=\"590\"/>"
+                      "<div fontName=\"Gen\" heightScale=\"0.8\" align=\"left\" valign=\"bottom\">";
     for (int n = 0; n < LINES; ++n) {
         xml += "<line>" + LineMarkup(n) + "</line>";
     }
-    return xml + "</div>";
+    return xml + "</div></StaticTextControl>";
 }
 
 // One string of the bare print: its font, scale and place.
@@ -66,7 +68,7 @@ struct Printed {
 // The block, with the document it is read from.
 struct Block {
     HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("block", BlockXml());
-    HardPointer<Render::StaticTextDiv> div{new Render::StaticTextDiv(document->GetRoot())};
+    HardPointer<StaticTextControl> control{new StaticTextControl(WeakPointer<Control>(), document->GetRoot())};
 };
 
 // The strings the block shows, where it shows them.
@@ -155,8 +157,7 @@ void BM_StaticText(benchmark::State& state)
             PermanentStorage::SetLocalInt("Money", ++money);
         }
         BeginFrame();
-        Point anchor(20, 590);
-        block.div->Draw(anchor);
+        block.control->Draw();
         EndFrame();
     }
     PermanentStorage::SetLocalInt("Money", MONEY);
@@ -198,15 +199,9 @@ void BM_Interleaved(benchmark::State& state)
                 Render::device.PrintString(p.x, p.y, p.text, p.scale, Render::TEXT_ALIGN_LEFT, false);
             }
         });
-        timed(TEXT, [&] {
-            Point anchor(20, 590);
-            block.div->Draw(anchor);
-        });
+        timed(TEXT, [&] { block.control->Draw(); });
         PermanentStorage::SetLocalInt("Money", ++money);
-        timed(CHANGED, [&] {
-            Point anchor(20, 590);
-            block.div->Draw(anchor);
-        });
+        timed(CHANGED, [&] { block.control->Draw(); });
     }
     PermanentStorage::SetLocalInt("Money", MONEY);
     const double n = static_cast<double>(state.iterations());
@@ -241,8 +236,7 @@ void BM_Layout(benchmark::State& state)
             PermanentStorage::SetLocalInt("Money", ++money);
         }
         outline.clear();
-        Point anchor(20, 590);
-        block.div->AppendOutline(outline, anchor);
+        block.control->CollectTextPoints(outline);
         benchmark::DoNotOptimize(outline.data());
     }
     PermanentStorage::SetLocalInt("Money", MONEY);
