@@ -73,6 +73,15 @@ void ControlContainer::OnMouseMove(int x, int y)
 
 void ControlContainer::Draw()
 {
+    if (_isControlFlowInside) {
+        // A handler wants a picture of the screen (a screenshot key): the
+        // tree is drawn as it stands; drawing changes nothing of it.
+        HardPointer<Control> root = _root;
+        if (root != NULL) {
+            root->Draw();
+        }
+        return;
+    }
     Enter([this](Control& root) {
         SendMouseMove(_lastMouseX, _lastMouseY);
         root.Draw();

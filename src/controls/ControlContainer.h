@@ -27,7 +27,8 @@ public:
 
     virtual void OnMouseMove(int x, int y);
     // Sends a move at the last position first, so that hover states and the
-    // cursor follow controls that move under a still mouse.
+    // cursor follow controls that move under a still mouse. Called while an
+    // entry point runs (a screenshot taken by a handler), it only draws.
     virtual void Draw();
     // dt is cut to at most 1 s; a dt that is not positive is reported and the
     // tree is not updated.

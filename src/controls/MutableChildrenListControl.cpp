@@ -12,16 +12,18 @@
 
 namespace {
 
-// Clears the walk flag on every way out of a walk.
+// Sets the walk flag for a walk and gives it back its old value on every way
+// out, so that a draw nested in another walk leaves that walk marked.
 class WalkScope {
 public:
-    explicit WalkScope(bool& flag) : _flag(flag) { _flag = true; }
-    ~WalkScope() { _flag = false; }
+    explicit WalkScope(bool& flag) : _flag(flag), _old(flag) { _flag = true; }
+    ~WalkScope() { _flag = _old; }
     WalkScope(const WalkScope&) = delete;
     WalkScope& operator=(const WalkScope&) = delete;
 
 private:
     bool& _flag;
+    bool _old;
 };
 
 } // namespace
@@ -57,9 +59,10 @@ WeakPointer<Control> MutableChildrenListControl::GetChildAt(std::size_t index) c
 // Walking.
 
 template <class Visit>
-void MutableChildrenListControl::Walk(bool isTopFirst, Visit visit)
+void MutableChildrenListControl::Walk(bool isTopFirst, Visit visit, bool mayNest)
 {
-    if (!Verify(!_isControlFlowInside)) {
+    const bool nested = _isControlFlowInside;
+    if (!mayNest && !Verify(!_isControlFlowInside)) {
         return;
     }
     {
@@ -80,7 +83,9 @@ void MutableChildrenListControl::Walk(bool isTopFirst, Visit visit)
             }
         }
     }
-    CarryOutPendingPops();
+    if (!nested) {
+        CarryOutPendingPops();
+    }
 }
 
 void MutableChildrenListControl::CarryOutPendingPops()
@@ -108,7 +113,9 @@ void MutableChildrenListControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& 
 
 void MutableChildrenListControl::Draw()
 {
-    Walk(false, [](Control& child) { child.Draw(); });
+    // Drawing changes no list, so it may run inside another walk (a
+    // screenshot taken from a handler draws the whole screen).
+    Walk(false, [](Control& child) { child.Draw(); }, true);
 }
 
 void MutableChildrenListControl::Update(float dt)

@@ -44,7 +44,7 @@ private:
     using ChildList = std::vector<Entry>;
 
     template <class Visit>
-    void Walk(bool isTopFirst, Visit visit);
+    void Walk(bool isTopFirst, Visit visit, bool mayNest = false);
     void CarryOutPendingPops();
 
     void ClearChildren();

@@ -12,11 +12,14 @@ SingleChildControl::SingleChildControl(const WeakPointer<Control>& parent, const
 template <class Call>
 void SingleChildControl::Forward(Call call)
 {
+    // A draw nested in another call (a screenshot from a handler) leaves the
+    // outer call marked when it returns.
+    const bool outer = _isControlFlowInside;
     _isControlFlowInside = true;
     if (_rootControl != NULL) {
         call(*_rootControl);
     }
-    _isControlFlowInside = false;
+    _isControlFlowInside = outer;
 }
 
 void SingleChildControl::OnMouseDown(const WeakPointer<MouseDownEvent>& event)

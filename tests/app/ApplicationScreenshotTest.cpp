@@ -2,6 +2,10 @@
 // application's TakeScreenshot over the current screen.
 #include "ApplicationFixture.h"
 
+#include "app/ScriptMap.h"
+#include "controls/MessageServer.h"
+#include "platform/EventInjection.h"
+
 #include "Utilites/FileUtils.h"
 #include "render/ImageBuffer.h"
 #include "render/ImageLoader.h"
@@ -17,6 +21,8 @@ namespace app_test {
 namespace {
 
 using controls_test::JournalOf;
+using controls_test::RecordingControl;
+namespace inject = platform::inject;
 
 struct Quadrant {
     const char* name;
@@ -29,7 +35,7 @@ const Quadrant QUADRANTS[] = {{"lower left", 0, 0, 255, 0, 0}, {"lower right", 4
 const int SIGNATURE_WIDTH = 40;
 const int SIGNATURE_HEIGHT = 20;
 
-std::string QuadrantsScreen()
+std::string QuadrantsScreen(const std::string& more = "")
 {
     std::string children;
     for (const Quadrant& q : QUADRANTS) {
@@ -37,7 +43,7 @@ std::string QuadrantsScreen()
                     " " + std::to_string(q.b) + "'><position x='" + std::to_string(q.x) + "' y='" +
                     std::to_string(q.y) + "'/></FillControl>";
     }
-    return "<FixedChildrenListControl><children>" + children + "</children></FixedChildrenListControl>";
+    return "<FixedChildrenListControl><children>" + children + more + "</children></FixedChildrenListControl>";
 }
 
 ::testing::AssertionResult Near(int x, int y, int width, int r, int g, int b)
@@ -154,6 +160,29 @@ TEST_F(ApplicationScreenshotTest, AKeptRegionAndNothingAsked)
     // With a name, the screen is drawn once for the picture.
     EXPECT_TRUE(_app->TakeScreenshot("drawn.jpg", false, Rect(0, 0, 800, 600)).taken);
     EXPECT_EQ(JournalOf("draw").size(), 1u);
+}
+
+TEST_F(ApplicationScreenshotTest, AClickHandlerTakesAPictureOfTheScreenAsItStands)
+{
+    // A screenshot key or button asks for the picture while the screen is
+    // still handling the click: the tree is drawn inside that walk.
+    WriteScreen("shooter.xml", QuadrantsScreen("<RecordingControl name='shooter'/>"));
+    WriteStartScript("LoadControlTree('shooter.xml')");
+    Start();
+    ScriptMap::RunLuaString("function Shoot() Note(tostring(Screenshot('shots/click.jpg'))) end");
+    RecordingControl::Reactions()["shooter"] = [](RecordingControl&, const std::string& entry) {
+        if (entry == "down") {
+            MessageServer::SendMessage("lua:Shoot", "");
+        }
+    };
+    const unsigned id = WindowId();
+    inject::MouseMove(id, 100, 100);
+    inject::MouseButton(id, platform::MouseButton::Left, true, 1, 100, 100);
+    inject::MouseButton(id, platform::MouseButton::Left, false, 1, 100, 100);
+    Frames(3);
+    EXPECT_EQ(Notes(), std::vector<std::string>{"true"});
+    ExpectShotOfTheQuadrants("shots/click.jpg");
+    EXPECT_EQ(ErrorReports(), 0);
 }
 
 } // namespace
