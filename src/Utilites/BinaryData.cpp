@@ -10,7 +10,7 @@
 
 static_assert(sizeof(int) == 4 && sizeof(float) == 4, "the format holds 4-byte ints and floats");
 
-BinaryData::BinaryData() : ptr(0)
+BinaryData::BinaryData() : ptr(0), failed(false)
 {
 }
 
@@ -39,6 +39,7 @@ bool BinaryData::CanRead(std::size_t size)
 {
     const bool ok = static_cast<std::size_t>(ptr) + size <= data.size();
     if (!ok) {
+        failed = true;
         AssertionFailed("Assertion failed", "ptr + sizeof(value) <= data.size()", __FILE__, __LINE__);
     }
     return ok;
@@ -85,11 +86,15 @@ float BinaryData::ReadFloat()
 std::string BinaryData::ReadString()
 {
     const int size = ReadInt();
+    if (size <= 0) {
+        failed = true;
+    }
     Assert(size > 0);
     if (size <= 0) {
         return std::string();
     }
     if (static_cast<std::size_t>(ptr) + static_cast<std::size_t>(size) > data.size()) {
+        failed = true;
         AssertionFailed("Assertion failed", "ptr + size <= data.size()", __FILE__, __LINE__);
         return std::string();
     }

@@ -24,6 +24,9 @@ public:
     std::string ReadString();
 
     int GetPosition() const { return ptr; }
+    // Whether a read has been refused since this data was made: readers of
+    // records stop at the first failure instead of reading on out of step.
+    bool HasFailed() const { return failed; }
     // Whether that many more bytes can be read (false for a negative count):
     // readers of counted records check the count against it before sizing
     // anything by the count.
@@ -40,6 +43,7 @@ private:
 
     int ptr;
     std::vector<unsigned char> data;
+    bool failed;
 };
 
 class BinaryDataWriter {

@@ -164,6 +164,16 @@ std::string ResolvePath(const std::string& path)
     return resolved;
 }
 
+bool FileExists(const std::string& name)
+{
+    const std::string path = ResolvePath(name);
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        return false;
+    }
+    return ::access(path.c_str(), R_OK) == 0;
+}
+
 bool DeleteFile(const std::string& name)
 {
     return ::unlink(ResolvePath(name).c_str()) == 0;

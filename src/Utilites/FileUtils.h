@@ -14,6 +14,9 @@ namespace utils {
 // file access of the program goes through this.
 std::string ResolvePath(const std::string& path);
 
+// Whether the file (not a folder) can be opened for reading.
+bool FileExists(const std::string& name);
+
 // Removes a file (not a folder); true when it was removed.
 bool DeleteFile(const std::string& name);
 

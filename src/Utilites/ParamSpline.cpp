@@ -11,7 +11,12 @@ void ParamSpline::Clear() { _keys.clear(); }
 
 int ParamSpline::CalculateGradient(bool closed)
 {
-    std::stable_sort(_keys.begin(), _keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
+    auto earlier = [](const Key& a, const Key& b) { return a.time < b.time; };
+    // Curves redrawn every frame (particles) are built in order already; the
+    // stable sort would take a buffer from the heap each time.
+    if (!std::is_sorted(_keys.begin(), _keys.end(), earlier)) {
+        std::stable_sort(_keys.begin(), _keys.end(), earlier);
+    }
     if (closed && !_keys.empty()) {
         _keys.push_back(_keys[0]);
     }

@@ -77,6 +77,29 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return 0 == text.compare(0, prefix.size(), prefix);
 }
 
+void SplitEscapedLines(const std::string& text, std::vector<std::string>& lines)
+{
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            line += text[i];
+            continue;
+        }
+        if (++i == text.size()) {
+            break;
+        }
+        if (text[i] == 'n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += text[i];
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+}
+
 std::string ReadLine(std::FILE* f)
 {
     Assert(f != NULL);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Small text helpers of the parsers and path code. Letter case is ASCII only:
 // the bytes of other letters are left as they are.
@@ -23,6 +24,12 @@ public:
 namespace utils {
 
 bool StartsWith(const std::string& text, const std::string& prefix);
+
+// A caption with escapes, cut into lines: backslash + "n" ends a line (an
+// empty one too), backslash + any other character keeps that character, a
+// backslash at the very end is dropped. The last line is added only when it
+// is not empty.
+void SplitEscapedLines(const std::string& text, std::vector<std::string>& lines);
 
 // One line of an open stream, without its '\n'. Files read this way have LF
 // line ends: a CR is reported and kept. The end of the file with nothing read

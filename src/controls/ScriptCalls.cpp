@@ -41,4 +41,22 @@ bool CallScriptFunctionBool(const std::string& function, const std::string& text
     return Hooks().callBool(function, text);
 }
 
+void CallScriptFunction(const std::string& function)
+{
+    if (!Hooks().call) {
+        ReportNoScriptHost(function);
+        return;
+    }
+    Hooks().call(function);
+}
+
+void CallScriptFunctionNumber(const std::string& function, float number)
+{
+    if (!Hooks().callWithNumber) {
+        ReportNoScriptHost(function);
+        return;
+    }
+    Hooks().callWithNumber(function, number);
+}
+
 } // namespace Core

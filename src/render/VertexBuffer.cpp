@@ -51,6 +51,12 @@ void VertexBuffer::SetVertexCount(int n)
     device.CreateVertexBuffer(*this, n);
 }
 
+void VertexBuffer::SetDrawnVertexCount(int n)
+{
+    int size = static_cast<int>(_vertices.size());
+    _vertexCount = n < 0 ? 0 : (n > size ? size : n);
+}
+
 void VertexBuffer::Fill() { device.FillVertexBuffer(*this); }
 
 void VertexBuffer::Draw() { device.DrawVertexBuffer(*this); }

@@ -28,6 +28,10 @@ public:
     // Sizes the buffer to n vertices: the memory copy and a new device buffer
     // (the old one is released).
     void SetVertexCount(int n);
+    // Fill and Draw use the first n vertices from now on (at most the
+    // buffer's size), keeping the device buffer: for buffers shared by draws
+    // of different sizes.
+    void SetDrawnVertexCount(int n);
     // Copies the vertices into the device buffer, and draws the device buffer,
     // through the render device.
     void Fill();

@@ -41,6 +41,19 @@ inline int CountInLog(const std::string& text)
     return count;
 }
 
+// The colour of the logical pixel (x, y) of the current target, origin at
+// the bottom left.
+inline Rgb ReadPixel(int x, int y)
+{
+    namespace gfx = platform::gfx;
+    int height = Render::device.GetPresentParameters().backBufferHeight;
+    std::vector<gfx::ArgbColor> pixels;
+    gfx::PixelRect rect{x, height - 1 - y, x + 1, height - y};
+    EXPECT_EQ(Render::device.GetDevice()->ReadPixels(rect, &pixels), gfx::Result::Ok);
+    gfx::ArgbColor c = pixels.empty() ? 0 : pixels[0];
+    return Rgb{static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)};
+}
+
 class GlobalDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,16 +94,7 @@ protected:
         Render::device.EndScene();
     }
 
-    Rgb PixelAt(int x, int y)
-    {
-        namespace gfx = platform::gfx;
-        int height = Render::device.GetPresentParameters().backBufferHeight;
-        std::vector<gfx::ArgbColor> pixels;
-        gfx::PixelRect rect{x, height - 1 - y, x + 1, height - y};
-        EXPECT_EQ(Render::device.GetDevice()->ReadPixels(rect, &pixels), gfx::Result::Ok);
-        gfx::ArgbColor c = pixels.empty() ? 0 : pixels[0];
-        return Rgb{static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)};
-    }
+    Rgb PixelAt(int x, int y) { return ReadPixel(x, y); }
 
     std::unique_ptr<platform::GameWindow> _window;
 };

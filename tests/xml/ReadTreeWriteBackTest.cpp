@@ -187,11 +187,11 @@ TEST(ReadTreeWriteBack, NodeInNoListCannotBeReplacedOrUnlinked)
     EXPECT_EQ(failure.rfind("Assertion failed: _nextNode != NULL", 0), 0u) << failure;
 }
 
-TEST(SplineKeys, CurveIsRebuiltFromTheKeyElements)
+TEST(SplineKeys, CurveIsRebuiltFromTheFirstKeyElementOn)
 {
     HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText(
-        "curve.xml", "<size><key time=\"1\" value=\"10\"/><other/><key time=\"0\" value=\"0\"/>"
-                     "<key time=\"0.5\" value=\"5\"/></size>");
+        "curve.xml", "<size><other/><key time=\"1\" value=\"10\"/><key time=\"0\" value=\"0\"/>"
+                     "<point time=\"0.5\" value=\"5\"/></size>");
     ParamSpline curve;
     curve.AddKey(7.0f, 7.0f);
     ReadSplineKeys(document->GetRoot(), curve);
@@ -199,4 +199,16 @@ TEST(SplineKeys, CurveIsRebuiltFromTheKeyElements)
     EXPECT_EQ(curve.GetKeys()[0].time, 0.0f);
     EXPECT_EQ(curve.GetKeys()[2].value, 10.0f);
     EXPECT_FLOAT_EQ(curve.GetValue(0.25f), 2.03125f);
+}
+
+TEST(SplineKeys, TheVariantToTheEndAddsTheKeyOneOne)
+{
+    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText(
+        "track.xml", "<track><key time=\"0.2\" value=\"0.5\"/><key time=\"0.6\" value=\"0.8\"/></track>");
+    ParamSpline curve;
+    ReadSplineKeysToEnd(document->GetRoot(), curve);
+    ASSERT_EQ(curve.GetKeyCount(), 3);
+    EXPECT_EQ(curve.GetKeys()[2].time, 1.0f);
+    EXPECT_EQ(curve.GetKeys()[2].value, 1.0f);
+    EXPECT_EQ(curve.GetValue(1.0f), 1.0f);
 }

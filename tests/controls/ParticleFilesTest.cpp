@@ -1,0 +1,346 @@
+// The particle files: XML and the binary form, their reports, and damaged
+// binary files of every kind.
+
+#include "EffectsTestSupport.h"
+
+#include "Utilites/BinaryData.h"
+#include "controls/EffectLibrary.h"
+#include "controls/ParticleTextures.h"
+#include "platform/MessageBox.h"
+#include "render/LoadScreen.h"
+#include "storage/PermanentStorage.h"
+
+#include <climits>
+
+using namespace effects_test;
+
+namespace {
+
+const char* const SYSTEM_ATTRIBUTES =
+    "texture=\"spark.png\" lifeInitial=\"1.5\" lifeVariation=\"0.25\" startTime=\"0.5\" linkedParticles=\"1\" "
+    "additive=\"false\" orientParticles=\"true\" isVelocity=\"true\" isEqual=\"true\" emitterType=\"rect\" "
+    "emitterAngle=\"90\" emitterRange=\"30\" emitterOrientation=\"-45\" rectWidth=\"40\" rectHeight=\"20\" "
+    "isAnimation=\"true\" frameWidth=\"2\" frameHeight=\"1\" isScaledNonproportional=\"true\" "
+    "isEqualCreateTime=\"true\" numOfParticles=\"12\"";
+
+// A binary writer of the particle files, field by field.
+class PbiWriter {
+public:
+    BinaryDataWriter out;
+
+    void Header(int version, int effectCount)
+    {
+        out.WriteInt(version);
+        out.WriteInt(effectCount);
+    }
+
+    void Effect(const std::string& name, int systemCount)
+    {
+        out.WriteString(name);
+        out.WriteInt(systemCount);
+    }
+
+    // A system of 3 particles; "v" is a curve of keyCount keys, the others
+    // value parameters.
+    void System(int emitterType, int keyCount = 2)
+    {
+        out.WriteString("system");
+        out.WriteInt(3);
+        for (float f : {1.5f, 0.25f, 0.5f, 2.0f, 0.75f}) {
+            out.WriteFloat(f);
+        }
+        for (bool b : {true, false, true, false, true, false}) {
+            out.WriteBool(b);
+        }
+        out.WriteString("spark.png");
+        out.WriteInt(emitterType);
+        for (int degrees : {90, 30, -45}) {
+            out.WriteInt(degrees);
+        }
+        for (float f : {10.0f, 40.0f, 20.0f, 30.0f, 15.0f, 2.0f}) {
+            out.WriteFloat(f);
+        }
+        out.WriteBool(false);
+        out.WriteInt(1);
+        out.WriteInt(1);
+        out.WriteBool(false);
+        out.WriteBool(false);
+        for (int i = 0; i < PARAM_COUNT; ++i) {
+            out.WriteString(GetParticleParamName(i));
+            if (i == PARAM_V) {
+                out.WriteInt(1);
+                out.WriteFloat(0.0f);
+                out.WriteInt(keyCount);
+                for (int k = 0; k < keyCount; ++k) {
+                    out.WriteFloat(keyCount > 1 ? static_cast<float>(k) / (keyCount - 1) : 0.0f);
+                    out.WriteFloat(100.0f * k);
+                    out.WriteFloat(5.0f);
+                }
+            } else {
+                out.WriteInt(0);
+                for (float f : {static_cast<float>(i), 1.0f, 2.0f, 0.0f, 0.0f, 0.0f}) {
+                    out.WriteFloat(f);
+                }
+            }
+        }
+    }
+
+    void Save(const std::string& path) { ASSERT_TRUE(out.SaveToFile(path)); }
+};
+
+int Count(const std::string& text, const std::string& what)
+{
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class ParticleFilesTest : public EffectsTest {
+protected:
+    void SetUp() override
+    {
+        EffectsTest::SetUp();
+        Core::SetLoadScreenHook([this] { ++_steps; });
+        WritePicture("textures/Particles/spark.png", FlatPicture(4, 2, Rgba{255, 255, 255, 255}));
+    }
+
+    // The library's systems of an effect.
+    const std::vector<ParticleSystem>& Systems(const std::string& effect)
+    {
+        return EffectLibrary::FindEffect(effect).GetSystems();
+    }
+
+    int _steps = 0;
+};
+
+TEST_F(ParticleFilesTest, AParticleSystemElementGivesEverySetting)
+{
+    WriteFile("fx.xml", std::string("<Particles><ParticleSystem name=\"all\" ") + SYSTEM_ATTRIBUTES +
+                            "><Param name=\"size\" initial=\"3\" variation=\"1\" d=\"-1\" dVariation=\"0.5\" "
+                            "d2=\"0.25\" d2Variation=\"0.125\"/></ParticleSystem>"
+                            "<ParticleSystem numOfParticles=\"3\"/></Particles>");
+    EffectLibrary::LoadParticleSystems("fx.xml");
+    const ParticleSystem& system = EffectLibrary::FindParticleSystem("all");
+    EXPECT_EQ(system.GetTextureName(), "textures/Particles/spark.png");
+    EXPECT_EQ(system._lifeInitial, 1.5f);
+    EXPECT_EQ(system._lifeVariation, 0.25f);
+    EXPECT_EQ(system._startTime, 0.5f);
+    EXPECT_TRUE(system._linkedParticles && system._orientParticles && system._isVelocity && system._isEqual);
+    EXPECT_FALSE(system._additive);
+    EXPECT_EQ(system._emitterType, EMITTER_RECT);
+    EXPECT_FLOAT_EQ(system._emitterAngle, 1.5707964f);
+    EXPECT_FLOAT_EQ(system._emitterOrientation, -0.7853982f);
+    EXPECT_EQ(system._shapeSize1, 40.0f);
+    EXPECT_EQ(system._shapeSize2, 20.0f);
+    EXPECT_TRUE(system._isAnimation && system._isScaledNonproportional && system._isEqualCreateTime);
+    EXPECT_EQ(system._frameWidth, 2);
+    EXPECT_EQ(system.GetParticleCount(), 12);
+    const ParticleParam& size = system._params[PARAM_SIZE];
+    EXPECT_EQ(size.initial, 3.0f);
+    EXPECT_EQ(size.dInitial, -1.0f);
+    EXPECT_EQ(size.d2Variation, 0.125f);
+    EXPECT_EQ(_steps, 2); // the picture and the one named system
+    EXPECT_FALSE(EffectLibrary::HasParticleSystem(""));
+}
+
+TEST_F(ParticleFilesTest, ASecondDefinitionIsShownAndReadOverTheFirst)
+{
+    WriteFile("a.xml", "<P><ParticleSystem name=\"s\" lifeInitial=\"2\" numOfParticles=\"5\"/></P>");
+    WriteFile("b.xml", "<P><ParticleSystem name=\"s\" startTime=\"1\"><Param name=\"x\" initial=\"4\"/>"
+                       "</ParticleSystem></P>");
+    EffectLibrary::LoadParticleSystems("a.xml");
+    EffectLibrary::LoadParticleSystems("b.xml");
+    EffectLibrary::LoadParticleSystems("missing.xml");
+    ASSERT_EQ(platform::RecordedMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::RecordedMessageBoxes()[0].text, "Particle system s already exist!");
+    const ParticleSystem& system = EffectLibrary::FindParticleSystem("s");
+    EXPECT_EQ(system._lifeInitial, 2.0f);
+    EXPECT_EQ(system._startTime, 1.0f);
+    EXPECT_EQ(system.GetParticleCount(), 5);
+    EXPECT_EQ(system._params[PARAM_X].initial, 4.0f);
+    EXPECT_FALSE(checks::Logged("ERROR"));
+}
+
+TEST_F(ParticleFilesTest, EffectsOfTwoFilesAppendTheirSystems)
+{
+    WriteFile("one.xml", "<E><Effect name=\"fx\"><ParticleSystem numOfParticles=\"1\" bornTime=\"0.5\" "
+                         "needStartDeadCounter=\"true\" deadCountTime=\"2\"/></Effect><Effect/></E>");
+    WriteFile("two.xml", "<E><Effect name=\"fx\"><ParticleSystem numOfParticles=\"2\"/></Effect></E>");
+    EffectLibrary::LoadEffects("one.xml");
+    EffectLibrary::LoadEffects("two.xml");
+    ASSERT_EQ(Systems("fx").size(), 2u);
+    EXPECT_EQ(Systems("fx")[0]._bornTime, 0.5f);
+    EXPECT_TRUE(Systems("fx")[0]._needStartDeadCounter);
+    EXPECT_EQ(Systems("fx")[0]._deadCountTime, 2.0f);
+    EXPECT_EQ(Systems("fx")[1].GetParticleCount(), 2);
+    EXPECT_FALSE(Systems("fx")[1]._needStartDeadCounter);
+}
+
+TEST_F(ParticleFilesTest, TheReferenceFormCopiesLibrarySystemsAndShowsAMissingOneOnce)
+{
+    WriteFile("systems.xml", "<P><ParticleSystem name=\"known\" lifeInitial=\"3\" numOfParticles=\"7\"/></P>");
+    WriteFile("effects.xml", "<E><ParticleSystem name=\"marker\"/>"
+                             "<Effect name=\"fx\"><ParticleSystem name=\"known\" bornTime=\"1\"/>"
+                             "<ParticleSystem name=\"lost\"/><ParticleSystem name=\"lost\"/><ParticleSystem/>"
+                             "</Effect></E>");
+    EffectLibrary::LoadParticleSystems("systems.xml");
+    EffectLibrary::LoadEffects("effects.xml");
+    ASSERT_EQ(Systems("fx").size(), 4u);
+    EXPECT_EQ(Systems("fx")[0].GetParticleCount(), 7);
+    EXPECT_EQ(Systems("fx")[0]._bornTime, 1.0f);
+    EXPECT_EQ(EffectLibrary::FindParticleSystem("known")._bornTime, 0.0f);
+    EXPECT_EQ(Systems("fx")[1].GetParticleCount(), 0);
+    ASSERT_EQ(platform::RecordedMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::RecordedMessageBoxes()[0].text, "System lost not found!");
+    EXPECT_TRUE(checks::Logged("System lost not found!"));
+}
+
+TEST_F(ParticleFilesTest, PictureNamesFollowTheParticleFolderRule)
+{
+    PermanentStorage::SetGlobalString("temp:locale", "de");
+    EXPECT_EQ(ParticleTextures::GetFullName("smoke.png"), "textures/Particles/smoke.png");
+    EXPECT_EQ(ParticleTextures::GetFullName("textures/fx/smoke.png"), "textures/fx/smoke.png");
+    EXPECT_EQ(ParticleTextures::GetFullName("[locale]\\spark.png"), "textures/Particles/de/spark.png");
+    // One picture per name, however many systems name it.
+    ParticleSystem a;
+    ParticleSystem b;
+    a.SetTexture("spark.png");
+    b.SetTexture("spark.png");
+    EXPECT_EQ(a.GetPicture(), b.GetPicture());
+    EXPECT_EQ(_steps, 1);
+}
+
+TEST_F(ParticleFilesTest, TheBinaryFileBesideIsPreferredAndShortNamesAreRefused)
+{
+    WriteFile("fx.abc", "<E><Effect name=\"xml\"/></E>");
+    PbiWriter pbi;
+    pbi.Header(1, 1);
+    pbi.Effect("binary", 1);
+    pbi.System(EMITTER_ELLIPSE);
+    pbi.Save(_folder + "fx.pbi");
+    EffectLibrary::LoadEffects("fx.abc");
+    EXPECT_TRUE(EffectLibrary::HasEffect("binary"));
+    EXPECT_FALSE(EffectLibrary::HasEffect("xml"));
+    const ParticleSystem& system = Systems("binary")[0];
+    EXPECT_EQ(system._emitterType, EMITTER_ELLIPSE);
+    EXPECT_EQ(system._shapeSize1, 30.0f);
+    EXPECT_EQ(system._shapeSize3, 2.0f);
+    EXPECT_EQ(system._deadCountTime, 2.0f);
+    EXPECT_EQ(system._bornTime, 0.75f);
+    EXPECT_TRUE(system._needStartDeadCounter);
+    EXPECT_TRUE(system._params[PARAM_V].isCurve);
+    EXPECT_EQ(system._params[PARAM_V].keys[1].initial, 100.0f);
+    EXPECT_EQ(system._params[PARAM_RED].initial, 6.0f);
+
+    EXPECT_EQ(checks::FirstFailure([] { EffectLibrary::LoadEffects("a.x"); }),
+        "Assertion failed: filename.length() > 3");
+    EXPECT_EQ(checks::FirstFailure([] { EffectLibrary::LoadEffects("none.xml"); }),
+        "Error: Cannot find file \"none.xml\"");
+}
+
+TEST_F(ParticleFilesTest, AWrongVersionLoadsNothing)
+{
+    PbiWriter pbi;
+    pbi.Header(2, 1);
+    pbi.Effect("fx", 1);
+    pbi.System(EMITTER_POINT);
+    pbi.Save(_folder + "v2.pbi");
+    EXPECT_EQ(checks::FirstFailure([] { EffectLibrary::LoadEffects("v2.xml"); }),
+        "Error: Unsupported binary effects version: 2");
+    EXPECT_FALSE(EffectLibrary::HasEffect("fx"));
+}
+
+TEST_F(ParticleFilesTest, AnUnknownEmitterTypeKeepsThePoint)
+{
+    PbiWriter pbi;
+    pbi.Header(1, 1);
+    pbi.Effect("fx", 1);
+    pbi.System(7);
+    pbi.Save(_folder + "seven.pbi");
+    EffectLibrary::LoadEffects("seven.xml");
+    EXPECT_TRUE(checks::LoggedReport("Error: Unknown emitter type7"));
+    ASSERT_EQ(Systems("fx").size(), 1u);
+    EXPECT_EQ(Systems("fx")[0]._emitterType, EMITTER_POINT);
+    EXPECT_EQ(Systems("fx")[0]._shapeSize1, 0.0f);
+}
+
+TEST_F(ParticleFilesTest, CountsBeyondTheFileAreRefusedAndWhatCameBeforeStays)
+{
+    PbiWriter huge;
+    huge.Header(1, INT_MAX);
+    huge.Effect("fx", 1);
+    huge.System(EMITTER_POINT);
+    huge.Save(_folder + "huge.pbi");
+    EffectLibrary::LoadEffects("huge.xml");
+    EXPECT_TRUE(checks::Logged("effect count 2147483647 is more than the rest of the file holds"));
+    EXPECT_FALSE(EffectLibrary::HasEffect("fx"));
+
+    PbiWriter systems;
+    systems.Header(1, 2);
+    systems.Effect("first", 1);
+    systems.System(EMITTER_LINE);
+    systems.Effect("second", INT_MAX);
+    systems.System(EMITTER_LINE);
+    systems.Save(_folder + "systems.pbi");
+    EffectLibrary::LoadEffects("systems.xml");
+    EXPECT_TRUE(checks::Logged("particle system count 2147483647 is more than the rest of the file holds"));
+    EXPECT_EQ(Systems("first").size(), 1u);
+    EXPECT_FALSE(EffectLibrary::HasEffect("second"));
+}
+
+TEST_F(ParticleFilesTest, ACurveOfOneKeyInABinaryFileStaysAValue)
+{
+    PbiWriter pbi;
+    pbi.Header(1, 1);
+    pbi.Effect("fx", 2);
+    pbi.System(EMITTER_POINT, 1);
+    pbi.System(EMITTER_POINT, 3);
+    pbi.Save(_folder + "short.pbi");
+    EffectLibrary::LoadEffects("short.xml");
+    EXPECT_TRUE(checks::LoggedReport("Assertion failed: size >= 2"));
+    ASSERT_EQ(Systems("fx").size(), 2u);
+    EXPECT_FALSE(Systems("fx")[0]._params[PARAM_V].isCurve);
+    EXPECT_TRUE(Systems("fx")[1]._params[PARAM_V].isCurve);
+    EXPECT_EQ(Systems("fx")[1]._params[PARAM_V].keys.size(), 3u);
+}
+
+// Every cut of a good file: only the reader's reports, nothing read past
+// the end, the whole records before the cut kept.
+TEST_F(ParticleFilesTest, EveryTruncationStopsAtTheFirstFailedRead)
+{
+    PbiWriter pbi;
+    pbi.Header(1, 2);
+    pbi.Effect("a", 2);
+    pbi.System(EMITTER_RECT);
+    pbi.System(EMITTER_LINE);
+    pbi.Effect("b", 1);
+    pbi.System(EMITTER_ELLIPSE);
+    const std::vector<unsigned char>& bytes = pbi.out.GetBytes();
+    std::size_t previousSystems = 0;
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        EffectLibrary::Clear();
+        testing_support::ClearLog();
+        image_test_files::Write(_folder + "cut.pbi", std::string(bytes.begin(), bytes.begin() + length));
+        EffectLibrary::LoadEffects("cut.xml");
+        std::string log = testing_support::ReadLog();
+        int reports = Count(log, "ERROR");
+        EXPECT_GE(reports, 1) << length;
+        EXPECT_EQ(reports, Count(log, "ptr + sizeof(value) &lt;= data.size()") +
+                               Count(log, "ptr + size &lt;= data.size()") + Count(log, "size &gt; 0") +
+                               Count(log, "is more than the rest of the file holds"))
+            << length << log;
+        std::size_t systems = (EffectLibrary::HasEffect("a") ? Systems("a").size() : 0) +
+                              (EffectLibrary::HasEffect("b") ? Systems("b").size() : 0);
+        EXPECT_GE(systems, previousSystems) << length;
+        EXPECT_LE(systems, 2u) << length;
+        previousSystems = systems;
+    }
+    EffectLibrary::Clear();
+    image_test_files::Write(_folder + "cut.pbi", std::string(bytes.begin(), bytes.end()));
+    EffectLibrary::LoadEffects("cut.xml");
+    EXPECT_EQ(Systems("a").size() + Systems("b").size(), 3u);
+}
+
+} // namespace
