@@ -232,6 +232,10 @@ void RenderDevice::InitStates()
     // Stage 0 modulates alpha from the start, as every texture binding leaves
     // it: untextured fills drawn before the first binding honour the alpha.
     _d3dDevice->SetTextureStageState(0, gfx::StageState::AlphaOp, gfx::TextureOp::Modulate);
+    // The blend factors of the mode the device keeps (normal blending at
+    // first): the device's own defaults (one, zero) would ignore every alpha
+    // until the first SetBlendMode.
+    SetBlendMode(_blendMode);
 }
 
 void RenderDevice::ResetAfterReset()

@@ -1,6 +1,8 @@
 #include "EffectsTestSupport.h"
 
 #include "Utilites/FileUtils.h"
+#include "Utilites/Int.h"
+#include "render/ResourceManager.h"
 #include "controls/EffectClasses.h"
 #include "controls/ScriptHost.h"
 #include "platform/MessageBox.h"
@@ -69,6 +71,22 @@ void EffectsTest::WritePicture(const std::string& path, const Picture& picture)
 {
     utils::CreateDirectories(_folder + path);
     image_test_files::Write(_folder + path, image_test_files::EncodePng(picture, image_test_files::PngForm::Rgba));
+}
+
+void EffectsTest::LoadBlockFont(const std::string& name, int height, const std::string& glyphs)
+{
+    WritePicture("fonts/" + name + ".png", FlatPicture(256, 64, Rgba{255, 255, 255, 255}));
+    std::string metrics = "ascent = " + Int::ToString(height) + "\ndescent = 0\nheight = " + Int::ToString(height) +
+                          "\nxOffset = 0\nyOffset = 0\nnumChars = " + Int::ToString(static_cast<int>(glyphs.size())) +
+                          "\n";
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        metrics += "char = " + Int::ToString(static_cast<unsigned char>(glyphs[i])) + "; A = 0; B = 8; C = 0; x = " +
+                   Int::ToString(static_cast<int>(i) * 10) + "; y = 30; \n";
+    }
+    WriteFile("fonts/" + name + ".txt", metrics);
+    ResourceManager::LoadResources(Element("<Resources><Fonts><font name=\"" + name + "\" track=\"0\"/></Fonts></Resources>"));
+    ASSERT_TRUE(Render::device.DoesFontExist(name));
+    ASSERT_EQ(Render::device.GetFontHeight(name), height);
 }
 
 void EffectsTest::RunControllers(float dt)

@@ -38,6 +38,12 @@ protected:
     void BeginFrame();
     void EndFrame();
 
+    Rgb ReadPixelAt(int x, int y) { return texture_test::ReadPixel(x, y); }
+
+    // A font of solid blocks (every glyph of the text 8 pixels wide, the
+    // given height, no space between), registered with the device.
+    void LoadBlockFont(const std::string& name, int height, const std::string& glyphs);
+
     // A PNG file in the test's folder (folders are made as needed).
     void WritePicture(const std::string& path, const Picture& picture);
 

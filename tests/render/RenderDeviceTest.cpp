@@ -158,6 +158,19 @@ TEST_F(RenderDeviceTest, BlendModes)
     EndFrame();
 }
 
+TEST_F(RenderDeviceTest, AFreshDeviceBlendsNormally)
+{
+    Create();
+    _device->BeginScene();
+    _device->Begin2D();
+    _device->EnableAlphaBlend(true);
+    _device->PushAlpha(0.5f);
+    Fill(Color(255, 255, 255), 0, 0, 100, 100);
+    _device->PopAlpha();
+    EXPECT_NEAR(PixelRgb(50, 50).r, 127, 1);
+    EndFrame();
+}
+
 TEST_F(RenderDeviceTest, AlphaAndColourStacks)
 {
     Create();
