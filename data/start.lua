@@ -20,6 +20,10 @@ function MainScreenFunc(message)
     if message == "Main screen created" then
         -- The bubbles rise once the screen has settled.
         SendMessage("Main screen later", "Main screen bubbles, run, 0.5")
+        SendMessage("Main screen welcome", "start")
+        SendMessage("Main screen ambient", "start")
+        SendMessage("Main screen burst", "start")
+        SendMessage("Main screen money", "+100,400,420")
     elseif message == "Play" or message == "Shop" then
         WriteToLog("Main screen: " .. message)
     elseif message == "Exit" or message == "back" then
@@ -40,6 +44,10 @@ SendMessage("Load screen bubbles", "run")
 LoadResource("resources.xml")
 -- The texts of the locale in the settings, in the fonts loaded just now.
 LoadText("text/texts.xml")
+LoadParticles("particles/particles.xml")
+LoadParticles("particles/effects.xml")
+LoadEffects("particles/effects.xml")
+LoadEffects("particles/burst.xml")
 
 ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)

@@ -27,7 +27,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 try:
-    from datagen import cursors, fonts, pictures, screens, sounds, texts, widgets  # noqa: E402
+    from datagen import cursors, fonts, particles, pictures, screens, sounds, texts, widgets  # noqa: E402
     from datagen.output import Output  # noqa: E402
 except ImportError as error:
     sys.exit("%s: run tools/setup.sh --data first (Pillow for /usr/bin/python3)" % error)
@@ -45,6 +45,7 @@ def main():
     control_textures = widgets.write(output)
     screens.write(output, font_entries, samples, tracks, bar_ids, bubble_ids, control_textures)
     texts.write(output)
+    particles.write(output)
     print("%d files written under %s" % (len(output.written), output.root))
 
 

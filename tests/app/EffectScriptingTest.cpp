@@ -164,4 +164,27 @@ TEST_F(EffectScriptingTest, ScriptsLoadParticleFilesIntoTheLibrary)
     EXPECT_FALSE(checks::Logged("ERROR"));
 }
 
+// The game's own layered animation over its particle files.
+TEST_F(EffectScriptingTest, TheGamesAnimationRunsWithoutAReport)
+{
+    ASSERT_EQ(::chdir(GAME_DATA_FOLDER), 0);
+    ScriptMap::RunLuaString("LoadParticles('particles/particles.xml') LoadParticles('particles/effects.xml') "
+                            "LoadEffects('particles/effects.xml')");
+    HardPointer<XmlDocumentRead> ui = XmlDocumentRead::FromText("ui.xml", "<LayeredAnimation/>");
+    HardPointer<LayeredAnimation> animation(new LayeredAnimation(WeakPointer<Control>(), ui->GetRoot()));
+    LayerObject* fish = animation->GetLayers()->getLayer("sea")->getObject("fish");
+    ASSERT_NE(fish, nullptr);
+    for (int i = 0; i < 120; ++i) {
+        Frame(1.0f / 60.0f);
+        Render::device.BeginScene();
+        Render::device.Begin2D();
+        animation->Draw();
+        Render::device.End2D();
+        Render::device.EndScene();
+    }
+    EXPECT_NEAR(fish->_x, 50.0f, 1.0f);
+    animation = nullptr;
+    EXPECT_FALSE(checks::Logged("ERROR"));
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "storage/PermanentStorage.h"
 
 #include <climits>
+#include <unistd.h>
 
 using namespace effects_test;
 
@@ -308,6 +309,31 @@ TEST_F(ParticleFilesTest, ACurveOfOneKeyInABinaryFileStaysAValue)
 
 // Every cut of a good file: only the reader's reports, nothing read past
 // the end, the whole records before the cut kept.
+void ExpectEveryCutStopsCleanly(const std::string& folder, const std::string& bytes, std::size_t allSystems)
+{
+    std::size_t previousSystems = 0;
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        EffectLibrary::Clear();
+        testing_support::ClearLog();
+        image_test_files::Write(folder + "cut.pbi", bytes.substr(0, length));
+        EffectLibrary::LoadEffects(folder + "cut.xml");
+        std::string log = testing_support::ReadLog();
+        int reports = Count(log, "ERROR");
+        EXPECT_GE(reports, 1) << length;
+        EXPECT_EQ(reports, Count(log, "ptr + sizeof(value) &lt;= data.size()") +
+                               Count(log, "ptr + size &lt;= data.size()") + Count(log, "size &gt; 0") +
+                               Count(log, "is more than the rest of the file holds"))
+            << length << log;
+        std::size_t systems = 0;
+        for (const char* effect : {"a", "b", "coin_burst"}) {
+            systems += EffectLibrary::HasEffect(effect) ? EffectLibrary::FindEffect(effect).GetSystems().size() : 0;
+        }
+        EXPECT_GE(systems, previousSystems) << length;
+        EXPECT_LT(systems, allSystems) << length;
+        previousSystems = systems;
+    }
+}
+
 TEST_F(ParticleFilesTest, EveryTruncationStopsAtTheFirstFailedRead)
 {
     PbiWriter pbi;
@@ -318,29 +344,57 @@ TEST_F(ParticleFilesTest, EveryTruncationStopsAtTheFirstFailedRead)
     pbi.Effect("b", 1);
     pbi.System(EMITTER_ELLIPSE);
     const std::vector<unsigned char>& bytes = pbi.out.GetBytes();
-    std::size_t previousSystems = 0;
-    for (std::size_t length = 0; length < bytes.size(); ++length) {
-        EffectLibrary::Clear();
-        testing_support::ClearLog();
-        image_test_files::Write(_folder + "cut.pbi", std::string(bytes.begin(), bytes.begin() + length));
-        EffectLibrary::LoadEffects("cut.xml");
-        std::string log = testing_support::ReadLog();
-        int reports = Count(log, "ERROR");
-        EXPECT_GE(reports, 1) << length;
-        EXPECT_EQ(reports, Count(log, "ptr + sizeof(value) &lt;= data.size()") +
-                               Count(log, "ptr + size &lt;= data.size()") + Count(log, "size &gt; 0") +
-                               Count(log, "is more than the rest of the file holds"))
-            << length << log;
-        std::size_t systems = (EffectLibrary::HasEffect("a") ? Systems("a").size() : 0) +
-                              (EffectLibrary::HasEffect("b") ? Systems("b").size() : 0);
-        EXPECT_GE(systems, previousSystems) << length;
-        EXPECT_LE(systems, 2u) << length;
-        previousSystems = systems;
-    }
+    ExpectEveryCutStopsCleanly(_folder, std::string(bytes.begin(), bytes.end()), 3);
     EffectLibrary::Clear();
     image_test_files::Write(_folder + "cut.pbi", std::string(bytes.begin(), bytes.end()));
-    EffectLibrary::LoadEffects("cut.xml");
+    EffectLibrary::LoadEffects(_folder + "cut.xml");
     EXPECT_EQ(Systems("a").size() + Systems("b").size(), 3u);
+}
+
+// The game's binary effects file, converted from its XML file by the data
+// generator: both load to the same systems, and every cut of it is refused
+// cleanly.
+TEST_F(ParticleFilesTest, TheGamesBinaryEffectsMatchTheirXml)
+{
+    const std::string data = GAME_DATA_FOLDER;
+    ASSERT_EQ(::chdir(data.c_str()), 0);
+    testing_support::WriteFile(_folder + "burst.xml", testing_support::ReadFile(data + "particles/burst.xml"));
+    EffectLibrary::LoadEffects(_folder + "burst.xml");
+    std::vector<ParticleSystem> fromXml = Systems("coin_burst");
+    EffectLibrary::Clear();
+    EffectLibrary::LoadEffects("particles/burst.xml");
+    const std::vector<ParticleSystem>& fromBinary = Systems("coin_burst");
+    ASSERT_EQ(fromXml.size(), 2u);
+    ASSERT_EQ(fromBinary.size(), fromXml.size());
+    for (std::size_t i = 0; i < fromXml.size(); ++i) {
+        EXPECT_TRUE(fromBinary[i].HasSameSettings(fromXml[i])) << i;
+        ASSERT_NE(fromBinary[i].GetPicture(), nullptr);
+        EXPECT_GT(fromBinary[i].GetPicture()->width, 1);
+    }
+    EXPECT_FALSE(checks::Logged("ERROR"));
+    ExpectEveryCutStopsCleanly(_folder, testing_support::ReadFile(data + "particles/burst.pbi"), 2);
+}
+
+// The game's particle files read without a report, in the order the start
+// script reads them.
+TEST_F(ParticleFilesTest, TheGamesParticleFilesLoadCleanly)
+{
+    const std::string data = GAME_DATA_FOLDER;
+    ASSERT_EQ(::chdir(data.c_str()), 0);
+    EffectLibrary::LoadParticleSystems("particles/particles.xml");
+    EffectLibrary::LoadParticleSystems("particles/effects.xml");
+    EffectLibrary::LoadEffects("particles/effects.xml");
+    EffectLibrary::LoadEffects("particles/burst.xml");
+    for (const char* effect : {"welcome", "ambient", "bubble_trail", "coin_burst"}) {
+        EXPECT_TRUE(EffectLibrary::HasEffect(effect)) << effect;
+    }
+    EXPECT_TRUE(EffectLibrary::IsEffectFinite("welcome"));
+    EXPECT_FALSE(EffectLibrary::IsEffectFinite("ambient"));
+    EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
+    EXPECT_FALSE(checks::Logged("ERROR"));
+    // A turn of the load screen per picture (4), library system (6) and
+    // system of an effect (8).
+    EXPECT_EQ(_steps, 18);
 }
 
 } // namespace

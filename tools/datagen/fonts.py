@@ -62,6 +62,9 @@ FONTS = [
     # Links under the mouse.
     FontStyle("Gold_16", "DejaVuSans-Bold.ttf", 16, track=0, outline=1,
               top=(255, 240, 150), bottom=(236, 170, 40), edge=(70, 40, 6)),
+    # The money texts that rise where money is won.
+    FontStyle("Orange_21", "DejaVuSans-Bold.ttf", 21, track=1, outline=1,
+              top=(255, 226, 130), bottom=(240, 132, 22), edge=(92, 40, 0)),
 ]
 
 

@@ -29,6 +29,13 @@ CALENDAR = [
     ("19.6", "25.6", "Midsummer Bubbles"),
     ("28.10", "3.11", "Lantern Reef"),
 ]
+# The main screen's particle effects, started by the start script, and its
+# money texts.
+MAIN_EFFECTS = [("Main screen welcome", "welcome", 400, 470), ("Main screen ambient", "ambient", 400, 20),
+                ("Main screen burst", "coin_burst", 400, 420)]
+MAIN_MONEY = "Main screen money"
+PARTICLE_FILES = ["particles/particles.xml", "particles/effects.xml"]
+EFFECT_FILES = ["particles/effects.xml", "particles/burst.xml"]
 
 # The main screen's receiver of delayed messages, and what its buttons and
 # keys tell the script's MainScreenFunc.
@@ -222,11 +229,50 @@ def _main_text():
     ])
 
 
+def _keys(name, values):
+    return E(name, [], [E("key", [("value", v)]) for v in values])
+
+
+def _welcome_text():
+    """The greeting: zooms, turns and slides in, stays, zooms away."""
+    return E("DynamicTextControl", [("pause", "0.5"), ("start", "1"), ("idle", "3"), ("finish", "1")], [
+        E("position", [("x", 400), ("y", 520)]),
+        _keys("showScaleSpline", ["0.2", "1.2", "1"]),
+        _keys("hideScaleSpline", ["1", "1.8"]),
+        _keys("showAngleSpline", ["-30", "0"]),
+        _keys("hideAngleSpline", ["0", "10"]),
+        E("moveIn", [], [E("point", [("x", 0), ("y", -60)]), E("point", [("x", 0), ("y", 0)])]),
+        E("div", [("fontName", "Green_34")], [E("line", text="Welcome!")]),
+    ])
+
+
+def _effect_control(receiver, effect, x, y):
+    return E("EffectShowingControl", [], [
+        E("position", [("x", x), ("y", y)]),
+        E("messageReceiver", [("name", receiver)]),
+        E("effect", [("name", effect)]),
+    ])
+
+
+def _bubble_columns(bubble_id):
+    """Columns of small bubbles rising along both sides of the screen."""
+    description = [("textureId", bubble_id), ("width", "760"), ("height", "600"), ("minPause", "0.6"),
+                   ("maxPause", "1.6"), ("minSpeed", "30"), ("maxSpeed", "55"), ("amplitude", "6"),
+                   ("period", "18"), ("emitters", "9"), ("blendMode", "alpha")]
+    return E("BubblesBackGround", [], [
+        E("position", [("x", 20), ("y", 0)]),
+        E("description", description),
+        E("scale", [], [E("range", [("min", "0.1"), ("max", "0.15")]), E("range", [("min", "0.2"), ("max", "0.3")]),
+                        E("range", [("min", "0.3"), ("max", "0.4")])]),
+    ])
+
+
 def mainscreen(bubble_ids):
     # The first child is on top: the buttons, then the invisible controls,
-    # the bubbles and, at the bottom, the background. The bubbles, the
-    # delayed messages and the statistics come before the definitions: they
-    # take messages by the time the screen reports itself.
+    # the effects, the bubbles and, at the bottom, the background. The
+    # effects, the bubbles, the delayed messages and the statistics come
+    # before the definitions: they take messages by the time the screen
+    # reports itself.
     return _screen(E("FixedChildrenListControl", [], [E("children", [], [
         *[_menu_button(text_id, message, y) for text_id, message, y in MAIN_BUTTONS],
         _main_text(),
@@ -235,7 +281,12 @@ def mainscreen(bubble_ids):
         ])]),
         E("TimerControl"),
         E("TimedMessageControl", [], [E("messageReceiver", [("name", MAIN_LATER)])]),
+        E("MoneyEffectControl", [], [E("messageReceiver", [("name", MAIN_MONEY)])]),
+        _welcome_text(),
+        *[_effect_control(*entry) for entry in MAIN_EFFECTS],
+        E("LayeredAnimation"),
         _bubbles(MAIN_BUBBLES, bubble_ids, 36, 1602, 0, 800, 300, 9),
+        _bubble_columns(bubble_ids[1]),
         E("SimpleTimeCounter", [], [
             E("variable", [("name", "Total time"), ("defaultValue", "0")]),
             E("logMessages", [("onCreate", "Main screen shown"), ("onDestroy", "Main screen left")]),
@@ -281,6 +332,7 @@ function MainScreenFunc(message)
     if message == "%(created)s" then
         -- The bubbles rise once the screen has settled.
         SendMessage("%(later)s", "%(main_bubbles)s, run, 0.5")
+%(start_effects)s        SendMessage("%(money)s", "+100,400,420")
     elseif message == "Play" or message == "Shop" then
         WriteToLog("Main screen: " .. message)
     elseif message == "Exit" or message == "back" then
@@ -301,12 +353,15 @@ SendMessage("%(load_bubbles)s", "run")
 LoadResource("resources.xml")
 -- The texts of the locale in the settings, in the fonts loaded just now.
 LoadText("%(text_table)s")
-
+%(particles)s
 ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)
 Application.StartGame()
 """ % {"text_table": texts.TEXT_TABLE, "created": MAIN_SCREEN_CREATED, "main_bubbles": MAIN_BUBBLES,
-       "load_bubbles": LOAD_BUBBLES, "statistics": STATISTICS, "later": MAIN_LATER}
+       "load_bubbles": LOAD_BUBBLES, "statistics": STATISTICS, "later": MAIN_LATER, "money": MAIN_MONEY,
+       "start_effects": "".join('        SendMessage("%s", "start")\n' % receiver for receiver, _, _, _ in MAIN_EFFECTS),
+       "particles": "".join('LoadParticles("%s")\n' % f for f in PARTICLE_FILES) +
+                    "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES)}
 
 
 def write(output, fonts, samples, tracks, bar_ids, bubble_ids, control_textures):
