@@ -7,7 +7,11 @@
 #include "controls/Changers.h"
 #include "controls/FlarePosition.h"
 #include "controls/RotationSprites.h"
+#include "controls/SoundSystem.h"
 #include "controls/TextRecords.h"
+#include "render/ResourceManager.h"
+
+#include "RecordingAudioDevice.h"
 
 using namespace effects_test;
 
@@ -74,6 +78,31 @@ TEST_F(ChangersTest, ARepeatingFlareWaitsGlintsAndPauses)
     // to 7 s; the update that ends a glint starts the next pause.
     EXPECT_EQ(flaringAfter, (std::vector<int>{12, 13, 14, 15, 24, 25, 26, 27}));
     EXPECT_TRUE(flare.IsDone());
+}
+
+TEST_F(ChangersTest, AFlarePlaysItsSoundOnceAsEachGlintStarts)
+{
+    auto record = std::make_shared<sound_testing::RecordingAudioDevice::Record>();
+    Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
+    sound.Init(std::make_unique<sound_testing::RecordingAudioDevice>(record, 24, Sound::SoundSystemImpl::TRACK_CHANNELS));
+    sound.LoadSample("glint", "glint.wav", 4, Sound::SoundSystemImpl::OWN_VOLUME, 30);
+    FlarePosition flare(1.0f, false, 1.0f, 1.0f, 0.5f);
+    flare.SetSoundName("glint");
+    std::vector<int> playedAt;
+    for (int update = 1; update <= 12; ++update) {
+        int before = record->CountCalls("Play sound/glint.wav");
+        flare.Update(0.25f);
+        if (record->CountCalls("Play sound/glint.wav") > before) {
+            playedAt.push_back(update);
+        }
+    }
+    // The glints start as the countdown goes below the flare life: in the
+    // third update, and again a pause of (just under) 1 s after the first
+    // one ended (in the sixth), in the tenth.
+    EXPECT_EQ(playedAt, (std::vector<int>{3, 10}));
+    EXPECT_FALSE(record->Playing("sound/glint.wav")->loop);
+    EXPECT_FLOAT_EQ(record->Playing("sound/glint.wav")->pan, 0.3f);
+    sound.Shutdown();
 }
 
 TEST_F(ChangersTest, AFlareOnceStopsForGoodAndProgressRisesDuringTheGlint)
@@ -175,6 +204,18 @@ TEST_F(ChangersTest, SpecialMessagesAndResourceChoicesReadTheirSettings)
     choice.ChooseResource();
     EXPECT_EQ(choice.GetResourceToShow(), "Other");
     EXPECT_EQ(choice.GetShownResource(), "");
+}
+
+TEST_F(ChangersTest, PanelTextsMeasureInTheirFont)
+{
+    CreateDevice();
+    LoadBlockFont("Blocks", 15, "0123456789$c");
+    ResourceManager::AddString("MoneyPrefix", "$");
+    ResourceManager::AddString("MoneySuffix", "c");
+    HardPointer<SimpleVariable<int>> money(new SimpleVariable<int>(1500));
+    StretchPanelText text("Blocks", "42", money);
+    EXPECT_EQ(text.GetTextWidth(), 16);
+    EXPECT_EQ(text.GetMoneyTextWidth(), 6 * 8);
 }
 
 } // namespace

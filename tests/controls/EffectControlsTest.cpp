@@ -7,8 +7,11 @@
 #include "controls/EffectLibrary.h"
 #include "controls/EffectObserver.h"
 #include "controls/MessageServer.h"
+#include "controls/SoundSystem.h"
 #include "controls/Sprites.h"
 #include "render/RenderDevice.h"
+
+#include "RecordingAudioDevice.h"
 
 using namespace effects_test;
 
@@ -185,6 +188,29 @@ TEST_F(EffectControlsTest, AnEffectSpritePlaysAtThePositionItsCreatorGives)
     EXPECT_EQ(Core::EffectObserver::Instance().GetCount(), 1u);
     player = nullptr;
     EXPECT_EQ(Core::EffectObserver::Instance().GetCount(), 0u);
+}
+
+TEST_F(EffectControlsTest, StartingAndRestartingPlayTheControlsSound)
+{
+    LoadRedEffect();
+    auto record = std::make_shared<sound_testing::RecordingAudioDevice::Record>();
+    Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
+    sound.Init(std::make_unique<sound_testing::RecordingAudioDevice>(record, 24, Sound::SoundSystemImpl::TRACK_CHANNELS));
+    sound.LoadSample("whoosh", "whoosh.wav", 4, Sound::SoundSystemImpl::OWN_VOLUME, -20);
+    HardPointer<EffectShowingControl> loud(new EffectShowingControl(WeakPointer<Control>(),
+        Element("<EffectShowingControl soundId=\"whoosh\"><messageReceiver name=\"loud\"/>"
+                "<effect name=\"red\"/></EffectShowingControl>")));
+    HardPointer<EffectShowingControl> quiet(new EffectShowingControl(WeakPointer<Control>(),
+        Element("<EffectShowingControl><messageReceiver name=\"quiet\"/><effect name=\"red\"/>"
+                "</EffectShowingControl>")));
+    MessageServer::SendMessage("loud", "start");
+    MessageServer::SendMessage("quiet", "start");
+    MessageServer::SendMessage("loud", "restart");
+    EXPECT_EQ(record->CountCalls("Play sound/whoosh.wav"), 2);
+    EXPECT_EQ(record->CountCalls("Play"), 2);
+    MessageServer::SendMessage("quiet", "blink");
+    EXPECT_TRUE(checks::Logged("blink"));
+    sound.Shutdown();
 }
 
 } // namespace
