@@ -6,12 +6,15 @@
 #include "Utilites/Random.h"
 #include "app/ControllerManager.h"
 #include "app/Cursor.h"
+#include "app/EffectScripting.h"
 #include "app/InputHub.h"
 #include "app/ScriptMap.h"
 #include "app/ShellClasses.h"
 #include "app/SplashesControl.h"
 #include "controls/ControlCoreClasses.h"
 #include "controls/CursorLook.h"
+#include "controls/EffectClasses.h"
+#include "controls/EffectObserver.h"
 #include "controls/MessageServer.h"
 #include "controls/ResourceSections.h"
 #include "controls/ScriptCalls.h"
@@ -66,6 +69,7 @@ void RegisterServices()
     RegisterWidgetClasses();
     RegisterResourceSections();
     RegisterShellClasses();
+    RegisterEffectClasses();
 
     ScriptMap::CreateLuaState();
     ScriptMap::RegisterBindings();
@@ -74,6 +78,7 @@ void RegisterServices()
     calls.callBool = &ScriptMap::CallLuaFunctionBool;
     Core::SetScriptCallHooks(calls);
     PermanentStorage::SetScriptCall(&ScriptMap::CallLuaFunction);
+    RegisterEffectHooks();
     Core::SetLoadScreenHook([] {
         if (Core::appInstance) {
             Core::appInstance->UpdateLoadScreen();
@@ -86,6 +91,7 @@ void UnregisterServices()
 {
     Core::SetLoadScreenHook(nullptr);
     Core::SetCursorLookHook(nullptr);
+    UnregisterEffectHooks();
     Core::SetScriptCallHooks(Core::ScriptCallHooks());
     PermanentStorage::SetScriptCall(nullptr);
     Render::RenderDevice::SetForcePow2Reader(nullptr);
@@ -219,6 +225,7 @@ int Application::RunScriptBehindLoadScreen(const std::string& fileName)
 
 void Application::Run()
 {
+    Core::EffectObserver::Start();
     Core::controllerManager.ActivatePending();
     // The start-up time does not count for the first frame.
     _timer.GetElapsed();
@@ -239,6 +246,7 @@ void Application::Shutdown()
     _isShutDown = true;
     GfxFileInfo::SaveIfDev();
     Core::ReleaseRootContainer();
+    ShutdownEffects();
     ResourceManager::ReleaseAll();
     Core::SetCursorLookHook(nullptr);
     _cursor.reset();

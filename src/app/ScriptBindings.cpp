@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "app/ControlTree.h"
 #include "app/ControllerManager.h"
+#include "app/EffectScripting.h"
 #include "controls/SoundSystem.h"
 #include "controls/TemplateLib.h"
 #include "render/OldTexture.h"
@@ -107,6 +108,7 @@ void ScriptMap::RegisterBindings()
         BindApplication()];
     luabind::globals(L)["Sound"] = &Sound::GetSoundSystem();
     luabind::globals(L)["kernel"] = &Core::controllerManager;
+    BindEffects(L);
     for (const BindingRegistrar& registrar : Registrars()) {
         registrar(L);
     }
