@@ -76,6 +76,8 @@ void RegisterServices()
     Core::ScriptCallHooks calls;
     calls.callWithText = &ScriptMap::CallLuaFunctionArgs;
     calls.callBool = &ScriptMap::CallLuaFunctionBool;
+    calls.call = &ScriptMap::CallLuaFunction;
+    calls.callWithNumber = &ScriptMap::CallLuaFunctionNumberArg;
     Core::SetScriptCallHooks(calls);
     PermanentStorage::SetScriptCall(&ScriptMap::CallLuaFunction);
     RegisterEffectHooks();

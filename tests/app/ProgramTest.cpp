@@ -106,6 +106,25 @@ TEST_F(ProgramTest, RunsTheSplashesAndTheStartScriptAndLeavesNothingBehind)
     EXPECT_NE(storage.find("LevelNumber"), std::string::npos);
 }
 
+TEST_F(ProgramTest, ALayeredAnimationOnTheScreenCallsItsScriptEveryFrame)
+{
+    Write("mults.xml", "<Mults><LayerSet name=\"Mult\"><Layer name=\"back\">"
+                       "<Texture name=\"arrow\" texture=\"textures/cursor_normal.png\"/></Layer></LayerSet></Mults>");
+    Write("mult.lua", "local calls = 0\n"
+                      "function AnimationInit() Mult.back.arrow.x = 10 end\n"
+                      "function AnimationReset() end\n"
+                      "function AnimationDo(dt)\n"
+                      "    calls = calls + 1\n"
+                      "    if calls == 5 then error('the animation ran ' .. calls .. ' frames') end\n"
+                      "end\n");
+    Write("screen.xml", "<ControlContainer><LayeredAnimation/></ControlContainer>");
+    Write("start.lua", "LoadControlTree('screen.xml')\n");
+    EXPECT_EQ(Run({"--frames", "20", "--fixed-step", "0.02"}), 0);
+    EXPECT_TRUE(Logged("the animation ran 5 frames")) << Log();
+    EXPECT_EQ(Count("ERROR"), 1) << Log();
+    EXPECT_EQ(Count("Assertion failed"), 0) << Log();
+}
+
 TEST_F(ProgramTest, CloseInTheSplashPhaseEndsWithoutTheScript)
 {
     Write("start.lua", "error('the start script ran')\n");
