@@ -5,12 +5,16 @@
 
 #include "Utilites/FileUtils.h"
 #include "Utilites/HtmlLog.h"
+#include "controls/EffectLibrary.h"
+#include "controls/ParticleTextures.h"
+#include "render/LoadScreen.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <regex>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -230,6 +234,70 @@ TEST_F(GameDataProgramTest, TheMainScreensButtonAndEscapeReachTheScript)
     EXPECT_TRUE(Logged("Main screen: back")) << Log();
     EXPECT_LT(Log().find("Main screen: Play"), Log().find("Main screen: back"));
     EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
+// The particle files a start script loads, as (loader, file) in its order.
+std::vector<std::pair<std::string, std::string>> ParticleLoads(const std::string& script)
+{
+    std::vector<std::pair<std::string, std::string>> loads;
+    const std::regex call("(LoadParticles|LoadEffects)\\(\"([^\"]+)\"\\)");
+    for (std::sregex_iterator it(script.begin(), script.end(), call), end; it != end; ++it) {
+        loads.emplace_back((*it)[1], (*it)[2]);
+    }
+    return loads;
+}
+
+// The load-screen steps those files take in the folder: one per particle
+// system read and one per particle picture.
+int ParticleLoadSteps(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& loads)
+{
+    int steps = 0;
+    Core::SetLoadScreenHook([&steps] { ++steps; });
+    const std::string oldFolder = utils::GetCurrentDirectoryString();
+    EXPECT_EQ(::chdir(folder.c_str()), 0);
+    for (const auto& [loader, file] : loads) {
+        if (loader == "LoadParticles") {
+            EffectLibrary::LoadParticleSystems(file);
+        } else {
+            EffectLibrary::LoadEffects(file);
+        }
+    }
+    EXPECT_EQ(::chdir(oldFolder.c_str()), 0);
+    EffectLibrary::Clear();
+    ParticleTextures::ReleaseAll();
+    Core::SetLoadScreenHook(nullptr);
+    return steps;
+}
+
+int StoredLoadSteps(const std::string& storageFile)
+{
+    const std::string storage = testing_support::ReadFile(storageFile);
+    std::smatch match;
+    const std::regex entry("name=\"Number of UpdateLoadScreen calls\"[^>]*value=\"([0-9]+)\"");
+    return std::regex_search(storage, match, entry) ? std::stoi(match[1]) : -1;
+}
+
+TEST_F(GameDataProgramTest, TheMainScreensEffectsRunTenSecondsCleanlyAndCountTheirLoads)
+{
+    const std::string script = testing_support::ReadFile(_folder + "start.lua");
+    const auto loads = ParticleLoads(script);
+    ASSERT_GE(loads.size(), 2u) << script;
+    EXPECT_EQ(Run({"--frames", "600", "--fixed-step", "0.0166667", "--seed", "11"}), 0);
+    if (IsStartScriptCut()) {
+        GTEST_SKIP() << "the start script needs functions the script host does not bind yet";
+    }
+    EXPECT_TRUE(Logged("Application shutdown!"));
+    EXPECT_EQ(Count("ERROR"), 0) << Log();
+    EXPECT_EQ(Count("Assertion failed"), 0) << Log();
+    const int withParticles = StoredLoadSteps(_folder + "Storage.xml");
+
+    // The same start without the particle files takes their steps fewer.
+    const int particleSteps = ParticleLoadSteps(_folder, loads);
+    EXPECT_GT(particleSteps, static_cast<int>(loads.size()));
+    Write("start.lua", std::regex_replace(script, std::regex("\\n(LoadParticles|LoadEffects)\\([^\\n]*"), ""));
+    ASSERT_EQ(std::remove((_folder + "Storage.xml").c_str()), 0);
+    EXPECT_EQ(Run({"--frames", "3", "--fixed-step", "0.0166667", "--seed", "11"}), 0);
+    EXPECT_EQ(withParticles, StoredLoadSteps(_folder + "Storage.xml") + particleSteps);
 }
 
 } // namespace
