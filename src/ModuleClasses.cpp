@@ -1,8 +1,10 @@
 #include "app/ModuleClasses.h"
 
+#include "aquarium/AquariumClasses.h"
 #include "gamefield/GameFieldClasses.h"
 
 void RegisterModuleClasses()
 {
     RegisterGameFieldClasses();
+    RegisterAquariumClasses();
 }

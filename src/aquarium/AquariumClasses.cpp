@@ -1,0 +1,15 @@
+#include "aquarium/AquariumClasses.h"
+
+#include "aquarium/CausticControl.h"
+#include "aquarium/CrabControl.h"
+#include "aquarium/ZOrderBackground.h"
+#include "aquarium/ZOrderControl.h"
+#include "controls/ControlFactory.h"
+
+void RegisterAquariumClasses()
+{
+    ControlFactory::RegisterControl("ZOrderControl", ControlFactory::Construct<ZOrderControl>);
+    ControlFactory::RegisterControl("CausticControl", ControlFactory::Construct<CausticControl>);
+    ControlFactory::RegisterControl("CrabControl", ControlFactory::Construct<CrabControl>);
+    RegisterBackgroundSprites();
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "Utilites/ObjectSmartPointer.h"
+#include "Utilites/SFileReader.h"
+#include "Utilites/Vec3.h"
+#include "aquarium/CausticLight.h"
+#include "aquarium/ZOrderBackground.h"
+#include "aquarium/ZOrderComforts.h"
+#include "controls/Control.h"
+#include "controls/MessageReceiver.h"
+#include "controls/MousePosRememberer.h"
+#include "controls/ParticleEffect.h"
+#include "controls/ZOrderClientControl.h"
+#include "storage/PermanentVariable.h"
+#include "storage/PlayerChangeListener.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class Progress;
+
+// One aquarium on screen (the tank screen, the screensaver): the manager of
+// everything that lives in the tank shown. It owns the tank's clients (fish,
+// plants, bottom items: every registered ZOrderClientControl), the scenery
+// layers, the seven comforts, the caustic light and short-lived particle
+// effects; it draws the scene back to front with the clients sorted by
+// depth every frame, and keeps its content in the player's xml variable
+// "<tank> <receiver name>", written at every commit and player change and
+// when the tank is left, read back at construction and every reload.
+//
+// The element "ZOrderControl": "messageReceiver", the swimming volume
+// "minZ", "minY" (at least 20), "maxY", "minX", "maxX", the range
+// "invisibleMinX" .. "invisibleMaxX" outside which fish change depth
+// freely, the optional child "safe" ("minX", "maxX": the bounds while the
+// tank holds at most five fish), the child "caustica" (CausticLight),
+// "useStorage" (default true) and, without storage, "defaultLayout" whose
+// children are the content.
+class ZOrderControl : public Control,
+                      public MousePosRememberer,
+                      public MessageReceiver,
+                      public PlayerChangeListener,
+                      public ZOrderBackground,
+                      public ZOrderComforts,
+                      public SFileReader {
+public:
+    ZOrderControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
+    ~ZOrderControl() override;
+
+    void OnMouseDown(const WeakPointer<MouseDownEvent>& event) override;
+    void OnMouseUp(const WeakPointer<MouseUpEvent>& event) override;
+    void OnMouseMove(const WeakPointer<MouseMoveEvent>& event) override;
+    void Draw() override;
+    void Update(float dt) override;
+
+    virtual bool IsTank();
+    // The swimming area's side bounds: the safe ones while there are
+    // "safe" bounds and at most five fish were made since the last reload.
+    virtual float GetMaxX();
+    virtual float GetMinX();
+    virtual float GetMinZ();
+    // The floor of the swimming area (bottom), or the middle of its height.
+    float GetSwimY(bool bottom) const;
+    float GetMinY() const { return _minY; }
+    float GetMaxY() const { return _maxY; }
+    const std::vector<int>& GetInvisibleRange() const { return _invisibleRange; }
+
+    // A client that has left the tank (a sold fish at the end of its way
+    // out) goes at the end of this frame's client update, after the walk
+    // over the clients; a client asked for twice goes once. Clearing and
+    // reloading the tank drop the requests.
+    void RemoveFish(const WeakPointer<ZOrderClientControl>& fish);
+    // (x, 0, depth) of every water plant, in client order.
+    void RebuildPlantPoints();
+    const std::vector<Vec3>& GetPlantPoints() const { return _plantPoints; }
+
+    const std::vector<HardPointer<ZOrderClientControl>>& GetClients() const { return _clients; }
+    const std::map<std::string, std::vector<HardPointer<ZOrderClientControl>>>& GetFishMap() const
+    {
+        return _fishMap;
+    }
+    int GetFishCount() const { return _fishCount; }
+    const std::string& GetStateVariableName() const { return _stateVariableName; }
+    const CausticLight& GetCaustics() const { return _caustics; }
+    // The particle effects shown over the tank.
+    EffectList& GetEffects() { return _effects._effects; }
+    // The light's two phases: the lit look rising over the dark one, then
+    // the dark layers fading out. Empty while no fade runs.
+    WeakPointer<Progress> GetLightFadeIn() const { return _lightFadeIn; }
+    WeakPointer<Progress> GetDarkFadeOut() const { return _darkFadeOut; }
+
+    // The content: saved into the player's variable (unless "useStorage" is
+    // false), and read back from it.
+    void BeforePlayerChange() override;
+    void AfterPlayerChange() override;
+
+    // "clear", "Save Content", "Load Content", "Load Screensaver Content",
+    // "Change Aquarium", "get pill", "shop get from <variable>" and "shop set
+    // in <variable>"; every other text goes to the base (reported).
+    void AcceptMessage(const std::string& message) override;
+
+private:
+    void ReadSettings(const WeakPointer<XmlElement>& xe);
+    void ReadTuning();
+
+    // Content.
+    HardPointer<XmlElement> MakeState(bool reverse);
+    void Reload(const std::string& tankName, bool dropPlants);
+    void LoadClient(const WeakPointer<XmlElement>& xe, bool dropPlants);
+    void ClearClients();
+    void AcceptShopCommand(const std::string& command);
+
+    // The frame.
+    void UpdateLight(float dt);
+    void UpdateClients(float dt);
+    void RemovePendingFish();
+    void DrawBackground();
+    void SortClients();
+    void DrawClients();
+
+    float _medicTimer;
+    std::map<std::string, std::vector<HardPointer<ZOrderClientControl>>> _fishMap;
+    std::vector<Vec3> _plantPoints;
+    std::vector<int> _invisibleRange;
+    WeakPointer<ZOrderClientControl> _fearPlant;
+    WeakPointer<ZOrderClientControl> _commandedFish;
+    bool _isActiveHiddenForSale;
+    bool _useStorage;
+    float _minZ;
+    float _minX;
+    float _maxX;
+    float _maxY;
+    float _minY;
+    std::vector<HardPointer<ZOrderClientControl>> _clients;
+    std::string _stateVariableName;
+    WeakPointer<XmlElement> _defaultLayout;
+    WeakPointer<ZOrderClientControl> _activeControl;
+    float _actionTimer;
+    float _actionInterval;
+    float _wishTimer;
+    float _wishInterval;
+    HardPointer<PermanentVariableOrDef<Local, bool>> _fishWishVisible;
+    HardPointer<XmlElement> _shopState;
+    CausticLight _caustics;
+    HardPointer<Progress> _lightFadeIn;
+    HardPointer<Progress> _darkFadeOut;
+    HardPointer<PermanentVariableOrDef<Local, int>> _tutorialMessagesVariable;
+    HardPointer<PermanentVariableOrDef<Local, bool>> _inItemBuy;
+    ParticleEffectCollection _effects;
+    int _fishCount;
+    bool _isActiveOverShop;
+    bool _hasSafeBounds;
+    float _safeMinX;
+    float _safeMaxX;
+    float _schoolTimer;
+    // Clients asked to leave, removed after the client walk.
+    std::vector<WeakPointer<ZOrderClientControl>> _fishToRemove;
+    // Content elements this version cannot build, written back as read.
+    std::vector<HardPointer<XmlElement>> _unbuiltContent;
+};
