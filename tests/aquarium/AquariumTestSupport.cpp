@@ -1,0 +1,248 @@
+#include "AquariumTestSupport.h"
+
+#include "Utilites/Int.h"
+#include "aquarium/AquariumClasses.h"
+#include "controls/ControlFactory.h"
+#include "controls/ResourceSections.h"
+#include "controls/SoundSystem.h"
+#include "controls/TemplateLib.h"
+#include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
+#include "storage/PermanentStorage.h"
+#include "xml/XmlElement.h"
+
+#include <algorithm>
+
+namespace aquarium_test {
+
+using effects_test::Picture;
+using image_test_files::Rgba;
+
+namespace {
+
+Rgba Opaque(const texture_test::Rgb& c)
+{
+    return Rgba{static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b), 255};
+}
+
+const char* const TEXTURES = "upload=\"always\" storage=\"disk-preload\" filter=\"point\"";
+
+const char* const BACKGROUND = R"(<background fogColor="#203040">
+  <layer><sprite textureId="#local-string:.tankId. Wall/wall#"/></layer>
+  <layerIfLight>
+    <sprite textureId="lit" x="300" y="300"/>
+    <else><sprite textureId="dark" x="300" y="300"/></else>
+  </layerIfLight>
+</background>)";
+
+const char* const COMFORTS = R"(<comforts>
+  <sunlightComfort variable=".tankId. Sunlight"><sounds buy="buy" work="sun_work"/></sunlightComfort>
+  <feederComfort variable=".tankId. Feed">
+    <sounds buy="buy"/><messageReceiver name="Feeder"/><fishPos x="120" y="340"/>
+  </feederComfort>
+  <thermoregulatorComfort variable=".tankId. Thermoregulator"><sounds buy="buy"/></thermoregulatorComfort>
+  <compressor1Comfort variable=".tankId. Compressor1">
+    <sounds buy="buy" work="air"/><lightVariable name=".tankId. Sunlight"/>
+  </compressor1Comfort>
+  <compressor2Comfort variable=".tankId. Compressor2">
+    <sounds buy="buy" work="air"/><lightVariable name=".tankId. Sunlight"/>
+  </compressor2Comfort>
+  <aquaFilterComfort variable=".tankId. AquaFilter">
+    <sounds buy="buy"/><lightVariable name=".tankId. Sunlight"/>
+  </aquaFilterComfort>
+  <medicComfort variable=".tankId. Medic">
+    <sounds buy="buy"/><messageReceiver name="Medic"/><fishPos x="650" y="90"/>
+  </medicComfort>
+</comforts>)";
+
+} // namespace
+
+std::vector<TestTankControl*>& TestTankControl::Live()
+{
+    static std::vector<TestTankControl*> live;
+    return live;
+}
+
+TestTankControl::TestTankControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
+    : ZOrderClientControl(parent, xe)
+    , _updates(0)
+    , _element(new XmlElement(xe))
+    , _id(xe->GetAttributeValue("id"))
+    , _templateName(xe->GetStringAttributeOr("template", "GuppyControlTemplate"))
+    , _depth(xe->GetFloatAttribute("depth"))
+    , _size(xe->GetIntAttributeOr("size", 40))
+    , _colour(xe->GetColorAttribute("colour"))
+    , _leave(xe->GetBoolAttributeOr("leave", false))
+{
+    _element->VisitAll();
+    Live().push_back(this);
+}
+
+TestTankControl::~TestTankControl() { Live().erase(std::find(Live().begin(), Live().end(), this)); }
+
+void TestTankControl::Draw()
+{
+    UsingPointer<Render::Texture> white = ResourceManager::GetTexture("white");
+    Point at = GetScreenPos();
+    Render::device.PushColor(_colour);
+    white->DrawRect(Rect(at.x, at.y, _size, _size), 0.0f, 1.0f, 0.0f, 1.0f);
+    Render::device.PopColor();
+}
+
+void TestTankControl::Update(float)
+{
+    ++_updates;
+    if (_leave) {
+        GetParent().DynamicCast<ZOrderControl>()->RemoveFish(WeakPointer<ZOrderClientControl>(this));
+    }
+}
+
+HardPointer<XmlElement> TestTankControl::SaveState() { return HardPointer<XmlElement>(new XmlElement(_element)); }
+
+bool TestTankControl::HandleCommand(const std::string& command)
+{
+    _commands.push_back(command);
+    return true;
+}
+
+std::string ClientXml(const std::string& id, float depth, int x, int y, const std::string& colour, int size,
+    const std::string& templateName)
+{
+    return "<TestTankControl id=\"" + id + "\" depth=\"" + std::to_string(depth) + "\" colour=\"" + colour +
+           "\" size=\"" + Int::ToString(size) + "\" template=\"" + templateName + "\"><position x=\"" +
+           Int::ToString(x) + "\" y=\"" + Int::ToString(y) + "\"/></TestTankControl>";
+}
+
+void AquariumTest::SetUp()
+{
+    EffectsTest::SetUp();
+    CreateDevice();
+    RegisterResourceSections();
+    RegisterAquariumClasses();
+    ControlFactory::RegisterControl("TestTankControl", ControlFactory::Construct<TestTankControl>);
+    _sound = std::make_shared<sound_testing::RecordingAudioDevice::Record>();
+    Sound::GetSoundSystem().Init(std::make_unique<sound_testing::RecordingAudioDevice>(_sound, 24, 4));
+    for (const char* sample : {"buy", "sun_work", "air"}) {
+        Sound::GetSoundSystem().LoadSample(sample, std::string(sample) + ".wav", 2);
+    }
+    WriteFile("all_fishes.s", "eat\n");
+    WriteTankPictures();
+    LoadTankResources();
+    RegisterTankTemplates();
+    PermanentStorage::SetLocalString("Current Tank", "1");
+    PermanentStorage::SetLocalString("1 Tank Type", "1");
+    testing_support::ClearLog();
+}
+
+void AquariumTest::TearDown()
+{
+    Sound::GetSoundSystem().Shutdown();
+    _documents.clear();
+    for (const char* section : {"Animations", "Sounds", "Music"}) {
+        ResourceManager::SetSectionReader(section, nullptr);
+    }
+    EffectsTest::TearDown();
+}
+
+void AquariumTest::WriteTankPictures()
+{
+    Picture wall = effects_test::FlatPicture(800, 600, Opaque(WALL));
+    for (int y = 0; y < SAND_TOP; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            wall.At(x, 599 - y) = Opaque(SAND);
+        }
+    }
+    WritePicture("wall.png", wall);
+    WritePicture("lit.png", effects_test::FlatPicture(100, 100, Opaque(LIT)));
+    WritePicture("dark.png", effects_test::FlatPicture(100, 100, Opaque(DARK)));
+    WritePicture("white.png", effects_test::FlatPicture(8, 8, Rgba{255, 255, 255, 255}));
+    for (int i = 0; i < 4; ++i) {
+        std::uint8_t grey = static_cast<std::uint8_t>(60 + 40 * i);
+        WritePicture("caustic" + Int::ToString(i) + ".png", effects_test::FlatPicture(16, 16, Rgba{grey, grey, grey, 255}));
+    }
+}
+
+void AquariumTest::LoadTankResources()
+{
+    std::string text = std::string("<Resources><Textures ") + TEXTURES + ">";
+    for (const char* id : {"wall", "lit", "dark", "white"}) {
+        text += std::string("<texture id=\"") + id + "\" path=\"" + id + ".png\"/>";
+    }
+    text += "</Textures><Animations><TextureSetAnimation id=\"caustic\" start=\"0\" step=\"1\" count=\"4\">"
+            "<texture path=\"caustic[frameId].png\" address=\"wrap\" " +
+            std::string(TEXTURES) + "/></TextureSetAnimation></Animations></Resources>";
+    ResourceManager::LoadResources(Element(text));
+}
+
+void AquariumTest::RegisterTankTemplates()
+{
+    TemplateLib::RegisterTemplate("1 Background", Element(BACKGROUND));
+    TemplateLib::RegisterTemplate("1 Comforts", Element(COMFORTS));
+}
+
+std::string AquariumTest::TankXml(const std::string& attributes, const std::string& children)
+{
+    return "<ZOrderControl minZ=\"0.1\" minY=\"20\" maxY=\"400\" minX=\"10\" maxX=\"790\" invisibleMinX=\"100\" "
+           "invisibleMaxX=\"700\" " +
+           attributes +
+           "><messageReceiver name=\"Aquarium bottom\"/>"
+           "<caustica><animation animationId=\"caustic\"/>"
+           "<causticBottom widthBottom=\"1000\" height=\"150\" light=\"200\"/>"
+           "<causticTop offset=\"100\" widthTop=\"600\" widthBottom=\"400\" height=\"300\" light=\"120\"/>"
+           "</caustica>" +
+           children + "</ZOrderControl>";
+}
+
+HardPointer<ZOrderControl> AquariumTest::MakeTank(const std::string& xml)
+{
+    HardPointer<XmlDocumentRead> document = Parse(xml);
+    _documents.push_back(document);
+    return HardPointer<ZOrderControl>(new ZOrderControl(WeakPointer<Control>(), document->GetRoot()));
+}
+
+void AquariumTest::StoreContent(const std::string& children)
+{
+    PermanentStorage::SetLocalXml("1 Aquarium bottom", Element("<ZOrderControlState>" + children + "</ZOrderControlState>"));
+}
+
+std::vector<std::string> AquariumTest::StoredContent(const std::string& name)
+{
+    std::vector<std::string> children;
+    if (!PermanentStorage::IsLocalNameDefined(name)) {
+        children.push_back("(none)");
+        return children;
+    }
+    WeakPointer<XmlElement> root = PermanentStorage::GetLocalXml(name);
+    for (WeakPointer<XmlElement> child = root->FindFirstChildElement(); child != NULL;
+         child = child->FindNextElement()) {
+        std::string id = child->GetStringAttributeOr("id", "");
+        children.push_back(child->PeekName() + (id.empty() ? "" : ":" + id));
+    }
+    return children;
+}
+
+void AquariumTest::DrawFrame(ZOrderControl& tank)
+{
+    BeginFrame();
+    tank.Draw();
+    EndFrame();
+}
+
+void AquariumTest::RunFrames(ZOrderControl& tank, int count, float dt)
+{
+    for (int i = 0; i < count; ++i) {
+        tank.Update(dt);
+        DrawFrame(tank);
+    }
+}
+
+std::vector<std::string> AquariumTest::ClientIds(const ZOrderControl& tank)
+{
+    std::vector<std::string> ids;
+    for (const HardPointer<ZOrderClientControl>& client : tank.GetClients()) {
+        ids.push_back(client.DynamicCast<TestTankControl>()->GetId());
+    }
+    return ids;
+}
+
+} // namespace aquarium_test
