@@ -30,8 +30,8 @@ const char* const TEXTURES = "upload=\"always\" storage=\"disk-preload\" filter=
 const char* const BACKGROUND = R"(<background fogColor="#203040">
   <layer><sprite textureId="#local-string:.tankId. Wall/wall#"/></layer>
   <layerIfLight>
-    <sprite textureId="lit" x="300" y="300"/>
-    <else><sprite textureId="dark" x="300" y="300"/></else>
+    <sprite textureId="lit" x="300" y="180"/>
+    <else><sprite textureId="dark" x="300" y="180"/></else>
   </layerIfLight>
 </background>)";
 

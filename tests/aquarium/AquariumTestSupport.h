@@ -104,6 +104,6 @@ const texture_test::Rgb DARK{20, 30, 90};
 // Where the wall, the sand band and the light-dependent patch lie.
 const int SAND_TOP = 60;
 const int PATCH_X = 300;
-const int PATCH_Y = 300;
+const int PATCH_Y = 180;
 
 } // namespace aquarium_test
