@@ -168,6 +168,7 @@ void AquariumTest::LoadTankResources()
     for (const char* id : {"wall", "lit", "dark", "white"}) {
         text += std::string("<texture id=\"") + id + "\" path=\"" + id + ".png\"/>";
     }
+    text += "<texture id=\"bubble\" path=\"white.png\"/>";
     text += "</Textures><Animations><TextureSetAnimation id=\"caustic\" start=\"0\" step=\"1\" count=\"4\">"
             "<texture path=\"caustic[frameId].png\" address=\"wrap\" " +
             std::string(TEXTURES) + "/></TextureSetAnimation></Animations></Resources>";
