@@ -27,7 +27,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 try:
-    from datagen import cursors, fonts, particles, pictures, screens, sounds, texts, widgets  # noqa: E402
+    from datagen import cursors, fonts, particles, pictures, screens, sounds, tank, texts, widgets  # noqa: E402
     from datagen.output import Output  # noqa: E402
 except ImportError as error:
     sys.exit("%s: run tools/setup.sh --data first (Pillow for /usr/bin/python3)" % error)
@@ -46,6 +46,7 @@ def main():
     screens.write(output, font_entries, samples, tracks, bar_ids, bubble_ids, control_textures)
     texts.write(output)
     particles.write(output)
+    tank.write(output)
     print("%d files written under %s" % (len(output.written), output.root))
 
 

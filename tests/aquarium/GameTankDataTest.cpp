@@ -1,0 +1,83 @@
+#include "AquariumTestSupport.h"
+
+#include "Utilites/FileUtils.h"
+#include "controls/ControlContainer.h"
+#include "controls/EffectLibrary.h"
+#include "controls/TemplateLib.h"
+#include "render/ResourceManager.h"
+#include "storage/PermanentStorage.h"
+
+#include <unistd.h>
+
+namespace aquarium_test {
+namespace {
+
+// The game's own tank screen, read from the game's data folder (linked into
+// the test's folder) as the start script loads it, for a new player.
+class GameTankDataTest : public AquariumTest {
+protected:
+    void SetUp() override
+    {
+        AquariumTest::SetUp();
+        for (const char* entry : {"textures", "ui", "particles", "tank_resources.xml"}) {
+            const std::string target = std::string(GAME_DATA_FOLDER) + entry;
+            ::unlink((_folder + entry).c_str());
+            ASSERT_EQ(::symlink(target.c_str(), (_folder + entry).c_str()), 0) << entry;
+        }
+        WriteFile("all_fishes.s", testing_support::ReadFile(std::string(GAME_DATA_FOLDER) + "all_fishes.s"));
+        TemplateLib::UnregisterAll();
+        ResourceManager::LoadResourceFile("tank_resources.xml");
+        TemplateLib::LoadTemplate("ui/tank_templates.xml");
+        EffectLibrary::LoadParticleSystems("particles/particles.xml");
+        EffectLibrary::LoadEffects("particles/effects.xml");
+        for (const char* tank : {"1 Tank Type", "2 Tank Type", "3 Tank Type", "Screensaver Tank"}) {
+            PermanentStorage::SetLocalString(tank, "1");
+        }
+        testing_support::ClearLog();
+    }
+
+    HardPointer<ControlContainer> LoadScreen()
+    {
+        return LoadTree(testing_support::ReadFile(std::string(GAME_DATA_FOLDER) + "ui/tank.xml"));
+    }
+
+    void RunScreen(ControlContainer& screen, int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            screen.Update(0.05f);
+            BeginFrame();
+            screen.Draw();
+            EndFrame();
+        }
+    }
+};
+
+// Colours of the game's pictures (tools/datagen/tank.py).
+const Rgb GAME_WALL{46, 92, 104};
+const Rgb GAME_SAND{196, 170, 118};
+const Rgb GAME_LIT{118, 196, 190};
+const Rgb GAME_DARK{18, 36, 70};
+
+TEST_F(GameTankDataTest, TankScreenShowsWallSandAndLight)
+{
+    HardPointer<ControlContainer> screen = LoadScreen();
+    RunScreen(*screen, 2);
+    EXPECT_EQ(ReadPixelAt(20, 250), GAME_WALL);
+    EXPECT_EQ(ReadPixelAt(20, 450), GAME_DARK);
+    Rgb sand = ReadPixelAt(400, 20);
+    EXPECT_GE(sand.r, GAME_SAND.r);
+    EXPECT_GT(sand.r + sand.g + sand.b, GAME_SAND.r + GAME_SAND.g + GAME_SAND.b) << "the floor glow";
+    EXPECT_TRUE(PermanentStorage::IsLocalNameDefined("1 Aquarium bottom"));
+
+    PermanentStorage::SetLocalInt("1 Sunlight", 1);
+    RunScreen(*screen, 40);
+    EXPECT_EQ(ReadPixelAt(20, 450), GAME_LIT);
+    EXPECT_EQ(_sound->CountCalls("Play sound/comfort_buy.wav"), 1);
+    ASSERT_NE(_sound->Playing("sound/sunlight_work.wav"), nullptr);
+    EXPECT_TRUE(_sound->Playing("sound/sunlight_work.wav")->loop);
+    screen = nullptr;
+    EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
+} // namespace
+} // namespace aquarium_test

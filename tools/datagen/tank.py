@@ -1,0 +1,210 @@
+"""The aquarium's tank screen and its data: data/ui/tank.xml, the tank
+templates (data/ui/tank_templates.xml), the tank's resources
+(data/tank_resources.xml), its pictures in data/textures/tank/, the comfort
+sounds and the tank's action script data/all_fishes.s.
+
+Known values a test can check (logical units, origin at the bottom left):
+- tank_wall.png, 800 x 600: the wall WALL_COLOUR above the sand and the
+  sand SAND_COLOUR below the sand line (at least SAND_TOP_MIN high
+  everywhere); both flat, so that a read-back point shows them exactly.
+- tank_light_lit.png and tank_light_dark.png, 800 x 300, drawn at y 300:
+  flat LIT_COLOUR and DARK_COLOUR, the light-dependent upper water.
+- caustic0..3.png: 128 x 128 tileable frames of a flowing grey light
+  pattern on black (drawn additively), a loop of four.
+"""
+import io
+import math
+import struct
+import wave
+
+from PIL import Image
+
+from .screens import E, _document
+
+TANK_RECEIVER = "Aquarium bottom"
+TANK_SCREEN = "ui/tank.xml"
+TEMPLATES_FILE = "ui/tank_templates.xml"
+RESOURCES_FILE = "tank_resources.xml"
+
+WALL_COLOUR = (46, 92, 104)
+SAND_COLOUR = (196, 170, 118)
+LIT_COLOUR = (118, 196, 190)
+DARK_COLOUR = (18, 36, 70)
+# The sand line rises and falls between these heights across the tank.
+SAND_TOP_MIN = 150
+SAND_TOP_MAX = 200
+LIGHT_BAND_Y = 300
+CAUSTIC_SIZE = 128
+CAUSTIC_FRAMES = 4
+RATE = 22050
+
+
+def _sand_top(x):
+    """The sand line's height at column x: two slow waves."""
+    wave_a = math.sin(x / 800 * 2 * math.pi * 1.5 + 0.4)
+    wave_b = math.sin(x / 800 * 2 * math.pi * 3.5 + 1.9)
+    mix = (wave_a * 0.7 + wave_b * 0.3 + 1) / 2
+    return SAND_TOP_MIN + mix * (SAND_TOP_MAX - SAND_TOP_MIN)
+
+
+def wall():
+    image = Image.new("RGB", (800, 600), WALL_COLOUR)
+    pixels = image.load()
+    for x in range(800):
+        top = int(_sand_top(x))
+        for y in range(top):
+            pixels[x, 599 - y] = SAND_COLOUR
+    return image
+
+
+def caustic(frame):
+    """Bright threads where three waves of whole periods over the tile cross
+    in phase; the phases turn once round over the four frames."""
+    image = Image.new("RGB", (CAUSTIC_SIZE, CAUSTIC_SIZE))
+    pixels = image.load()
+    turn = 2 * math.pi * frame / CAUSTIC_FRAMES
+    waves = [(1, 2, 0.0), (3, -1, 2.1), (-2, 3, 4.2)]
+    for y in range(CAUSTIC_SIZE):
+        for x in range(CAUSTIC_SIZE):
+            u = x / CAUSTIC_SIZE * 2 * math.pi
+            v = y / CAUSTIC_SIZE * 2 * math.pi
+            total = sum(math.cos(a * u + b * v + p + turn * (1 if n % 2 else -1))
+                        for n, (a, b, p) in enumerate(waves))
+            brightness = max(0.0, (total + 1.0) / 4.0) ** 3
+            level = int(round(min(1.0, brightness) * 235))
+            pixels[x, y] = (level, level, level)
+    return image
+
+
+def _wav(samples):
+    data = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, s)) * 32767))) for s in samples)
+    buffer = io.BytesIO()
+    with wave.open(buffer, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(data)
+    return buffer.getvalue()
+
+
+def buy_sound():
+    """Two rising bell tones: something new arrived in the tank."""
+    samples = []
+    for i in range(int(RATE * 0.5)):
+        t = i / RATE
+        tone = 660 if t < 0.18 else 990
+        start = 0 if t < 0.18 else 0.18
+        envelope = math.exp(-(t - start) / 0.09) * min(1.0, (t - start) / 0.004)
+        samples.append(0.35 * envelope * math.sin(2 * math.pi * tone * t))
+    return _wav(samples)
+
+
+def work_sound():
+    """A soft hum of whole cycles over 2 s, so that it loops without a seam."""
+    samples = []
+    for i in range(RATE * 2):
+        t = i / RATE
+        hum = math.sin(2 * math.pi * 110 * t) * 0.5 + math.sin(2 * math.pi * 165 * t) * 0.2
+        swell = 0.8 + 0.2 * math.sin(2 * math.pi * 0.5 * t)
+        samples.append(0.12 * hum * swell)
+    return _wav(samples)
+
+
+def _caustica():
+    return E("caustica", [], [
+        E("animation", [("animationId", "caustic")]),
+        E("causticBottom", [("widthBottom", 1100), ("height", 170), ("light", 150)]),
+        E("causticTop", [("offset", 60), ("widthTop", 680), ("widthBottom", 520), ("height", 330), ("light", 70)]),
+    ])
+
+
+def tank_screen(back_button=None):
+    """The tank screen: an optional button back to the main screen on top,
+    then the tank manager."""
+    children = [back_button] if back_button is not None else []
+    children += [
+        E("StatisticControl", [], [E("messageReceiver", [("name", "Statistics")])]),
+        E("ZOrderControl", [("minZ", "0.15"), ("minY", 40), ("maxY", 420), ("minX", 30), ("maxX", 770),
+                            ("invisibleMinX", 60), ("invisibleMaxX", 740)], [
+            E("messageReceiver", [("name", TANK_RECEIVER)]),
+            E("safe", [("minX", 150), ("maxX", 650)]),
+            _caustica(),
+        ]),
+    ]
+    return _document(E("ControlContainer", [], [E("FixedChildrenListControl", [], [E("children", [], children)])]))
+
+
+def _comfort(name, level, work=None, receiver=None, fish_point=None, light=False):
+    sounds = [("buy", "comfort_buy")] + ([("work", work)] if work else [])
+    children = [E("sounds", sounds)]
+    if receiver:
+        children.append(E("messageReceiver", [("name", receiver)]))
+    if fish_point:
+        children.append(E("fishPos", [("x", fish_point[0]), ("y", fish_point[1])]))
+    if light:
+        children.append(E("lightVariable", [("name", ".tankId. Sunlight")]))
+    return E(name, [("variable", ".tankId. " + level)], children)
+
+
+def templates():
+    background = E("background", [("fogColor", "#2a5a6e")], [
+        E("layer", [], [E("sprite", [("textureId", "#local-string:.tankId. Wall/tank_wall#")])]),
+        E("layerIfLight", [], [
+            E("sprite", [("textureId", "tank_light_lit"), ("y", LIGHT_BAND_Y)]),
+            E("else", [], [E("sprite", [("textureId", "tank_light_dark"), ("y", LIGHT_BAND_Y)])]),
+        ]),
+        E("layer", [], [E("EffectPlayer", [("timeScale", "1"), ("effect", "bubble_trail"), ("x", 700),
+                                           ("y", 120)])]),
+    ])
+    comforts = E("comforts", [], [
+        _comfort("sunlightComfort", "Sunlight", work="sunlight_work"),
+        _comfort("feederComfort", "Feed", receiver="Feeder 1", fish_point=(160, 380)),
+        _comfort("thermoregulatorComfort", "Thermoregulator"),
+        _comfort("compressor1Comfort", "Compressor1", light=True),
+        _comfort("compressor2Comfort", "Compressor2", light=True),
+        _comfort("aquaFilterComfort", "AquaFilter", light=True),
+        _comfort("medicComfort", "Medic", receiver="Medic 1", fish_point=(640, 120)),
+    ])
+    return _document(E("Templates", [], [
+        E("Template", [("templateName", "1 Background")], [background]),
+        E("Template", [("templateName", "1 Comforts")], [comforts]),
+    ]))
+
+
+def resources():
+    textures = [("tank_wall", "textures/tank/tank_wall.png"),
+                ("tank_light_lit", "textures/tank/tank_light_lit.png"),
+                ("tank_light_dark", "textures/tank/tank_light_dark.png")]
+    return _document(E("Resources", [], [
+        E("Textures", [("upload", "always"), ("storage", "disk-preload")],
+          [E("texture", [("id", i), ("path", p)]) for i, p in textures]),
+        E("Animations", [], [
+            E("TextureSetAnimation", [("id", "caustic"), ("start", 0), ("step", 1), ("count", CAUSTIC_FRAMES)], [
+                E("texture", [("path", "textures/tank/caustic[frameId].png"), ("address", "wrap"),
+                              ("upload", "always"), ("storage", "disk-preload")]),
+            ]),
+        ]),
+        E("Sounds", [], [
+            E("sample", [("id", "comfort_buy"), ("path", "comfort_buy.wav"), ("mix", 1)]),
+            E("sample", [("id", "sunlight_work"), ("path", "sunlight_work.wav"), ("mix", 1)]),
+        ]),
+    ]))
+
+
+def action_script():
+    return ("-- What the fish of a tank do now and then, one word a line, read in a cycle.\n"
+            "eat\nhidingGame\neffect\nmedic\ngoGame\neat\n")
+
+
+def write(output):
+    output.write_png("data/textures/tank/tank_wall.png", wall())
+    output.write_png("data/textures/tank/tank_light_lit.png", Image.new("RGB", (800, 300), LIT_COLOUR))
+    output.write_png("data/textures/tank/tank_light_dark.png", Image.new("RGB", (800, 300), DARK_COLOUR))
+    for frame in range(CAUSTIC_FRAMES):
+        output.write_png("data/textures/tank/caustic%d.png" % frame, caustic(frame))
+    output.write_bytes("data/sound/comfort_buy.wav", buy_sound())
+    output.write_bytes("data/sound/sunlight_work.wav", work_sound())
+    output.write_text("data/" + TANK_SCREEN, tank_screen())
+    output.write_text("data/" + TEMPLATES_FILE, templates())
+    output.write_text("data/" + RESOURCES_FILE, resources())
+    output.write_text("data/all_fishes.s", action_script())
