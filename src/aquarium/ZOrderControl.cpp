@@ -50,6 +50,7 @@ ZOrderControl::ZOrderControl(const WeakPointer<Control>& parent, const WeakPoint
     , _safeMinX(0.0f)
     , _safeMaxX(0.0f)
     , _schoolTimer(FIRST_SCHOOL_TIME)
+    , _centreX(0.0f)
 {
     _useStorage = xe->GetBoolAttributeOr("useStorage", true);
     if (!_useStorage) {

@@ -62,6 +62,8 @@ public:
     // The floor of the swimming area (bottom), or the middle of its height.
     float GetSwimY(bool bottom) const;
     float GetMinY() const { return _minY; }
+    // The middle of the swimming area's width, as of the last update.
+    float GetCentreX() const { return _centreX; }
     float GetMaxY() const { return _maxY; }
     const std::vector<int>& GetInvisibleRange() const { return _invisibleRange; }
 
@@ -153,6 +155,7 @@ private:
     float _safeMinX;
     float _safeMaxX;
     float _schoolTimer;
+    float _centreX;
     // Clients asked to leave, removed after the client walk.
     std::vector<WeakPointer<ZOrderClientControl>> _fishToRemove;
     // Content elements this version cannot build, written back as read.

@@ -36,6 +36,9 @@ void ZOrderControl::Update(float dt)
     UpdateBackground(dt);
     UpdateClients(dt);
     RemovePendingFish();
+    // Where the clients are now: the wishes and the action script look for
+    // the fish nearest to it.
+    _centreX = (GetMinX() + GetMaxX()) * 0.5f;
 }
 
 // The light follows the sunlight comfort: on with a fade, off at once.
