@@ -26,9 +26,34 @@ function MainScreenFunc(message)
         SendMessage("Main screen money", "+100,400,420")
     elseif message == "Play" or message == "Shop" then
         WriteToLog("Main screen: " .. message)
+    elseif message == "Tank" then
+        ShowTank()
     elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()
+    end
+end
+
+-- A new player's tanks: three of the first type; the first is shown, by the
+-- game and by the screensaver. Kept when the player has them already.
+function CreateNewPlayer()
+    PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
+    for tank = 1, 3 do
+        PermanentStorage.GetLocalStringOrDef(tank .. " Tank Type", "1")
+    end
+    PermanentStorage.GetLocalStringOrDef("Screensaver Tank", "1")
+end
+
+-- Shows the tank screen of the current tank.
+function ShowTank()
+    CreateNewPlayer()
+    ShowScreen("ui/tank.xml")
+end
+
+-- Messages of the tank screen: its back button and Escape.
+function TankScreenFunc(message)
+    if message == "back" then
+        ShowScreen("ui/mainscreen.xml")
     end
 end
 
@@ -48,6 +73,8 @@ LoadParticles("particles/particles.xml")
 LoadParticles("particles/effects.xml")
 LoadEffects("particles/effects.xml")
 LoadEffects("particles/burst.xml")
+LoadResource("tank_resources.xml")
+LoadTemplate("ui/tank_templates.xml")
 
 ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)

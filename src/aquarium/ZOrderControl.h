@@ -13,6 +13,7 @@
 #include "controls/ZOrderClientControl.h"
 #include "storage/PermanentVariable.h"
 #include "storage/PlayerChangeListener.h"
+#include "widgets/DelayedMessageList.h"
 
 #include <map>
 #include <string>
@@ -127,6 +128,10 @@ private:
     WeakPointer<ZOrderClientControl> _fearPlant;
     WeakPointer<ZOrderClientControl> _commandedFish;
     bool _isActiveHiddenForSale;
+    // Delayed messages that bring the shop panel back.
+    DelayedMessageList _shopReminders;
+    // The delayed "Commit" of a log request.
+    DelayedMessageList _logMessages;
     bool _useStorage;
     float _minZ;
     float _minX;
@@ -147,6 +152,8 @@ private:
     HardPointer<Progress> _lightFadeIn;
     HardPointer<Progress> _darkFadeOut;
     HardPointer<PermanentVariableOrDef<Local, int>> _tutorialMessagesVariable;
+    // Delayed mouse-help and sell-hint messages.
+    DelayedMessageList _helpMessages;
     HardPointer<PermanentVariableOrDef<Local, bool>> _inItemBuy;
     ParticleEffectCollection _effects;
     int _fishCount;

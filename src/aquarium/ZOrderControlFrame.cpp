@@ -30,10 +30,13 @@ void DrawComfort(const WeakPointer<T>& comfort)
 void ZOrderControl::Update(float dt)
 {
     _medicTimer -= dt;
+    _helpMessages.Update(dt);
+    _logMessages.Update(dt);
     _caustics.Update(dt);
     UpdateComforts(dt);
     UpdateLight(dt);
     UpdateBackground(dt);
+    _shopReminders.Update(dt);
     UpdateClients(dt);
     RemovePendingFish();
     // Where the clients are now: the wishes and the action script look for

@@ -301,3 +301,28 @@ TEST_F(GameDataProgramTest, TheMainScreensEffectsRunTenSecondsCleanlyAndCountThe
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GameDataProgramTest, TheTankButtonShowsTheTankAndBackLeadsToTheMainScreen)
+{
+    // In window coordinates (y down): a click on the Tank button's middle,
+    // (400, 408) on the logical screen; later one on the tank screen's Back
+    // button, (130, 552); then Escape on the main screen, which ends the
+    // program.
+    Write("events.txt", "100 move 400 192\n101 left-down\n102 left-up\n"
+                        "160 move 130 48\n161 left-down\n162 left-up\n"
+                        "200 key-down Escape\n201 key-up Escape\n");
+    EXPECT_EQ(Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames", "400"}), 0);
+    if (IsStartScriptCut()) {
+        GTEST_SKIP() << "the start script needs functions the script host does not bind yet";
+    }
+    const std::string storage = testing_support::ReadFile(_folder + "Storage.xml");
+    EXPECT_NE(storage.find("<Variable name=\"1 Aquarium bottom\" type=\"xml\""), std::string::npos) << storage;
+    EXPECT_NE(storage.find("<Variable name=\"Current Tank\" type=\"string\" value=\"1\"/>"), std::string::npos);
+    EXPECT_TRUE(Logged("Main screen: back")) << Log();
+    EXPECT_FALSE(Logged("ERROR")) << Log();
+    EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "controls/TemplateLib.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
+#include "widgets/WidgetClasses.h"
 
 #include <unistd.h>
 
@@ -19,13 +20,16 @@ protected:
     void SetUp() override
     {
         AquariumTest::SetUp();
-        for (const char* entry : {"textures", "ui", "particles", "tank_resources.xml"}) {
+        RegisterWidgetClasses();
+        for (const char* entry : {"textures", "ui", "particles", "fonts", "sound", "resources.xml",
+                 "tank_resources.xml"}) {
             const std::string target = std::string(GAME_DATA_FOLDER) + entry;
             ::unlink((_folder + entry).c_str());
             ASSERT_EQ(::symlink(target.c_str(), (_folder + entry).c_str()), 0) << entry;
         }
         WriteFile("all_fishes.s", testing_support::ReadFile(std::string(GAME_DATA_FOLDER) + "all_fishes.s"));
         TemplateLib::UnregisterAll();
+        ResourceManager::LoadResourceFile("resources.xml");
         ResourceManager::LoadResourceFile("tank_resources.xml");
         TemplateLib::LoadTemplate("ui/tank_templates.xml");
         EffectLibrary::LoadParticleSystems("particles/particles.xml");
@@ -63,6 +67,7 @@ TEST_F(GameTankDataTest, TankScreenShowsWallSandAndLight)
     HardPointer<ControlContainer> screen = LoadScreen();
     RunScreen(*screen, 2);
     EXPECT_EQ(ReadPixelAt(20, 250), GAME_WALL);
+    EXPECT_FALSE(ReadPixelAt(130, 552) == GAME_DARK) << "the back button";
     EXPECT_EQ(ReadPixelAt(20, 450), GAME_DARK);
     Rgb sand = ReadPixelAt(400, 20);
     EXPECT_GE(sand.r, GAME_SAND.r);

@@ -5,7 +5,7 @@ XML files are UTF-8 with tab indentation, as the program writes its own.
 """
 import random
 
-from . import texts
+from . import tank, texts
 
 TITLE = "Brimora Vantic Splash"
 ACTIVE_PLAYER = "Player"
@@ -41,7 +41,7 @@ EFFECT_FILES = ["particles/effects.xml", "particles/burst.xml"]
 # keys tell the script's MainScreenFunc.
 MAIN_LATER = "Main screen later"
 MAIN_SCREEN_RECEIVER = "lua:MainScreenFunc"
-MAIN_BUTTONS = [("MenuPlay", "Play", 300), ("MenuExit", "Exit", 220)]  # caption's text id, message, y
+MAIN_BUTTONS = [("MenuTank", "Tank", 380), ("MenuPlay", "Play", 300), ("MenuExit", "Exit", 220)]  # caption's text id, message, y
 MAIN_BUTTON_X = 290
 # The greeting, the player's coins and the link to the shop, centred below
 # the buttons; the block goes down from its position.
@@ -335,12 +335,15 @@ function MainScreenFunc(message)
 %(start_effects)s        SendMessage("%(money)s", "+100,400,420")
     elseif message == "Play" or message == "Shop" then
         WriteToLog("Main screen: " .. message)
+    elseif message == "Tank" then
+        ShowTank()
     elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()
     end
 end
 
+%(tank_functions)s
 -- The screensaver keeps its empty screen.
 if PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false) then
     return
@@ -353,13 +356,14 @@ SendMessage("%(load_bubbles)s", "run")
 LoadResource("resources.xml")
 -- The texts of the locale in the settings, in the fonts loaded just now.
 LoadText("%(text_table)s")
-%(particles)s
+%(particles)s%(tank_loading)s
 ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)
 Application.StartGame()
 """ % {"text_table": texts.TEXT_TABLE, "created": MAIN_SCREEN_CREATED, "main_bubbles": MAIN_BUBBLES,
        "load_bubbles": LOAD_BUBBLES, "statistics": STATISTICS, "later": MAIN_LATER, "money": MAIN_MONEY,
        "start_effects": "".join('        SendMessage("%s", "start")\n' % receiver for receiver, _, _, _ in MAIN_EFFECTS),
+       "tank_functions": tank.script_functions(), "tank_loading": tank.script_loading(),
        "particles": "".join('LoadParticles("%s")\n' % f for f in PARTICLE_FILES) +
                     "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES)}
 

@@ -19,10 +19,14 @@ import wave
 
 from PIL import Image
 
-from .screens import E, _document
+from . import screens
 
 TANK_RECEIVER = "Aquarium bottom"
 TANK_SCREEN = "ui/tank.xml"
+TANK_SCREEN_RECEIVER = "lua:TankScreenFunc"
+# The tank screen's button back to the main screen (a menu button with the
+# caption "MenuBack"), top left.
+BACK_BUTTON_POSITION = (20, 524)
 TEMPLATES_FILE = "ui/tank_templates.xml"
 RESOURCES_FILE = "tank_resources.xml"
 
@@ -111,6 +115,7 @@ def work_sound():
 
 
 def _caustica():
+    E = screens.E
     return E("caustica", [], [
         E("animation", [("animationId", "caustic")]),
         E("causticBottom", [("widthBottom", 1100), ("height", 170), ("light", 150)]),
@@ -118,12 +123,27 @@ def _caustica():
     ])
 
 
-def tank_screen(back_button=None):
-    """The tank screen: an optional button back to the main screen on top,
+def tank_screen():
+    """The tank screen: the button back to the main screen and Escape on top,
     then the tank manager."""
-    children = [back_button] if back_button is not None else []
-    children += [
+    E = screens.E
+    x, y = BACK_BUTTON_POSITION
+    children = [
+        E("MessageButtonTextControl", [], [
+            E("position", [("x", x), ("y", y)]),
+            E("textures", [("%sId" % state, "menu_button_%s" % state) for state in
+                           ("normal", "active", "pressed", "disabled")]),
+            screens._caption("normal", "MenuBack", "0.7"),
+            screens._caption("active", "MenuBack", "0.8"),
+            E("message", [("value", "back"), ("receiver", TANK_SCREEN_RECEIVER)]),
+        ]),
+        E("KeyListeningControl", [], [E("keys", [], [
+            E("key", [("value", "VK_ESCAPE"), ("receiver", TANK_SCREEN_RECEIVER), ("message", "back")]),
+        ])]),
         E("StatisticControl", [], [E("messageReceiver", [("name", "Statistics")])]),
+        # The button's plate: a text button draws only its caption.
+        E("StaticTextureControl", [], [E("position", [("x", x), ("y", y)]),
+                                       E("texture", [("textureId", "menu_button_normal")])]),
         E("ZOrderControl", [("minZ", "0.15"), ("minY", 40), ("maxY", 420), ("minX", 30), ("maxX", 770),
                             ("invisibleMinX", 60), ("invisibleMaxX", 740)], [
             E("messageReceiver", [("name", TANK_RECEIVER)]),
@@ -131,10 +151,11 @@ def tank_screen(back_button=None):
             _caustica(),
         ]),
     ]
-    return _document(E("ControlContainer", [], [E("FixedChildrenListControl", [], [E("children", [], children)])]))
+    return screens._document(E("ControlContainer", [], [E("FixedChildrenListControl", [], [E("children", [], children)])]))
 
 
 def _comfort(name, level, work=None, receiver=None, fish_point=None, light=False):
+    E = screens.E
     sounds = [("buy", "comfort_buy")] + ([("work", work)] if work else [])
     children = [E("sounds", sounds)]
     if receiver:
@@ -147,6 +168,7 @@ def _comfort(name, level, work=None, receiver=None, fish_point=None, light=False
 
 
 def templates():
+    E = screens.E
     background = E("background", [("fogColor", "#2a5a6e")], [
         E("layer", [], [E("sprite", [("textureId", "#local-string:.tankId. Wall/tank_wall#")])]),
         E("layerIfLight", [], [
@@ -165,17 +187,18 @@ def templates():
         _comfort("aquaFilterComfort", "AquaFilter", light=True),
         _comfort("medicComfort", "Medic", receiver="Medic 1", fish_point=(640, 120)),
     ])
-    return _document(E("Templates", [], [
+    return screens._document(E("Templates", [], [
         E("Template", [("templateName", "1 Background")], [background]),
         E("Template", [("templateName", "1 Comforts")], [comforts]),
     ]))
 
 
 def resources():
+    E = screens.E
     textures = [("tank_wall", "textures/tank/tank_wall.png"),
                 ("tank_light_lit", "textures/tank/tank_light_lit.png"),
                 ("tank_light_dark", "textures/tank/tank_light_dark.png")]
-    return _document(E("Resources", [], [
+    return screens._document(E("Resources", [], [
         E("Textures", [("upload", "always"), ("storage", "disk-preload")],
           [E("texture", [("id", i), ("path", p)]) for i, p in textures]),
         E("Animations", [], [
@@ -189,6 +212,38 @@ def resources():
             E("sample", [("id", "sunlight_work"), ("path", "sunlight_work.wav"), ("mix", 1)]),
         ]),
     ]))
+
+
+def script_functions():
+    """The start script's part for the tanks."""
+    return """-- A new player's tanks: three of the first type; the first is shown, by the
+-- game and by the screensaver. Kept when the player has them already.
+function CreateNewPlayer()
+    PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
+    for tank = 1, 3 do
+        PermanentStorage.GetLocalStringOrDef(tank .. " Tank Type", "1")
+    end
+    PermanentStorage.GetLocalStringOrDef("Screensaver Tank", "1")
+end
+
+-- Shows the tank screen of the current tank.
+function ShowTank()
+    CreateNewPlayer()
+    ShowScreen("%(screen)s")
+end
+
+-- Messages of the tank screen: its back button and Escape.
+function TankScreenFunc(message)
+    if message == "back" then
+        ShowScreen("ui/mainscreen.xml")
+    end
+end
+""" % {"screen": TANK_SCREEN}
+
+
+def script_loading():
+    """What the start script loads for the tanks."""
+    return 'LoadResource("%s")\nLoadTemplate("%s")\n' % (RESOURCES_FILE, TEMPLATES_FILE)
 
 
 def action_script():

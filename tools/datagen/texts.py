@@ -19,6 +19,8 @@ COLUMNS = ("id", "params", "en", "ru")
 ROWS = [
     ("MenuPlay", "", "Play", "Играть"),
     ("MenuExit", "", "Exit", "Выход"),
+    ("MenuTank", "", "Tank", "Аквариум"),
+    ("MenuBack", "", "Back", "Назад"),
     ("Greeting", "font=Green_34;scale=0.8 height=1.1",
      "Welcome, #active-player-name#!\nThe fish are waiting for you.",
      "Здравствуй, #active-player-name#!\nРыбки ждут тебя."),
