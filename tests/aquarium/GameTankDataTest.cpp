@@ -21,7 +21,7 @@ protected:
     {
         AquariumTest::SetUp();
         RegisterWidgetClasses();
-        for (const char* entry : {"textures", "ui", "particles", "fonts", "sound", "resources.xml",
+        for (const char* entry : {"textures", "ui", "particles", "fonts", "sound", "text", "resources.xml",
                  "tank_resources.xml"}) {
             const std::string target = std::string(GAME_DATA_FOLDER) + entry;
             ::unlink((_folder + entry).c_str());
@@ -30,6 +30,7 @@ protected:
         WriteFile("all_fishes.s", testing_support::ReadFile(std::string(GAME_DATA_FOLDER) + "all_fishes.s"));
         TemplateLib::UnregisterAll();
         ResourceManager::LoadResourceFile("resources.xml");
+        ResourceManager::LoadText("text/texts.xml");
         ResourceManager::LoadResourceFile("tank_resources.xml");
         TemplateLib::LoadTemplate("ui/tank_templates.xml");
         EffectLibrary::LoadParticleSystems("particles/particles.xml");
