@@ -84,6 +84,8 @@ public:
     bool IsRunning() const { return _running; }
     bool IsPaused() const { return _paused; }
     bool IsLoading() const { return _loading; }
+    // Load-screen steps of the running load so far.
+    int GetLoadStepCount() const { return _updateLoadScreenCalls; }
     bool IsInSplashes() const { return _inSplashes; }
     bool IsGameStarted() const { return _gameStarted; }
     // Frames drawn so far, load-screen frames included.
