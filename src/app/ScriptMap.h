@@ -19,9 +19,11 @@ public:
     // Closes the state (at shutdown, before the leak checks).
     static void CloseLuaState();
     // Makes the program visible to the scripts of the global state, once
-    // after CreateLuaState: the application's functions, the screen and
-    // template loaders, the sound system as "Sound" and the controller
-    // manager as "kernel".
+    // after CreateLuaState: the value classes ("TimeCounter", "Spline",
+    // "Point", "Color", "Message"), the free functions (logging, messages,
+    // resources, screens, templates, dates, the small maths), the namespaces
+    // "PermanentStorage", "ResourceManager" and "Application", the sound
+    // system as "Sound" and the controller manager as "kernel".
     static void RegisterBindings();
     // Bindings made elsewhere (the game's modules above the shell, tests):
     // RegisterBindings hands the global state to each, in the order added.
