@@ -18,6 +18,8 @@ pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(ZLIB REQUIRED)
+# zlib's own zip writer and reader: the log archive.
+pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED)
 find_package(Boost REQUIRED)

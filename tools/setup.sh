@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build ccache g++ pkg-config
   liblua5.2-dev libluabind-dev libboost-dev
-  libpng-dev libjpeg62-turbo-dev zlib1g-dev
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev libminizip-dev
   libtinyxml-dev
   libsdl2-dev libsdl2-mixer-dev
   libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0

@@ -27,7 +27,7 @@ bool Fail(std::string* error, const std::string& problem)
 
 const char* GetCommandLineUsage()
 {
-    return "Usage: aquarium [--frames N] [--fixed-step SECONDS] [--seed N] [--events FILE]";
+    return "Usage: aquarium [-screensaver] [--frames N] [--fixed-step SECONDS] [--seed N] [--events FILE]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string* error)
@@ -35,6 +35,13 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
     line = CommandLine();
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (i == 1 && (name == "-screensaver" || name == "/screensaver")) {
+            line.screensaver = true;
+            continue;
+        }
+        if (name.compare(0, 2, "--") != 0) {
+            continue;
+        }
         if (name != "--frames" && name != "--fixed-step" && name != "--seed" && name != "--events") {
             return Fail(error, "Unknown argument \"" + name + "\"");
         }

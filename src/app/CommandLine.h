@@ -4,7 +4,9 @@
 
 #include <string>
 
-// The program's switches:
+// The program's switches. A first argument of exactly "-screensaver" or
+// "/screensaver" runs the screensaver; other arguments that do not start
+// with "--" are the system's and are ignored. For tests and benchmarks:
 //   --frames N        the run ends once N frames have been drawn
 //   --fixed-step S    the clock advances S seconds per frame (S > 0)
 //   --seed N          seeds the random generator with N (0 .. 2^32 - 1)
@@ -12,6 +14,7 @@
 struct CommandLine {
     ApplicationOptions options;
     std::string eventsFile;
+    bool screensaver = false;
 };
 
 // False with the problem in *error when an argument is unknown or a value is

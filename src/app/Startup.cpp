@@ -5,19 +5,53 @@
 #include "render/NativeTextureLoader.h"
 #include "render/OldTexture.h"
 #include "storage/PermanentStorage.h"
+#include "xml/XmlDocumentRead.h"
+#include "xml/XmlElement.h"
 
-void SetStartupVariables()
+#include <unistd.h>
+
+bool ReadStartupSettings(const std::string& fileName, StartupSettings& settings, std::string* problem)
 {
-    PermanentStorage::SetGlobalBool("temp:dev", false);
-    PermanentStorage::SetGlobalBool("temp:screenshotSignature", true);
-    PermanentStorage::SetGlobalString("temp:locale", "");
-    PermanentStorage::SetGlobalInt("temp:codepage", 0);
-    PermanentStorage::SetGlobalBool("temp:ignoreSpaces", false);
-    PermanentStorage::SetGlobalBool("temp:useGfxFileInfo", true);
-    PermanentStorage::SetGlobalBool("temp:advertisement", false);
-    PermanentStorage::SetGlobalBool("temp:screensaverLogo", false);
+    if (::access(fileName.c_str(), R_OK) != 0) {
+        *problem = "Cannot read \"" + fileName + "\": the default settings are used";
+        return false;
+    }
+    try {
+        AssertThrowGuard guard;
+        HardPointer<XmlDocumentRead> document = XmlDocumentRead::Open(fileName);
+        WeakPointer<XmlElement> root = document->GetRoot();
+        settings.title = root->GetStringAttributeOr("title", settings.title);
+        settings.path = root->GetStringAttributeOr("path", settings.path);
+        settings.useAppData = root->GetBoolAttributeOr("useAppData", settings.useAppData);
+        settings.recreateLog = root->GetBoolAttributeOr("recreateLog", settings.recreateLog);
+        settings.dev = root->GetBoolAttributeOr("dev", settings.dev);
+        settings.screenshotSignature = root->GetBoolAttributeOr("screenshotSignature", settings.screenshotSignature);
+        settings.locale = root->GetStringAttributeOr("locale", settings.locale);
+        settings.codepage = root->GetIntAttributeOr("codepage", settings.codepage);
+        settings.ignoreSpaces = root->GetBoolAttributeOr("ignoreSpaces", settings.ignoreSpaces);
+        settings.useGfxFileInfo = root->GetBoolAttributeOr("useGfxFileInfo", settings.useGfxFileInfo);
+        settings.advertisement = root->GetBoolAttributeOr("advertisement", settings.advertisement);
+        settings.screensaverLogo = root->GetBoolAttributeOr("screensaverLogo", settings.screensaverLogo);
+    } catch (const AssertionFailedException& failure) {
+        settings = StartupSettings();
+        *problem = "Cannot read \"" + fileName + "\" (" + failure.GetMessage() + "): the default settings are used";
+        return false;
+    }
+    return true;
+}
+
+void SetStartupVariables(const StartupSettings& settings, bool screensaverMode)
+{
+    PermanentStorage::SetGlobalBool("temp:dev", settings.dev);
+    PermanentStorage::SetGlobalBool("temp:screenshotSignature", settings.screenshotSignature);
+    PermanentStorage::SetGlobalString("temp:locale", settings.locale);
+    PermanentStorage::SetGlobalInt("temp:codepage", settings.codepage);
+    PermanentStorage::SetGlobalBool("temp:ignoreSpaces", settings.ignoreSpaces);
+    PermanentStorage::SetGlobalBool("temp:useGfxFileInfo", settings.useGfxFileInfo);
+    PermanentStorage::SetGlobalBool("temp:advertisement", settings.advertisement);
+    PermanentStorage::SetGlobalBool("temp:screensaverLogo", settings.screensaverLogo);
     PermanentStorage::SetGlobalBool("temp:sendEmail", false);
-    PermanentStorage::SetGlobalBool("temp:ScreensaverMode", false);
+    PermanentStorage::SetGlobalBool("temp:ScreensaverMode", screensaverMode);
 }
 
 bool CheckTexturesReleased()

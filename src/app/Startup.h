@@ -1,11 +1,38 @@
 #pragma once
 
+#include <string>
+
 // The pieces of the program's start and end that tests run as well.
 
+// The start-up settings ("settings.xml" of the folder the program starts
+// in), each at its default until read.
+struct StartupSettings {
+    std::string title = "Brimora Vantic Splash";
+    // Made the current folder before anything else is opened.
+    std::string path = ".";
+    // The data folder is the user's (XDG) data folder; else the working one.
+    bool useAppData = true;
+    // "log.htm" is emptied at start; else the run is appended.
+    bool recreateLog = true;
+    bool dev = false;
+    bool screenshotSignature = true;
+    std::string locale;
+    int codepage = 0;
+    bool ignoreSpaces = false;
+    bool useGfxFileInfo = true;
+    bool advertisement = false;
+    bool screensaverLogo = false;
+};
+
+// Reads the settings file. A missing or unreadable file leaves the defaults
+// and answers false with the reason in *problem (the log is not open yet:
+// the caller reports it once it is).
+bool ReadStartupSettings(const std::string& fileName, StartupSettings& settings, std::string* problem);
+
 // The run-time "temp:" values that the start-up settings hand to the rest of
-// the program, at their defaults (developer mode off, the default locale and
-// code page, the image-size cache on, not the screensaver).
-void SetStartupVariables();
+// the program ("temp:sendEmail" always false), and whether the program runs
+// as the screensaver.
+void SetStartupVariables(const StartupSettings& settings = StartupSettings(), bool screensaverMode = false);
 
 // The leak checks of the program's end: no device texture may be left
 // ("_currentLoaded == 0" for the native textures, "_uploadedBytes == 0" for

@@ -220,6 +220,9 @@ void Window::HandleEvent(const platform::Event& event)
             _listener->Close();
         }
         break;
+    case platform::EventType::RaiseRequest:
+        _handle->Raise();
+        break;
     case platform::EventType::KeyDown:
         HandleKeyDown(event);
         break;

@@ -1,27 +1,47 @@
-// Program entry: prepares the data folder, the log and the storage, builds,
-// runs and destroys the application, saves the storage and checks that
-// nothing was left behind. The switches of the command line are in
-// app/CommandLine.h.
+// Program entry: reads the start-up settings, refuses a second copy,
+// prepares the data folder, the log and the storage, builds, runs and
+// destroys the application, saves the storage, packs the log when asked and
+// checks that nothing was left behind. The switches of the command line are
+// in app/CommandLine.h.
 #include "Utilites/Assert.h"
+#include "Utilites/FileUtils.h"
 #include "Utilites/HostServices.h"
 #include "Utilites/HtmlLog.h"
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/EventReplay.h"
+#include "app/LogArchive.h"
 #include "app/ModuleClasses.h"
 #include "app/Startup.h"
 #include "app/Window.h"
 #include "platform/MessageBox.h"
+#include "platform/SingleInstance.h"
 #include "platform/SystemCursor.h"
+#include "platform/UserFolders.h"
 #include "platform/Video.h"
 #include "render/PackLoader.h"
 #include "render/RenderDevice.h"
 #include "storage/PermanentStorage.h"
 #include "storage/StorageStartup.h"
 
+#include <clocale>
 #include <string>
+#include <unistd.h>
 
 namespace {
+
+// The lock's name: the window's class and the title, which may not name a
+// folder.
+std::string InstanceName(const std::string& title)
+{
+    std::string name = "BrimoraVanticSplashWindow-" + title;
+    for (char& c : name) {
+        if (c == '/') {
+            c = '_';
+        }
+    }
+    return name;
+}
 
 bool LoadStorage()
 {
@@ -36,7 +56,7 @@ bool LoadStorage()
 }
 
 // 0 after a run; 1 when the game could not start.
-int RunApplication(ApplicationOptions options)
+int RunApplication(ApplicationOptions options, platform::SingleInstance& instance)
 {
     std::string error;
     if (!platform::InitVideo(&error)) {
@@ -44,8 +64,10 @@ int RunApplication(ApplicationOptions options)
         Window::MessageBox(nullptr, error, "Error", platform::MB_OK | platform::MB_ICONERROR);
         return 1;
     }
-    options.fullScreen = PermanentStorage::GetGlobalBoolOrDef("isFullScreen", false);
+    instance.WatchRaiseRequests();
     Render::device.SetUtf8Text(true);
+    // Dates and times follow the user's locale; numbers never do.
+    std::setlocale(LC_TIME, "");
     int status = 0;
     try {
         Application application(options);
@@ -55,12 +77,15 @@ int RunApplication(ApplicationOptions options)
         // The window could not be made; the box has told the player.
         status = 1;
     }
+    instance.StopWatching();
     platform::ReleaseSystemCursors();
     platform::ShutdownVideo();
     return status;
 }
 
-int Run(const CommandLine& line)
+// The run between the log's opening and closing; *zipLog tells whether the
+// player asked for the log archive ("zipLog").
+int Run(const CommandLine& line, const StartupSettings& settings, platform::SingleInstance& instance, bool* zipLog)
 {
     ApplicationOptions options = line.options;
     EventReplay events;
@@ -77,8 +102,11 @@ int Run(const CommandLine& line)
             platform::MB_OK | platform::MB_ICONERROR);
         return 1;
     }
-    SetStartupVariables();
-    const int status = RunApplication(options);
+    SetStartupVariables(settings, line.screensaver);
+    // The screensaver always covers the whole screen.
+    options.fullScreen = PermanentStorage::GetGlobalBoolOrDef("isFullScreen", false) || line.screensaver;
+    const int status = RunApplication(options, instance);
+    *zipLog = PermanentStorage::GetGlobalBoolOrDef("zipLog", false);
     PermanentStorage::GetLocalIntOrDef("LevelNumber", 1);
     Core::ShutdownStorage();
     return status;
@@ -91,19 +119,44 @@ int main(int argc, char** argv)
     Window::RegisterMessageBoxHook();
     PackLoader::RegisterWithFileLayer();
     RegisterModuleClasses();
-    // The data files live in the current folder.
-    Core::SetDataFolder("");
-    HtmlLog::Instance().Open(true);
+    StartupSettings settings;
+    std::string settingsProblem;
+    ReadStartupSettings("settings.xml", settings, &settingsProblem);
+    // A folder that cannot be entered leaves the start folder current.
+    if (::chdir(settings.path.c_str()) != 0) {
+        settingsProblem += (settingsProblem.empty() ? "" : "\n") + ("Cannot enter \"" + settings.path + "\"");
+    }
+    const std::string dataFolder = settings.useAppData ? platform::GetUserDataFolder() : std::string();
+    if (!dataFolder.empty()) {
+        utils::CreateDirectories(dataFolder);
+    }
+    platform::SingleInstance instance;
+    std::string lockProblem;
+    if (!instance.Acquire(platform::GetLockFolder(dataFolder), InstanceName(settings.title), &lockProblem)) {
+        // The copy that runs raises its window.
+        return 0;
+    }
+    Core::SetDataFolder(dataFolder);
+    HtmlLog::Instance().Open(settings.recreateLog);
+    for (const std::string& problem : {settingsProblem, lockProblem}) {
+        if (!problem.empty()) {
+            LogError(problem);
+        }
+    }
     CommandLine line;
     std::string error;
     int status = 2;
+    bool zipLog = false;
     if (!ParseCommandLine(argc, argv, line, &error)) {
         LogError(error + "\n" + GetCommandLineUsage());
     } else {
-        status = Run(line);
+        status = Run(line, settings, instance, &zipLog);
     }
     CheckTexturesReleased();
     HtmlLog::Instance().Write("Application shutdown!", "DarkBlue");
+    if (zipLog) {
+        Core::ZipLog(Core::GetLogArchiveFolder(), dataFolder);
+    }
     CheckObjectsReleased();
     HtmlLog::Instance().Close();
     return status;

@@ -1,5 +1,6 @@
 #include "platform/Events.h"
 
+#include "platform/SingleInstance.h"
 #include "platform/TextEncoding.h"
 #include "platform/VirtualKeys.h"
 
@@ -186,6 +187,9 @@ void Translate(const SDL_Event& sdl, int codePage, Event& event)
         TranslateText(sdl.text, codePage, event);
         break;
     default:
+        if (sdl.type == RaiseRequestEventType()) {
+            event.type = EventType::RaiseRequest;
+        }
         break;
     }
 }

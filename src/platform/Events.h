@@ -24,6 +24,7 @@ enum class EventType {
     KeyDown,
     KeyUp,
     Text,
+    RaiseRequest, // another copy of the program asks this one to show itself
 };
 
 enum class MouseButton { Left, Right, Middle, Other };

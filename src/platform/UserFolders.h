@@ -14,4 +14,14 @@ extern const char* const PROGRAM_FOLDER;
 // then PROGRAM_FOLDER. Ends with '/'; empty when no base folder is known.
 std::string GetUserCacheFolder();
 
+// The program's per-user data (the storage, the players, the log):
+// $XDG_DATA_HOME, or ~/.local/share, then PROGRAM_FOLDER. Ends with '/';
+// empty when no base folder is known.
+std::string GetUserDataFolder();
+
+// The user's documents folder, without a trailing '/': XDG_DOCUMENTS_DIR of
+// "user-dirs.dirs" in $XDG_CONFIG_HOME (or ~/.config) when it names one,
+// else ~/Documents; empty without a home folder.
+std::string GetDocumentsFolder();
+
 } // namespace platform

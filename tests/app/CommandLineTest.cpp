@@ -32,6 +32,34 @@ TEST(CommandLine, SwitchesSetTheRunsOptions)
     EXPECT_EQ(line.eventsFile, "input.txt");
 }
 
+TEST(CommandLine, OnlyAnExactFirstScreensaverSwitchStartsTheScreensaver)
+{
+    const struct {
+        std::vector<const char*> arguments;
+        bool screensaver;
+    } cases[] = {
+        {{"-screensaver"}, true},
+        {{"/screensaver"}, true},
+        {{"-screensaver", "/p", "1234"}, true},
+        {{"-Screensaver"}, false},
+        {{"/SCREENSAVER"}, false},
+        {{"-screen"}, false},
+        {{"/s"}, false},
+        {{"--frames", "3", "-screensaver"}, false},
+        {{}, false},
+    };
+    for (const auto& c : cases) {
+        CommandLine line;
+        std::string error;
+        EXPECT_TRUE(Parse(c.arguments, line, error)) << error;
+        EXPECT_EQ(line.screensaver, c.screensaver) << (c.arguments.empty() ? "" : c.arguments[0]);
+    }
+    CommandLine line;
+    std::string error;
+    ASSERT_TRUE(Parse({"-screensaver", "--frames", "9"}, line, error)) << error;
+    EXPECT_EQ(line.options.frameLimit, 9) << "the test switches still count after it";
+}
+
 TEST(CommandLine, BadArgumentsAreRefusedWithTheReason)
 {
     const struct {
