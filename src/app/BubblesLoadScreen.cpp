@@ -84,7 +84,8 @@ void BubblesLoadScreen::Bubble::Update(float dt)
     // A life of no length is over at once.
     const float t = life > 0.0f ? _age / life : 1.0f;
     const float amplitude = _amplitude.GetValue();
-    _x = _origin.rolledX + std::sin(Math::TWO_PI * _age + _phase) * (amplitude + (LAST_SWAY * amplitude - amplitude) * t);
+    const float sway = amplitude + (LAST_SWAY * amplitude - amplitude) * t;
+    _x = _origin.rolledX + std::sin(Math::TWO_PI * _age + _phase) * sway;
     _currentSize = _sizeCurve.getGlobalFrame(t);
     const SplinePath<float>& alpha = _isFirstLife ? *_firstLifeAlpha : *_laterLifeAlpha;
     _alpha = Math::clamp01(alpha.getGlobalFrame(t));

@@ -1,6 +1,6 @@
 #pragma once
 
 // Registers the control classes of the application shell (the splash
-// screen, the load screen's bar and bubbles) with the control factory. Called once at start-up; calling it
-// again changes nothing.
+// screen, the load screen's bar and bubbles) with the control factory.
+// Called once at start-up; calling it again changes nothing.
 void RegisterShellClasses();
