@@ -1,7 +1,10 @@
 // The program itself, run headless in a folder of its own with the switches
-// that tests use: its status, its log, and nothing left behind at the end.
+// that tests use, as a new user would: its own home, data and run-time
+// folders. Its status, its log, its data folder, one copy at a time, the
+// screensaver, the log archive and nothing left behind at the end.
 #include "ReportedChecks.h"
 #include "TestEnvironment.h"
+#include "WaitFor.h"
 
 #include "Utilites/FileUtils.h"
 #include "Utilites/HtmlLog.h"
@@ -10,11 +13,16 @@
 #include "render/LoadScreen.h"
 
 #include <gtest/gtest.h>
+#include <unzip.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <regex>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +35,11 @@ protected:
     void SetUp() override
     {
         _folder = testing_support::MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dataFolder = _folder + "xdg-data/Tolmaren Entertainment/Brimora Vantic Splash/";
+        utils::CreateDirectories(_folder + "runtime/");
+        utils::CreateDirectories(_folder + "home/");
+        _workFolder = _folder;
+        Write("settings.xml", "<Settings/>");
         Write("StorageDefault.xml", "<Storage><Globals>"
                                     "<Variable name=\"isCursorCustom\" type=\"bool\" value=\"true\"/>"
                                     "</Globals></Storage>");
@@ -39,19 +52,34 @@ protected:
         }
     }
 
-    void Write(const std::string& name, const std::string& text) { testing_support::WriteFile(_folder + name, text); }
-
-    // Runs the program in the folder; its exit status, or -1.
-    int Run(const std::vector<std::string>& arguments)
+    // A file of the working folder.
+    void Write(const std::string& name, const std::string& text)
     {
+        testing_support::WriteFile(_workFolder + name, text);
+    }
+
+    // Starts the program in the working folder, in the test's own user
+    // folders; its process id, or -1.
+    pid_t Start(const std::vector<std::string>& arguments)
+    {
+        const char* const replaced[] = {"ASAN_OPTIONS=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CONFIG_HOME=",
+            "HOME="};
         std::vector<std::string> environment;
         for (char** variable = environ; *variable; ++variable) {
-            if (std::strncmp(*variable, "ASAN_OPTIONS=", 13) != 0) {
+            bool keep = true;
+            for (const char* name : replaced) {
+                keep = keep && std::strncmp(*variable, name, std::strlen(name)) != 0;
+            }
+            if (keep) {
                 environment.push_back(*variable);
             }
         }
         // The GL driver's own allocations are not the program's.
         environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+        environment.push_back("XDG_DATA_HOME=" + _folder + "xdg-data");
+        environment.push_back("XDG_RUNTIME_DIR=" + _folder + "runtime");
+        environment.push_back("XDG_CONFIG_HOME=" + _folder + "config");
+        environment.push_back("HOME=" + _folder + "home");
         std::vector<char*> envp;
         for (std::string& variable : environment) {
             envp.push_back(variable.data());
@@ -66,11 +94,17 @@ protected:
         argv.push_back(nullptr);
         const pid_t child = ::fork();
         if (child == 0) {
-            if (::chdir(_folder.c_str()) == 0) {
+            if (::chdir(_workFolder.c_str()) == 0) {
                 ::execve(argv[0], argv.data(), envp.data());
             }
             ::_exit(127);
         }
+        return child;
+    }
+
+    // The exit status of the started program, or -1.
+    static int Wait(pid_t child)
+    {
         int status = 0;
         if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
             return -1;
@@ -78,7 +112,26 @@ protected:
         return WEXITSTATUS(status);
     }
 
-    std::string Log() const { return testing_support::ReadFile(_folder + "log.htm"); }
+    // Runs the program; its exit status, or -1.
+    int Run(const std::vector<std::string>& arguments) { return Wait(Start(arguments)); }
+
+    // The game's own data and splash pictures, copied; the program then runs
+    // in the copy of data/.
+    void UseGameData()
+    {
+        namespace fs = std::filesystem;
+        const fs::path source = fs::path(GAME_DATA_FOLDER).parent_path();
+        fs::create_directories(_folder + "game");
+        for (const char* part : {"data", "screenbranding"}) {
+            fs::copy(source.parent_path() / part, _folder + "game/" + part, fs::copy_options::recursive);
+        }
+        _workFolder = _folder + "game/data/";
+        for (const char* left : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
+            std::remove((_workFolder + left).c_str());
+        }
+    }
+
+    std::string Log() const { return testing_support::ReadFile(_dataFolder + "log.htm"); }
     bool Logged(const std::string& text) const { return Log().find(HtmlLog::Escape(text)) != std::string::npos; }
     int Count(const std::string& text) const
     {
@@ -91,6 +144,10 @@ protected:
     }
 
     std::string _folder;
+    // Where the program keeps its storage and log.
+    std::string _dataFolder;
+    // Where it starts.
+    std::string _workFolder;
 };
 
 TEST_F(ProgramTest, RunsTheSplashesAndTheStartScriptAndLeavesNothingBehind)
@@ -105,7 +162,7 @@ TEST_F(ProgramTest, RunsTheSplashesAndTheStartScriptAndLeavesNothingBehind)
     // No leak check, receiver check or other check failed.
     EXPECT_EQ(Count("Assertion failed"), 0) << Log();
     EXPECT_NE(Log().find("</Body> </Html>"), std::string::npos) << "the log is closed";
-    const std::string storage = testing_support::ReadFile(_folder + "Storage.xml");
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
     EXPECT_NE(storage.find("Number of UpdateLoadScreen calls"), std::string::npos);
     EXPECT_NE(storage.find("LevelNumber"), std::string::npos);
 }
@@ -184,10 +241,210 @@ TEST_F(ProgramTest, AScreenWithTheGameFieldPlaysTheFirstLevel)
                        "LoadControlTree('field.xml')\n");
     EXPECT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
     EXPECT_FALSE(Logged("Unknown control or definition class")) << Log();
-    const std::string storage = testing_support::ReadFile(_folder + "Storage.xml");
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
     EXPECT_NE(storage.find("<Variable name=\"LevelFileOrder\" type=\"int\" value=\"1\"/>"), std::string::npos)
         << storage;
     EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
+// The entries of a zip archive: name to content.
+std::map<std::string, std::string> Unpack(const std::string& archive)
+{
+    std::map<std::string, std::string> entries;
+    unzFile zip = unzOpen(archive.c_str());
+    if (!zip) {
+        return entries;
+    }
+    for (int found = unzGoToFirstFile(zip); found == UNZ_OK; found = unzGoToNextFile(zip)) {
+        char name[256];
+        unz_file_info info;
+        std::string content;
+        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK &&
+            unzOpenCurrentFile(zip) == UNZ_OK) {
+            content.resize(info.uncompressed_size);
+            if (!content.empty() &&
+                unzReadCurrentFile(zip, &content[0], static_cast<unsigned>(content.size())) !=
+                    static_cast<int>(content.size())) {
+                content = "<unreadable>";
+            }
+            unzCloseCurrentFile(zip);
+        }
+        entries[name] = content;
+    }
+    unzClose(zip);
+    return entries;
+}
+
+// The number of the int variable in a storage file, or -1.
+int StoredInt(const std::string& storage, const std::string& name)
+{
+    const std::string key = "name=\"" + name + "\" type=\"int\" value=\"";
+    const std::size_t at = storage.find(key);
+    return at == std::string::npos ? -1 : std::atoi(storage.c_str() + at + key.size());
+}
+
+// Load steps of the game's start script: one per font and texture loaded.
+int GameLoadSteps()
+{
+    int steps = 0;
+    for (const char* file : {"loadscreen_resources.xml", "resources.xml"}) {
+        const std::string text = testing_support::ReadFile(std::string(GAME_DATA_FOLDER) + file);
+        for (const char* entry : {"<texture ", "<font "}) {
+            for (std::size_t at = text.find(entry); at != std::string::npos; at = text.find(entry, at + 1)) {
+                ++steps;
+            }
+        }
+    }
+    return steps;
+}
+
+TEST_F(ProgramTest, NewUserStartsTheGameToTheMainScreen)
+{
+    UseGameData();
+    EXPECT_EQ(Run({"--frames", "300", "--fixed-step", "0.05", "--seed", "3"}), 0);
+    for (const char* file : {"GameInfo.xml", "Storage.xml", "log.htm"}) {
+        EXPECT_EQ(::access((_dataFolder + file).c_str(), F_OK), 0) << file;
+    }
+    const std::string log = Log();
+    EXPECT_EQ(log.find("<Html><Title>Log File</Title>"), 0u) << log;
+    EXPECT_TRUE(Logged("Application start!"));
+    EXPECT_TRUE(Logged("Application shutdown!"));
+    EXPECT_EQ(Count("ERROR"), 0) << log;
+    EXPECT_NE(log.find("</Body> </Html>"), std::string::npos);
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    EXPECT_EQ(StoredInt(storage, "LevelNumber"), 1) << storage;
+    EXPECT_EQ(StoredInt(storage, "Number of UpdateLoadScreen calls"), GameLoadSteps()) << storage;
+    EXPECT_NE(storage.find("Player"), std::string::npos);
+    EXPECT_NE(::access((_workFolder + "log.htm").c_str(), F_OK), 0) << "nothing is written beside the game data";
+    EXPECT_NE(::access((_workFolder + "Storage.xml").c_str(), F_OK), 0);
+}
+
+// The settings can keep the data in the working folder and append the log.
+TEST_F(ProgramTest, SettingsKeepTheDataInTheWorkingFolder)
+{
+    Write("start.lua", "WriteToLog('locale ' .. PermanentStorage.GetGlobalString('temp:locale'))\n"
+                       "WriteToLog('data folder [' .. Application.getDataFolder() .. ']')\n");
+    Write("settings.xml", "<Settings useAppData=\"false\" recreateLog=\"false\" locale=\"de\"/>");
+    Write("log.htm", "<p>an earlier run</p>\n");
+    _dataFolder = _folder;
+    EXPECT_EQ(Run({"--frames", "3", "--fixed-step", "0.02"}), 0);
+    EXPECT_EQ(Log().find("<p>an earlier run</p>"), 0u) << "appended";
+    EXPECT_TRUE(Logged("locale de"));
+    EXPECT_TRUE(Logged("data folder []"));
+    EXPECT_EQ(::access((_folder + "Storage.xml").c_str(), F_OK), 0);
+    EXPECT_NE(::access((_folder + "xdg-data").c_str(), F_OK), 0);
+
+    Write("settings.xml", "<Settings useAppData=\"false\" locale=\"de\"");
+    _dataFolder = _folder + "xdg-data/Tolmaren Entertainment/Brimora Vantic Splash/";
+    EXPECT_EQ(Run({"--frames", "3", "--fixed-step", "0.02"}), 0);
+    EXPECT_TRUE(Logged("the default settings are used"));
+    EXPECT_NE(Log().find("data folder [" + _folder + "xdg-data/"), std::string::npos)
+        << "a broken file gives the defaults";
+}
+
+// The lock is held while the first copy runs.
+bool IsLocked(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
+
+TEST_F(ProgramTest, SecondCopyRaisesTheFirstAndEnds)
+{
+    Write("start.lua", "");
+    const pid_t first = Start({});
+    const std::string lock = _folder + "runtime/BrimoraVanticSplashWindow-Brimora Vantic Splash.lock";
+    ASSERT_TRUE(testing_support::WaitFor([&] { return IsLocked(lock) && Logged("Application start!"); },
+        std::chrono::seconds(30)));
+    const std::string logBefore = Log();
+
+    const pid_t second = Start({"--frames", "5"});
+    int status = -1;
+    EXPECT_TRUE(testing_support::WaitFor([&] {
+        int raw = 0;
+        if (::waitpid(second, &raw, WNOHANG) != second) {
+            return false;
+        }
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return true;
+    }, std::chrono::seconds(30)));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Log(), logBefore) << "the second copy wrote nothing";
+    // The first copy took the request (and raised its window).
+    EXPECT_TRUE(testing_support::WaitFor(
+        [&] { return ::access((_folder + "runtime/BrimoraVanticSplashWindow-Brimora Vantic Splash.raise").c_str(),
+                         F_OK) != 0; },
+        std::chrono::seconds(30)));
+
+    // The session's end reaches the first copy as a quit.
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(Wait(first), 0);
+    EXPECT_EQ(Count("Application start!"), 1);
+    EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
+TEST_F(ProgramTest, ScreensaverShowsTheEmptyScreenUntilAKeyAndSavesNothing)
+{
+    UseGameData();
+    // The game's own message function, with a note in the log.
+    std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+    const std::string marker = "-- The screensaver keeps its empty screen.";
+    ASSERT_NE(script.find(marker), std::string::npos);
+    script.insert(script.find(marker), "local gameFunc = GameFunc\n"
+                                       "function GameFunc(message)\n"
+                                       "    WriteToLog('GameFunc: ' .. message)\n"
+                                       "    gameFunc(message)\n"
+                                       "end\n\n");
+    testing_support::WriteFile(_workFolder + "start.lua", script);
+    ASSERT_EQ(Run({"--frames", "20", "--fixed-step", "0.05"}), 0);
+    const std::string saved = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    ASSERT_FALSE(saved.empty());
+    // A comment that a save would drop.
+    const std::string marked = saved + "<!-- not saved since -->\n";
+    testing_support::WriteFile(_dataFolder + "Storage.xml", marked);
+
+    testing_support::WriteFile(_workFolder + "keys.txt", "10 key-down Space\n11 key-up Space\n");
+    EXPECT_EQ(Run({"-screensaver", "--events", "keys.txt", "--frames", "4000", "--fixed-step", "0.05"}), 0);
+    EXPECT_TRUE(Logged("GameFunc: Screen saver done"));
+    EXPECT_EQ(testing_support::ReadFile(_dataFolder + "Storage.xml"), marked) << "nothing is saved";
+    EXPECT_EQ(Count("ERROR"), 0) << Log();
+
+    // Another spelling is the normal game, where a key ends nothing and the
+    // storage is saved.
+    EXPECT_EQ(Run({"-Screensaver", "--events", "keys.txt", "--frames", "20", "--fixed-step", "0.05"}), 0);
+    EXPECT_FALSE(Logged("GameFunc: Screen saver done"));
+    EXPECT_EQ(testing_support::ReadFile(_dataFolder + "Storage.xml"), saved);
+}
+
+TEST_F(ProgramTest, ZipLogPacksTheLogAndTheDataFiles)
+{
+    Write("start.lua", "PermanentStorage.SetGlobalBool('zipLog', true)\n");
+    utils::CreateDirectories(_folder + "home/Documents/");
+    EXPECT_EQ(Run({"--frames", "3", "--fixed-step", "0.02"}), 0);
+    const std::string archive = _folder + "home/Documents/Brimora Vantic Splash/log.zip";
+    const std::map<std::string, std::string> entries = Unpack(archive);
+    EXPECT_EQ(entries.size(), 3u) << archive;
+    for (const char* name : {"GameInfo.xml", "Storage.xml"}) {
+        ASSERT_EQ(entries.count(name), 1u) << name;
+        EXPECT_EQ(entries.at(name), testing_support::ReadFile(_dataFolder + name)) << name;
+    }
+    ASSERT_EQ(entries.count("log.htm"), 1u);
+    EXPECT_EQ(entries.at("log.htm") + "</Body> </Html>\n", Log()) << "packed before the log's last line";
+    EXPECT_NE(entries.at("log.htm").find("Application shutdown!"), std::string::npos);
+
+    // An archive folder that cannot be made (no documents folder, or a
+    // path through a file) ends the run normally, without an archive.
+    std::filesystem::remove_all(_folder + "home/Documents");
+    Write("home/Documents", "a file where the folder should be");
+    EXPECT_EQ(Run({"--frames", "3", "--fixed-step", "0.02"}), 0);
+    EXPECT_TRUE(Logged("The log archive is not written"));
+    EXPECT_TRUE(Logged("Application shutdown!"));
+    EXPECT_EQ(testing_support::ReadFile(_folder + "home/Documents"), "a file where the folder should be");
 }
 
 // The program on a fresh copy of the game's own data and splash pictures,
@@ -196,14 +453,9 @@ class GameDataProgramTest : public ProgramTest {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        const fs::path root =
-            testing_support::MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        const fs::path data = fs::path(GAME_DATA_FOLDER).parent_path();
-        fs::copy(data, root / "data", fs::copy_options::recursive);
-        fs::copy(data.parent_path() / "screenbranding", root / "screenbranding", fs::copy_options::recursive);
-        _folder = (root / "data").string() + "/";
-        std::string storage = testing_support::ReadFile(_folder + "StorageDefault.xml");
+        ProgramTest::SetUp();
+        UseGameData();
+        std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
         const std::string splashes = "name=\"splashes\" type=\"bool\" value=\"true\"";
         ASSERT_NE(storage.find(splashes), std::string::npos);
         storage.replace(storage.find(splashes), splashes.size(), "name=\"splashes\" type=\"bool\" value=\"false\"");
@@ -279,7 +531,7 @@ int StoredLoadSteps(const std::string& storageFile)
 
 TEST_F(GameDataProgramTest, TheMainScreensEffectsRunTenSecondsCleanlyAndCountTheirLoads)
 {
-    const std::string script = testing_support::ReadFile(_folder + "start.lua");
+    const std::string script = testing_support::ReadFile(_workFolder + "start.lua");
     const auto loads = ParticleLoads(script);
     ASSERT_GE(loads.size(), 2u) << script;
     EXPECT_EQ(Run({"--frames", "600", "--fixed-step", "0.0166667", "--seed", "11"}), 0);
@@ -289,15 +541,15 @@ TEST_F(GameDataProgramTest, TheMainScreensEffectsRunTenSecondsCleanlyAndCountThe
     EXPECT_TRUE(Logged("Application shutdown!"));
     EXPECT_EQ(Count("ERROR"), 0) << Log();
     EXPECT_EQ(Count("Assertion failed"), 0) << Log();
-    const int withParticles = StoredLoadSteps(_folder + "Storage.xml");
+    const int withParticles = StoredLoadSteps(_dataFolder + "Storage.xml");
 
     // The same start without the particle files takes their steps fewer.
-    const int particleSteps = ParticleLoadSteps(_folder, loads);
+    const int particleSteps = ParticleLoadSteps(_workFolder, loads);
     EXPECT_GT(particleSteps, static_cast<int>(loads.size()));
     Write("start.lua", std::regex_replace(script, std::regex("\\n(LoadParticles|LoadEffects)\\([^\\n]*"), ""));
-    ASSERT_EQ(std::remove((_folder + "Storage.xml").c_str()), 0);
+    ASSERT_EQ(std::remove((_dataFolder + "Storage.xml").c_str()), 0);
     EXPECT_EQ(Run({"--frames", "3", "--fixed-step", "0.0166667", "--seed", "11"}), 0);
-    EXPECT_EQ(withParticles, StoredLoadSteps(_folder + "Storage.xml") + particleSteps);
+    EXPECT_EQ(withParticles, StoredLoadSteps(_dataFolder + "Storage.xml") + particleSteps);
 }
 
 } // namespace
