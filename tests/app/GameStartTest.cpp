@@ -1,0 +1,159 @@
+// The game's own start on its own data, read back from the frames shown:
+// the splash pictures, the load bar measured against the last start, the
+// bubbles of the main screen and its music.
+#include "ApplicationFixture.h"
+#include "WaitFor.h"
+
+#include "app/ScriptMap.h"
+#include "controls/ControlFactory.h"
+#include "controls/SoundSystem.h"
+#include "render/RenderDevice.h"
+#include "storage/PermanentStorage.h"
+#include "xml/XmlElement.h"
+
+#include <luabind/luabind.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace app_test {
+namespace {
+
+using Seen = std::vector<std::string>;
+
+// The row of the last frame shown, y up as the logical screen.
+std::vector<platform::gfx::ArgbColor> PresentedRow(int y, int x0 = 0, int x1 = 800)
+{
+    std::vector<platform::gfx::ArgbColor> pixels;
+    Render::device.GetDevice()->ReadPresentedPixels({x0, 599 - y, x1, 600 - y}, &pixels);
+    return pixels;
+}
+
+bool Near(platform::gfx::ArgbColor pixel, int r, int g, int b)
+{
+    return std::abs(static_cast<int>(pixel >> 16 & 0xFF) - r) <= 4 &&
+           std::abs(static_cast<int>(pixel >> 8 & 0xFF) - g) <= 4 && std::abs(static_cast<int>(pixel & 0xFF) - b) <= 4;
+}
+
+// Pixels of the shown row y in the colour.
+int CountInRow(int y, int r, int g, int b)
+{
+    int count = 0;
+    for (platform::gfx::ArgbColor pixel : PresentedRow(y)) {
+        count += Near(pixel, r, g, b) ? 1 : 0;
+    }
+    return count;
+}
+
+// The load bar's body colour on its middle row.
+int BarPixels() { return CountInRow(107, 84, 182, 210); }
+
+// Notes the name of the splash picture whose centre colour the last frame
+// shows, each time it changes.
+class SplashProbe : public MouseTransparentControl {
+public:
+    SplashProbe(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
+        : MouseTransparentControl(parent, xe)
+    {
+    }
+    void Draw() override {}
+    void Update(float) override
+    {
+        const std::vector<platform::gfx::ArgbColor> centre = PresentedRow(300, 400, 401);
+        std::string seen = "other";
+        if (!centre.empty() && Near(centre[0], 236, 182, 72)) {
+            seen = "maker";
+        } else if (!centre.empty() && Near(centre[0], 52, 150, 190)) {
+            seen = "title";
+        }
+        if (seen != _last) {
+            ApplicationTest::Notes().push_back(seen);
+            _last = seen;
+        }
+    }
+
+private:
+    std::string _last;
+};
+
+void RegisterProbes(lua_State* L) { luabind::module(L)[luabind::def("BarPixels", &BarPixels)]; }
+
+// The game's data and splash pictures, copied; the application starts in
+// the copy of data/.
+class GameStartTest : public ApplicationTest {
+protected:
+    void SetUp() override
+    {
+        ApplicationTest::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path source = fs::path(GAME_DATA_FOLDER).parent_path().parent_path();
+        fs::create_directories(_folder + "game");
+        for (const char* part : {"data", "screenbranding"}) {
+            fs::copy(source / part, _folder + "game/" + part, fs::copy_options::recursive);
+        }
+        ASSERT_EQ(::chdir((_folder + "game/data").c_str()), 0);
+        ControlFactory::RegisterControl("SplashProbe", ControlFactory::Construct<SplashProbe>);
+        ScriptMap::AddBindingRegistrar(&RegisterProbes);
+        // Every load step shows its frame.
+        _fixedStep = 0.1f;
+    }
+};
+
+TEST_F(GameStartTest, SplashPicturesAreHeldInTheirOwnColours)
+{
+    testing_support::WriteFile(_folder + "game/data/Splashes.xml",
+        "<ControlContainer><FixedChildrenListControl><children><SplashesControl/><SplashProbe/>"
+        "</children></FixedChildrenListControl></ControlContainer>");
+    WriteStartScript("");
+    Start();
+    EXPECT_EQ(Notes(), (Seen{"other", "maker", "other", "title", "other"}));
+}
+
+TEST_F(GameStartTest, LoadBarGrowsWithTheStepsOfTheLastStart)
+{
+    PermanentStorage::SetGlobalBool("splashes", false);
+    const std::string script = "LoadResource('loadscreen_resources.xml')\n"
+                               "LoadControlTree('ui/loadscreen.xml')\n"
+                               "RegisterTemplates(3)\n"
+                               "Note(tostring(BarPixels()))\n"
+                               "RegisterTemplates(3)\n"
+                               "Note(tostring(BarPixels()))\n";
+    testing_support::WriteFile(_folder + "game/data/start.lua", script);
+    // The first start knows no earlier load: its bar is full at once.
+    Start();
+    EXPECT_EQ(Notes(), (Seen{"394", "394"}));
+    EXPECT_EQ(PermanentStorage::GetGlobalInt("Number of UpdateLoadScreen calls"), 12);
+    _app->Shutdown();
+    _app.reset();
+
+    // The second measures itself against the first's 12 steps: 9 of them
+    // are three quarters of the 400 units, less the caps' rounded ends.
+    Notes().clear();
+    Start();
+    EXPECT_EQ(Notes(), (Seen{"294", "394"}));
+}
+
+TEST_F(GameStartTest, MainScreenShowsBubblesAndPlaysTheMenuMusic)
+{
+    PermanentStorage::SetGlobalBool("splashes", false);
+    Start();
+    EXPECT_TRUE(_app->IsGameStarted());
+    EXPECT_EQ(ErrorReports(), 0) << testing_support::ReadLog();
+    Frames(20);
+    int lit = 0;
+    for (int y = 0; y < 600; y += 2) {
+        for (platform::gfx::ArgbColor pixel : PresentedRow(y)) {
+            lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(lit, 100) << "bubbles on the black screen";
+    float spectrum[64];
+    EXPECT_TRUE(testing_support::WaitFor([&] {
+        Frames(1);
+        return Sound::GetSoundSystem().GetTrackFFT("menu", spectrum, 64) > 0;
+    }));
+}
+
+} // namespace
+} // namespace app_test
