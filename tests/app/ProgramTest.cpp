@@ -356,10 +356,11 @@ bool IsLocked(const std::string& path)
 
 TEST_F(ProgramTest, SecondCopyRaisesTheFirstAndEnds)
 {
-    Write("start.lua", "");
+    // After its start script the first copy writes no more until it ends.
+    Write("start.lua", "WriteToLog('first copy ready')\n");
     const pid_t first = Start({});
     const std::string lock = _folder + "runtime/BrimoraVanticSplashWindow-Brimora Vantic Splash.lock";
-    ASSERT_TRUE(testing_support::WaitFor([&] { return IsLocked(lock) && Logged("Application start!"); },
+    ASSERT_TRUE(testing_support::WaitFor([&] { return IsLocked(lock) && Logged("first copy ready"); },
         std::chrono::seconds(30)));
     const std::string logBefore = Log();
 
@@ -375,6 +376,7 @@ TEST_F(ProgramTest, SecondCopyRaisesTheFirstAndEnds)
     }, std::chrono::seconds(30)));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Log(), logBefore) << "the second copy wrote nothing";
+    EXPECT_EQ(Count("<Html>"), 1);
     // The first copy took the request (and raised its window).
     EXPECT_TRUE(testing_support::WaitFor(
         [&] { return ::access((_folder + "runtime/BrimoraVanticSplashWindow-Brimora Vantic Splash.raise").c_str(),
