@@ -4,12 +4,12 @@
 
 #include "ReportedChecks.h"
 #include "TestEnvironment.h"
+#include "ZipEntries.h"
 
 #include "Utilites/FileUtils.h"
 #include "platform/UserFolders.h"
 
 #include <gtest/gtest.h>
-#include <unzip.h>
 
 #include <cstdlib>
 #include <map>
@@ -25,32 +25,6 @@ protected:
         _data = _folder + "data/";
         utils::CreateDirectories(_data);
         testing_support::ClearLog();
-    }
-
-    // The archive's entries: name to content.
-    static std::map<std::string, std::string> Unpack(const std::string& archive)
-    {
-        std::map<std::string, std::string> entries;
-        unzFile zip = unzOpen(archive.c_str());
-        EXPECT_NE(zip, nullptr) << archive;
-        if (!zip) {
-            return entries;
-        }
-        for (int found = unzGoToFirstFile(zip); found == UNZ_OK; found = unzGoToNextFile(zip)) {
-            char name[256];
-            unz_file_info info;
-            EXPECT_EQ(unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
-            EXPECT_EQ(unzOpenCurrentFile(zip), UNZ_OK);
-            std::string content(info.uncompressed_size, '\0');
-            if (!content.empty()) {
-                EXPECT_EQ(unzReadCurrentFile(zip, &content[0], static_cast<unsigned>(content.size())),
-                    static_cast<int>(content.size()));
-            }
-            EXPECT_EQ(unzCloseCurrentFile(zip), UNZ_OK) << "the entry's checksum holds";
-            entries[name] = content;
-        }
-        unzClose(zip);
-        return entries;
     }
 
     std::string _folder;
@@ -82,12 +56,12 @@ TEST_F(LogArchiveTest, HoldsTheLogThePlayerFilesAndEveryTable)
     const std::string archiveFolder = _folder + "Documents/Brimora Vantic Splash";
     utils::CreateDirectories(_folder + "Documents/");
     ASSERT_TRUE(Core::ZipLog(archiveFolder, _data));
-    EXPECT_EQ(Unpack(archiveFolder + "/log.zip"), files);
+    EXPECT_EQ(app_test::ReadZipEntries(archiveFolder + "/log.zip"), files);
 
     // A second run replaces the archive.
     testing_support::WriteFile(_data + "log.htm", "short");
     ASSERT_TRUE(Core::ZipLog(archiveFolder, _data));
-    EXPECT_EQ(Unpack(archiveFolder + "/log.zip").at("log.htm"), "short");
+    EXPECT_EQ(app_test::ReadZipEntries(archiveFolder + "/log.zip").at("log.htm"), "short");
     EXPECT_NE(::access((archiveFolder + "/log.zip.part").c_str(), F_OK), 0);
 }
 

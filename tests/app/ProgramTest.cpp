@@ -5,6 +5,7 @@
 #include "ReportedChecks.h"
 #include "TestEnvironment.h"
 #include "WaitFor.h"
+#include "ZipEntries.h"
 
 #include "Utilites/FileUtils.h"
 #include "Utilites/HtmlLog.h"
@@ -13,7 +14,6 @@
 #include "render/LoadScreen.h"
 
 #include <gtest/gtest.h>
-#include <unzip.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -247,34 +247,6 @@ TEST_F(ProgramTest, AScreenWithTheGameFieldPlaysTheFirstLevel)
     EXPECT_TRUE(Logged("Application shutdown!"));
 }
 
-// The entries of a zip archive: name to content.
-std::map<std::string, std::string> Unpack(const std::string& archive)
-{
-    std::map<std::string, std::string> entries;
-    unzFile zip = unzOpen(archive.c_str());
-    if (!zip) {
-        return entries;
-    }
-    for (int found = unzGoToFirstFile(zip); found == UNZ_OK; found = unzGoToNextFile(zip)) {
-        char name[256];
-        unz_file_info info;
-        std::string content;
-        if (unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK &&
-            unzOpenCurrentFile(zip) == UNZ_OK) {
-            content.resize(info.uncompressed_size);
-            if (!content.empty() &&
-                unzReadCurrentFile(zip, &content[0], static_cast<unsigned>(content.size())) !=
-                    static_cast<int>(content.size())) {
-                content = "<unreadable>";
-            }
-            unzCloseCurrentFile(zip);
-        }
-        entries[name] = content;
-    }
-    unzClose(zip);
-    return entries;
-}
-
 // The number of the int variable in a storage file, or -1.
 int StoredInt(const std::string& storage, const std::string& name)
 {
@@ -429,7 +401,7 @@ TEST_F(ProgramTest, ZipLogPacksTheLogAndTheDataFiles)
     utils::CreateDirectories(_folder + "home/Documents/");
     EXPECT_EQ(Run({"--frames", "3", "--fixed-step", "0.02"}), 0);
     const std::string archive = _folder + "home/Documents/Brimora Vantic Splash/log.zip";
-    const std::map<std::string, std::string> entries = Unpack(archive);
+    const std::map<std::string, std::string> entries = app_test::ReadZipEntries(archive);
     EXPECT_EQ(entries.size(), 3u) << archive;
     for (const char* name : {"GameInfo.xml", "Storage.xml"}) {
         ASSERT_EQ(entries.count(name), 1u) << name;
