@@ -11,6 +11,7 @@
 #include "app/ScriptMap.h"
 #include "app/ShellClasses.h"
 #include "app/SplashesControl.h"
+#include "app/StartupProgressControl.h"
 #include "controls/ControlCoreClasses.h"
 #include "controls/CursorLook.h"
 #include "controls/EffectClasses.h"
@@ -35,9 +36,6 @@ Application* appInstance = nullptr;
 } // namespace Core
 
 namespace {
-
-const char* const LOAD_CALLS = "Number of UpdateLoadScreen calls";
-const char* const LOAD_CALLS_IN_SCREENSAVER = "Number of UpdateLoadScreen calls in screensaver";
 
 template <class T>
 HardPointer<Variable<T>> GlobalOrDef(const std::string& name, const T& defaultValue)
@@ -126,7 +124,10 @@ Application::Application(const ApplicationOptions& options)
     , _loadMouseY(0)
     , _isShutDown(false)
 {
-    _loadCallsVariable = GlobalOrDef<int>(_screensaverMode->Get() ? LOAD_CALLS_IN_SCREENSAVER : LOAD_CALLS, 1);
+    // The load's length, for the load bar of the next start.
+    _loadCallsVariable = GlobalOrDef<int>(_screensaverMode->Get() ? StartupProgressControl::LOAD_CALLS_IN_SCREENSAVER
+                                                                  : StartupProgressControl::LOAD_CALLS,
+        1);
     if (options.hasSeed) {
         Math::SeedRandom(options.seed);
     } else {
