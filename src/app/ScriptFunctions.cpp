@@ -1,6 +1,7 @@
 #include "app/ScriptFunctions.h"
 
 #include "Utilites/Assert.h"
+#include "Utilites/FileUtils.h"
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Timer.h"
 #include "platform/Process.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,7 +86,13 @@ void ShellExecute(const std::string& address)
 
 bool IsFileExist(const std::string& fileName)
 {
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    const std::string path = utils::ResolvePath(fileName);
+    struct stat info;
+    // A folder opens for reading here, but it is not a file.
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return false;
     }

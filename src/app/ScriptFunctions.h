@@ -26,7 +26,8 @@ int GetDate(const std::string& part);
 // else, or a browser that cannot be started, logs "ShellExecuteEx failed!".
 void ShellExecute(const std::string& address);
 
-// True when the file can be opened for reading.
+// True when the file (a file, not a folder; the name as the file layer
+// resolves it) can be opened for reading.
 bool IsFileExist(const std::string& fileName);
 
 // Bytes held by device textures, both families added.

@@ -159,7 +159,10 @@ TEST_F(ScriptSurfaceTest, StorageLogAndFilesFromScripts)
     EXPECT_TRUE(checks::Logged("plain line"));
     testing_support::WriteFile(_folder + "here.txt", "x");
     EXPECT_EQ(Eval("isFileExist('here.txt')"), "true");
+    EXPECT_EQ(Eval("isFileExist('HERE.TXT')"), "true") << "names are found as the file layer finds them";
     EXPECT_EQ(Eval("isFileExist('gone.txt')"), "false");
+    utils::CreateDirectories(_folder + "folder/");
+    EXPECT_EQ(Eval("isFileExist('folder')"), "false");
     EXPECT_EQ(Eval("usedVideoMemory()"), "0");
     EXPECT_EQ(Eval("IsReceiver('nobody')"), "false");
     EXPECT_EQ(Reports(), 0) << testing_support::ReadLog();
