@@ -140,14 +140,26 @@ TEST_F(GameStartTest, MainScreenShowsBubblesAndPlaysTheMenuMusic)
     Start();
     EXPECT_TRUE(_app->IsGameStarted());
     EXPECT_EQ(ErrorReports(), 0) << testing_support::ReadLog();
-    Frames(20);
-    int lit = 0;
-    for (int y = 0; y < 600; y += 2) {
-        for (platform::gfx::ArgbColor pixel : PresentedRow(y)) {
-            lit += (pixel & 0xFFFFFF) != 0 ? 1 : 0;
+    // The background and the buttons stand still; in the strip left of the
+    // buttons only the bubbles move.
+    const auto strip = [] {
+        std::vector<platform::gfx::ArgbColor> pixels;
+        for (int y = 0; y < 600; y += 2) {
+            const std::vector<platform::gfx::ArgbColor> row = PresentedRow(y, 0, 150);
+            pixels.insert(pixels.end(), row.begin(), row.end());
         }
+        return pixels;
+    };
+    Frames(20);
+    const std::vector<platform::gfx::ArgbColor> before = strip();
+    Frames(10);
+    const std::vector<platform::gfx::ArgbColor> after = strip();
+    ASSERT_EQ(before.size(), after.size());
+    int moved = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        moved += before[i] != after[i] ? 1 : 0;
     }
-    EXPECT_GT(lit, 100) << "bubbles on the black screen";
+    EXPECT_GT(moved, 50) << "bubbles rise over the main screen";
     float spectrum[64];
     EXPECT_TRUE(testing_support::WaitFor([&] {
         Frames(1);

@@ -432,13 +432,10 @@ protected:
         std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
         const std::string splashes = "name=\"splashes\" type=\"bool\" value=\"true\"";
         ASSERT_NE(storage.find(splashes), std::string::npos);
-        storage.replace(storage.find(splashes), splashes.size(), "name=\"splashes\" type=\"bool\" value=\"false\"");
+        storage.replace(
+            storage.find(splashes), splashes.size(), "name=\"splashes\" type=\"bool\" value=\"false\"");
         Write("StorageDefault.xml", storage);
     }
-
-    // The start script stops where it calls a function the script host does
-    // not bind yet; the main screen is then never loaded.
-    bool IsStartScriptCut() const { return Logged("start.lua:") && Logged("(a nil value)"); }
 };
 
 TEST_F(GameDataProgramTest, TheMainScreensButtonAndEscapeReachTheScript)
@@ -452,9 +449,7 @@ TEST_F(GameDataProgramTest, TheMainScreensButtonAndEscapeReachTheScript)
                         "110 move 400 272\n111 left-down\n112 left-up\n"
                         "120 key-down Escape\n121 key-up Escape\n");
     EXPECT_EQ(Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames", "400"}), 0);
-    if (IsStartScriptCut()) {
-        GTEST_SKIP() << "the start script needs functions the script host does not bind yet";
-    }
+    EXPECT_EQ(Count("ERROR"), 0) << Log();
     EXPECT_FALSE(Logged("Main screen: Exit")) << Log();
     EXPECT_TRUE(Logged("Main screen: Play")) << Log();
     EXPECT_TRUE(Logged("Main screen: back")) << Log();
