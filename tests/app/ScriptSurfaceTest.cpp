@@ -81,7 +81,7 @@ TEST_F(ScriptSurfaceTest, EveryNameOfThisStageIsBound)
         "IController", "SoundSystem", "ShellExecute", "isFileExist", "random", "GetCountDaysFromNowToDate",
         "usedVideoMemory", "getDate", "SendPostcard", "Screenshot", "WriteToLogColor", "WriteToLog", "IsReceiver",
         "SendMessageReply", "SendMessage", "Pause", "ReleaseResourceGroup", "UploadResourceGroup", "getPeriod",
-        "ease", "lerp", "ReloadTemplate", "LoadTemplate", "LoadResource", "LoadControlTree", "Sound", "kernel"};
+        "ease", "lerp", "LoadText", "ReloadTemplate", "LoadTemplate", "LoadResource", "LoadControlTree", "Sound", "kernel"};
     for (const char* name : globals) {
         EXPECT_NE(Eval(std::string("type(") + name + ")"), "nil") << name;
     }
