@@ -5,6 +5,7 @@
 #include "WaitFor.h"
 
 #include "app/ScriptMap.h"
+#include "app/Startup.h"
 #include "controls/ControlFactory.h"
 #include "controls/SoundSystem.h"
 #include "render/RenderDevice.h"
@@ -93,6 +94,11 @@ protected:
             fs::copy(source / part, _folder + "game/" + part, fs::copy_options::recursive);
         }
         ASSERT_EQ(::chdir((_folder + "game/data").c_str()), 0);
+        // The run-time values as the game's settings give them (its locale).
+        StartupSettings settings;
+        std::string problem;
+        ASSERT_TRUE(ReadStartupSettings("settings.xml", settings, &problem)) << problem;
+        SetStartupVariables(settings);
         ControlFactory::RegisterControl("SplashProbe", ControlFactory::Construct<SplashProbe>);
         ScriptMap::AddBindingRegistrar(&RegisterProbes);
         // Every load step shows its frame.
