@@ -504,9 +504,6 @@ TEST_F(GameDataProgramTest, TheMainScreensEffectsRunTenSecondsCleanlyAndCountThe
     const auto loads = ParticleLoads(script);
     ASSERT_GE(loads.size(), 2u) << script;
     EXPECT_EQ(Run({"--frames", "600", "--fixed-step", "0.0166667", "--seed", "11"}), 0);
-    if (IsStartScriptCut()) {
-        GTEST_SKIP() << "the start script needs functions the script host does not bind yet";
-    }
     EXPECT_TRUE(Logged("Application shutdown!"));
     EXPECT_EQ(Count("ERROR"), 0) << Log();
     EXPECT_EQ(Count("Assertion failed"), 0) << Log();
