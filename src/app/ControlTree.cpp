@@ -93,6 +93,12 @@ void LoadControlTree(const std::string& fileName)
         return;
     }
     KeepIfLongLived(current);
+    // The outgoing screen may still be held by the entry point that asked
+    // for the change; its tree goes now, before the new one registers its
+    // receivers.
+    if (current != NULL) {
+        current->ReleaseTree();
+    }
     current = nullptr;
     RootContainer() = nullptr;
     RootContainer() = HardPointer<ControlContainer>(new ControlContainer(document->GetRoot()));

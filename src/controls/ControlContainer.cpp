@@ -42,6 +42,13 @@ void ControlContainer::Enter(Step step)
     MessageServer::DeliverPostedMessages();
 }
 
+void ControlContainer::ReleaseTree()
+{
+    if (Verify(!_isControlFlowInside)) {
+        _root = nullptr;
+    }
+}
+
 void ControlContainer::CallWhenEntryReturns(std::function<void()> work)
 {
     if (Verify(_isControlFlowInside)) {

@@ -46,6 +46,10 @@ public:
     void OnRightButtonDouble();
 
     HardPointer<Control> GetRoot() const { return _root; }
+    // Lets go of the tree (it dies unless kept elsewhere), so that a screen
+    // replacing this one can take the receiver names it held. Refused while
+    // an entry point walks the tree.
+    void ReleaseTree();
 
     // Whether an entry point is running: the tree is being walked and must
     // not be destroyed now.

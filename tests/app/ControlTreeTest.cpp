@@ -81,6 +81,31 @@ TEST_F(ControlTreeTest, InputGoesToTheCurrentScreen)
     EXPECT_EQ(controls_test::JournalOf("up"), Seen{"box"});
 }
 
+TEST_F(ControlTreeTest, AScreenReplacedFromItsOwnClickGivesUpItsReceiversFirst)
+{
+    // Both screens hold a receiver of the same name; the first asks for the
+    // second while its click is handled, so the change waits for the click
+    // to end while the input entry still holds the outgoing screen.
+    const std::string list = "<MutableChildrenListControl><messageReceiver name='Stats'/></MutableChildrenListControl>";
+    WriteScreen("first.xml", "<FixedChildrenListControl><children><RecordingControl name='first'/>" + list +
+                                 "</children></FixedChildrenListControl>");
+    WriteScreen("second.xml", "<FixedChildrenListControl><children><RecordingControl name='second'/>" + list +
+                                  "</children></FixedChildrenListControl>");
+    LoadControlTree("first.xml");
+    RecordingControl::Reactions()["first"] = [](RecordingControl&, const std::string& entry) {
+        if (entry == "down") {
+            LoadControlTree("second.xml");
+        }
+    };
+    RootInputTarget input;
+    input.OnMouseDown(10, 10);
+    EXPECT_EQ(RecordingControl::Live().count("first"), 0u);
+    EXPECT_EQ(RecordingControl::Live().count("second"), 1u);
+    EXPECT_TRUE(MessageServer::IsReceiverRegistered("Stats"));
+    EXPECT_FALSE(checks::Logged("already registered"));
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
+}
+
 TEST_F(ControlTreeTest, AKeeperOfControlsAtTheRootOfAScreenOutlivesItUntilShutdown)
 {
     RegisterWidgetClasses();

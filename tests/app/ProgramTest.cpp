@@ -534,10 +534,7 @@ TEST_F(GameDataProgramTest, TheTankButtonShowsTheTankAndBackLeadsToTheMainScreen
                         "160 move 130 48\n161 left-down\n162 left-up\n"
                         "200 key-down Escape\n201 key-up Escape\n");
     EXPECT_EQ(Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames", "400"}), 0);
-    if (IsStartScriptCut()) {
-        GTEST_SKIP() << "the start script needs functions the script host does not bind yet";
-    }
-    const std::string storage = testing_support::ReadFile(_folder + "Storage.xml");
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
     EXPECT_NE(storage.find("<Variable name=\"1 Aquarium bottom\" type=\"xml\""), std::string::npos) << storage;
     EXPECT_NE(storage.find("<Variable name=\"Current Tank\" type=\"string\" value=\"1\"/>"), std::string::npos);
     EXPECT_TRUE(Logged("Main screen: back")) << Log();

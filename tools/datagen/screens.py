@@ -41,6 +41,9 @@ EFFECT_FILES = ["particles/effects.xml", "particles/burst.xml"]
 # keys tell the script's MainScreenFunc.
 MAIN_LATER = "Main screen later"
 MAIN_SCREEN_RECEIVER = "lua:MainScreenFunc"
+# The menu buttons post their messages: the script may then replace the
+# screen at once instead of from inside the screen's own click.
+MAIN_MENU_RECEIVER = "post:" + MAIN_SCREEN_RECEIVER
 MAIN_BUTTONS = [("MenuTank", "Tank", 380), ("MenuPlay", "Play", 300), ("MenuExit", "Exit", 220)]  # caption's text id, message, y
 MAIN_BUTTON_X = 290
 # The greeting, the player's coins and the link to the shop, centred below
@@ -208,7 +211,7 @@ def _menu_button(text_id, message, y):
                        ("pressedId", "menu_button_pressed"), ("disabledId", "menu_button_disabled")]),
         _caption("normal", text_id, "0.7"),
         _caption("active", text_id, "0.8"),
-        E("message", [("value", message), ("receiver", MAIN_SCREEN_RECEIVER)]),
+        E("message", [("value", message), ("receiver", MAIN_MENU_RECEIVER)]),
     ])
 
 

@@ -23,7 +23,8 @@ from . import screens
 
 TANK_RECEIVER = "Aquarium bottom"
 TANK_SCREEN = "ui/tank.xml"
-TANK_SCREEN_RECEIVER = "lua:TankScreenFunc"
+# Posted, so that going back replaces the screen after its own click or key.
+TANK_SCREEN_RECEIVER = "post:lua:TankScreenFunc"
 # The tank screen's button back to the main screen (a menu button with the
 # caption "MenuBack"), top left.
 BACK_BUTTON_POSITION = (20, 524)
