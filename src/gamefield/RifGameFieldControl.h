@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Utilites/DynamicArray2D.h"
+#include "Utilites/ParamSpline.h"
 #include "Utilites/Point.h"
 #include "Utilites/StaticArray2D.h"
 #include "Utilites/UsingPointer.h"
@@ -145,6 +146,67 @@ public:
     // The last reshuffle found no colouring with a move.
     bool HasNoPossibleMove() const { return _hasNoPossibleMove; }
 
+    // --- Matching, clearing and bonuses --------------------------------------
+    // One pass over the board: every group of three or more chips of one
+    // colour in a row or column (crossing runs join) is scored and cleared,
+    // a group of five or more leaves a bonus. True when a run was found, even
+    // one left for later because a piece of it still moves.
+    bool ProcessMatches();
+    using ScoreGroup = std::vector<Point>;
+    using TakenMask = StaticArray2D<bool, MAX_COLUMNS, MAX_ROWS>;
+    bool CollectGroup(int x, int y, int color, TakenMask& mask, ScoreGroup& group) const;
+    bool CollectColumnRun(int x, int y, int color, TakenMask& mask, ScoreGroup& group) const;
+    bool CollectRowRun(int x, int y, int color, TakenMask& mask, ScoreGroup& group) const;
+    // A hit on the cell: a lock loses a level, paint pays and loses a level,
+    // a piece hides, scores the key and sets off its bonus. pieceHidden: the
+    // lightning already hid the piece.
+    void ClearCell(int x, int y, const std::string& key, bool pieceHidden);
+    // Sets off the bonus at (x, y); color is a lightning's target colour, -2
+    // for none.
+    void Detonate(int x, int y, int kind, int color);
+    static constexpr int NO_TARGET_COLOR = -2;
+    // Grows the running blast waves; true when a cell was cleared.
+    bool UpdateExplosions(float dt);
+    // The screen centre of the first resting bonus of that name.
+    bool FindBonusPosition(const std::string& name, Point& out) const;
+    // Turns a random free cell into a lightning; false (and the lightning
+    // stays armed) when no cell qualifies.
+    bool PlaceLightning();
+    struct Explosion {
+        int column;
+        int row;
+        float radius;
+        int kind;
+        std::vector<Point> reached;
+    };
+    const std::vector<Explosion>& GetExplosions() const { return _explosions; }
+    static float GetBlastRadius(int kind);
+    static const char* GetBonusScoreKey(int kind);
+    bool IsLightningArmed() const { return _isLightningArmed; }
+    void ArmLightning() { _isLightningArmed = true; }
+    int GetLightningCount() const { return _lightningCount; }
+    float GetPiecePoints() const { return _piecePoints; }
+    float GetLockPoints() const { return _lockPoints; }
+    const ScoreCounter& GetScoreCounter() const { return _scoreCounter; }
+    const ScoreCounter& GetMoneyCounter() const { return _moneyCounter; }
+    bool IsSwapMatched() const { return _swapMatched; }
+    // The player name that slows the field down after a big match; empty
+    // (nobody) unless a build or a test sets it.
+    static std::string& SlowMotionPlayerName();
+
+    // --- Level money ----------------------------------------------------------
+    // The cup bonus of the active player's tanks.
+    int GetCupBonus();
+    // Books the won level into the player's variables and "Money".
+    void BookLevelMoney();
+    // Appends the won level's line to the player's statistics file when
+    // "betaLog" is on.
+    void WriteLevelStatistics();
+    static std::string GetLocalDateTimeText();
+    static std::string FormatDateTime(int day, int month, int year, int hour, int minute, int second);
+    // The statistics file of the active player.
+    static std::string GetStatisticsFileName();
+
     // --- Levels -----------------------------------------------------------------
     void SelectLevel(const std::string& name, bool force);
     // Always true; name receives the first level's id when it is empty.
@@ -279,6 +341,26 @@ private:
     void AddFieldEffect(HardPointer<PieceEffect> effect, int layer);
     FPoint GetCellCenterOnScreen(int x, int y) const;
 
+    // Matching and clearing.
+    void ClearGroup(const ScoreGroup& group, const Point* swapped);
+    bool PickBonusCell(const ScoreGroup& group, const Point* swapped, Point& cell) const;
+    int ChooseBonusKind(int size, bool madeBySwap);
+    void MakeBonus(const Point& cell, int kind);
+    void StartSlowMotion();
+    void QueueBonusHint(const Point& cell, int kind);
+    Point GetCellCenter(int x, int y) const;
+    int GetCenterPan(int x) const;
+    void BreakLock(int x, int y, float& points);
+    void ClearPaint(int x, int y);
+    void HidePiece(int x, int y, const std::string& key, bool pieceHidden, float& points);
+    void ShowPoints(int x, int y, float points, bool isLock, bool wasPainted);
+    enum FloatingTextKind { MONEY_TEXT, POINTS_TEXT };
+    void ShowFloatingText(int x, int y, const std::string& text, FloatingTextKind kind);
+    void RecomputeReachable();
+    void DetonateBomb(int x, int y, int kind);
+    void DetonateLightning(int x, int y, int color);
+    void CountRunningExplosion(int x, int y);
+
     // The board.
     StaticArray2D<GameFieldCell, MAX_COLUMNS, MAX_ROWS> _index;
     DynamicArray2D<HardPointer<RifPiece>> _pieces;
@@ -347,6 +429,11 @@ private:
     int _runningExplosions = 0;
     float _piecePoints = 0.0f;
     float _lockPoints = 0.0f;
+    std::vector<Explosion> _explosions;
+    ParamSpline _slowMotionCurve;
+    // The hidden slow motion's time left (0: not running).
+    float _slowMotionLeft = 0.0f;
+    static constexpr float SLOW_MOTION_TIME = 2.5f;
 
     // The start of a level.
     float _fieldStartTime = 0.0f;
