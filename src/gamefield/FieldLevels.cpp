@@ -171,8 +171,16 @@ void RifGameFieldControl::ResetLevelState()
     _scoreCounter.Reset();
     _moneyCounter.Reset();
     _matchCounter = 0;
-    _queuedMessages.clear();
+    _delayedMessages.Clear();
     _selection.clear();
+    _explosions.clear();
+    _runningExplosions = 0;
+    _isReshuffling = false;
+    _isReshuffleAnnounced = false;
+    _isAttemptLost = false;
+    _hasResultTimer = false;
+    _swapMatched = false;
+    _stableTime = 0.0f;
     _explosionsSinceLightning = 0;
     _combo = 0;
     _chipKinds.clear();
@@ -354,9 +362,10 @@ void RifGameFieldControl::RecomputeFeedingMarks()
     }
 }
 
-void RifGameFieldControl::QueueMessage(const std::string& receiver, const std::string& message, float delay)
+void RifGameFieldControl::QueueMessage(const std::string& receiver, const std::string& message, float delay,
+    bool onlyIfRegistered)
 {
-    _queuedMessages.push_back(QueuedMessage{receiver, message, delay});
+    _delayedMessages.Add(receiver, message, delay, onlyIfRegistered);
 }
 
 // ------------------------------------------------------------------ chip sets

@@ -180,4 +180,5 @@ void RifGameFieldControl::StartAppearWave()
     // The appear flare: runs once for this life after this delay.
     _appearFlareLife = _appearTimeFactor * length;
     _appearFlareDelay = Math::max(APPEAR_LONGEST_DELAY - _appearTimeFactor * length, 0.0f);
+    RestartAppear(_appearFlareDelay);
 }

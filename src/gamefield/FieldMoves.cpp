@@ -14,7 +14,6 @@ const int RUN_LENGTH = 3;
 // Recolourings tried before the level goes on without a move.
 const int MAX_RECOLOURINGS = 100;
 
-const char* const REMINDER = "fieldReminder";
 const float ANNOUNCE_DELAY = 2.2f;
 const float RESHUFFLE_TIME = 1.1f;
 
@@ -96,9 +95,9 @@ void RifGameFieldControl::Reshuffle(bool announce, bool quiet)
             return;
         }
         _isReshuffleAnnounced = true;
-        MessageServer::SendMessage(REMINDER, "set delay 2.2");
-        MessageServer::SendMessage(REMINDER, "set message Reshufle");
-        MessageServer::SendMessage(REMINDER, "report to GameField");
+        MessageServer::SendMessage(REMINDER_NAME, "set delay 2.2");
+        MessageServer::SendMessage(REMINDER_NAME, "set message Reshufle");
+        MessageServer::SendMessage(REMINDER_NAME, "report to GameField");
         // The particle effect "NoMovesReshuffle" at (400, 400) joins here
         // with the effect library.
         Sound::GetSoundSystem().PlaySample("no_more_moves", Sound::SoundSystemImpl::DEFAULT_PAN, false);

@@ -22,8 +22,10 @@ const char* const BONUS_ANIMATIONS[RifGameFieldControl::BONUS_KINDS] = {
 // Keys of "GameplayCost.xml" read as integers into the score table.
 const char* const INT_SCORE_KEYS[] = {"doubleLock", "lock", "clearMatch3", "clearMatch4", "clearMatch5",
     "clearMatch6", "clearMatch7", "fireCrackerClear", "blackBombClear", "multiplelExploids", "dynamitClear",
-    "nukeClear", "lightningClear", "krugMoneyAddon"};
-const char* const FLOAT_SCORE_KEYS[] = {"silver", "golden"};
+    "nukeClear", "lightningClear"};
+// The lap bonus may be a fraction: the money counter gets it rounded after
+// multiplying by the lap, the shares of the booking round it first.
+const char* const FLOAT_SCORE_KEYS[] = {"silver", "golden", "krugMoneyAddon"};
 const char* const EXPLOID_SCORE_KEYS[] = {"pieceExploid", "lockExploid", "excellentTime", "terrificTime",
     "spectacularTime"};
 
@@ -36,6 +38,7 @@ const Point DEFAULT_SCOPE_OFFSET(8, 8);
 } // namespace
 
 const char* const RifGameFieldControl::FIELD_RECEIVER_NAME = "GameField";
+const char* const RifGameFieldControl::REMINDER_NAME = "fieldReminder";
 
 class RifGameFieldControl::ProfileListener : public PlayerChangeListener {
 public:
@@ -215,7 +218,6 @@ void RifGameFieldControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event) 
 
 void RifGameFieldControl::Draw() {}
 
-void RifGameFieldControl::Update(float) {}
 
 void RifGameFieldControl::BeforePlayerChange() {}
 

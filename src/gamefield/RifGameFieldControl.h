@@ -9,6 +9,7 @@
 #include "controls/MessageReceiver.h"
 #include "controls/MousePosRememberer.h"
 #include "gamefield/BackgroundDecor.h"
+#include "gamefield/FieldHintMessage.h"
 #include "gamefield/GameFieldCell.h"
 #include "gamefield/LevelFile.h"
 #include "gamefield/RifPiece.h"
@@ -16,6 +17,7 @@
 #include "gamefield/TimeMultiplier.h"
 #include "render/Texture.h"
 #include "storage/PlayerChangeListener.h"
+#include "widgets/DelayedMessageList.h"
 
 #include <map>
 #include <memory>
@@ -37,7 +39,7 @@ class XmlDocumentRead;
 // (row 0 is the top row). Field coordinates: origin at the board's lower-left
 // corner, y upwards, cells of CELL_SIZE units; the field's screen position is
 // that corner.
-class RifGameFieldControl : public Control, public MousePosRememberer, public MessageReceiver {
+class RifGameFieldControl : public Control, public MousePosRememberer, public MessageReceiver, public FieldHintMessage {
 public:
     static constexpr int MAX_COLUMNS = 17;
     static constexpr int MAX_ROWS = 13;
@@ -49,6 +51,8 @@ public:
     // The field's receiver name: scripts, the reminder and the field itself
     // send it messages.
     static const char* const FIELD_RECEIVER_NAME;
+    // The reminder control that times the reshuffle.
+    static const char* const REMINDER_NAME;
 
     RifGameFieldControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
     ~RifGameFieldControl() override;
@@ -61,7 +65,12 @@ public:
     void OnMouseUp(const WeakPointer<MouseUpEvent>& event) override;
     void OnMouseMove(const WeakPointer<MouseMoveEvent>& event) override;
     void Draw() override;
+    // One frame of the level: its start, play, the timer, the win and the
+    // time out.
     void Update(float dt) override;
+
+    // --- Messages to "GameField" -----------------------------------------------
+    void AcceptMessage(const std::string& message) override;
 
     // --- Player profile --------------------------------------------------
     // Called around every change of the active player and every storage
@@ -194,9 +203,40 @@ public:
     // (nobody) unless a build or a test sets it.
     static std::string& SlowMotionPlayerName();
 
+    // --- The frame's state ------------------------------------------------------
+    bool IsPaused() const { return _isPaused; }
+    bool IsHintShown() const { return _isHintShown; }
+    bool IsRestartPending() const { return _isRestartPending; }
+    bool IsAppearFlaring() const;
+    bool IsAppearDone() const;
+    bool IsHurryUpShown() const { return _isHurryUpShown; }
+    // The time ran out in this attempt (until the next level load).
+    bool IsAttemptLost() const { return _isAttemptLost; }
+    bool HasResultTimer() const { return _hasResultTimer; }
+    float GetResultProgress() const;
+    float GetHintFlareProgress() const;
+    float GetStableTime() const { return _stableTime; }
+    float GetHintPauseLeft() const { return _hintPauseLeft; }
+    float GetHelpIdleTime() const { return _helpIdleTime; }
+    Point GetHintPosition() const { return _hintPosition; }
+    bool IsTimerRisingPending() const { return _isTimerRisingPending; }
+    // The player's first press on the board ends the wait for it.
+    void EndTimerRising() { _isTimerRisingPending = false; }
+    bool IsAnyPieceMoving() const;
+    static constexpr float HINT_FLARE_TIME = 0.5f;
+
     // --- Level money ----------------------------------------------------------
     // The cup bonus of the active player's tanks.
     int GetCupBonus();
+    // The money per silver and golden cell with the lap's money shared in.
+    struct PaintRates {
+        float silver = 0.0f;
+        float golden = 0.0f;
+    };
+    static PaintRates SharePaintMoney(int silverCount, float silverRate, int goldenCount, float goldenRate, int lap,
+        float lapAddon);
+    static int ComputeLevelMoney(int cupBonus, int scoreBonus, float scoreRate, int timeLeft, float timeRate,
+        int counterMoney);
     // Books the won level into the player's variables and "Money".
     void BookLevelMoney();
     // Appends the won level's line to the player's statistics file when
@@ -253,17 +293,9 @@ public:
     Point GetStartPosition() const { return _startPosition; }
     Point GetScopeOffset() const { return _scopeOffset; }
 
-    // Messages the field sends later: hints and the game panel's mode.
-    //
-    // Seam: the delayed-message list of the basic controls takes them over
-    // when it lands; until then they wait here and the update cycle sends
-    // them.
-    struct QueuedMessage {
-        std::string receiver;
-        std::string message;
-        float delay;
-    };
-    const std::vector<QueuedMessage>& GetQueuedMessages() const { return _queuedMessages; }
+    // Messages the field sends later (hints, the game panel's mode, the
+    // lightning's cells), sent by the update cycle.
+    const DelayedMessageList& GetDelayedMessages() const { return _delayedMessages; }
 
     // Tuning read from "ini.xml".
     struct Tuning {
@@ -335,7 +367,8 @@ private:
     void CenterBoard();
     void RecomputeFeedingMarks();
     void WriteLevelAsNew(const HardPointer<XmlDocumentRead>& document);
-    void QueueMessage(const std::string& receiver, const std::string& message, float delay);
+    void QueueMessage(const std::string& receiver, const std::string& message, float delay,
+        bool onlyIfRegistered = false);
 
     // Reshuffle show and field effects.
     void AddFieldEffect(HardPointer<PieceEffect> effect, int layer);
@@ -360,6 +393,40 @@ private:
     void DetonateBomb(int x, int y, int kind);
     void DetonateLightning(int x, int y, int color);
     void CountRunningExplosion(int x, int y);
+
+    // The frame.
+    bool UpdateRestart(float dt);
+    float SlowDown(float dt);
+    void UpdateHelpIdleTime(float dt);
+    bool UpdateStart(float dt);
+    bool UpdateAppear(float dt);
+    void RestartAppear(float delay);
+    void UpdateFieldEffects(float dt);
+    void Play(float dt);
+    void UpdatePieces(float dt, bool& anyIdle, bool& anyMoving);
+    void ResolveFrame(bool exploding);
+    bool IsSwapArrived() const;
+    void ResolveSwap(bool& matched, bool& exploded, bool& swappedBack);
+    void LandPieces();
+    void RunLevelTimer(float dt);
+    void CompleteLevel();
+    void WinLevel();
+    void LoseLevel();
+    void UpdateDisplays(float dt);
+
+    // Messages and hints.
+    static bool IsEditorCommand(const std::string& message);
+    void Pause(bool forHint);
+    void Continue(bool forHint);
+    void SetTimerProgress(const std::string& argument);
+    void SetTimerShine(const std::string& word);
+    void ClearCellByMessage(const std::string& argument);
+    void SendExitMessage();
+    bool AcceptHintRequest(const std::string& message);
+    void AskHint(const std::string& message, int x, int y, const std::string& id, const Point& arrow, float angle);
+    void AskCellHint(const std::string& message);
+    void AcceptThreeHint();
+    void ShowClearHint();
 
     // The board.
     StaticArray2D<GameFieldCell, MAX_COLUMNS, MAX_ROWS> _index;
@@ -395,7 +462,7 @@ private:
     std::string _levelElementName;
     HardPointer<XmlElement> _levelElement;
     std::vector<std::string> _chipSets;
-    std::vector<QueuedMessage> _queuedMessages;
+    DelayedMessageList _delayedMessages;
     int _levelTime = 0;
     float _timeLeft = 0.0f;
     bool _isTimerRisingPending = true;
@@ -431,6 +498,16 @@ private:
     float _lockPoints = 0.0f;
     std::vector<Explosion> _explosions;
     ParamSpline _slowMotionCurve;
+    // Once-running timers of the frame, in seconds.
+    bool _isRestartPending = false;
+    float _restartLeft = 0.0f;
+    bool _hasResultTimer = false;
+    float _resultElapsed = 0.0f;
+    float _hintFlareLeft = 0.0f;
+    bool _isAppearRunning = false;
+    float _appearElapsed = 0.0f;
+    bool _isAttemptLost = false;
+    StaticArray2D<bool, MAX_COLUMNS, MAX_ROWS> _wasMoving{};
     // The hidden slow motion's time left (0: not running).
     float _slowMotionLeft = 0.0f;
     static constexpr float SLOW_MOTION_TIME = 2.5f;

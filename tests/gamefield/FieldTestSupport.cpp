@@ -237,13 +237,17 @@ void FieldTest::Load(RifGameFieldControl& field, const std::string& level)
     field.LoadLevel(name);
 }
 
-HardPointer<RifGameFieldControl> FieldTest::MakeBoard(const std::vector<std::string>& rows)
+HardPointer<RifGameFieldControl> FieldTest::MakeBoard(const std::vector<std::string>& rows,
+    const std::vector<std::string>& paints)
 {
     std::string level = "<Level id=\"board\" time=\"60\">";
-    for (const std::string& row : rows) {
+    for (std::size_t y = 0; y < rows.size(); ++y) {
         std::string line;
-        for (char c : row) {
-            line += c == '.' ? '0' : (c >= 'A' && c <= 'F') ? 'b' : 'a';
+        for (std::size_t x = 0; x < rows[y].size(); ++x) {
+            char c = rows[y][x];
+            int paint = y < paints.size() && x < paints[y].size() ? paints[y][x] - '0' : 0;
+            int locks = c >= 'A' && c <= 'F' ? 1 : 0;
+            line += c == '.' ? '0' : static_cast<char>('a' + 3 * paint + locks);
         }
         level += "<Line>" + line + "</Line>";
     }

@@ -11,6 +11,7 @@
 #include "ResourceTestSupport.h"
 
 #include "Utilites/Point.h"
+#include "controls/MessageReceiver.h"
 #include "gamefield/RifGameFieldControl.h"
 #include "xml/XmlDocumentRead.h"
 
@@ -34,6 +35,14 @@ std::string Picture(const RifGameFieldControl& field);
 // Whether some run of three chips of one colour stands on the board.
 bool HasRunOfThree(const RifGameFieldControl& field);
 
+// A receiver of the messages the field sends, recording them in order.
+class Recorder : public MessageReceiver {
+public:
+    explicit Recorder(const std::string& name) : MessageReceiver(name) {}
+    void AcceptMessage(const std::string& message) override { received.push_back(message); }
+    std::vector<std::string> received;
+};
+
 class FieldTest : public resource_test::ResourceTest {
 protected:
     void SetUp() override;
@@ -53,8 +62,10 @@ protected:
     // cell, "*" an empty born cell, "a" .. "f" chips of colours 0 .. 5,
     // "A" .. "F" the same under one lock, "1" .. "6" the same in born cells.
     // The chip set has six colours; the cells are exactly as drawn (no
-    // reshuffle), no piece moves.
-    HardPointer<RifGameFieldControl> MakeBoard(const std::vector<std::string>& rows);
+    // reshuffle), no piece moves. paints: the cells' paint by digit ("0"
+    // none, "1" silver, "2" golden), row by row; missing rows are unpainted.
+    HardPointer<RifGameFieldControl> MakeBoard(const std::vector<std::string>& rows,
+        const std::vector<std::string>& paints = {});
     // The same cells on a field of that board's size.
     static void Arrange(RifGameFieldControl& field, const std::vector<std::string>& rows);
 

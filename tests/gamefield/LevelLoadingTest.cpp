@@ -64,14 +64,13 @@ TEST_F(LevelLoadingTest, PaintedCellsAreCountedAndTheGamePanelLearnsWhichKindsTh
     EXPECT_EQ(PermanentStorage::GetLocalString("goldenCount"), "x2");
     EXPECT_EQ(PermanentStorage::GetLocalInt("silverCountInt"), 5);
     EXPECT_EQ(PermanentStorage::GetLocalInt("goldenCountInt"), 2);
-    const auto& queued = field->GetQueuedMessages();
-    ASSERT_FALSE(queued.empty());
-    EXPECT_EQ(queued.back().receiver, "GamePanel");
-    EXPECT_EQ(queued.back().message, "Both");
-    EXPECT_EQ(queued.back().delay, 0.0f);
+    HardPointer<Recorder> panel(new Recorder("GamePanel"));
+    field->Update(0.0f);
+    EXPECT_EQ(panel->received, std::vector<std::string>{"Both"}) << "sent with the first frame";
 
     Load(*field, "silver");
-    EXPECT_EQ(field->GetQueuedMessages().back().message, "Silver only");
+    field->Update(0.0f);
+    EXPECT_EQ(panel->received.back(), "Silver only");
 }
 
 TEST_F(LevelLoadingTest, AChipSetPicksTheAnimationsOfItsKinds)

@@ -1,0 +1,384 @@
+// The field's frame on fixture boards: swaps resolved, cascades played to
+// rest, the reshuffle through the reminder, the win with its money, the
+// field's messages and hints.
+#include "FieldTestSupport.h"
+
+#include "Utilites/Float.h"
+#include "Utilites/HostServices.h"
+#include "Utilites/Random.h"
+#include "controls/TemplateLib.h"
+#include "gamefield/GameTimeCounter.h"
+#include "storage/PermanentStorage.h"
+#include "widgets/ReminderControl.h"
+#include "xml/XmlDocumentRead.h"
+#include "xml/XmlElement.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+using namespace field_test;
+
+namespace {
+
+const float FRAME = 1.0f / 60.0f;
+
+class UpdateTest : public FieldTest {
+protected:
+    void SetUp() override
+    {
+        FieldTest::SetUp();
+        HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText(
+            "reminder.xml", "<ReminderControl><messageReceiver name=\"fieldReminder\"/></ReminderControl>");
+        _reminder = HardPointer<ReminderControl>(new ReminderControl(WeakPointer<Control>(), document->GetRoot()));
+    }
+
+    void TearDown() override
+    {
+        _reminder = nullptr;
+        FieldTest::TearDown();
+    }
+
+    // One frame of the field and of the reminder beside it.
+    void Step(RifGameFieldControl& field, float dt = FRAME)
+    {
+        field.Update(dt);
+        _reminder->Update(dt);
+    }
+
+    // The start sequence run through and the first press taken.
+    void Begin(RifGameFieldControl& field)
+    {
+        for (int frame = 0; frame < 1200 && !field.IsLevelStarted(); ++frame) {
+            Step(field);
+        }
+        ASSERT_TRUE(field.IsLevelStarted());
+        field.EndTimerRising();
+    }
+
+    bool AtRest(const RifGameFieldControl& field) const
+    {
+        return !IsAnythingMoving(field) && field.GetExplosions().empty() && field.GetSelection().empty() &&
+               !field.HasFedEmptyCell() && field.GetStableTime() > 0.2f;
+    }
+
+    // Frames until the board rests; false after a minute of play.
+    bool PlayToRest(RifGameFieldControl& field)
+    {
+        for (int frame = 0; frame < 3600; ++frame) {
+            Step(field);
+            if (AtRest(field)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool Swap(RifGameFieldControl& field, const Point& a, const Point& b)
+    {
+        if (!field.SelectCell(a.x, a.y)) {
+            return false;
+        }
+        field.StartSwap(b.x, b.y);
+        return field.GetSelection().size() == 2;
+    }
+
+    std::string Board(const RifGameFieldControl& field) const { return Picture(field); }
+
+    HardPointer<ReminderControl> _reminder;
+};
+
+// Cells "abcdef" in every row shifted: no run stands and moves exist.
+std::vector<std::string> SeededRows(int width, int height, int seed)
+{
+    std::vector<std::string> rows;
+    Math::SeedRandom(static_cast<unsigned>(seed));
+    for (int y = 0; y < height; ++y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            char c;
+            do {
+                c = static_cast<char>('a' + Math::random(0, 5));
+            } while ((x >= 2 && row[x - 1] == c && row[x - 2] == c) ||
+                     (y >= 2 && rows[y - 1][x] == c && rows[y - 2][x] == c));
+            row += c;
+        }
+        rows.push_back(row);
+    }
+    // The top row is born: new pieces come in there.
+    for (char& c : rows[0]) {
+        c = static_cast<char>(c - 'a' + '1');
+    }
+    return rows;
+}
+
+TEST_F(UpdateTest, SeededGamesRestWithoutRunsHolesOrPiecesOffTheirCells)
+{
+    for (int seed = 1; seed <= 3; ++seed) {
+        std::vector<std::string> rows = SeededRows(7, 7, seed);
+        std::vector<std::string> paints(7, "2222222");
+        PermanentStorage::SetLocalBool("Relaxed game mode", true);
+        HardPointer<RifGameFieldControl> field = MakeBoard(rows, paints);
+        Begin(*field);
+        Math::SeedRandom(static_cast<unsigned>(100 + seed));
+        for (int swap = 0; swap < 40 && field->GetAllPaints() > 0; ++swap) {
+            ASSERT_TRUE(PlayToRest(*field)) << "seed " << seed << " swap " << swap << "\n" << Board(*field);
+            for (int frame = 0; frame < 400 && field->IsReshuffling(); ++frame) {
+                Step(*field);
+            }
+            ASSERT_TRUE(PlayToRest(*field));
+            EXPECT_FALSE(HasRunOfThree(*field)) << "seed " << seed << " swap " << swap << "\n" << Board(*field);
+            EXPECT_FALSE(field->HasFedEmptyCell());
+            for (int x = 0; x < 7; ++x) {
+                for (int y = 0; y < 7; ++y) {
+                    if (field->GetCell(x, y).HasPiece()) {
+                        EXPECT_EQ(field->GetPiece(x, y)->GetPosition().x, 0.0f);
+                        EXPECT_EQ(field->GetPiece(x, y)->GetPosition().y, 0.0f);
+                    }
+                }
+            }
+            std::set<Move> moves = OracleMoves(*field);
+            if (moves.empty()) {
+                break;
+            }
+            std::set<Move>::const_iterator move = moves.begin();
+            std::advance(move, Math::random(0, static_cast<int>(moves.size())));
+            ASSERT_TRUE(Swap(*field, Point(move->first.first, move->first.second),
+                Point(move->second.first, move->second.second)));
+        }
+    }
+}
+
+TEST_F(UpdateTest, ASwapThatMakesNoRunIsUndoneAfterBothPiecesArrive)
+{
+    HardPointer<RifGameFieldControl> field = MakeBoard({"abcd", "cdab", "abcd"}, {"1111"});
+    Begin(*field);
+    std::string before = Board(*field);
+    ASSERT_TRUE(Swap(*field, Point(0, 0), Point(1, 0)));
+    Step(*field);
+    EXPECT_NE(Board(*field), before) << "the pieces are exchanged while they move";
+    ASSERT_TRUE(PlayToRest(*field));
+    EXPECT_EQ(Board(*field), before);
+    EXPECT_EQ(field->GetScoreCounter().GetRealScore(), 0);
+}
+
+TEST_F(UpdateTest, ALongFrameCountsAsATenthOfASecond)
+{
+    HardPointer<RifGameFieldControl> field = MakeBoard({"abcd", "cdab", "abcd"}, {"1111"});
+    Begin(*field);
+    float before = field->GetTimeLeft();
+    Step(*field, 2.0f);
+    EXPECT_NEAR(before - field->GetTimeLeft(), 0.1f / field->GetTimeMultiplier().GetFactor(), 1e-4f);
+}
+
+// The only move leaves none: the reminder announces the reshuffle, which
+// comes 2.2 s later and holds the timer for 1 s more.
+TEST_F(UpdateTest, WhenNoMoveIsLeftTheReminderAnnouncesAndPerformsAReshuffle)
+{
+    HardPointer<RifGameFieldControl> field = MakeBoard({"aaba", "Bcde", "cdef"}, {"", "", "0001"});
+    Begin(*field);
+    ASSERT_EQ(OracleMoves(*field).size(), 1u);
+    ASSERT_TRUE(Swap(*field, Point(3, 0), Point(2, 0)));
+    for (int frame = 0; frame < 600 && !field->IsReshuffling(); ++frame) {
+        Step(*field);
+    }
+    ASSERT_TRUE(field->IsReshuffling()) << Board(*field);
+    EXPECT_NEAR(_reminder->GetTimeToSend(), 2.2f, FRAME + 1e-4f);
+    float timeLeft = field->GetTimeLeft();
+    float held = 0.0f;
+    while (field->IsReshuffling() && held < 10.0f) {
+        Step(*field);
+        held += FRAME;
+    }
+    EXPECT_NEAR(held, 3.2f, 3 * FRAME);
+    EXPECT_EQ(field->GetTimeLeft(), timeLeft) << "the timer is held";
+    EXPECT_FALSE(OracleMoves(*field).empty()) << Board(*field);
+    EXPECT_FALSE(HasRunOfThree(*field));
+    EXPECT_EQ(field->GetCell(0, 1)._locks, 1);
+    EXPECT_EQ(field->GetCell(3, 2)._paint, PAINT_SILVER);
+    EXPECT_EQ(field->GetReshuffleCount(), 1);
+}
+
+TEST_F(UpdateTest, AWonLevelOpensTheResultScreenAndBooksItsMoney)
+{
+    HardPointer<Recorder> hurryUp(new Recorder("FieldHurryUpScreen"));
+    HardPointer<Recorder> statistics(new Recorder("Statistics modal dialog"));
+    HardPointer<Recorder> result(new Recorder("RifFieldStatistic"));
+    PermanentStorage::SetLocalInt("Money", 100);
+    PermanentStorage::SetLocalBool("clear_hint", true);
+    HardPointer<RifGameFieldControl> field = MakeBoard({"aaba", "cdef", "defc"}, {"1110"});
+    Begin(*field);
+    ASSERT_TRUE(Swap(*field, Point(3, 0), Point(2, 0)));
+    for (int frame = 0; frame < 1200 && result->received.empty(); ++frame) {
+        Step(*field);
+    }
+    EXPECT_EQ(hurryUp->received, std::vector<std::string>{"clear children list"});
+    EXPECT_EQ(statistics->received, std::vector<std::string>{"instantiate RifFieldStatisticTemplate"});
+    EXPECT_EQ(result->received, std::vector<std::string>{"continue"});
+    int levelMoney = PermanentStorage::GetLocalInt("Level money");
+    EXPECT_GT(levelMoney, 6) << "three silver cells and more";
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Money"), 100 + levelMoney);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("LevelNumber"), 2);
+    EXPECT_EQ(field->GetLevelTime(), 0) << "the board goes away";
+    EXPECT_TRUE(field->HasResultTimer());
+}
+
+TEST_F(UpdateTest, MoneyFormulasOfTheBooking)
+{
+    EXPECT_EQ(RifGameFieldControl::ComputeLevelMoney(0, 1234, 0.05f, 37, 0.8f, 150), 242);
+    RifGameFieldControl::PaintRates rates = RifGameFieldControl::SharePaintMoney(10, 2.0f, 0, 3.5f, 3, 10.0f);
+    EXPECT_EQ(rates.silver, 5.0f);
+    EXPECT_EQ(rates.golden, 0.0f);
+    rates = RifGameFieldControl::SharePaintMoney(0, 2.0f, 0, 3.5f, 3, 10.4f);
+    EXPECT_EQ(rates.silver, 0.0f) << "no painted cell: no division by zero";
+    rates = RifGameFieldControl::SharePaintMoney(10, 2.0f, 0, 3.5f, 3, 10.4f);
+    EXPECT_EQ(rates.silver, 5.0f) << "the lap's money rounds the addon first: 3 x 10";
+
+    HardPointer<RifGameFieldControl> field = MakeBoard({"ab"});
+    PermanentStorage::SetLocalString("1 Cup", "Silver");
+    PermanentStorage::SetLocalString("2 Cup", "None");
+    PermanentStorage::SetLocalString("3 Cup", "Gold");
+    EXPECT_EQ(field->GetCupBonus(), 72);
+    EXPECT_EQ(RifGameFieldControl::FormatDateTime(5, 3, 2010, 7, 4, 9), "05.03.2010 - 07:04:09");
+}
+
+TEST_F(UpdateTest, TheCompletionRollsTheLapBonusIntoTheMoneyCounter)
+{
+    std::string cost = Read("GameplayCost.xml");
+    const std::string addon = "krugMoneyAddon=\"10\"";
+    Write("GameplayCost.xml", cost.replace(cost.find(addon), addon.size(), "krugMoneyAddon=\"10.4\""));
+    PermanentStorage::SetLocalInt("Lap Number", 3);
+    PermanentStorage::SetLocalBool("clear_hint", true);
+    HardPointer<RifGameFieldControl> field = MakeBoard({"aaba", "cdef", "defc"}, {"0001"});
+    Begin(*field);
+    ASSERT_EQ(field->GetAllPaints(), 1);
+    field->ClearCell(3, 0, "clearMatch3", false);
+    ASSERT_EQ(field->GetAllPaints(), 0);
+    int paid = field->GetMoneyCounter().GetRealScore();
+    Step(*field);
+    EXPECT_EQ(field->GetAllPaints(), -1);
+    EXPECT_EQ(field->GetMoneyCounter().GetRealScore() - paid, 31);
+}
+
+TEST_F(UpdateTest, WithBetaLogAPlayerGetsOneStatisticsFileInTheDataFolder)
+{
+    PermanentStorage::SetGlobalBool("betaLog", true);
+    PermanentStorage::CreatePlayer("../a/b");
+    PermanentStorage::SetActivePlayer("../a/b");
+    PermanentStorage::SetLocalString("currentgamebackground", "sea");
+    PermanentStorage::SetLocalBool("clear_hint", true);
+    for (int round = 0; round < 2; ++round) {
+        HardPointer<RifGameFieldControl> field = MakeBoard({"aaba", "cdef", "defc"}, {"1110"});
+        Begin(*field);
+        ASSERT_TRUE(Swap(*field, Point(3, 0), Point(2, 0)));
+        for (int frame = 0; frame < 1200 && !field->HasResultTimer(); ++frame) {
+            Step(*field);
+        }
+        ASSERT_TRUE(field->HasResultTimer());
+    }
+    std::string fileName = RifGameFieldControl::GetStatisticsFileName();
+    EXPECT_EQ(fileName.find('/', Core::GetDataFolder().size()), std::string::npos) << fileName;
+    std::ifstream file(fileName);
+    ASSERT_TRUE(file.good()) << fileName;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("время начала; ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[1].find("; board; "), std::string::npos) << lines[1];
+    std::remove(fileName.c_str());
+}
+
+TEST_F(UpdateTest, TheFieldsMessages)
+{
+    HardPointer<RifGameFieldControl> field = MakeBoard({"abcd", "cdab", "ab_d"}, {"1111"});
+    field->AcceptMessage("Pause hint");
+    EXPECT_TRUE(field->IsPaused());
+    EXPECT_TRUE(field->IsHintShowing());
+    field->AcceptMessage("Continue");
+    EXPECT_FALSE(field->IsPaused());
+    EXPECT_TRUE(field->IsHintShowing()) << "only \"Continue hint\" closes the balloon's flag";
+    field->AcceptMessage("Continue hint");
+    EXPECT_FALSE(field->IsHintShowing());
+
+    field->AcceptMessage("Set timer 0.5");
+    EXPECT_EQ(field->GetTimeCounter()->GetProgress(), 0.5f);
+    field->AcceptMessage("Set timer shine on");
+    EXPECT_TRUE(field->GetTimeCounter()->IsShining());
+    field->AcceptMessage("Set timer shine off");
+    EXPECT_FALSE(field->GetTimeCounter()->IsShining());
+    EXPECT_EQ(field->GetTimeCounter()->GetShinePhase(), field->GetTimeCounter()->GetShinePeriod() * 0.75f);
+
+    std::string before = Board(*field);
+    field->AcceptMessage("Clear cell 99,x");
+    field->AcceptMessage("Clear cell 99,1");
+    field->AcceptMessage("Clear cell 1;1");
+    EXPECT_EQ(Board(*field), before);
+    field->AcceptMessage("Clear cell 2,2");
+    EXPECT_EQ(field->GetCell(2, 2)._paint, 0) << "an empty cell is still cleared: its paint pays";
+    field->AcceptMessage("Clear cell 1,0");
+    EXPECT_EQ(field->GetCell(1, 0)._color, GameFieldCell::EMPTY_CELL);
+
+    HardPointer<Recorder> exit(new Recorder("Main screen"));
+    HardPointer<Recorder> dialog(new Recorder("Game field modal dialog"));
+    field->AcceptMessage("Lose money ok");
+    EXPECT_EQ(dialog->received, std::vector<std::string>{"hide"});
+    EXPECT_EQ(exit->received, std::vector<std::string>{"exit"});
+}
+
+TEST_F(UpdateTest, TwoRestartsLoadTheLevelOnceAfterTheFade)
+{
+    HardPointer<RifGameFieldControl> field = MakeBoard({"abcd", "cdab", "abcd"}, {"1111"});
+    Begin(*field);
+    field->ClearCell(0, 0, "clearMatch3", false);
+    field->AcceptMessage("Restart");
+    Step(*field, 0.2f);
+    field->AcceptMessage("Restart");
+    Step(*field, 0.2f);
+    EXPECT_TRUE(field->IsRestartPending()) << "the second restart began the fade again";
+    EXPECT_EQ(field->GetAllPaints(), 3);
+    Step(*field, 0.1f);
+    EXPECT_FALSE(field->IsRestartPending());
+    EXPECT_EQ(field->GetAllPaints(), 4) << "the level is loaded afresh";
+}
+
+TEST_F(UpdateTest, AHintBalloonIsBuiltOnTheScreenFromItsTemplate)
+{
+    HardPointer<XmlElement> body(new XmlElement("Balloon"));
+    HardPointer<XmlElement> children(new XmlElement("children"));
+    HardPointer<XmlElement> text(new XmlElement("StaticTextControl"));
+    HardPointer<XmlElement> div(new XmlElement("div"));
+    div->SetAttribute("fontName", "Hint");
+    text->AppendChild(div);
+    children->AppendChild(text);
+    body->AppendChild(children);
+    TemplateLib::RegisterTemplate("GameFieldHintTemplate", body);
+    HardPointer<Recorder> screen(new Recorder("GameFieldScreen"));
+    HardPointer<Recorder> balloon(new Recorder("GameFieldHint"));
+    HardPointer<RifGameFieldControl> field = MakeBoard({"ab"});
+    ASSERT_TRUE(field->ShowHint(10, 300, "clear", 40, 50, -90.0f));
+    EXPECT_EQ(screen->received, (std::vector<std::string>{"clear children list", "template tav-template",
+                                    "defineText [height] 129", "defineText [x] 10", "defineText [y] 300",
+                                    "defineText [textX] 155", "defineText [textY] 100", "defineText [arrowX] 40",
+                                    "defineText [arrowY] 50", "defineText [angle] " + Float::ToImage(-90.0f),
+                                    "defineText [arrow] down", "create top instance"}));
+    EXPECT_EQ(balloon->received, std::vector<std::string>{"show"});
+    EXPECT_TRUE(PermanentStorage::GetLocalBool("clear_hint"));
+    EXPECT_EQ(TemplateLib::CopyTemplate("tav-template", false), nullptr);
+
+    EXPECT_STREQ(FieldHintMessage::GetArrowWord(45.0f), "right");
+    EXPECT_STREQ(FieldHintMessage::GetArrowWord(135.0f), "up");
+    EXPECT_STREQ(FieldHintMessage::GetArrowWord(225.0f), "left");
+    EXPECT_STREQ(FieldHintMessage::GetArrowWord(-45.0f), "down");
+
+    screen->received.clear();
+    PermanentStorage::SetLocalBool("Show game field hints", false);
+    EXPECT_FALSE(field->ShowHint(10, 300, "eye", 40, 50, 0.0f));
+    EXPECT_TRUE(screen->received.empty());
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("eye_hint"));
+    TemplateLib::UnregisterTemplate("GameFieldHintTemplate");
+}
+
+} // namespace
