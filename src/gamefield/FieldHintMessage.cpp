@@ -8,6 +8,7 @@
 #include "controls/TemplateLib.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
+#include "render/TextCuter.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
 #include "xml/XmlText.h"
@@ -29,10 +30,6 @@ void Define(const std::string& parameter, const std::string& value)
 {
     Send("defineText [" + parameter + "] " + value);
 }
-
-// Seam: the text cutting of the text library joins here when it is on the
-// main line; until then the text stands on one line.
-void CutText(const std::string&, const std::string& text, std::vector<std::string>& lines) { lines.push_back(text); }
 
 } // namespace
 
@@ -71,7 +68,7 @@ bool FieldHintMessage::ShowHint(int x, int y, const std::string& id, int arrowX,
     int textHeight = 0;
     if (div) {
         std::string fontName = div->GetAttributeValue("fontName");
-        CutText(fontName, ResourceManager::GetString(id), lines);
+        TextCuter::CutText(TEXT_WIDTH, fontName, ResourceManager::GetString(id), lines);
         // A text that cuts into no line is as high as one line.
         int gaps = Math::max(static_cast<int>(lines.size()) - 1, 0);
         textHeight = Math::round(static_cast<float>(Render::device.GetFontHeight(fontName)) * gaps);

@@ -2,10 +2,14 @@
 // rest, the reshuffle through the reminder, the win with its money, the
 // field's messages and hints.
 #include "FieldTestSupport.h"
+#include "TestEnvironment.h"
 
 #include "Utilites/Float.h"
 #include "Utilites/HostServices.h"
 #include "Utilites/Random.h"
+#include "Utilites/String.h"
+#include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
 #include "controls/TemplateLib.h"
 #include "gamefield/GameTimeCounter.h"
 #include "storage/PermanentStorage.h"
@@ -346,6 +350,15 @@ TEST_F(UpdateTest, TwoRestartsLoadTheLevelOnceAfterTheFade)
 
 TEST_F(UpdateTest, AHintBalloonIsBuiltOnTheScreenFromItsTemplate)
 {
+    // The balloon's font is 20 units high.
+    std::string metrics = resource_test::StandardMetrics();
+    bool replaced = false;
+    String::ReplaceAll(metrics, "descent = 4\n", "descent = 6\n", replaced);
+    String::ReplaceAll(metrics, "height = 22\n", "height = 24\n", replaced);
+    resource_test::WriteFont(_folder, "Hint", resource_test::StandardSheet(), metrics.c_str());
+    resource_test::ResourceTest::Load("<Resources><Fonts><font name=\"Hint\"/></Fonts></Resources>");
+    ASSERT_EQ(Render::device.GetFontHeight("Hint"), 20) << testing_support::ReadLog();
+    ResourceManager::AddString("clear", "Clear the cells");
     HardPointer<XmlElement> body(new XmlElement("Balloon"));
     HardPointer<XmlElement> children(new XmlElement("children"));
     HardPointer<XmlElement> text(new XmlElement("StaticTextControl"));
@@ -357,7 +370,7 @@ TEST_F(UpdateTest, AHintBalloonIsBuiltOnTheScreenFromItsTemplate)
     TemplateLib::RegisterTemplate("GameFieldHintTemplate", body);
     HardPointer<Recorder> screen(new Recorder("GameFieldScreen"));
     HardPointer<Recorder> balloon(new Recorder("GameFieldHint"));
-    HardPointer<RifGameFieldControl> field = MakeBoard({"ab"});
+    HardPointer<RifGameFieldControl> field = MakeBoard({"ab"}, {"01"});
     ASSERT_TRUE(field->ShowHint(10, 300, "clear", 40, 50, -90.0f));
     EXPECT_EQ(screen->received, (std::vector<std::string>{"clear children list", "template tav-template",
                                     "defineText [height] 129", "defineText [x] 10", "defineText [y] 300",
@@ -368,10 +381,42 @@ TEST_F(UpdateTest, AHintBalloonIsBuiltOnTheScreenFromItsTemplate)
     EXPECT_TRUE(PermanentStorage::GetLocalBool("clear_hint"));
     EXPECT_EQ(TemplateLib::CopyTemplate("tav-template", false), nullptr);
 
+    // Three lines in a font 20 units high.
+    ResourceManager::AddString("double", "one|two|three");
+    field->AcceptMessage("Continue hint");
+    screen->received.clear();
+    ASSERT_TRUE(field->ShowHint(10, 300, "double", 40, 50, 0.0f));
+    ASSERT_GE(screen->received.size(), 7u);
+    EXPECT_EQ(screen->received[2], "defineText [height] 169");
+    EXPECT_EQ(screen->received[6], "defineText [textY] 140");
+    EXPECT_EQ(field->GetHintId(), "double");
+
     EXPECT_STREQ(FieldHintMessage::GetArrowWord(45.0f), "right");
     EXPECT_STREQ(FieldHintMessage::GetArrowWord(135.0f), "up");
     EXPECT_STREQ(FieldHintMessage::GetArrowWord(225.0f), "left");
     EXPECT_STREQ(FieldHintMessage::GetArrowWord(-45.0f), "down");
+
+    // A request for a bonus still falling waits for it, a hint pause at a
+    // time.
+    field->GetCell(1, 0)._bonus = BONUS_NUKE;
+    field->GetCell(1, 0)._color = 35;
+    field->GetPiece(1, 0)->StartMove(0, 0, 0, 0, 1, 1, 100.0f, Transporter::STILL, 0, 0, 0);
+    screen->received.clear();
+    Step(*field);
+    std::size_t queued = field->GetDelayedMessages().GetSize();
+    field->AcceptMessage("bomb_hint nuke");
+    EXPECT_EQ(field->GetDelayedMessages().GetSize(), queued + 1);
+    for (int frame = 0; frame < 66; ++frame) {
+        Step(*field);
+    }
+    EXPECT_TRUE(screen->received.empty());
+    EXPECT_EQ(field->GetDelayedMessages().GetSize(), queued + 1) << "asked again";
+    field->GetPiece(1, 0)->StopAnimation();
+    for (int frame = 0; frame < 66; ++frame) {
+        Step(*field);
+    }
+    EXPECT_FALSE(screen->received.empty()) << "the resting nuke gets its balloon";
+    EXPECT_EQ(field->GetHintId(), "nuke");
 
     screen->received.clear();
     PermanentStorage::SetLocalBool("Show game field hints", false);
