@@ -1,8 +1,9 @@
 // The move search of the game field on a full 17 x 13 board, with moves and
-// without any, beside the bare draw of a full board's pictures (221 textured
+// without any, the matching pass on resting boards and a move's matching,
+// clearing and search, beside the bare draw of a full board's pictures (221 textured
 // 36 x 36 quads straight through the render device) in the same run: the
 // field frame's baseline. The move search runs once per board change; its
-// time is reported as a share of that baseline.
+// time and the matching's are reported as shares of that baseline.
 
 #include "Utilites/HostServices.h"
 #include "Utilites/Random.h"
@@ -210,6 +211,90 @@ void BM_HasMoveWithoutMoves(benchmark::State& state)
     MeasureHasMove(state, false);
 }
 
+// Boards at rest: run-free colourings of the full board with a move, as the
+// quiet reshuffle leaves them (what the board looks like whenever nothing
+// moves), 1,000 of them made once.
+struct Colours {
+    int color[COLUMNS][ROWS];
+};
+std::vector<Colours> restBoards;
+
+void Take(Colours& board)
+{
+    for (int x = 0; x < COLUMNS; ++x) {
+        for (int y = 0; y < ROWS; ++y) {
+            board.color[x][y] = field->GetCell(x, y)._color;
+        }
+    }
+}
+
+void Put(const Colours& board)
+{
+    for (int x = 0; x < COLUMNS; ++x) {
+        for (int y = 0; y < ROWS; ++y) {
+            GameFieldCell& cell = field->GetCell(x, y);
+            cell._color = board.color[x][y];
+            cell._locks = 0;
+            cell._bonus = BONUS_NONE;
+            cell._paint = 0;
+        }
+    }
+    field->BoardChanged();
+}
+
+void MakeRestBoards()
+{
+    if (!restBoards.empty()) {
+        return;
+    }
+    std::string name = "full";
+    field->LoadLevel(name);
+    restBoards.resize(1000);
+    for (Colours& board : restBoards) {
+        field->Reshuffle(false, true);
+        Take(board);
+    }
+}
+
+// The matching pass as it runs every time a mover finishes: on a resting
+// board it finds no group.
+void BM_ProcessMatchesAtRest(benchmark::State& state)
+{
+    MakeRestBoards();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Put(restBoards[next]);
+        next = (next + 1) % restBoards.size();
+        state.ResumeTiming();
+        if (field->ProcessMatches()) {
+            state.SkipWithError("a resting board held a run");
+            return;
+        }
+    }
+}
+
+// One move of the player without its animation: the swap, the matching
+// pass that scores and clears the groups, and the move search on the board
+// that is left.
+void BM_MatchClearAndSearchPerMove(benchmark::State& state)
+{
+    MakeRestBoards();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Put(restBoards[next]);
+        next = (next + 1) % restBoards.size();
+        benchmark::DoNotOptimize(field->HasMove());
+        std::vector<Point> move = field->GetHelpCoord();
+        field->BoardChanged();
+        state.ResumeTiming();
+        field->SwapCells(move[0].x, move[0].y, move[1].x, move[1].y);
+        benchmark::DoNotOptimize(field->ProcessMatches());
+        benchmark::DoNotOptimize(field->HasMove());
+    }
+}
+
 // One frame of the board's pictures: every piece one textured quad.
 void BM_BareQuadDraw(benchmark::State& state)
 {
@@ -231,6 +316,8 @@ void BM_BareQuadDraw(benchmark::State& state)
 BENCHMARK(BM_BareQuadDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HasMoveWithMoves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HasMoveWithoutMoves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProcessMatchesAtRest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchClearAndSearchPerMove)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

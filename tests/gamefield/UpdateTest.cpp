@@ -20,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
 #include <fstream>
 
 using namespace field_test;
@@ -152,6 +155,104 @@ TEST_F(UpdateTest, SeededGamesRestWithoutRunsHolesOrPiecesOffTheirCells)
                 Point(move->second.first, move->second.second)));
         }
     }
+}
+
+using Groups = std::set<std::set<std::pair<int, int>>>;
+
+// The groups by brute force: every maximal run of three or more chips in a
+// row or column, joined with every run it shares a cell with.
+Groups NaiveGroups(const RifGameFieldControl& field)
+{
+    int sizeX = field.GetSizeX();
+    int sizeY = field.GetSizeY();
+    std::vector<int> parent(static_cast<std::size_t>(sizeX * sizeY));
+    for (std::size_t i = 0; i < parent.size(); ++i) {
+        parent[i] = static_cast<int>(i);
+    }
+    std::function<int(int)> root = [&](int i) { return parent[i] == i ? i : parent[i] = root(parent[i]); };
+    std::vector<bool> inRun(parent.size(), false);
+    auto chip = [&](int x, int y) { return field.IsCell(x, y) && field.GetCell(x, y).IsChip(); };
+    for (int x = 0; x < sizeX; ++x) {
+        for (int y = 0; y < sizeY; ++y) {
+            for (const Point& d : {Point(1, 0), Point(0, 1)}) {
+                if (!chip(x, y) || (chip(x - d.x, y - d.y) &&
+                                    field.GetCell(x - d.x, y - d.y)._color == field.GetCell(x, y)._color)) {
+                    continue;
+                }
+                int length = 1;
+                while (chip(x + length * d.x, y + length * d.y) &&
+                       field.GetCell(x + length * d.x, y + length * d.y)._color == field.GetCell(x, y)._color) {
+                    ++length;
+                }
+                for (int i = 0; length >= 3 && i < length; ++i) {
+                    int cell = (x + i * d.x) * sizeY + y + i * d.y;
+                    inRun[cell] = true;
+                    parent[root(cell)] = root(x * sizeY + y);
+                }
+            }
+        }
+    }
+    std::map<int, std::set<std::pair<int, int>>> byRoot;
+    for (int i = 0; i < sizeX * sizeY; ++i) {
+        if (inRun[i]) {
+            byRoot[root(i)].insert(std::make_pair(i / sizeY, i % sizeY));
+        }
+    }
+    Groups groups;
+    for (const auto& entry : byRoot) {
+        groups.insert(entry.second);
+    }
+    return groups;
+}
+
+// The groups as the matching pass collects them, without clearing them.
+Groups FieldGroups(const RifGameFieldControl& field)
+{
+    RifGameFieldControl::TakenMask mask{};
+    Groups groups;
+    for (int x = 0; x < field.GetSizeX(); ++x) {
+        for (int y = 0; y < field.GetSizeY(); ++y) {
+            RifGameFieldControl::ScoreGroup group;
+            if (field.IsCell(x, y) && !mask.At(x).At(y) && field.GetCell(x, y).IsChip() &&
+                field.CollectGroup(x, y, field.GetCell(x, y)._color, mask, group)) {
+                std::set<std::pair<int, int>> cells;
+                for (const Point& p : group) {
+                    cells.insert(std::make_pair(p.x, p.y));
+                }
+                EXPECT_EQ(cells.size(), group.size()) << "a cell twice in a group";
+                groups.insert(cells);
+            }
+        }
+    }
+    return groups;
+}
+
+TEST_F(UpdateTest, TheMatchingPassFindsTheGroupsOfABruteForceSearchThroughASeededFullBoardGame)
+{
+    std::vector<std::string> rows = SeededRows(17, 13, 7);
+    PermanentStorage::SetLocalBool("Relaxed game mode", true);
+    HardPointer<RifGameFieldControl> field = MakeBoard(rows, std::vector<std::string>(13, std::string(17, '2')));
+    Begin(*field);
+    int compared = 0;
+    int withGroups = 0;
+    for (int swap = 0; swap < 15 && field->GetAllPaints() > 0; ++swap) {
+        std::set<Move> moves = OracleMoves(*field);
+        if (moves.empty()) {
+            break;
+        }
+        std::set<Move>::const_iterator move = moves.begin();
+        std::advance(move, Math::random(0, static_cast<int>(moves.size())));
+        ASSERT_TRUE(Swap(*field, Point(move->first.first, move->first.second),
+            Point(move->second.first, move->second.second)));
+        for (int frame = 0; frame < 3600 && !(AtRest(*field) && !field->IsReshuffling()); ++frame) {
+            Groups naive = NaiveGroups(*field);
+            ASSERT_EQ(FieldGroups(*field), naive) << "swap " << swap << " frame " << frame << "\n" << Board(*field);
+            ++compared;
+            withGroups += naive.empty() ? 0 : 1;
+            Step(*field);
+        }
+    }
+    EXPECT_GT(withGroups, 10) << compared << " boards compared";
 }
 
 TEST_F(UpdateTest, ASwapThatMakesNoRunIsUndoneAfterBothPiecesArrive)
