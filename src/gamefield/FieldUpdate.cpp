@@ -114,7 +114,7 @@ float RifGameFieldControl::SlowDown(float dt)
 
 void RifGameFieldControl::UpdateHelpIdleTime(float dt)
 {
-    if (!IsAppearDone() || (_isPaused && !_isHintShown)) {
+    if (!IsAppearDone() || (_isPaused && !IsHintShowing())) {
         return;
     }
     if (_helpIdleTime < 0.0f && _helpIdleTime + dt >= 0.0f) {

@@ -423,6 +423,39 @@ TEST_F(ProgramTest, ZipLogPacksTheLogAndTheDataFiles)
     EXPECT_EQ(testing_support::ReadFile(_folder + "home/Documents"), "a file where the folder should be");
 }
 
+
+// A level without painted cells is won as soon as its board has come in:
+// the running program books its money into the saved profile.
+TEST_F(ProgramTest, AWonLevelBooksItsMoneyInTheSavedProfile)
+{
+    Write("StorageDefault.xml", "<Storage><Player name=\"Player\">"
+                                "<Variable name=\"currentgamebackground\" type=\"string\" value=\"sea\"/>"
+                                "<Variable name=\"Lap Number\" type=\"int\" value=\"0\"/>"
+                                "<Variable name=\"Money\" type=\"int\" value=\"7\"/>"
+                                "</Player></Storage>");
+    Write("GameplayCost.xml", "<GameplayCost><paintScores silver=\"2\" golden=\"3\" krugMoneyAddon=\"10\"/>"
+                              "<CupBonus/></GameplayCost>");
+    Write("QvLevels.xml", "<Levels><Level id=\"first\" time=\"60\"><Line>AAA</Line><Line>aba</Line></Level></Levels>");
+    Write("ChipSets_sea.xml", "<ChipSets><set chips=\"012\"/></ChipSets>");
+    Write("field.xml", "<ControlContainer><RifGameFieldControl><position x=\"400\" y=\"300\"/>"
+                       "<GameTimeCounter><position x=\"700\" y=\"100\"/></GameTimeCounter>"
+                       "<readyGoEffectStart startTime=\"0.1\"/>"
+                       "</RifGameFieldControl></ControlContainer>");
+    Write("start.lua", "function LevelTime(t) return t end\n"
+                       "function TimeBonusK(t) return 0.5 end\n"
+                       "function ScoreBonusK(x) return 1 end\n"
+                       "LoadControlTree('field.xml')\n");
+    EXPECT_EQ(Run({"--frames", "250", "--fixed-step", "0.02"}), 0);
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    auto value = [&storage](const std::string& name) { return StoredInt(storage, name); };
+    EXPECT_EQ(value("LevelNumber"), 2) << storage;
+    // The time bonus of the time left when the board had come in.
+    int levelMoney = value("Level money");
+    EXPECT_EQ(levelMoney, (value("TimeCountInt") + 1) / 2);
+    EXPECT_EQ(value("Money"), 7 + levelMoney);
+    EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
 // The program on a fresh copy of the game's own data and splash pictures,
 // the splash phase switched off in the copy.
 class GameDataProgramTest : public ProgramTest {

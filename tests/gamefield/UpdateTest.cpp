@@ -10,6 +10,7 @@
 #include "Utilites/String.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
+#include "app/ScriptMap.h"
 #include "controls/TemplateLib.h"
 #include "gamefield/GameTimeCounter.h"
 #include "storage/PermanentStorage.h"
@@ -327,6 +328,30 @@ TEST_F(UpdateTest, AWonLevelOpensTheResultScreenAndBooksItsMoney)
     EXPECT_EQ(PermanentStorage::GetLocalInt("LevelNumber"), 2);
     EXPECT_EQ(field->GetLevelTime(), 0) << "the board goes away";
     EXPECT_TRUE(field->HasResultTimer());
+}
+
+TEST_F(UpdateTest, TheTimeRunsOutAfterTheHurryUpAndTheAttemptIsLost)
+{
+    ScriptMap::RunLuaString("function OkDialog(a, b, c, d, e) dialog = a .. '|' .. b .. '|' .. c .. '|' .. d .. '|' .. e end\n"
+                            "function Dialog() return dialog or '' end\n");
+    HardPointer<Recorder> hurryUp(new Recorder("FieldHurryUpScreen"));
+    HardPointer<RifGameFieldControl> field = MakeBoard({"abcd", "cdab", "abcd"}, {"1111"});
+    Begin(*field);
+    for (int frame = 0; frame < 1000 && field->GetLevelTime() > 0; ++frame) {
+        Step(*field, 0.1f);
+    }
+    EXPECT_EQ(field->GetLevelTime(), 0);
+    EXPECT_EQ(hurryUp->received, (std::vector<std::string>{"template HurryUpTemplate", "create top instance"}))
+        << "once per level";
+    EXPECT_EQ(ScriptMap::CallLuaFunctionString("Dialog"), "Game field modal dialog|220|TimeIsUp|GameField|Lose money ok");
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Levels lost"), 1);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("levelMoney"), 0);
+    EXPECT_TRUE(field->IsAttemptLost());
+    EXPECT_FALSE(field->GetTimeCounter()->IsShining());
+    for (int frame = 0; frame < 100; ++frame) {
+        Step(*field, 0.1f);
+    }
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Levels lost"), 1) << "a level without time never times out again";
 }
 
 TEST_F(UpdateTest, MoneyFormulasOfTheBooking)
