@@ -102,7 +102,7 @@ void RifGameFieldControl::CountRunningExplosion(int x, int y)
     int fontHeight = Render::device.GetFontHeight("Green_34");
     float scale = fontHeight > 0 ? 1.5f * 50.0f / static_cast<float>(fontHeight) : 1.5f;
     AddFieldEffect(
-        HardPointer<PieceEffect>(new BoomTextEffect(textX, textY, _boomText + " x", BOOM_RISE, BOOM_LIFE, scale)), 2);
+        HardPointer<EffectBase>(new BoomTextEffect(textX, textY, _boomText + " x", BOOM_RISE, BOOM_LIFE, scale)), 2);
 }
 
 void RifGameFieldControl::DetonateLightning(int x, int y, int color)
@@ -121,7 +121,7 @@ void RifGameFieldControl::DetonateLightning(int x, int y, int color)
     }
     _index.At(x).At(y)._bonus = BONUS_NONE;
     std::vector<float> times;
-    AddFieldEffect(HardPointer<PieceEffect>(new SplashEffect(SPLASH_FACTOR, targets, times)), 2);
+    AddFieldEffect(HardPointer<EffectBase>(new SplashEffect(SPLASH_FACTOR, targets, times)), 2);
     Point screen = GetScreenPos();
     for (std::size_t i = 0; i < targets.size(); ++i) {
         float t = times[i];
@@ -139,7 +139,7 @@ void RifGameFieldControl::DetonateLightning(int x, int y, int color)
             FPoint centre(static_cast<float>(screen.x) + cellX + PIECE_SIZE / 2,
                 static_cast<float>(screen.y) + cellY + PIECE_SIZE / 2);
             const AnimationService* look = piece->GetAnimation() != NULL ? piece->GetAnimation().Get() : nullptr;
-            AddFieldEffect(HardPointer<PieceEffect>(new SplashRemoverEffect(centre, look, t)), -1);
+            AddFieldEffect(HardPointer<EffectBase>(new SplashRemoverEffect(centre, look, t)), -1);
         }
         QueueMessage(FIELD_RECEIVER_NAME, "Clear cell " + Int::ToString(column) + "," + Int::ToString(row), t);
     }
@@ -239,7 +239,7 @@ bool RifGameFieldControl::PlaceLightning()
         piece->StartAnimation(0, 31, 4, 0.0f, RifPiece::FRAME_RATE);
     }
     Point centre = GetCellCenter(chosen.x, chosen.y);
-    AddFieldEffect(HardPointer<PieceEffect>(new CreateBombEffect(centre.x, centre.y, 0.7f)), 1);
+    AddFieldEffect(HardPointer<EffectBase>(new CreateBombEffect(centre.x, centre.y, 0.7f)), 1);
     PlaySample("create_bonus");
     if (!PermanentStorage::IsLocalNameDefined("lighting_hint")) {
         PermanentStorage::SetLocalBool("lighting_hint", false);

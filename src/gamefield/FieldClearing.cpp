@@ -5,6 +5,7 @@
 #include "Utilites/Int.h"
 #include "Utilites/Math.h"
 #include "controls/AnimationService.h"
+#include "controls/FloatingTextEffect.h"
 #include "controls/SoundSystem.h"
 #include "gamefield/LockFragments.h"
 #include "gamefield/PieceEffects.h"
@@ -67,7 +68,7 @@ void RifGameFieldControl::BreakLock(int x, int y, float& points)
         Assert(false);
     }
     Point centre = GetCellCenter(x, y);
-    AddFieldEffect(HardPointer<PieceEffect>(new BreakingUpEffect(static_cast<float>(centre.x),
+    AddFieldEffect(HardPointer<EffectBase>(new BreakingUpEffect(static_cast<float>(centre.x),
                        static_cast<float>(centre.y), LOCK_FRAGMENT_SPEED, LOCK_FRAGMENT_SPEED, _textures["lock_pieces"],
                        LOCK_FRAGMENT_SIZE, _lockPieces, Math::PI / 6.0f, isDouble)),
         1);
@@ -96,7 +97,7 @@ void RifGameFieldControl::ClearPaint(int x, int y)
     bool golden = cell._paint == PAINT_GOLDEN;
     const char* key = golden ? "golden" : "silver";
     Point centre = GetCellCenter(x, y);
-    AddFieldEffect(HardPointer<PieceEffect>(new ClearPieceEffect(centre.x, centre.y, _textures[key],
+    AddFieldEffect(HardPointer<EffectBase>(new ClearPieceEffect(centre.x, centre.y, _textures[key],
                        _textures[golden ? "golden_glow" : "silver_glow"], PAINT_CLEAR_TIME)),
         -1);
     int& total = golden ? _goldenTotal : _silverTotal;
@@ -136,7 +137,7 @@ void RifGameFieldControl::HidePiece(int x, int y, const std::string& key, bool p
     FPoint centre(static_cast<float>(screen.x) + GetCellX(x) + CELL_SIZE / 2,
         static_cast<float>(screen.y) + GetCellY(y) + CELL_SIZE / 2);
     const AnimationService* look = piece != NULL && piece->GetAnimation() != NULL ? piece->GetAnimation().Get() : nullptr;
-    AddFieldEffect(HardPointer<PieceEffect>(new HidePieceEffect(centre, look, cell._hideTime)), -1);
+    AddFieldEffect(HardPointer<EffectBase>(new HidePieceEffect(centre, look, cell._hideTime)), -1);
     if (cell._bonus != BONUS_NONE) {
         Detonate(x, y, cell._bonus, NO_TARGET_COLOR);
         cell._bonus = BONUS_NONE;
@@ -158,12 +159,16 @@ void RifGameFieldControl::ShowPoints(int x, int y, float points, bool isLock, bo
     (isLock ? _lockPoints : _piecePoints) += points;
 }
 
-// Seam: the rising texts are the effects library's floating texts, which
-// join here when it is on the main line; until then the field counts them.
+// Money in orange rises higher and longer than points in white, both from
+// the lower edge of the piece.
 void RifGameFieldControl::ShowFloatingText(int x, int y, const std::string& text, FloatingTextKind kind)
 {
-    (void)x;
-    (void)y;
-    (void)text;
-    (void)kind;
+    Point screen = GetScreenPos();
+    float anchorX = static_cast<float>(GetCellCenter(x, y).x);
+    float anchorY = static_cast<float>(screen.y) + GetCellY(y);
+    bool money = kind == MONEY_TEXT;
+    AddFieldEffect(HardPointer<EffectBase>(new FloatingTextEffect(anchorX, anchorY, text,
+                       money ? 20.0f : CELL_SIZE * 0.25f, money ? 1.1f : 0.75f, 1.0f, money ? "Orange_21" : "White_21",
+                       money ? 1.5f : 0.8f)),
+        1);
 }

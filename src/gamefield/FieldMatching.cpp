@@ -273,7 +273,7 @@ void RifGameFieldControl::MakeBonus(const Point& cell, int kind)
         piece->StartMove(x, y, x, y, 0.0f, 1.0f, BONUS_FADE_IN, Transporter::STILL, 0.0f, 0.0f, 0.0f);
     }
     Point centre = GetCellCenter(cell.x, cell.y);
-    AddFieldEffect(HardPointer<PieceEffect>(new CreateBombEffect(centre.x, centre.y, 0.0f)), 1);
+    AddFieldEffect(HardPointer<EffectBase>(new CreateBombEffect(centre.x, centre.y, 0.0f)), 1);
     Sound::GetSoundSystem().PlaySample("create_bonus", Sound::SoundSystemImpl::DEFAULT_PAN, false);
 }
 

@@ -216,22 +216,18 @@ void RifGameFieldControl::ShowReshuffle(const std::vector<HardPointer<AnimationS
             const AnimationService* newLook = piece->GetAnimation() != NULL ? piece->GetAnimation().Get() : nullptr;
             const AnimationService* donorLook = lookOf(cell.donor.x, cell.donor.y);
             if (!cell.isDonor) {
-                AddFieldEffect(HardPointer<PieceEffect>(
+                AddFieldEffect(HardPointer<EffectBase>(
                                    new ReplacePieceEffect(to.x, to.y, to.x, to.y, oldLook, nullptr, RESHUFFLE_TIME, 0.0f)),
                     -1);
             }
-            AddFieldEffect(HardPointer<PieceEffect>(
+            AddFieldEffect(HardPointer<EffectBase>(
                                new ReplacePieceEffect(from.x, from.y, to.x, to.y, donorLook, newLook, RESHUFFLE_TIME, 0.0f)),
                 -1);
         }
     }
 }
 
-// Seam: the field's effect collection (drawn under and over the pieces by
-// layer) comes with the effects and particles; until then an effect is let
-// go as soon as it is made.
-void RifGameFieldControl::AddFieldEffect(HardPointer<PieceEffect> effect, int layer)
+void RifGameFieldControl::AddFieldEffect(HardPointer<EffectBase> effect, int layer)
 {
-    (void)layer;
-    effect = nullptr;
+    _fieldEffects->AddEffect(layer, effect);
 }

@@ -6,6 +6,7 @@
 #include "Utilites/Math.h"
 #include "app/ControllerManager.h"
 #include "app/ScriptMap.h"
+#include "controls/EffectBase.h"
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
 #include "gamefield/GameTimeCounter.h"
@@ -92,8 +93,8 @@ bool RifGameFieldControl::UpdateRestart(float dt)
     _readyGoLeft = _readyGoTime;
     _readyGoFade = _readyGoTime;
     _timerRisingLeft = 0.0f;
-    // Emptying the field's effects and finishing the particle effects join
-    // here with the effect library.
+    _fieldEffects.reset(new EffectCollection());
+    // Finishing the particle effects joins here with the particle lists.
     Core::controllerManager.Update(0.0f);
     LoadLevel(_levelName);
     Sound::GetSoundSystem().StopSample("level_start");
@@ -446,6 +447,4 @@ void RifGameFieldControl::UpdateDisplays(float dt)
     }
 }
 
-// Seam: the field's effect collection comes with the effects and
-// particles; until then its effects are let go when they are made.
-void RifGameFieldControl::UpdateFieldEffects(float) {}
+void RifGameFieldControl::UpdateFieldEffects(float dt) { _fieldEffects->Update(dt); }

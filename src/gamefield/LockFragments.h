@@ -59,7 +59,7 @@ private:
 // A broken lock: its picture cut into square fragments, one per point,
 // that burst outwards and upwards from the lock's centre; a double lock's
 // fragments are mirrored left to right.
-class BreakingUpEffect : public PieceEffect {
+class BreakingUpEffect : public EffectBase {
 public:
     BreakingUpEffect(float x, float y, float horizontalFactor, float verticalFactor,
         const UsingPointer<Render::Texture>& texture, int fragmentSize, const std::vector<Point>& points,

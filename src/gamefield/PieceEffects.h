@@ -5,31 +5,19 @@
 #include "Utilites/ParamSpline.h"
 #include "Utilites/SplinePath.h"
 #include "Utilites/UsingPointer.h"
+#include "controls/EffectBase.h"
 #include "render/Texture.h"
 
 #include <string>
 
 class AnimationService;
 
-// The short effects that the board's mechanics show over and under the
-// pieces: each advances itself, draws itself and says when it is done.
-//
-// Seam: the effects' common base is the control framework's effect base,
-// which comes with the effects and particles; until it is there this is the
-// same three operations, and the field's effect collection with it.
-class PieceEffect : public Interface {
-public:
-    virtual void Draw() = 0;
-    virtual void Update(float dt) = 0;
-    virtual bool IsFinished() = 0;
-};
-
 // A piece that waits, then flies along an arc to its new place while it
 // turns from its old look into its new one (a reshuffle). The change starts
 // after a random share a of the duration (at least the least delay) and
 // lasts a random share b; the effect then shows the new look until the
 // duration is over.
-class ReplacePieceEffect : public PieceEffect {
+class ReplacePieceEffect : public EffectBase {
 public:
     // The looks are copied; either may be absent (null).
     ReplacePieceEffect(float fromX, float fromY, float toX, float toY, const AnimationService* oldLook,
@@ -72,7 +60,7 @@ private:
 
 // The paint of a cleared painted cell fading while its glow flares up and
 // the square swells and shrinks back.
-class ClearPieceEffect : public PieceEffect {
+class ClearPieceEffect : public EffectBase {
 public:
     ClearPieceEffect(int x, int y, const UsingPointer<Render::Texture>& paint, const UsingPointer<Render::Texture>& glow,
         float duration);
@@ -95,7 +83,7 @@ private:
 
 // A cleared piece: it swells a little and flashes white during the first
 // 66 % of its time, then fades out while it shrinks.
-class HidePieceEffect : public PieceEffect {
+class HidePieceEffect : public EffectBase {
 public:
     HidePieceEffect(const FPoint& position, const AnimationService* look, float duration);
     ~HidePieceEffect() override;
@@ -138,7 +126,7 @@ public:
 // Seam: its particle effect "CreateBonusEffect" runs on the effect library,
 // which comes with the effects and particles; until then it has nothing to
 // show and is finished at once.
-class CreateBombEffect : public PieceEffect {
+class CreateBombEffect : public EffectBase {
 public:
     CreateBombEffect(int x, int y, float unused);
 
@@ -151,7 +139,7 @@ public:
 // "BombCounter" and, below it, "+" with "MultipleBomb". Each further
 // explosion of the chain sends it back to the middle of its life, a little
 // larger.
-class BoomTextEffect : public PieceEffect {
+class BoomTextEffect : public EffectBase {
 public:
     BoomTextEffect(float x, float y, const std::string& text, float riseHeight, float life, float scale);
 

@@ -3,6 +3,7 @@
 #include "Utilites/Math.h"
 #include "Utilites/Random.h"
 #include "controls/AnimationService.h"
+#include "controls/EffectBase.h"
 #include "controls/XmlFiles.h"
 #include "gamefield/FieldEditor.h"
 #include "gamefield/GameTimeCounter.h"

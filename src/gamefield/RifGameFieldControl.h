@@ -6,6 +6,7 @@
 #include "Utilites/StaticArray2D.h"
 #include "Utilites/UsingPointer.h"
 #include "controls/Control.h"
+#include "controls/EffectBase.h"
 #include "controls/MessageReceiver.h"
 #include "controls/MousePosRememberer.h"
 #include "gamefield/BackgroundDecor.h"
@@ -27,7 +28,6 @@
 class AnimationService;
 class FieldEditor;
 class GameTimeCounter;
-class PieceEffect;
 class XmlDocumentRead;
 
 // The match-3 board of the game screen ("GameField" among the UI files'
@@ -189,6 +189,7 @@ public:
         std::vector<Point> reached;
     };
     const std::vector<Explosion>& GetExplosions() const { return _explosions; }
+    const EffectCollection& GetFieldEffects() const { return *_fieldEffects; }
     static float GetBlastRadius(int kind);
     static const char* GetBonusScoreKey(int kind);
     bool IsLightningArmed() const { return _isLightningArmed; }
@@ -371,7 +372,7 @@ private:
         bool onlyIfRegistered = false);
 
     // Reshuffle show and field effects.
-    void AddFieldEffect(HardPointer<PieceEffect> effect, int layer);
+    void AddFieldEffect(HardPointer<EffectBase> effect, int layer);
     FPoint GetCellCenterOnScreen(int x, int y) const;
 
     // Matching and clearing.
@@ -498,6 +499,8 @@ private:
     float _lockPoints = 0.0f;
     std::vector<Explosion> _explosions;
     ParamSpline _slowMotionCurve;
+    // The board's effects by layer: -1 under the pieces, 1 and 2 over them.
+    std::unique_ptr<EffectCollection> _fieldEffects{new EffectCollection()};
     // Once-running timers of the frame, in seconds.
     bool _isRestartPending = false;
     float _restartLeft = 0.0f;

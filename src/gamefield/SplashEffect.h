@@ -10,7 +10,7 @@
 // The lightning's run: a bright trail that visits its targets in the order
 // of their angles around their common centre (clockwise or counter-
 // clockwise at random) and tells its maker when it reaches each of them.
-class SplashEffect : public PieceEffect {
+class SplashEffect : public EffectBase {
 public:
     // factor: seconds per 1000 units of path. The targets are reordered into
     // the visiting order; times receives, for each of them in that order, the
