@@ -7,6 +7,7 @@
 #include "controls/IfControl.h"
 #include "controls/InactivityCheckingControl.h"
 #include "controls/MessageDefinitions.h"
+#include "controls/ModalDialogControl.h"
 #include "controls/MutableChildrenListControl.h"
 #include "controls/PlaySampleDefinition.h"
 #include "controls/PlayTimeStatistics.h"
@@ -22,6 +23,7 @@ void RegisterControlCoreClasses()
     ControlFactory::RegisterControl("XmlFileControl", ControlFactory::Construct<XmlFileControl>);
     ControlFactory::RegisterControl("TemplateInstanceControl", ControlFactory::Construct<TemplateInstanceControl>);
     ControlFactory::RegisterControl("MutableChildrenListControl", ControlFactory::Construct<MutableChildrenListControl>);
+    ControlFactory::RegisterControl("ModalDialogControl", ControlFactory::Construct<ModalDialogControl>);
     ControlFactory::RegisterControl("DefinitionContainerControl", ControlFactory::Construct<DefinitionContainerControl>);
     ControlFactory::RegisterControl("IfControl", ControlFactory::Construct<IfControl>);
     ControlFactory::RegisterControl("IfControlWithValue", ControlFactory::Construct<IfControlWithValue>);

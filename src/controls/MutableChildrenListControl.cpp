@@ -199,17 +199,7 @@ void MutableChildrenListControl::DefineText(const std::string& argument)
     if (!Verify(_currentTemplate != NULL)) {
         return;
     }
-    std::string::size_type openPos = argument.find('[');
-    std::string::size_type closePos = argument.find(']');
-    bool isWellFormed = Verify(openPos == 0) && Verify(closePos != std::string::npos) && Verify(openPos + 1 < closePos);
-    if (!isWellFormed) {
-        return;
-    }
-    std::string::size_type spacePos = argument.find(' ', closePos);
-    if (!Verify(spacePos == closePos + 1)) {
-        return;
-    }
-    TemplateLib::SetTextParameter(_currentTemplate, argument.substr(0, closePos + 1), argument.substr(spacePos + 1));
+    TemplateLib::DefineTextFromMessage(_currentTemplate, argument);
 }
 
 HardPointer<Control> MutableChildrenListControl::CreateInstance()

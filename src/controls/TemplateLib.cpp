@@ -517,6 +517,21 @@ void TemplateLib::SubstituteLocale(const WeakPointer<XmlElement>& where)
     ReplaceText(*where, TextParameters{{LOCALE_PARAMETER, GetCurrentLocale()}}, isChanged);
 }
 
+void TemplateLib::DefineTextFromMessage(const WeakPointer<XmlElement>& where, const std::string& argument)
+{
+    std::string::size_type openPos = argument.find('[');
+    std::string::size_type closePos = argument.find(']');
+    bool isWellFormed = Verify(openPos == 0) && Verify(closePos != std::string::npos) && Verify(openPos + 1 < closePos);
+    if (!isWellFormed) {
+        return;
+    }
+    std::string::size_type spacePos = argument.find(' ', closePos);
+    if (!Verify(spacePos == closePos + 1)) {
+        return;
+    }
+    SetTextParameter(where, argument.substr(0, closePos + 1), argument.substr(spacePos + 1));
+}
+
 // Parameter names.
 
 bool TemplateLib::IsTextParameter(const std::string& name)

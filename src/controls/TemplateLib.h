@@ -58,6 +58,10 @@ public:
     // the "template" attribute of a "defineText"). At least one must occur.
     static void SetTextParameter(const WeakPointer<XmlElement>& where, const std::string& what,
                                  const std::string& value);
+    // Fills one text parameter from a message argument of the form
+    // "[parameter] value", as scripts send it; a malformed argument is
+    // reported and changes nothing.
+    static void DefineTextFromMessage(const WeakPointer<XmlElement>& where, const std::string& argument);
     // Replaces every element named what below where by a copy of the
     // element, or removes every one; at least one must occur.
     static void SetElementParameter(const WeakPointer<XmlElement>& where, const std::string& what,

@@ -185,3 +185,36 @@ TEST_F(ScreenOnDeviceTest, ScreenFromAFileShowsItsFirstChildOnTopAndAnswersClick
     EndFrame();
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
+
+TEST_F(ScreenOnDeviceTest, ModalDialogDarkensTheScreenBeneathByItsRate)
+{
+    TemplateLib::RegisterTemplate("note", Element("<ColorBoxControl size=\"20\" color=\"#0000FF\">"
+                                                  "<position x=\"700\" y=\"500\"/></ColorBoxControl>"));
+    _container = LoadTree("<ControlContainer><FixedChildrenListControl><children>"
+                          "<ModalDialogControl><messageReceiver name=\"Dialog\"/>"
+                          "<times starting=\"0\" hiding=\"1\"/></ModalDialogControl>"
+                          "<ColorBoxControl size=\"200\" color=\"#FFFFFF\"/>"
+                          "</children></FixedChildrenListControl></ControlContainer>");
+    // Blended as the application draws its frames.
+    auto frame = [this]() {
+        _container->Update(0.02f);
+        Render::device.BeginScene();
+        Render::device.Begin2D();
+        Render::device.EnableAlphaBlend(true);
+        _container->Draw();
+    };
+    frame();
+    EXPECT_EQ(Pixel(100, 100), WHITE);
+    EndFrame();
+
+    MessageServer::SendMessage("Dialog", "instantiate note");
+    frame();
+    // 255 x (1 - 100 / 255) on every channel, give or take the rounding.
+    std::uint32_t pixel = Pixel(100, 100);
+    for (int shift : {0, 8, 16}) {
+        EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), 155, 1) << std::hex << pixel;
+    }
+    EXPECT_EQ(Pixel(710, 510), BLUE);
+    EndFrame();
+    EXPECT_EQ(testing_support::ReadLog(), "");
+}
