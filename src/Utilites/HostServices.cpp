@@ -9,6 +9,7 @@ namespace {
 std::string dataFolder;
 bool loading = false;
 MessageBoxHook messageBoxHook = nullptr;
+RunningQuery runningQuery = nullptr;
 } // namespace
 
 const std::string& GetDataFolder() { return dataFolder; }
@@ -23,6 +24,9 @@ void SetDataFolder(const std::string& folder)
 
 bool IsLoading() { return loading; }
 void SetLoading(bool value) { loading = value; }
+
+void SetRunningQuery(RunningQuery query) { runningQuery = query; }
+bool IsApplicationRunning() { return runningQuery != nullptr && runningQuery(); }
 
 void SetMessageBoxHook(MessageBoxHook hook) { messageBoxHook = hook; }
 

@@ -18,6 +18,12 @@ void SetDataFolder(const std::string& folder);
 bool IsLoading();
 void SetLoading(bool loading);
 
+// Whether the application's frame loop runs (false before it starts, after
+// it ends, and without an application). The shell registers the query.
+using RunningQuery = bool (*)();
+void SetRunningQuery(RunningQuery query);
+bool IsApplicationRunning();
+
 // Shows a modal box on the main window and answers the button code (the
 // platform's MB_ and ID codes). The shell registers its window's box, which
 // keeps the game logic still while a box is open; until then the platform's

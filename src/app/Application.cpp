@@ -137,6 +137,7 @@ Application::Application(const ApplicationOptions& options)
     RegisterServices();
     GfxFileInfo::LoadIfEnabled();
     Core::appInstance = this;
+    Core::SetRunningQuery([] { return Core::appInstance != nullptr && Core::appInstance->IsRunning(); });
     _timer.Start();
     try {
         CreateWindow(options.fullScreen);
@@ -167,6 +168,7 @@ Application::~Application()
     Shutdown();
     if (Core::appInstance == this) {
         Core::appInstance = nullptr;
+        Core::SetRunningQuery(nullptr);
     }
 }
 

@@ -4,11 +4,13 @@
 #include "widgets/ButtonControl.h"
 #include "widgets/ButtonTextControl.h"
 #include "widgets/CatchClickControl.h"
+#include "widgets/CheckBoxControl.h"
 #include "widgets/DragSensorControl.h"
 #include "widgets/KeyListeningControl.h"
 #include "widgets/LinkWatcherControl.h"
 #include "widgets/LongLifeControls.h"
 #include "widgets/MessageButtonControl.h"
+#include "widgets/MovingControls.h"
 #include "widgets/ReminderControl.h"
 #include "widgets/ScrollButtonControls.h"
 #include "widgets/SlideBarControl.h"
@@ -30,6 +32,9 @@ void RegisterWidgetClasses()
     ControlFactory::RegisterControl("MovableTextureControl", ControlFactory::Construct<MovableTextureControl>);
     ControlFactory::RegisterControl("SwitchingTextureControl", ControlFactory::Construct<SwitchingTextureControl>);
     ControlFactory::RegisterControl("SlideBarControl", ControlFactory::Construct<SlideBarControl>);
+    ControlFactory::RegisterControl("CheckBoxControl", ControlFactory::Construct<CheckBoxControl>);
+    ControlFactory::RegisterControl("InOutMovingControl", ControlFactory::Construct<InOutMovingControl>);
+    ControlFactory::RegisterControl("InOutAlphaChangeControl", ControlFactory::Construct<InOutAlphaChangeControl>);
     ControlFactory::RegisterControl("ReminderControl", ControlFactory::Construct<ReminderControl>);
     ControlFactory::RegisterControl("TimerControl", ControlFactory::Construct<TimerControl>);
     ControlFactory::RegisterControl("CatchClickControl", ControlFactory::Construct<CatchClickControl>);

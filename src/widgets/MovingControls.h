@@ -1,0 +1,103 @@
+#pragma once
+
+#include "Utilites/FPoint.h"
+#include "Utilites/ParamSpline.h"
+#include "controls/FixedChildrenListControl.h"
+#include "controls/MessageReceiver.h"
+
+#include <string>
+
+// Containers that carry their children between two named states, "in" and
+// "out", on command ("move to " + name), and report the end of a motion once
+// to whoever asked ("report arrival to " + receiver, "set arrival message "
+// + text). Any message during a motion first stops it where it is and
+// releases its pending report.
+class CommonMovingControl : public FixedChildrenListControl, public MessageReceiver {
+public:
+    CommonMovingControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
+    // While the application runs, a pending report is sent.
+    ~CommonMovingControl() override;
+
+    void AcceptMessage(const std::string& message) override;
+
+    virtual bool IsMoving() = 0;
+    virtual void StopMoving() = 0;
+    virtual void MoveTo(const std::string& name) = 0;
+
+protected:
+    // Sends the report when both its receiver and text are set, then clears
+    // them: a report is one-shot.
+    void ReportArrival();
+
+private:
+    std::string _reportArrivalTo;
+    std::string _arrivalMessage;
+};
+
+// A panel that slides between the points "in" and "out" of its
+// "namedPositions" in "time" seconds, shaped by the keys of the "path"
+// template, playing its sound ("panel_moving" unless a "sound" child names
+// another) on every move. It stands at one of the two points when built.
+class InOutMovingControl : public CommonMovingControl {
+public:
+    enum { DIRECTION_TO_IN = -1, DIRECTION_NONE = 0, DIRECTION_TO_OUT = 1 };
+
+    InOutMovingControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
+
+    void Draw() override;
+    void Update(float dt) override;
+
+    bool IsMoving() override;
+    void StopMoving() override;
+    void MoveTo(const std::string& name) override;
+
+    // 0 at "in", 1 at "out".
+    float GetProgress() const { return _position; }
+
+private:
+    void ReadPositions(const WeakPointer<XmlElement>& xe);
+    void ReadProgressCurve(const WeakPointer<XmlElement>& xe);
+    FPoint ExactPosition(float progress) const;
+
+    FPoint _inPos;
+    FPoint _outPos;
+    float _totalTime;
+    float _position;
+    int _direction;
+    ParamSpline _progressCurve;
+    std::string _soundId;
+    FPoint _subPixelOffset;
+};
+
+// A layer whose children fade linearly between the "in" and "out" alphas of
+// its "alpha" child (1 and 0 without it) in "time" seconds; it starts at its
+// "alpha" attribute. At alpha 0 its children get no mouse events. Its
+// arrival is reported one update after the fade ends. Query "get state":
+// "in", "out", "to in" or "to out".
+class InOutAlphaChangeControl : public CommonMovingControl {
+public:
+    InOutAlphaChangeControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
+
+    void OnMouseDown(const WeakPointer<MouseDownEvent>& event) override;
+    void OnMouseUp(const WeakPointer<MouseUpEvent>& event) override;
+    void OnMouseMove(const WeakPointer<MouseMoveEvent>& event) override;
+    void Draw() override;
+    void Update(float dt) override;
+
+    std::string QueryMessage(const std::string& message) override;
+
+    bool IsMoving() override;
+    void StopMoving() override;
+    void MoveTo(const std::string& name) override;
+
+    float GetAlpha() const { return _currentAlpha; }
+
+private:
+    float _inAlpha;
+    float _outAlpha;
+    bool _isIn;
+    float _currentAlpha;
+    float _changeTime;
+    float _timeLeft;
+    bool _arrived;
+};
