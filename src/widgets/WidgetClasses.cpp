@@ -14,6 +14,7 @@
 #include "widgets/ReminderControl.h"
 #include "widgets/ScrollButtonControls.h"
 #include "widgets/SlideBarControl.h"
+#include "widgets/SliderControl.h"
 #include "widgets/StaticTextControl.h"
 #include "widgets/TextureControls.h"
 #include "widgets/TimedMessageControl.h"
@@ -33,6 +34,7 @@ void RegisterWidgetClasses()
     ControlFactory::RegisterControl("SwitchingTextureControl", ControlFactory::Construct<SwitchingTextureControl>);
     ControlFactory::RegisterControl("SlideBarControl", ControlFactory::Construct<SlideBarControl>);
     ControlFactory::RegisterControl("CheckBoxControl", ControlFactory::Construct<CheckBoxControl>);
+    ControlFactory::RegisterControl("SliderControl", ControlFactory::Construct<SliderControl>);
     ControlFactory::RegisterControl("InOutMovingControl", ControlFactory::Construct<InOutMovingControl>);
     ControlFactory::RegisterControl("InOutAlphaChangeControl", ControlFactory::Construct<InOutAlphaChangeControl>);
     ControlFactory::RegisterControl("ReminderControl", ControlFactory::Construct<ReminderControl>);
