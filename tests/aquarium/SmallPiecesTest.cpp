@@ -3,6 +3,7 @@
 #include "Utilites/Math.h"
 #include "aquarium/BubblesPuf.h"
 #include "aquarium/CrabControl.h"
+#include "aquarium/FishBase.h"
 #include "aquarium/TankPoint.h"
 #include "controls/FlarePosition.h"
 
@@ -62,6 +63,20 @@ TEST_F(SmallPiecesTest, TankPointsRoundTheirDepth)
     TankPoint point;
     EXPECT_EQ(point.depth, 0);
     EXPECT_EQ(TankPoint(0, 0, 0.5f).GetDepthFraction(), 0.5f);
+}
+
+TEST_F(SmallPiecesTest, OnlyAStrictlyLargerXIsRightOf)
+{
+    struct Case {
+        float ax, bx;
+        bool right;
+    };
+    for (const Case& c : {Case{5.0f, 4.0f, true}, Case{4.0f, 5.0f, false}, Case{3.0f, 3.0f, false},
+                          Case{-1.0f, -2.0f, true}}) {
+        // Height and depth never count.
+        EXPECT_EQ(FishBase::IsRightOf(TankPoint(c.ax, 100.0f, 0.0f), TankPoint(c.bx, 0.0f, 1.0f)), c.right)
+            << c.ax << " " << c.bx;
+    }
 }
 
 TEST_F(SmallPiecesTest, SteepMovesHaveThreeLimits)
