@@ -7,7 +7,7 @@
 #include "Utilites/Random.h"
 #include "controls/AnimationService.h"
 #include "controls/SoundSystem.h"
-#include "gamefield/PieceEffects.h"
+#include "gamefield/ChipEffects.h"
 #include "gamefield/SplashEffect.h"
 #include "render/RenderDevice.h"
 #include "storage/PermanentStorage.h"

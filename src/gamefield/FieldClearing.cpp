@@ -8,7 +8,7 @@
 #include "controls/FloatingTextEffect.h"
 #include "controls/SoundSystem.h"
 #include "gamefield/LockFragments.h"
-#include "gamefield/PieceEffects.h"
+#include "gamefield/ChipEffects.h"
 #include "storage/PermanentStorage.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Utilites/Math.h"
 #include "Utilites/Random.h"
 #include "controls/SoundSystem.h"
-#include "gamefield/PieceEffects.h"
+#include "gamefield/ChipEffects.h"
 #include "storage/PermanentStorage.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "controls/AnimationService.h"
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
-#include "gamefield/PieceEffects.h"
+#include "gamefield/ChipEffects.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "Utilites/ObjectSmartPointer.h"
 #include "Utilites/Point.h"
 #include "Utilites/UsingPointer.h"
-#include "gamefield/PieceEffects.h"
+#include "gamefield/ChipEffects.h"
 #include "render/Texture.h"
 
 #include <vector>

@@ -7,7 +7,7 @@
 #include "controls/XmlFiles.h"
 #include "gamefield/FieldEditor.h"
 #include "gamefield/GameTimeCounter.h"
-#include "gamefield/PieceEffects.h"
+#include "gamefield/ChipEffects.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 #include "storage/PermanentVariable.h"

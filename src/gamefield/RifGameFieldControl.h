@@ -13,7 +13,7 @@
 #include "gamefield/FieldHintMessage.h"
 #include "gamefield/GameFieldCell.h"
 #include "gamefield/LevelFile.h"
-#include "gamefield/RifPiece.h"
+#include "gamefield/BoardChip.h"
 #include "gamefield/ScoreCounter.h"
 #include "gamefield/TimeMultiplier.h"
 #include "render/Texture.h"

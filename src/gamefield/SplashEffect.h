@@ -2,7 +2,7 @@
 
 #include "Utilites/FPoint.h"
 #include "Utilites/UsingPointer.h"
-#include "gamefield/PieceEffects.h"
+#include "gamefield/ChipEffects.h"
 #include "render/Texture.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 #include "FieldTestSupport.h"
 
 #include "controls/AnimationService.h"
-#include "gamefield/PieceEffects.h"
+#include "gamefield/ChipEffects.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 
@@ -12,9 +12,9 @@ using namespace field_test;
 
 namespace {
 
-class PieceEffectsTest : public FieldTest {};
+class ChipEffectsTest : public FieldTest {};
 
-TEST_F(PieceEffectsTest, AReplacedPieceArcsOnlyBetweenRowsAndTiltsTowardsTheSideItMovesTo)
+TEST_F(ChipEffectsTest, AReplacedPieceArcsOnlyBetweenRowsAndTiltsTowardsTheSideItMovesTo)
 {
     ReplacePieceEffect sameRow(10.0f, 50.0f, 48.0f, 50.0f, nullptr, nullptr, 1.1f, 0.0f);
     for (float p : {0.2f, 0.5f, 0.8f}) {
@@ -32,7 +32,7 @@ TEST_F(PieceEffectsTest, AReplacedPieceArcsOnlyBetweenRowsAndTiltsTowardsTheSide
     EXPECT_FLOAT_EQ(sameRow.GetScale(1.0f), 1.0f);
 }
 
-TEST_F(PieceEffectsTest, AReplacedPieceWaitsChangesAndKeepsItsNewLookUntilItsTimeIsOver)
+TEST_F(ChipEffectsTest, AReplacedPieceWaitsChangesAndKeepsItsNewLookUntilItsTimeIsOver)
 {
     for (int run = 0; run < 20; ++run) {
         ReplacePieceEffect effect(0.0f, 0.0f, 38.0f, 0.0f, nullptr, nullptr, 1.1f, 0.0f);
@@ -52,7 +52,7 @@ TEST_F(PieceEffectsTest, AReplacedPieceWaitsChangesAndKeepsItsNewLookUntilItsTim
     }
 }
 
-TEST_F(PieceEffectsTest, AClearedCellSwellsMostAndGlowsFullyHalfWay)
+TEST_F(ChipEffectsTest, AClearedCellSwellsMostAndGlowsFullyHalfWay)
 {
     ClearPieceEffect effect(100, 100, UsingPointer<Render::Texture>(), UsingPointer<Render::Texture>(), 0.4f);
     EXPECT_FLOAT_EQ(effect.GetSwell(), 0.0f);
@@ -62,7 +62,7 @@ TEST_F(PieceEffectsTest, AClearedCellSwellsMostAndGlowsFullyHalfWay)
     EXPECT_TRUE(effect.IsFinished());
 }
 
-TEST_F(PieceEffectsTest, AHiddenPieceFlashesFirstAndFadesDuringTheLastThirdOfItsTime)
+TEST_F(ChipEffectsTest, AHiddenPieceFlashesFirstAndFadesDuringTheLastThirdOfItsTime)
 {
     HidePieceEffect effect(FPoint(100.0f, 100.0f), nullptr, 0.3f);
     // The share of time left p runs from 1 to 0: the flash lives while p is
@@ -81,7 +81,7 @@ TEST_F(PieceEffectsTest, AHiddenPieceFlashesFirstAndFadesDuringTheLastThirdOfIts
     EXPECT_TRUE(effect.IsFinished());
 }
 
-TEST_F(PieceEffectsTest, AChainOfExplosionsSendsTheCounterBackToTheMiddleOfItsLife)
+TEST_F(ChipEffectsTest, AChainOfExplosionsSendsTheCounterBackToTheMiddleOfItsLife)
 {
     PermanentStorage::SetLocalInt("BombCounter", 2);
     PermanentStorage::SetLocalInt("MultipleBomb", 1);
@@ -101,7 +101,7 @@ TEST_F(PieceEffectsTest, AChainOfExplosionsSendsTheCounterBackToTheMiddleOfItsLi
     EXPECT_TRUE(effect.IsFinished());
 }
 
-TEST_F(PieceEffectsTest, AReplacedPieceShowsItsOldLookInPlaceBeforeTheChange)
+TEST_F(ChipEffectsTest, AReplacedPieceShowsItsOldLookInPlaceBeforeTheChange)
 {
     AnimationService look(ResourceManager::FindAnimation("chip_anim3"));
     look.SetCurrentFrame(5);

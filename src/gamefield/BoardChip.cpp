@@ -1,4 +1,4 @@
-#include "gamefield/RifPiece.h"
+#include "gamefield/BoardChip.h"
 
 #include "controls/AnimationService.h"
 #include "render/RenderDevice.h"

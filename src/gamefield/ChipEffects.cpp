@@ -1,4 +1,4 @@
-#include "gamefield/PieceEffects.h"
+#include "gamefield/ChipEffects.h"
 
 #include "Utilites/Int.h"
 #include "Utilites/Math.h"

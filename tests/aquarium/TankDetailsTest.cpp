@@ -12,10 +12,10 @@
 namespace aquarium_test {
 namespace {
 
-class SmallPiecesTest : public AquariumTest {};
+class TankDetailsTest : public AquariumTest {};
 
 // The flare timer as the tank's decorations use it.
-TEST_F(SmallPiecesTest, FlareTimerKeepsItsRhythm)
+TEST_F(TankDetailsTest, FlareTimerKeepsItsRhythm)
 {
     FlarePosition repeating(1.0f, false, 2.0f, 2.0f, 0.0f);
     EXPECT_EQ(repeating.GetFlareProgress(), 1.0f) << "countdown at the flare life";
@@ -51,7 +51,7 @@ TEST_F(SmallPiecesTest, FlareTimerKeepsItsRhythm)
     EXPECT_NEAR(fixedPause.GetCountdown(), 4.0f, 0.002f) << "the larger minimum is the pause";
 }
 
-TEST_F(SmallPiecesTest, TankPointsRoundTheirDepth)
+TEST_F(TankDetailsTest, TankPointsRoundTheirDepth)
 {
     struct Case {
         float z;
@@ -65,7 +65,7 @@ TEST_F(SmallPiecesTest, TankPointsRoundTheirDepth)
     EXPECT_EQ(TankPoint(0, 0, 0.5f).GetDepthFraction(), 0.5f);
 }
 
-TEST_F(SmallPiecesTest, OnlyAStrictlyLargerXIsRightOf)
+TEST_F(TankDetailsTest, OnlyAStrictlyLargerXIsRightOf)
 {
     struct Case {
         float ax, bx;
@@ -79,7 +79,7 @@ TEST_F(SmallPiecesTest, OnlyAStrictlyLargerXIsRightOf)
     }
 }
 
-TEST_F(SmallPiecesTest, SteepMovesHaveThreeLimits)
+TEST_F(TankDetailsTest, SteepMovesHaveThreeLimits)
 {
     SteepMoveLimits limits(30.0f);
     struct Case {
@@ -101,7 +101,7 @@ TEST_F(SmallPiecesTest, SteepMovesHaveThreeLimits)
     }
 }
 
-TEST_F(SmallPiecesTest, BubblePuffRisesAndEnds)
+TEST_F(TankDetailsTest, BubblePuffRisesAndEnds)
 {
     TankPoint from(400.0f, 100.0f, 0.0f);
     BubblesPuf none(from, TankPoint(500.0f, 100.0f, 0.0f), 0, 100.0f);
@@ -134,7 +134,7 @@ TEST_F(SmallPiecesTest, BubblePuffRisesAndEnds)
 }
 
 // The crab rests on its last frame and plays its frames once per flare.
-TEST_F(SmallPiecesTest, CrabPlaysItsAnimationPerFlare)
+TEST_F(TankDetailsTest, CrabPlaysItsAnimationPerFlare)
 {
     HardPointer<XmlElement> xe = Element("<CrabControl time=\"1.0\" firstPlay=\"0.5\" minPause=\"2\" maxPause=\"1\">"
                                          "<position x=\"100\" y=\"100\"/><animation animationId=\"caustic\"/>"
