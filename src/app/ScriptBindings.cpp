@@ -131,7 +131,7 @@ luabind::scope BindFunctions()
            def("SendMessage", &MessageServer::SendMessage), def("Pause", &Pause),
            def("ReleaseResourceGroup", &ResourceManager::ReleaseResourceGroup),
            def("UploadResourceGroup", &ResourceManager::UploadResourceGroup), def("getPeriod", &GetPeriod),
-           def("ease", &ease), def("lerp", &Lerp), def("LoadText", &ResourceManager::LoadText),
+           def("ease", &ease), def("lerp", static_cast<float (*)(float, float, float)>(&math::lerp)), def("LoadText", &ResourceManager::LoadText),
            def("ReloadTemplate", &TemplateLib::ReloadTemplate),
            def("LoadTemplate", &TemplateLib::LoadTemplate), def("LoadResource", &ResourceManager::LoadResourceFile),
            def("LoadControlTree", &LoadControlTree);

@@ -29,8 +29,6 @@ namespace ScriptFunctions {
 
 float GetPeriod(float a, float b) { return a - b * std::trunc(a / b); }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-
 int GetCountDaysFromNowToDate(int day, int month)
 {
     if (month < 1 || month > 12) {

@@ -9,9 +9,6 @@ namespace ScriptFunctions {
 // The remainder of a by b with the sign of a: a - b x trunc(a / b).
 float GetPeriod(float a, float b);
 
-// a + (b - a) x t.
-float Lerp(float a, float b, float t);
-
 // Days from today (the calendar's date) to the next day.month: 0 on the day
 // itself and negative for a day earlier in the current month; a date that
 // has passed otherwise counts to that date of the next year. A month

@@ -21,8 +21,6 @@ unsigned ColorByte(float value)
     return value >= 255.0f ? 255u : static_cast<unsigned>(static_cast<int>(value));
 }
 
-float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
-
 struct TextureRect {
     float left, right, bottom, top;
 };
@@ -87,10 +85,10 @@ void ParticleSystem::BuildQuad(Particle& particle, float red, float green, float
         int row = particle.currentFrame / columns;
         float w = static_cast<float>(width);
         float h = static_cast<float>(height);
-        uv.left = Clamp01(static_cast<float>(frameWidth * column) / w);
-        uv.right = Clamp01(static_cast<float>(frameWidth * (column + 1)) / w);
-        uv.top = Clamp01(1.0f - static_cast<float>(frameHeight * row) / h);
-        uv.bottom = Clamp01(1.0f - static_cast<float>(frameHeight * (row + 1)) / h);
+        uv.left = Math::clamp01(static_cast<float>(frameWidth * column) / w);
+        uv.right = Math::clamp01(static_cast<float>(frameWidth * (column + 1)) / w);
+        uv.top = Math::clamp01(1.0f - static_cast<float>(frameHeight * row) / h);
+        uv.bottom = Math::clamp01(1.0f - static_cast<float>(frameHeight * (row + 1)) / h);
     }
     uv.left *= _texture->uEnd;
     uv.right *= _texture->uEnd;

@@ -13,8 +13,6 @@ const float SWAY_PERIOD = 1.2f;
 const float FULL_TURN = 360.0f;
 const float DEGREES_PER_RADIAN = 180.0f / Math::PI;
 
-float Sign(float value) { return value > 0.0f ? 1.0f : value < 0.0f ? -1.0f : 0.0f; }
-
 } // namespace
 
 WaterTransporter::WaterTransporter(float startX, float startY, float endX, float endY, float alphaFrom, float alphaTo,
@@ -49,12 +47,12 @@ void WaterTransporter::Update(float dt)
     if (Math::abs(_speedY + gravity * dt) - ky * dt <= 0.0f) {
         _speedY = 0.0f;
     } else {
-        _speedY = Sign(_speedY) * (Math::abs(_speedY) - ky * dt) + gravity * dt;
+        _speedY = Math::sign(_speedY) * (Math::abs(_speedY) - ky * dt) + gravity * dt;
     }
     if (Math::abs(_speedX) - kx * dt <= 0.0f) {
         _speedX = 0.0f;
     } else {
-        _speedX = Sign(_speedX) * (Math::abs(_speedX) - kx * dt);
+        _speedX = Math::sign(_speedX) * (Math::abs(_speedX) - kx * dt);
     }
     _x += _speedX * dt;
     _y -= _speedY * dt;
@@ -64,7 +62,7 @@ void WaterTransporter::Update(float dt)
     if (_spinTimer < _spinTime) {
         _spinProgress = _spinTimer / _spinTime;
         _spinTimer += dt;
-        _spinAngle -= Sign(_endX) * FULL_TURN * (1.0f - _spinProgress) * dt;
+        _spinAngle -= Math::sign(_endX) * FULL_TURN * (1.0f - _spinProgress) * dt;
     }
     _alpha = _time > _duration ? 0.0f : _alphaFrom + (_alphaTo - _alphaFrom) * _time / _duration;
     _swayAngle = _spinProgress * _swayAmplitude * Math::sin(_time * Math::TWO_PI / SWAY_PERIOD * _swayDirection) *

@@ -10,8 +10,6 @@
 
 namespace {
 
-float Clamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
-
 } // namespace
 
 SlideBar::SlideBar(const WeakPointer<XmlElement>& xe)
@@ -68,7 +66,7 @@ float SlideBar::ValueAfterDrag(int dx) const
     if (travel <= 0) {
         return _value;
     }
-    return Clamp01(static_cast<float>(dx) / static_cast<float>(travel) + _pressValue);
+    return Math::clamp01(static_cast<float>(dx) / static_cast<float>(travel) + _pressValue);
 }
 
 void SlideBar::Draw()
@@ -127,7 +125,7 @@ void SlideBar::OnMouseDown()
     if (!IsOnKnob(mouse) && !GetKnotRect().Contains(mouse.x, mouse.y) && GetTravelRect().Contains(mouse.x, mouse.y) &&
         travel > 0) {
         // The knot jumps under the mouse.
-        _value = Clamp01(static_cast<float>(mouse.x - _knotLength / 2 - _position.x) / static_cast<float>(travel));
+        _value = Math::clamp01(static_cast<float>(mouse.x - _knotLength / 2 - _position.x) / static_cast<float>(travel));
     }
     _pressPos = mouse;
     _pressValue = _value;

@@ -11,8 +11,6 @@
 
 namespace {
 
-float Clamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
-
 } // namespace
 
 SlideBarControl::SlideBarControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
@@ -118,7 +116,7 @@ bool SlideBarControl::OnMouseDown()
     const Point mouse = GetRememberedPos();
     if (!IsOnGrip(mouse) && !GetKnotRect().Contains(mouse.x, mouse.y) && GetTravel() > 0) {
         // The knot jumps so that its centre is under the mouse.
-        _position = Clamp01(static_cast<float>(mouse.x - _knotLength / 2 - GetScreenPos().x) /
+        _position = Math::clamp01(static_cast<float>(mouse.x - _knotLength / 2 - GetScreenPos().x) /
                             static_cast<float>(GetTravel()));
         StorePosition(Snap(_position));
     }
@@ -131,7 +129,7 @@ bool SlideBarControl::OnMouseMove()
 {
     if (_isDragging && GetTravel() > 0) {
         const int dx = GetRememberedPos().x - _dragStartX;
-        _position = Clamp01(_dragStartPosition + static_cast<float>(dx) / static_cast<float>(GetTravel()));
+        _position = Math::clamp01(_dragStartPosition + static_cast<float>(dx) / static_cast<float>(GetTravel()));
         StorePosition(Snap(_position));
     }
     if (_activeTexture) {
