@@ -27,7 +27,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 try:
-    from datagen import cursors, fonts, particles, pictures, screens, sounds, tank, texts, widgets  # noqa: E402
+    from datagen import cursors, fish, fonts, particles, pictures, screens, sounds, tank, texts, widgets  # noqa: E402
     from datagen.output import Output  # noqa: E402
 except ImportError as error:
     sys.exit("%s: run tools/setup.sh --data first (Pillow for /usr/bin/python3)" % error)
@@ -47,6 +47,7 @@ def main():
     texts.write(output)
     particles.write(output)
     tank.write(output)
+    fish.write(output)
     print("%d files written under %s" % (len(output.written), output.root))
 
 

@@ -5,7 +5,7 @@ XML files are UTF-8 with tab indentation, as the program writes its own.
 """
 import random
 
-from . import tank, texts
+from . import fish, tank, texts
 
 TITLE = "Brimora Vantic Splash"
 ACTIVE_PLAYER = "Player"
@@ -366,7 +366,7 @@ Application.StartGame()
 """ % {"text_table": texts.TEXT_TABLE, "created": MAIN_SCREEN_CREATED, "main_bubbles": MAIN_BUBBLES,
        "load_bubbles": LOAD_BUBBLES, "statistics": STATISTICS, "later": MAIN_LATER, "money": MAIN_MONEY,
        "start_effects": "".join('        SendMessage("%s", "start")\n' % receiver for receiver, _, _, _ in MAIN_EFFECTS),
-       "tank_functions": tank.script_functions(), "tank_loading": tank.script_loading(),
+       "tank_functions": tank.script_functions(), "tank_loading": tank.script_loading() + fish.script_loading(),
        "particles": "".join('LoadParticles("%s")\n' % f for f in PARTICLE_FILES) +
                     "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES)}
 

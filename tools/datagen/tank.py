@@ -181,12 +181,12 @@ def templates():
     ])
     comforts = E("comforts", [], [
         _comfort("sunlightComfort", "Sunlight", work="sunlight_work"),
-        _comfort("feederComfort", "Feed", receiver="Feeder 1", fish_point=(160, 380)),
+        _comfort("feederComfort", "Feed", receiver="FeederComfort", fish_point=(160, 380)),
         _comfort("thermoregulatorComfort", "Thermoregulator"),
         _comfort("compressor1Comfort", "Compressor1", light=True),
         _comfort("compressor2Comfort", "Compressor2", light=True),
         _comfort("aquaFilterComfort", "AquaFilter", light=True),
-        _comfort("medicComfort", "Medic", receiver="Medic 1", fish_point=(640, 120)),
+        _comfort("medicComfort", "Medic", receiver="MedicComfort", fish_point=(640, 120)),
     ])
     return screens._document(E("Templates", [], [
         E("Template", [("templateName", "1 Background")], [background]),
