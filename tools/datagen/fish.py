@@ -408,12 +408,12 @@ def templates():
     E = screens.E
     entries = []
     for kind in KINDS:
-        spec = TEMPLATES[kind]
-        attributes = [("name", kind), ("jump", spec["jump"])] + ([("maxY", spec["maxY"])] if spec["maxY"] else [])
+        values = TEMPLATES[kind]
+        attributes = [("name", kind), ("jump", values["jump"])] + ([("maxY", values["maxY"])] if values["maxY"] else [])
         entries.append(E("Template", [("templateName", kind + "ControlTemplate")], [
             E("FishControl", attributes, [
-                E("fishInfo", spec["fishInfo"]),
-                E("animations", list(spec["animations"].items())),
+                E("fishInfo", values["fishInfo"]),
+                E("animations", list(values["animations"].items())),
             ]),
         ]))
     return screens._document(E("Templates", [], entries))
