@@ -38,7 +38,8 @@ ReplacePieceEffect::ReplacePieceEffect(float fromX, float fromY, float toX, floa
     float a = Math::random(leastDelay, LATEST_CHANGE_START);
     float b = Math::random(SHORTEST_CHANGE, LONGEST_CHANGE);
     _changeStart = a * duration;
-    _changeLength = b * duration;
+    _changeTimer = HardPointer<FlarePosition>(
+        new FlarePosition(b * duration, true, (1.0f - a - b) * duration, 0.0f, _changeStart));
 
     _x.AddKey(0.0f, fromX);
     _x.AddKey(1.0f, toX);
@@ -70,24 +71,15 @@ ReplacePieceEffect::~ReplacePieceEffect() = default;
 
 void ReplacePieceEffect::Update(float dt)
 {
-    _elapsed += dt;
+    _changeTimer->Update(dt);
     _timeLeft = Math::max(_timeLeft - dt, 0.0f);
 }
 
-bool ReplacePieceEffect::IsChanging() const
-{
-    return _changeStart <= _elapsed && _elapsed <= _changeStart + _changeLength;
-}
+bool ReplacePieceEffect::IsChanging() const { return _changeTimer->IsFlaring(); }
 
-bool ReplacePieceEffect::IsChangeDone() const { return _elapsed >= _changeStart + _changeLength; }
+bool ReplacePieceEffect::IsChangeDone() const { return _changeTimer->IsDone(); }
 
-float ReplacePieceEffect::GetChangeProgress() const
-{
-    if (!IsChanging() || !(_changeLength > 0.0f)) {
-        return 1.0f;
-    }
-    return (_elapsed - _changeStart) / _changeLength;
-}
+float ReplacePieceEffect::GetChangeProgress() const { return _changeTimer->GetFlareProgress(); }
 
 FPoint ReplacePieceEffect::GetPosition(float progress) const
 {
@@ -267,7 +259,20 @@ void SplashRemoverEffect::Draw()
 
 // ------------------------------------------------------------------ create bomb
 
-CreateBombEffect::CreateBombEffect(int, int, float) {}
+CreateBombEffect::CreateBombEffect(int x, int y, float)
+{
+    ParticleEffect* sparks = _particles.AddEffect("CreateBonusEffect");
+    sparks->_x = static_cast<float>(x);
+    sparks->_y = static_cast<float>(y);
+    sparks->Restart();
+}
+
+void CreateBombEffect::Draw()
+{
+    if (!_particles.IsEmpty()) {
+        _particles.Draw();
+    }
+}
 
 // ------------------------------------------------------------------ boom text
 

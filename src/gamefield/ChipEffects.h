@@ -6,6 +6,8 @@
 #include "Utilites/SplinePath.h"
 #include "Utilites/UsingPointer.h"
 #include "controls/EffectBase.h"
+#include "controls/FlarePosition.h"
+#include "controls/ParticleEffect.h"
 #include "render/Texture.h"
 
 #include <string>
@@ -33,8 +35,9 @@ public:
     bool IsChanging() const;
     bool IsChangeDone() const;
     float GetChangeProgress() const;
+    // The wait before the change and its length, in seconds.
     float GetChangeStart() const { return _changeStart; }
-    float GetChangeLength() const { return _changeLength; }
+    float GetChangeLength() const { return _changeTimer->GetFlareLife(); }
 
     // The curves over the change progress, for drawing and checks.
     FPoint GetPosition(float progress) const;
@@ -51,11 +54,9 @@ private:
     ParamSpline _y;
     ParamSpline _scale;
     ParamSpline _angle;
-    // The change as a timer that runs once: it starts after _changeStart
-    // seconds and lasts _changeLength.
-    float _elapsed = 0.0f;
+    // The change runs once, after _changeStart seconds.
+    HardPointer<FlarePosition> _changeTimer;
     float _changeStart;
-    float _changeLength;
 };
 
 // The paint of a cleared painted cell fading while its glow flares up and
@@ -121,18 +122,21 @@ public:
     void Draw() override;
 };
 
-// The sparks of a new bonus piece.
-//
-// Seam: its particle effect "CreateBonusEffect" runs on the effect library,
-// which comes with the effects and particles; until then it has nothing to
-// show and is finished at once.
+// The sparks of a new bonus piece: the particle effect "CreateBonusEffect"
+// at the piece's centre. The particle observer runs it and takes it out of
+// the list when it ends, which ends this effect.
 class CreateBombEffect : public EffectBase {
 public:
     CreateBombEffect(int x, int y, float unused);
 
-    void Draw() override {}
+    void Draw() override;
     void Update(float) override {}
-    bool IsFinished() override { return true; }
+    bool IsFinished() override { return _particles.IsEmpty(); }
+
+    const EffectList& GetParticles() const { return _particles; }
+
+private:
+    EffectList _particles;
 };
 
 // The counter of a chain of explosions: the text with the player's

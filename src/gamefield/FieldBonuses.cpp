@@ -23,6 +23,16 @@ const float BONUS_HINT_DELAY = 0.65f;
 const float BOOM_RISE = 19.0f;
 const float BOOM_LIFE = 1.0f;
 
+// The particle effects of a bomb going off, by kind: each fire cracker,
+// black bomb, dynamite and nuke has its own; the bigger ones shake the board
+// too.
+const std::vector<const char*>& BombEffects(int kind)
+{
+    static const std::vector<const char*> EFFECTS[] = {{"FireCrackerEffect", "ChipRemoverBomb"}, {"BlackBombEffect"},
+        {"DynamitEffect", "TerrificFallEffect"}, {"NukeEffect", "SpectacularFallEffect"}};
+    return EFFECTS[kind - 1];
+}
+
 void PlaySample(const std::string& name, int pan = Sound::SoundSystemImpl::DEFAULT_PAN)
 {
     Sound::GetSoundSystem().PlaySample(name, pan, false);
@@ -72,8 +82,10 @@ void RifGameFieldControl::DetonateBomb(int x, int y, int kind)
     float width = GetCellX(_sizeX) - left;
     int pan = -80 - Math::TruncateToInt((GetCellX(x) - left) / width * -160.0f);
     PlaySample("bomb" + Int::ToString(kind), pan);
-    // The kind's particle effects at the cell join here with the effect
-    // library.
+    Point centre = GetCellCenter(x, y);
+    for (const char* effect : BombEffects(kind)) {
+        AddParticleEffect(effect, static_cast<float>(centre.x), static_cast<float>(centre.y));
+    }
     GameFieldCell& cell = _index.At(x).At(y);
     cell._hideTime = _tuning.oneExploidTime * static_cast<float>(kind) + _tuning.hideTime;
     ++_explosionsSinceLightning;
@@ -172,8 +184,10 @@ bool RifGameFieldControl::UpdateExplosions(float dt)
                     (static_cast<float>(e->kind) + 2.0f - e->radius) * _tuning.oneExploidTime + _tuning.hideTime;
                 hits.push_back(Hit{cell, GetBonusScoreKey(e->kind)});
                 e->reached.push_back(cell);
-                // "ChipRemoverBomb" over an unlocked cell joins here with the
-                // effect library.
+                if (_index.At(cx).At(cy)._locks == 0) {
+                    Point centre = GetCellCenter(cx, cy);
+                    AddParticleEffect("ChipRemoverBomb", static_cast<float>(centre.x), static_cast<float>(centre.y));
+                }
             }
         }
         e = e->radius >= reach ? _explosions.erase(e) : e + 1;

@@ -12,6 +12,8 @@ const int BALLOON_LEFT = 400;
 const int BALLOON_RIGHT = 50;
 const float THREE_HINT_DELAY = 1.0f;
 const float QUIET_BOARD = 0.4f;
+// The painted cells glow once under a new "clear" balloon.
+const float HINT_FLARE_LIFE = 0.5f;
 
 // Left of the point when there is room, else right of it.
 int BalloonX(int pointX, int left) { return pointX - left >= 0 ? pointX - left : pointX + BALLOON_RIGHT; }
@@ -116,7 +118,8 @@ void RifGameFieldControl::ShowClearHint()
     }
     _isHintShown = ShowHint(BalloonX(centre.x, 370), BALLOON_Y, "clear", centre.x - CELL_SIZE / 2, centre.y, 0.0f);
     if (_isHintShown) {
-        _hintFlareLeft = HINT_FLARE_TIME - 0.001f;
+        _hintFlare = HardPointer<FlarePosition>(new FlarePosition(HINT_FLARE_LIFE, true, 0.0f, 0.0f, 0.0f));
+        _hintFlare->Update(0.001f);
         _hintPauseLeft = _tuning.hintPause;
     }
 }

@@ -178,7 +178,8 @@ void RifGameFieldControl::ResetLevelState()
     _isReshuffling = false;
     _isReshuffleAnnounced = false;
     _isAttemptLost = false;
-    _hasResultTimer = false;
+    _resultTimer = nullptr;
+    _fewPiecesFlare = nullptr;
     _swapMatched = false;
     _stableTime = 0.0f;
     _explosionsSinceLightning = 0;

@@ -17,6 +17,7 @@ const int MIN_GROUP = 3;
 const int BONUS_GROUP = 5;
 const float BONUS_FADE_IN = 0.7f;
 const float BONUS_HINT_DELAY = 0.65f;
+const float SLOW_MOTION_TIME = 2.5f;
 
 // Per player: whether a fire cracker fell in (C) and a black bomb was made
 // (B) in the level being played (0) or in a completed one (1); -1 never.
@@ -234,7 +235,7 @@ void RifGameFieldControl::StartSlowMotion()
 {
     const std::string& slowPlayer = SlowMotionPlayerName();
     if (!slowPlayer.empty() && PermanentStorage::GetActivePlayerName() == slowPlayer) {
-        _slowMotionLeft = SLOW_MOTION_TIME;
+        _slowMotionFlare = HardPointer<FlarePosition>(new FlarePosition(SLOW_MOTION_TIME, true, 0.0f, 0.0f, 0.0f));
     }
     _slowMotionCurve.Clear();
     _slowMotionCurve.AddKey(0.0f, 1.0f);

@@ -72,12 +72,10 @@ void RifGameFieldControl::AcceptMessage(const std::string& message)
     } else if (TakeRest(message, "Set timer ", rest)) {
         SetTimerProgress(rest);
     } else if (message == "Restart") {
-        _isRestartPending = true;
-        _restartLeft = RESTART_TIME;
+        StartRestart();
     } else if (message == "Reload") {
         SelectLevel(_levelName, true);
-        _isRestartPending = true;
-        _restartLeft = RESTART_TIME;
+        StartRestart();
     } else if (message == "ContinueTimer") {
         _isReshuffling = false;
     } else if (TakeRest(message, "Clear cell ", rest)) {
@@ -112,14 +110,22 @@ bool RifGameFieldControl::IsEditorCommand(const std::string& message)
     return false;
 }
 
+// The field fades out and the level is loaded afresh; a second restart
+// begins the fade again.
+void RifGameFieldControl::StartRestart()
+{
+    _restartTimer = HardPointer<FlarePosition>(new FlarePosition(RESTART_TIME, true, 0.0f, 0.0f, 0.0f));
+}
+
 void RifGameFieldControl::Pause(bool forHint)
 {
     _isPaused = true;
     if (forHint) {
         SetHintShowing(true);
+    } else {
+        _particleEffects.PauseAll();
     }
-    // Freezing the particle effects (all of them unless a balloon opened)
-    // joins here with the effect library.
+    _topParticleEffects.PauseAll();
 }
 
 // Pauses do not nest: one "Continue" ends them all.
@@ -129,7 +135,10 @@ void RifGameFieldControl::Continue(bool forHint)
     _isHintShown = false;
     if (forHint) {
         SetHintShowing(false);
+    } else {
+        _particleEffects.ResumeAll();
     }
+    _topParticleEffects.ResumeAll();
 }
 
 void RifGameFieldControl::SetTimerProgress(const std::string& argument)

@@ -177,8 +177,7 @@ void RifGameFieldControl::StartAppearWave()
     }
     length = (length + 1.0f) / 2.0f;
     _appearRate = 1.0f / _appearTimeFactor;
-    // The appear flare: runs once for this life after this delay.
-    _appearFlareLife = _appearTimeFactor * length;
-    _appearFlareDelay = Math::max(APPEAR_LONGEST_DELAY - _appearTimeFactor * length, 0.0f);
-    RestartAppear(_appearFlareDelay);
+    float life = _appearTimeFactor * length;
+    _appearTimer = HardPointer<FlarePosition>(
+        new FlarePosition(life, true, 0.0f, 0.0f, Math::max(APPEAR_LONGEST_DELAY - life, 0.0f)));
 }

@@ -16,6 +16,9 @@ const int MAX_RECOLOURINGS = 100;
 
 const float ANNOUNCE_DELAY = 2.2f;
 const float RESHUFFLE_TIME = 1.1f;
+// Where the announcement's effect plays on the screen.
+const float NO_MOVES_X = 400.0f;
+const float NO_MOVES_Y = 400.0f;
 
 const Point NEIGHBOURS[] = {Point(-1, 0), Point(0, -1), Point(0, 1), Point(1, 0)};
 
@@ -98,8 +101,7 @@ void RifGameFieldControl::Reshuffle(bool announce, bool quiet)
         MessageServer::SendMessage(REMINDER_NAME, "set delay 2.2");
         MessageServer::SendMessage(REMINDER_NAME, "set message Reshufle");
         MessageServer::SendMessage(REMINDER_NAME, "report to GameField");
-        // The particle effect "NoMovesReshuffle" at (400, 400) joins here
-        // with the effect library.
+        AddParticleEffect("NoMovesReshuffle", NO_MOVES_X, NO_MOVES_Y);
         Sound::GetSoundSystem().PlaySample("no_more_moves", Sound::SoundSystemImpl::DEFAULT_PAN, false);
         ++_reshuffleCount;
         _isReshuffling = true;

@@ -15,11 +15,21 @@
 namespace {
 
 const float LONGEST_FRAME = 0.1f;
+// Where the ready-go effect plays on the screen.
+const float READY_GO_X = 400.0f;
+const float READY_GO_Y = 300.0f;
 const float STABLE_TIME = 0.1f;
 const float TIMER_RISING_TIME = 1.2f;
 const float HURRY_UP_SHARE = 0.2f;
 const float RESULT_DELAY = 0.1f;
 const float RESULT_LIFE = 1.9f;
+// The last few painted cells glow in a wave: 2 s of glow every 6 s.
+const float FEW_PIECES_LIFE = 2.0f;
+const float FEW_PIECES_PAUSE = 4.0f;
+const float FEW_PIECES_FIRST = 2.0f;
+// A hint balloon's open pauses the field; its glow stops half-way until the
+// balloon closes.
+const float HINT_FLARE_HALF = 0.5f;
 
 void PlaySample(const std::string& name)
 {
@@ -33,14 +43,17 @@ void RifGameFieldControl::Update(float dt)
     if (!UpdateRestart(dt)) {
         return;
     }
-    if (_hasResultTimer) {
-        _resultElapsed += dt;
+    if (_resultTimer) {
+        _resultTimer->Update(dt);
     }
     dt = Math::min(dt, LONGEST_FRAME);
     dt = SlowDown(dt);
     _wasMoving = StaticArray2D<bool, MAX_COLUMNS, MAX_ROWS>{};
-    if (_hintFlareLeft > 0.0f && !(_isPaused && GetHintFlareProgress() >= 0.5f)) {
-        _hintFlareLeft = Math::max(_hintFlareLeft - dt, 0.0f);
+    if (_hintFlare && !(_isPaused && _hintFlare->GetFlareProgress() >= HINT_FLARE_HALF)) {
+        _hintFlare->Update(dt);
+        if (_hintFlare->IsDone()) {
+            _hintFlare = nullptr;
+        }
     }
     UpdateHelpIdleTime(dt);
     if (_isPaused || IsEditing()) {
@@ -62,6 +75,7 @@ void RifGameFieldControl::Update(float dt)
     if (_allPaints == -1 && _stableTime > STABLE_TIME && _levelTime > 0) {
         WinLevel();
     }
+    UpdateFewPiecesFlare(dt);
     if (_allPaints > 0) {
         if (_isReshuffling || _levelTime <= 0 || _isTimerRisingPending) {
             return;
@@ -71,6 +85,7 @@ void RifGameFieldControl::Update(float dt)
             LoseLevel();
         }
     }
+    _glintTimer->Update(dt);
     UpdateDisplays(dt);
     UpdateSweep(dt);
 }
@@ -79,22 +94,28 @@ void RifGameFieldControl::Update(float dt)
 // when the fade has run.
 bool RifGameFieldControl::UpdateRestart(float dt)
 {
-    if (!_isRestartPending) {
+    if (!_restartTimer) {
         return true;
     }
-    _restartLeft -= dt;
-    if (_restartLeft > 0.0f) {
+    _restartTimer->Update(dt);
+    if (!_restartTimer->IsDone()) {
         UpdateFieldEffects(dt);
         return false;
     }
-    _isRestartPending = false;
     _timeCounter->SetProgress(0.0f);
+    _restartTimer = nullptr;
     _fieldStartLeft = _fieldStartTime;
     _readyGoLeft = _readyGoTime;
     _readyGoFade = _readyGoTime;
     _timerRisingLeft = 0.0f;
     _fieldEffects.reset(new EffectCollection());
-    // Finishing the particle effects joins here with the particle lists.
+    for (EffectList* list : {&_particleEffects, &_topParticleEffects}) {
+        list->ResumeAll();
+        list->FinishAll();
+    }
+    _appearTimer->Update(0.001f);
+    // The particle observer among the controllers deletes the finished
+    // effects now.
     Core::controllerManager.Update(0.0f);
     LoadLevel(_levelName);
     Sound::GetSoundSystem().StopSample("level_start");
@@ -105,12 +126,15 @@ bool RifGameFieldControl::UpdateRestart(float dt)
 // The hidden slow motion: a tenth of the speed a quarter into its time.
 float RifGameFieldControl::SlowDown(float dt)
 {
-    if (_slowMotionLeft <= 0.0f) {
+    if (!_slowMotionFlare) {
         return dt;
     }
-    _slowMotionLeft -= dt;
-    float progress = Math::min(1.0f - _slowMotionLeft / SLOW_MOTION_TIME, 1.0f);
-    return dt * Math::max(0.0f, _slowMotionCurve.GetValue(progress));
+    _slowMotionFlare->Update(dt);
+    dt *= Math::max(0.0f, _slowMotionCurve.GetValue(_slowMotionFlare->GetFlareProgress()));
+    if (_slowMotionFlare->IsDone()) {
+        _slowMotionFlare = nullptr;
+    }
+    return dt;
 }
 
 void RifGameFieldControl::UpdateHelpIdleTime(float dt)
@@ -134,8 +158,7 @@ bool RifGameFieldControl::UpdateStart(float dt)
     if (_readyGoLeft > 0.0f) {
         _readyGoLeft -= dt;
         if (_readyGoLeft <= 0.0f) {
-            // The particle effect "BrimoraStartLevel" joins here with the
-            // effect library.
+            AddParticleEffect("BrimoraStartLevel", READY_GO_X, READY_GO_Y);
             _timerRisingLeft = TIMER_RISING_TIME;
             PlaySample("level_start");
             PlaySample("timer_rising");
@@ -168,11 +191,8 @@ bool RifGameFieldControl::UpdateStart(float dt)
 // False while the board grows in (or shrinks away after the level).
 bool RifGameFieldControl::UpdateAppear(float dt)
 {
-    if (!_isAppearRunning) {
-        return true;
-    }
-    _appearElapsed += dt;
-    if (IsAppearFlaring()) {
+    _appearTimer->Update(dt);
+    if (_appearTimer->IsFlaring()) {
         float growth = (_levelTime == 0 ? -_appearRate : _appearRate) * dt;
         for (int x = 0; x < MAX_COLUMNS; ++x) {
             for (int y = 0; y < MAX_ROWS; ++y) {
@@ -181,33 +201,26 @@ bool RifGameFieldControl::UpdateAppear(float dt)
         }
         return false;
     }
-    if (IsAppearDone()) {
+    if (_appearTimer->GetFlareProgress() == 1.0f && _appearTimer->IsDone()) {
         _isLevelStarted = _levelTime != 0;
     }
     return true;
 }
 
-bool RifGameFieldControl::IsAppearFlaring() const
+void RifGameFieldControl::StartDisappear()
 {
-    return _isAppearRunning && _appearFlareDelay <= _appearElapsed &&
-           _appearElapsed <= _appearFlareDelay + _appearFlareLife;
+    _appearTimer = HardPointer<FlarePosition>(new FlarePosition(_appearTimer->GetFlareLife(), true, 0.0f, 0.0f, 0.0f));
 }
 
-bool RifGameFieldControl::IsAppearDone() const
+// The glow over the last few painted cells, from level 2 on.
+void RifGameFieldControl::UpdateFewPiecesFlare(float dt)
 {
-    return !_isAppearRunning || _appearElapsed > _appearFlareDelay + _appearFlareLife;
-}
-
-void RifGameFieldControl::RestartAppear(float delay)
-{
-    _isAppearRunning = true;
-    _appearElapsed = 0.0f;
-    _appearFlareDelay = delay;
-}
-
-float RifGameFieldControl::GetHintFlareProgress() const
-{
-    return _hintFlareLeft > 0.0f ? 1.0f - _hintFlareLeft / HINT_FLARE_TIME : 1.0f;
+    if (_isLevelStarted && _fewPiecesFlare) {
+        _fewPiecesFlare->Update(dt);
+    } else if (_allPaints <= _tuning.tooLittlePieces && !_fewPiecesFlare && _levelNumber->Get() != 1) {
+        _fewPiecesFlare = HardPointer<FlarePosition>(
+            new FlarePosition(FEW_PIECES_LIFE, false, FEW_PIECES_PAUSE, FEW_PIECES_PAUSE, FEW_PIECES_FIRST));
+    }
 }
 
 // Pieces, mechanics and landings of one frame of play.
@@ -407,18 +420,12 @@ void RifGameFieldControl::WinLevel()
     BookLevelMoney();
     PlaySample("field_hide");
     _levelTime = 0;
-    RestartAppear(0.0f);
+    StartDisappear();
     _timeMultiplier->Adjust(*_timeCounter);
     _timeCounter->SwitchShineOff();
     PermanentStorage::SetLocalInt("LevelNumber", PermanentStorage::GetLocalIntOrDef("LevelNumber", 1) + 1);
     MessageServer::SendMessage("RifFieldStatistic", "continue");
-    _hasResultTimer = true;
-    _resultElapsed = -RESULT_DELAY;
-}
-
-float RifGameFieldControl::GetResultProgress() const
-{
-    return _hasResultTimer ? Math::min(Math::max(_resultElapsed / RESULT_LIFE, 0.0f), 1.0f) : 0.0f;
+    _resultTimer = HardPointer<FlarePosition>(new FlarePosition(RESULT_LIFE, true, 0.0f, 0.0f, RESULT_DELAY));
 }
 
 // The time is up with painted cells left: the attempt's money and score
@@ -433,7 +440,7 @@ void RifGameFieldControl::LoseLevel()
     PermanentStorage::SetLocalInt("Levels lost", PermanentStorage::GetLocalIntOrDef("Levels lost", 0) + 1);
     _levelTime = 0;
     _isAttemptLost = true;
-    RestartAppear(0.0f);
+    StartDisappear();
     _timeCounter->SwitchShineOff();
 }
 
@@ -448,3 +455,12 @@ void RifGameFieldControl::UpdateDisplays(float dt)
 }
 
 void RifGameFieldControl::UpdateFieldEffects(float dt) { _fieldEffects->Update(dt); }
+
+ParticleEffect* RifGameFieldControl::AddParticleEffect(const std::string& name, float x, float y)
+{
+    ParticleEffect* effect = _particleEffects.AddEffect(name);
+    effect->_x = x;
+    effect->_y = y;
+    effect->Restart();
+    return effect;
+}

@@ -36,6 +36,13 @@ const char* const TEXTURE_IDS[] = {"locks", "cell_glow", "silver", "golden", "bl
 
 const Point DEFAULT_SCOPE_OFFSET(8, 8);
 
+// The glint over the painted cells: 0.75 s every 40 to 50 s, the first
+// after 15 s.
+const float GLINT_LIFE = 0.75f;
+const float GLINT_PAUSE_MIN = 40.0f;
+const float GLINT_PAUSE_MAX = 50.0f;
+const float GLINT_FIRST = 15.0f;
+
 } // namespace
 
 const char* const RifGameFieldControl::FIELD_RECEIVER_NAME = "GameField";
@@ -61,6 +68,11 @@ RifGameFieldControl::RifGameFieldControl(const WeakPointer<Control>& parent, con
 {
     ResetBoard();
     _chipPrototypes.resize(CHIP_KINDS);
+    // The board of a new field has appeared: the timer ends at the first
+    // update.
+    _appearTimer = HardPointer<FlarePosition>(new FlarePosition(0.0f, true, 0.0f, 0.0f, 0.0f));
+    _glintTimer = HardPointer<FlarePosition>(
+        new FlarePosition(GLINT_LIFE, false, GLINT_PAUSE_MIN, GLINT_PAUSE_MAX, GLINT_FIRST));
     if (xe == NULL) {
         return;
     }

@@ -7,8 +7,10 @@
 #include "Utilites/UsingPointer.h"
 #include "controls/Control.h"
 #include "controls/EffectBase.h"
+#include "controls/FlarePosition.h"
 #include "controls/MessageReceiver.h"
 #include "controls/MousePosRememberer.h"
+#include "controls/ParticleEffect.h"
 #include "gamefield/BackgroundDecor.h"
 #include "gamefield/FieldHintMessage.h"
 #include "gamefield/GameFieldCell.h"
@@ -207,15 +209,35 @@ public:
     // --- The frame's state ------------------------------------------------------
     bool IsPaused() const { return _isPaused; }
     bool IsHintShown() const { return _isHintShown; }
-    bool IsRestartPending() const { return _isRestartPending; }
-    bool IsAppearFlaring() const;
-    bool IsAppearDone() const;
+    bool IsRestartPending() const { return _restartTimer != NULL; }
+    // The board grows in (or shrinks away once the level is over).
+    bool IsAppearFlaring() const { return _appearTimer != NULL && _appearTimer->IsFlaring(); }
+    bool IsAppearDone() const { return _appearTimer == NULL || _appearTimer->IsDone(); }
     bool IsHurryUpShown() const { return _isHurryUpShown; }
     // The time ran out in this attempt (until the next level load).
     bool IsAttemptLost() const { return _isAttemptLost; }
-    bool HasResultTimer() const { return _hasResultTimer; }
-    float GetResultProgress() const;
-    float GetHintFlareProgress() const;
+    bool HasResultTimer() const { return _resultTimer != NULL; }
+
+    // The field's timers, null while not running: the fade of a pending
+    // restart, the board's appear (and disappear), the recurring glint of
+    // the painted cells, the glow over the last few painted cells, the
+    // hidden slow motion, the glow under a hint and the darkening behind the
+    // result screen.
+    WeakPointer<FlarePosition> GetRestartTimer() const { return _restartTimer; }
+    WeakPointer<FlarePosition> GetAppearTimer() const { return _appearTimer; }
+    WeakPointer<FlarePosition> GetGlintTimer() const { return _glintTimer; }
+    WeakPointer<FlarePosition> GetFewPiecesFlare() const { return _fewPiecesFlare; }
+    WeakPointer<FlarePosition> GetSlowMotionFlare() const { return _slowMotionFlare; }
+    WeakPointer<FlarePosition> GetHintFlare() const { return _hintFlare; }
+    WeakPointer<FlarePosition> GetResultTimer() const { return _resultTimer; }
+
+    // The field's particle effects: those of the board (the start, the
+    // bombs, the reshuffle), which a hint balloon leaves running, and a
+    // second list drawn over everything, which every pause freezes.
+    EffectList& GetParticleEffects() { return _particleEffects; }
+    EffectList& GetTopParticleEffects() { return _topParticleEffects; }
+    // The board's particle effects at the screen point, started.
+    ParticleEffect* AddParticleEffect(const std::string& name, float x, float y);
     float GetStableTime() const { return _stableTime; }
     float GetHintPauseLeft() const { return _hintPauseLeft; }
     float GetHelpIdleTime() const { return _helpIdleTime; }
@@ -224,7 +246,6 @@ public:
     // The player's first press on the board ends the wait for it.
     void EndTimerRising() { _isTimerRisingPending = false; }
     bool IsAnyPieceMoving() const;
-    static constexpr float HINT_FLARE_TIME = 0.5f;
 
     // --- Level money ----------------------------------------------------------
     // The cup bonus of the active player's tanks.
@@ -286,8 +307,6 @@ public:
     TimeMultiplier& GetTimeMultiplier() { return *_timeMultiplier; }
     float GetAppearState(int x, int y) const { return _appearState.At(x).At(y); }
     float GetAppearRate() const { return _appearRate; }
-    float GetAppearFlareLife() const { return _appearFlareLife; }
-    float GetAppearFlareDelay() const { return _appearFlareDelay; }
     int GetSweepDiagonal() const { return _sweepDiagonal; }
     WeakPointer<RifPiece> GetChipPrototype(int kind) const;
     WeakPointer<RifPiece> GetBonusPrototype(int kind) const;
@@ -401,8 +420,10 @@ private:
     void UpdateHelpIdleTime(float dt);
     bool UpdateStart(float dt);
     bool UpdateAppear(float dt);
-    void RestartAppear(float delay);
+    // The board goes away as it came, over the appear timer's life.
+    void StartDisappear();
     void UpdateFieldEffects(float dt);
+    void UpdateFewPiecesFlare(float dt);
     void Play(float dt);
     void UpdatePieces(float dt, bool& anyIdle, bool& anyMoving);
     void ResolveFrame(bool exploding);
@@ -417,6 +438,7 @@ private:
 
     // Messages and hints.
     static bool IsEditorCommand(const std::string& message);
+    void StartRestart();
     void Pause(bool forHint);
     void Continue(bool forHint);
     void SetTimerProgress(const std::string& argument);
@@ -501,19 +523,18 @@ private:
     ParamSpline _slowMotionCurve;
     // The board's effects by layer: -1 under the pieces, 1 and 2 over them.
     std::unique_ptr<EffectCollection> _fieldEffects{new EffectCollection()};
-    // Once-running timers of the frame, in seconds.
-    bool _isRestartPending = false;
-    float _restartLeft = 0.0f;
-    bool _hasResultTimer = false;
-    float _resultElapsed = 0.0f;
-    float _hintFlareLeft = 0.0f;
-    bool _isAppearRunning = false;
-    float _appearElapsed = 0.0f;
+    EffectList _particleEffects;
+    EffectList _topParticleEffects;
+    // Timers, null while not running.
+    HardPointer<FlarePosition> _restartTimer;
+    HardPointer<FlarePosition> _appearTimer;
+    HardPointer<FlarePosition> _glintTimer;
+    HardPointer<FlarePosition> _fewPiecesFlare;
+    HardPointer<FlarePosition> _slowMotionFlare;
+    HardPointer<FlarePosition> _hintFlare;
+    HardPointer<FlarePosition> _resultTimer;
     bool _isAttemptLost = false;
     StaticArray2D<bool, MAX_COLUMNS, MAX_ROWS> _wasMoving{};
-    // The hidden slow motion's time left (0: not running).
-    float _slowMotionLeft = 0.0f;
-    static constexpr float SLOW_MOTION_TIME = 2.5f;
 
     // The start of a level.
     float _fieldStartTime = 0.0f;
@@ -529,12 +550,9 @@ private:
     float _hintPauseLeft = 0.0f;
 
     // The appear wave: each cell's appear value grows by _appearRate a
-    // second while the appear flare runs (life and delay as below; the flare
-    // timer joins with the effects' timers).
+    // second while the appear timer flares.
     StaticArray2D<float, MAX_COLUMNS, MAX_ROWS> _appearState;
     float _appearRate = 0.0f;
-    float _appearFlareLife = 0.0f;
-    float _appearFlareDelay = 0.0f;
     const float _appearTimeFactor = 0.3f;
 
     // The sweep.

@@ -242,8 +242,9 @@ TEST_F(FieldBasicsTest, TheBoardAppearsInAWaveFromOneCell)
     float length = -2.0f * deepest;
     EXPECT_GE(length, 2.0f);
     EXPECT_FLOAT_EQ(field->GetAppearRate(), 1.0f / 0.3f);
-    EXPECT_FLOAT_EQ(field->GetAppearFlareLife(), 0.3f * (length + 1.0f) / 2.0f);
-    EXPECT_FLOAT_EQ(field->GetAppearFlareDelay(), 2.5f - 0.3f * (length + 1.0f) / 2.0f);
+    // The appear timer runs once: it waits 2.5 s less its life, then flares.
+    EXPECT_FLOAT_EQ(field->GetAppearTimer()->GetFlareLife(), 0.3f * (length + 1.0f) / 2.0f);
+    EXPECT_FLOAT_EQ(field->GetAppearTimer()->GetCountdown(), 2.5f);
     EXPECT_FLOAT_EQ(field->GetAppearState(16, 12), deepest) << "positions off the board wait for the whole wave";
 }
 

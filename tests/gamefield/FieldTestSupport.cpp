@@ -4,11 +4,15 @@
 #include "Utilites/Random.h"
 #include "app/ScriptMap.h"
 #include "controls/ControlCoreClasses.h"
+#include "controls/EffectClasses.h"
+#include "controls/EffectLibrary.h"
+#include "controls/SoundSystem.h"
 #include "controls/MessageServer.h"
 #include "controls/ResourceSections.h"
 #include "gamefield/GameFieldClasses.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
+#include "platform/MessageBox.h"
 #include "xml/XmlElement.h"
 
 #include <algorithm>
@@ -17,7 +21,24 @@ namespace field_test {
 
 namespace {
 
-const char* const FIXTURES[] = {"ini.xml", "GameplayCost.xml", "ChipSets_sea.xml", "QvLevels.xml", "field.xml"};
+const char* const FIXTURES[] = {"ini.xml", "GameplayCost.xml", "ChipSets_sea.xml", "QvLevels.xml", "field.xml",
+    "FieldEffects.xml"};
+
+// The particle effects of "FieldEffects.xml".
+const char* const FIELD_EFFECTS[] = {"BrimoraStartLevel", "NoMovesReshuffle", "CreateBonusEffect", "ChipRemoverBomb",
+    "FireCrackerEffect", "BlackBombEffect", "DynamitEffect", "TerrificFallEffect", "NukeEffect",
+    "SpectacularFallEffect"};
+
+// Every sample the field and its effects play.
+const char* const FIELD_SAMPLES[] = {"level_start", "timer_rising", "field_appear", "item_success", "create_bonus",
+    "item_fall", "time_is_out", "time_out", "field_hide", "match", "lock_destroy", "clear_gold", "last_gold1",
+    "last_gold2", "bomb1", "bomb2", "bomb3", "bomb4", "lightning", "lighting_run", "item_exploid", "item_lighting",
+    "no_more_moves", "resuffle", "hint_show", "item_wrong", "item_move", "time_shine"};
+const char* const SOUND_FOLDER = "sound/";
+const char* const SOUND_EXTENSION = ".wav";
+// Nothing ends on the recording device: enough channels and starts for a
+// whole game.
+const int RECORDED_CHANNELS = 4000;
 
 const char* const TEXTURE_IDS[] = {"locks", "cell_glow", "silver", "golden", "blue", "scope_sea", "left_arrow",
     "down_arrow", "right_arrow", "up_arrow", "lock_pieces", "silver_glow", "golden_glow", "timer_shine", "editor_back",
@@ -118,6 +139,22 @@ std::set<Move> OracleMoves(RifGameFieldControl& field)
     return moves;
 }
 
+std::vector<std::string> EffectNames(const EffectList& list)
+{
+    std::vector<std::string> names;
+    for (const ParticleEffect* effect : list.GetEffects()) {
+        std::string name;
+        for (const char* candidate : FIELD_EFFECTS) {
+            const ParticleEffect& known = EffectLibrary::FindEffect(candidate);
+            if (!effect->GetSystems().empty() && effect->GetSystems()[0].HasSameSettings(known.GetSystems()[0])) {
+                name = candidate;
+            }
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
 std::string Picture(const RifGameFieldControl& field)
 {
     std::string text;
@@ -161,6 +198,8 @@ void FieldTest::SetUp()
     RegisterGameFieldClasses();
     WritePictures();
     LoadFieldResources();
+    EffectLibrary::LoadEffects("FieldEffects.xml");
+    platform::ClearRecordedMessageBoxes();
     ScriptMap::CreateLuaState();
     ScriptMap::RunLuaString("function LevelTime(t) return t end\n"
                             "function TimeBonusK(t) return 1.5 end\n"
@@ -173,10 +212,53 @@ void FieldTest::TearDown()
 {
     ScriptMap::CloseLuaState();
     MessageServer::DeliverPostedMessages();
+    if (_sound) {
+        Sound::GetSoundSystem().Shutdown();
+        _sound.reset();
+    }
+    ShutdownEffects();
+    platform::ClearRecordedMessageBoxes();
     for (const char* section : {"Animations", "Sounds", "Music"}) {
         ResourceManager::SetSectionReader(section, nullptr);
     }
     ResourceTest::TearDown();
+}
+
+void FieldTest::RecordSounds()
+{
+    _sound = std::make_shared<sound_testing::RecordingAudioDevice::Record>();
+    Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
+    sound.Init(std::make_unique<sound_testing::RecordingAudioDevice>(_sound,
+        Sound::SoundSystemImpl::TRACK_CHANNELS + RECORDED_CHANNELS, Sound::SoundSystemImpl::TRACK_CHANNELS));
+    for (const char* name : FIELD_SAMPLES) {
+        sound.LoadSample(name, std::string(name) + SOUND_EXTENSION, RECORDED_CHANNELS);
+    }
+}
+
+std::vector<std::string> FieldTest::PlayedSamples() const
+{
+    std::vector<std::string> played;
+    const std::string prefix = std::string("Play ") + SOUND_FOLDER;
+    for (const std::string& call : _sound ? _sound->calls : std::vector<std::string>()) {
+        if (call.rfind(prefix, 0) == 0) {
+            std::string path = call.substr(prefix.size(), call.find(' ', prefix.size()) - prefix.size());
+            played.push_back(path.substr(0, path.size() - std::string(SOUND_EXTENSION).size()));
+        }
+    }
+    return played;
+}
+
+int FieldTest::CountPlayed(const std::string& name) const
+{
+    std::vector<std::string> played = PlayedSamples();
+    return static_cast<int>(std::count(played.begin(), played.end(), name));
+}
+
+void FieldTest::ForgetPlayedSamples()
+{
+    if (_sound) {
+        _sound->calls.clear();
+    }
 }
 
 std::string FieldTest::Read(const std::string& name) const { return testing_support::ReadFile(_folder + name); }

@@ -8,6 +8,7 @@
 // flare animations, the textures), the strings and the three level-time
 // script functions.
 
+#include "RecordingAudioDevice.h"
 #include "ResourceTestSupport.h"
 
 #include "Utilites/Point.h"
@@ -15,6 +16,7 @@
 #include "gamefield/RifGameFieldControl.h"
 #include "xml/XmlDocumentRead.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -31,6 +33,10 @@ Move MakeMove(const Point& a, const Point& b);
 // The colours of the board, row by row ("." no cell, "_" empty, letters for
 // chips "a" = 0, digits for bonus kinds), for failure messages.
 std::string Picture(const RifGameFieldControl& field);
+
+// The fixture effect that each running effect of the list copies, in list
+// order; "" for an effect without particles (an unknown name).
+std::vector<std::string> EffectNames(const EffectList& list);
 
 // Whether some run of three chips of one colour stands on the board.
 bool HasRunOfThree(const RifGameFieldControl& field);
@@ -78,7 +84,16 @@ protected:
     bool SettleFully(RifGameFieldControl& field);
     bool IsAnythingMoving(const RifGameFieldControl& field) const;
 
+    // The sound system on a recording output with every sample of the field
+    // loaded (until the end of the test); the samples played since, by
+    // name, in order.
+    void RecordSounds();
+    std::vector<std::string> PlayedSamples() const;
+    int CountPlayed(const std::string& name) const;
+    void ForgetPlayedSamples();
+
 private:
+    std::shared_ptr<sound_testing::RecordingAudioDevice::Record> _sound;
     void WritePictures();
     void LoadFieldResources();
 };

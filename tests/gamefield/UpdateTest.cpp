@@ -1,7 +1,7 @@
 // The field's frame on fixture boards: swaps resolved, cascades played to
 // rest, the reshuffle through the reminder, the win with its money, the
 // field's messages and hints.
-#include "FieldTestSupport.h"
+#include "FieldPlaySupport.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/Float.h"
@@ -30,131 +30,18 @@ using namespace field_test;
 
 namespace {
 
-const float FRAME = 1.0f / 60.0f;
-
-class UpdateTest : public FieldTest {
+class UpdateTest : public FieldPlayTest {
 protected:
-    void SetUp() override
-    {
-        FieldTest::SetUp();
-        HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText(
-            "reminder.xml", "<ReminderControl><messageReceiver name=\"fieldReminder\"/></ReminderControl>");
-        _reminder = HardPointer<ReminderControl>(new ReminderControl(WeakPointer<Control>(), document->GetRoot()));
-    }
-
-    void TearDown() override
-    {
-        _reminder = nullptr;
-        FieldTest::TearDown();
-    }
-
-    // One frame of the field and of the reminder beside it.
-    void Step(RifGameFieldControl& field, float dt = FRAME)
-    {
-        field.Update(dt);
-        _reminder->Update(dt);
-    }
-
-    // The start sequence run through and the first press taken.
-    void Begin(RifGameFieldControl& field)
-    {
-        for (int frame = 0; frame < 1200 && !field.IsLevelStarted(); ++frame) {
-            Step(field);
-        }
-        ASSERT_TRUE(field.IsLevelStarted());
-        field.EndTimerRising();
-    }
-
-    bool AtRest(const RifGameFieldControl& field) const
-    {
-        return !IsAnythingMoving(field) && field.GetExplosions().empty() && field.GetSelection().empty() &&
-               !field.HasFedEmptyCell() && field.GetStableTime() > 0.2f;
-    }
-
-    // Frames until the board rests; false after a minute of play.
-    bool PlayToRest(RifGameFieldControl& field)
-    {
-        for (int frame = 0; frame < 3600; ++frame) {
-            Step(field);
-            if (AtRest(field)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool Swap(RifGameFieldControl& field, const Point& a, const Point& b)
-    {
-        if (!field.SelectCell(a.x, a.y)) {
-            return false;
-        }
-        field.StartSwap(b.x, b.y);
-        return field.GetSelection().size() == 2;
-    }
-
     std::string Board(const RifGameFieldControl& field) const { return Picture(field); }
-
-    HardPointer<ReminderControl> _reminder;
 };
 
-// Cells "abcdef" in every row shifted: no run stands and moves exist.
-std::vector<std::string> SeededRows(int width, int height, int seed)
-{
-    std::vector<std::string> rows;
-    Math::SeedRandom(static_cast<unsigned>(seed));
-    for (int y = 0; y < height; ++y) {
-        std::string row;
-        for (int x = 0; x < width; ++x) {
-            char c;
-            do {
-                c = static_cast<char>('a' + Math::random(0, 5));
-            } while ((x >= 2 && row[x - 1] == c && row[x - 2] == c) ||
-                     (y >= 2 && rows[y - 1][x] == c && rows[y - 2][x] == c));
-            row += c;
-        }
-        rows.push_back(row);
-    }
-    // The top row is born: new pieces come in there.
-    for (char& c : rows[0]) {
-        c = static_cast<char>(c - 'a' + '1');
-    }
-    return rows;
-}
-
+// A small seeded sample; the full run is the cascade tool's.
 TEST_F(UpdateTest, SeededGamesRestWithoutRunsHolesOrPiecesOffTheirCells)
 {
     for (int seed = 1; seed <= 3; ++seed) {
-        std::vector<std::string> rows = SeededRows(7, 7, seed);
-        std::vector<std::string> paints(7, "2222222");
-        PermanentStorage::SetLocalBool("Relaxed game mode", true);
-        HardPointer<RifGameFieldControl> field = MakeBoard(rows, paints);
-        Begin(*field);
-        Math::SeedRandom(static_cast<unsigned>(100 + seed));
-        for (int swap = 0; swap < 40 && field->GetAllPaints() > 0; ++swap) {
-            ASSERT_TRUE(PlayToRest(*field)) << "seed " << seed << " swap " << swap << "\n" << Board(*field);
-            for (int frame = 0; frame < 400 && field->IsReshuffling(); ++frame) {
-                Step(*field);
-            }
-            ASSERT_TRUE(PlayToRest(*field));
-            EXPECT_FALSE(HasRunOfThree(*field)) << "seed " << seed << " swap " << swap << "\n" << Board(*field);
-            EXPECT_FALSE(field->HasFedEmptyCell());
-            for (int x = 0; x < 7; ++x) {
-                for (int y = 0; y < 7; ++y) {
-                    if (field->GetCell(x, y).HasPiece()) {
-                        EXPECT_EQ(field->GetPiece(x, y)->GetPosition().x, 0.0f);
-                        EXPECT_EQ(field->GetPiece(x, y)->GetPosition().y, 0.0f);
-                    }
-                }
-            }
-            std::set<Move> moves = OracleMoves(*field);
-            if (moves.empty()) {
-                break;
-            }
-            std::set<Move>::const_iterator move = moves.begin();
-            std::advance(move, Math::random(0, static_cast<int>(moves.size())));
-            ASSERT_TRUE(Swap(*field, Point(move->first.first, move->first.second),
-                Point(move->second.first, move->second.second)));
-        }
+        CascadeGame game = PlayCascadeGame(seed, 7, 7, 40);
+        EXPECT_TRUE(game.faults.empty()) << game.faults.front();
+        EXPECT_GT(game.swaps, 5) << "seed " << seed;
     }
 }
 
@@ -278,11 +165,44 @@ TEST_F(UpdateTest, ALongFrameCountsAsATenthOfASecond)
     EXPECT_NEAR(before - field->GetTimeLeft(), 0.1f / field->GetTimeMultiplier().GetFactor(), 1e-4f);
 }
 
+// Two runs of one seeded game, the same to the frame, one of them given a
+// frame of 2 s while its pieces fall.
+TEST_F(UpdateTest, ALongFrameMidCascadeActsAsATenthOfASecond)
+{
+    auto play = [this](float longFrame) {
+        std::vector<std::string> rows = SeededRows(7, 7, 9);
+        Math::SeedRandom(77);
+        HardPointer<RifGameFieldControl> field = MakeBoard(rows, std::vector<std::string>(7, "2222222"));
+        Begin(*field);
+        const Move move = *OracleMoves(*field).begin();
+        EXPECT_TRUE(Swap(*field, Point(move.first.first, move.first.second),
+            Point(move.second.first, move.second.second)));
+        for (int frame = 0; frame < 36; ++frame) {
+            Step(*field);
+        }
+        EXPECT_TRUE(IsAnythingMoving(*field)) << "mid-cascade";
+        Step(*field, longFrame);
+        std::string state = Board(*field) + std::to_string(field->GetTimeLeft());
+        for (int x = 0; x < 7; ++x) {
+            for (int y = 0; y < 7; ++y) {
+                FPoint at = field->GetPiece(x, y)->GetPosition();
+                state += " " + std::to_string(at.x) + "," + std::to_string(at.y);
+            }
+        }
+        return state;
+    };
+    EXPECT_EQ(play(2.0f), play(0.1f));
+}
+
 // The only move leaves none: the reminder announces the reshuffle, which
 // comes 2.2 s later and holds the timer for 1 s more.
 TEST_F(UpdateTest, WhenNoMoveIsLeftTheReminderAnnouncesAndPerformsAReshuffle)
 {
+    RecordSounds();
     HardPointer<RifGameFieldControl> field = MakeBoard({"aaba", "Bcde", "cdef"}, {"", "", "0001"});
+    // A bonus piece standing by: it makes no move and is not recoloured.
+    field->GetCell(0, 2)._bonus = BONUS_NUKE;
+    field->GetCell(0, 2)._color = 35;
     Begin(*field);
     ASSERT_EQ(OracleMoves(*field).size(), 1u);
     ASSERT_TRUE(Swap(*field, Point(3, 0), Point(2, 0)));
@@ -291,6 +211,10 @@ TEST_F(UpdateTest, WhenNoMoveIsLeftTheReminderAnnouncesAndPerformsAReshuffle)
     }
     ASSERT_TRUE(field->IsReshuffling()) << Board(*field);
     EXPECT_NEAR(_reminder->GetTimeToSend(), 2.2f, FRAME + 1e-4f);
+    EXPECT_EQ(CountPlayed("no_more_moves"), 1);
+    ASSERT_EQ(EffectNames(field->GetParticleEffects()), std::vector<std::string>{"NoMovesReshuffle"});
+    EXPECT_EQ(field->GetParticleEffects().GetEffects().front()->_x, 400.0f);
+    EXPECT_EQ(field->GetParticleEffects().GetEffects().front()->_y, 400.0f);
     float timeLeft = field->GetTimeLeft();
     float held = 0.0f;
     while (field->IsReshuffling() && held < 10.0f) {
@@ -303,7 +227,10 @@ TEST_F(UpdateTest, WhenNoMoveIsLeftTheReminderAnnouncesAndPerformsAReshuffle)
     EXPECT_FALSE(HasRunOfThree(*field));
     EXPECT_EQ(field->GetCell(0, 1)._locks, 1);
     EXPECT_EQ(field->GetCell(3, 2)._paint, PAINT_SILVER);
+    EXPECT_EQ(field->GetCell(0, 2)._bonus, BONUS_NUKE);
+    EXPECT_EQ(field->GetCell(0, 2)._color, 35);
     EXPECT_EQ(field->GetReshuffleCount(), 1);
+    EXPECT_EQ(CountPlayed("resuffle"), 1);
 }
 
 TEST_F(UpdateTest, AWonLevelOpensTheResultScreenAndBooksItsMoney)
@@ -441,13 +368,16 @@ TEST_F(UpdateTest, TheFieldsMessages)
     EXPECT_FALSE(field->GetTimeCounter()->IsShining());
     EXPECT_EQ(field->GetTimeCounter()->GetShinePhase(), field->GetTimeCounter()->GetShinePeriod() * 0.75f);
 
+    RecordSounds();
     std::string before = Board(*field);
     field->AcceptMessage("Clear cell 99,x");
     field->AcceptMessage("Clear cell 99,1");
     field->AcceptMessage("Clear cell 1;1");
     EXPECT_EQ(Board(*field), before);
+    EXPECT_TRUE(PlayedSamples().empty());
     field->AcceptMessage("Clear cell 2,2");
     EXPECT_EQ(field->GetCell(2, 2)._paint, 0) << "an empty cell is still cleared: its paint pays";
+    EXPECT_EQ(PlayedSamples(), std::vector<std::string>{"item_lighting"});
     field->AcceptMessage("Clear cell 1,0");
     EXPECT_EQ(field->GetCell(1, 0)._color, GameFieldCell::EMPTY_CELL);
 
