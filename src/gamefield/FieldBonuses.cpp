@@ -23,9 +23,8 @@ const float BONUS_HINT_DELAY = 0.65f;
 const float BOOM_RISE = 19.0f;
 const float BOOM_LIFE = 1.0f;
 
-// The particle effects of a bomb going off, by kind: each fire cracker,
-// black bomb, dynamite and nuke has its own; the bigger ones shake the board
-// too.
+// The particle effects of a bomb going off at its cell, by kind (fire
+// cracker, black bomb, dynamite, nuke).
 const std::vector<const char*>& BombEffects(int kind)
 {
     static const std::vector<const char*> EFFECTS[] = {{"FireCrackerEffect", "ChipRemoverBomb"}, {"BlackBombEffect"},
