@@ -391,12 +391,7 @@ TEST_F(FieldEffectsTest, AWonLevelHidesTheBoardAndALostOneSoundsTheHurryUpOnceAn
     PermanentStorage::SetLocalBool("clear_hint", true);
     RecordSounds();
     {
-        HardPointer<RifGameFieldControl> field = MakeBoard({"aaba", "cdef", "defc"}, {"1110"});
-        Begin(*field);
-        ASSERT_TRUE(Swap(*field, Point(3, 0), Point(2, 0)));
-        for (int frame = 0; frame < 1200 && !field->HasResultTimer(); ++frame) {
-            Step(*field);
-        }
+        HardPointer<RifGameFieldControl> field = PlayToWin();
         ASSERT_TRUE(field->HasResultTimer());
         EXPECT_EQ(CountPlayed("field_hide"), 1);
         WeakPointer<FlarePosition> result = field->GetResultTimer();

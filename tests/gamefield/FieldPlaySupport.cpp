@@ -95,6 +95,18 @@ bool FieldPlayTest::Swap(RifGameFieldControl& field, const Point& a, const Point
     return field.GetSelection().size() == 2;
 }
 
+HardPointer<RifGameFieldControl> FieldPlayTest::PlayToWin()
+{
+    HardPointer<RifGameFieldControl> field = MakeBoard({"aaba", "cdef", "defc"}, {"1110"});
+    Begin(*field);
+    EXPECT_TRUE(Swap(*field, Point(3, 0), Point(2, 0)));
+    for (int frame = 0; frame < 1200 && !field->HasResultTimer(); ++frame) {
+        Step(*field);
+    }
+    EXPECT_TRUE(field->HasResultTimer());
+    return field;
+}
+
 void FieldPlayTest::CheckRest(RifGameFieldControl& field, const std::string& where, CascadeGame& game)
 {
     if (HasRunOfThree(field)) {

@@ -48,6 +48,10 @@ protected:
     // The player's press on a and drag to b; whether the swap started.
     bool Swap(RifGameFieldControl& field, const Point& a, const Point& b);
 
+    // A level of three silver cells won by its one swap, played until the
+    // money is booked and the result screen's darkening is set.
+    HardPointer<RifGameFieldControl> PlayToWin();
+
     // A width x height game on a golden board (relaxed: no timer): up to
     // swaps moves chosen at random among the oracle's, each played to rest;
     // at every rest no run of three may stand, no fed empty cell be left

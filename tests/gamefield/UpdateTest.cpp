@@ -240,12 +240,7 @@ TEST_F(UpdateTest, AWonLevelOpensTheResultScreenAndBooksItsMoney)
     HardPointer<Recorder> result(new Recorder("RifFieldStatistic"));
     PermanentStorage::SetLocalInt("Money", 100);
     PermanentStorage::SetLocalBool("clear_hint", true);
-    HardPointer<RifGameFieldControl> field = MakeBoard({"aaba", "cdef", "defc"}, {"1110"});
-    Begin(*field);
-    ASSERT_TRUE(Swap(*field, Point(3, 0), Point(2, 0)));
-    for (int frame = 0; frame < 1200 && result->received.empty(); ++frame) {
-        Step(*field);
-    }
+    HardPointer<RifGameFieldControl> field = PlayToWin();
     EXPECT_EQ(hurryUp->received, std::vector<std::string>{"clear children list"});
     EXPECT_EQ(statistics->received, std::vector<std::string>{"instantiate RifFieldStatisticTemplate"});
     EXPECT_EQ(result->received, std::vector<std::string>{"continue"});
@@ -326,13 +321,7 @@ TEST_F(UpdateTest, WithBetaLogAPlayerGetsOneStatisticsFileInTheDataFolder)
     PermanentStorage::SetLocalString("currentgamebackground", "sea");
     PermanentStorage::SetLocalBool("clear_hint", true);
     for (int round = 0; round < 2; ++round) {
-        HardPointer<RifGameFieldControl> field = MakeBoard({"aaba", "cdef", "defc"}, {"1110"});
-        Begin(*field);
-        ASSERT_TRUE(Swap(*field, Point(3, 0), Point(2, 0)));
-        for (int frame = 0; frame < 1200 && !field->HasResultTimer(); ++frame) {
-            Step(*field);
-        }
-        ASSERT_TRUE(field->HasResultTimer());
+        ASSERT_TRUE(PlayToWin()->HasResultTimer());
     }
     std::string fileName = RifGameFieldControl::GetStatisticsFileName();
     EXPECT_EQ(fileName.find('/', Core::GetDataFolder().size()), std::string::npos) << fileName;
