@@ -20,6 +20,15 @@ public:
     // "right", "up", "left" or "down" for the angle in degrees.
     static const char* GetArrowWord(float angle);
 
+    // The balloon as a stored field state left it, to be opened again.
+    void SetHintState(const std::string& id, int arrowX, int arrowY, float angle)
+    {
+        _hintId = id;
+        _arrowX = arrowX;
+        _arrowY = arrowY;
+        _arrowAngle = angle;
+    }
+
     bool IsHintShowing() const { return _isShowing; }
     void SetHintShowing(bool showing) { _isShowing = showing; }
     const std::string& GetHintId() const { return _hintId; }

@@ -178,6 +178,7 @@ void RifGameFieldControl::ResetLevelState()
     _isReshuffling = false;
     _isReshuffleAnnounced = false;
     _isAttemptLost = false;
+    _isStateRestored = false;
     _resultTimer = nullptr;
     _fewPiecesFlare = nullptr;
     _swapMatched = false;

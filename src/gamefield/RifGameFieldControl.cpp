@@ -221,30 +221,6 @@ void RifGameFieldControl::BuildPrototypes()
     _goldenFlare = HardPointer<AnimationService>(new AnimationService(ResourceManager::FindAnimation("golden_piece_flare")));
 }
 
-// ------------------------------------------------------------------ control
-
-void RifGameFieldControl::OnMouseDown(const WeakPointer<MouseDownEvent>&) {}
-
-void RifGameFieldControl::OnMouseUp(const WeakPointer<MouseUpEvent>&) {}
-
-void RifGameFieldControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event) { RememberMousePos(event); }
-
-void RifGameFieldControl::Draw() {}
-
-
-void RifGameFieldControl::BeforePlayerChange() {}
-
-void RifGameFieldControl::AfterPlayerChange()
-{
-    _moneyPrefix = ResourceManager::GetString("MoneyPrefix");
-    _moneySuffix = ResourceManager::GetString("MoneySuffix");
-    _scoreCounter.SetAll(PermanentStorage::GetLocalIntOrDef("levelScore", 0));
-    _moneyCounter.SetAll(PermanentStorage::GetLocalIntOrDef("levelMoney", 0));
-    // A player without a stored field starts at the first level of the file.
-    _levelName.clear();
-    LoadLevel(_levelName);
-}
-
 WeakPointer<GameTimeCounter> RifGameFieldControl::GetTimeCounter() const { return _timeCounter; }
 
 WeakPointer<FieldEditor> RifGameFieldControl::GetEditor() const { return _editor; }

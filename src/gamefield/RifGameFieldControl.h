@@ -60,12 +60,14 @@ public:
     ~RifGameFieldControl() override;
 
     // --- Control ---------------------------------------------------------
-    // The player's presses and drags, the frame's update cycle and the
-    // drawing of the whole field come with the rest of the field; so far the
-    // field remembers the mouse and draws and updates nothing itself.
+    // A press selects a piece and starts a drag, a drag or a press on a
+    // neighbour swaps, a double press sets off a bomb, a right press drops
+    // the selection, hovering shines; developer keys with "temp:dev".
     void OnMouseDown(const WeakPointer<MouseDownEvent>& event) override;
     void OnMouseUp(const WeakPointer<MouseUpEvent>& event) override;
     void OnMouseMove(const WeakPointer<MouseMoveEvent>& event) override;
+    // The frame around the board, the cells, glows, decor, pieces, locks,
+    // the move help, the effects, the timer and the result darkening.
     void Draw() override;
     // One frame of the level: its start, play, the timer, the win and the
     // time out.
@@ -81,6 +83,23 @@ public:
     void BeforePlayerChange();
     // Loads the level of the active player.
     void AfterPlayerChange();
+    // A level is being played: its board goes into the profile.
+    bool IsLevelInProgress() const;
+
+    // --- Input and drawing ------------------------------------------------
+    // The mouse in field coordinates: x from the board's left edge, y from
+    // its top edge downwards.
+    Point GetMouseFieldPoint() const;
+    // The frame tile kind at corner (i, j) (0 none, 1 one tile, 2 two tiles,
+    // 4 a tall tile) and its sheet column and row.
+    int GetCornerTile(int i, int j, int& tx, int& ty) const;
+    void DrawBackgroundDecor();
+    void DrawLocks(int x, int y, int px, int py);
+    void DrawMoveHelp(int x, int y);
+    bool IsInDragging() const { return _isInDragging; }
+    // Plays the start sequence through at once; false when it cannot end
+    // (the level is over, the field paused or edited).
+    bool FinishStartSequence();
 
     // --- Geometry ----------------------------------------------------------
     // The lower-left corner of a resting piece in field coordinates.
@@ -436,6 +455,32 @@ private:
     void LoseLevel();
     void UpdateDisplays(float dt);
 
+    // Input.
+    float GetAppearLeft() const;
+    void TakeFirstPress();
+    bool ShowFirstMoveHint();
+    void HandleDeveloperKey(int key);
+    void ChangeCellBonus(int x, int y, int kind);
+
+    // Drawing.
+    struct DrawTimers;
+    void ReadDrawTimers(DrawTimers& timers) const;
+    void ReopenHint();
+    void FillFrameSheetTile(int tx, int ty, int rows, int left, int bottom, int height);
+    void DrawCornerTiles(int i, int j);
+    void DrawFrame(const DrawTimers& timers);
+    void DrawCellBackgrounds(const DrawTimers& timers);
+    void DrawCellBackground(int x, int y, int px, int py, const DrawTimers& timers);
+    void DrawGlow(const DrawTimers& timers);
+    void DrawPiecesAndLocks(const DrawTimers& timers);
+
+    // The profile.
+    void SaveInProgress(XmlElement& field);
+    void BookPendingWin();
+    bool RestoreInProgress(const WeakPointer<XmlElement>& field);
+    void StartAfresh(const std::string& levelName);
+    void FinishReload();
+
     // Messages and hints.
     static bool IsEditorCommand(const std::string& message);
     void StartRestart();
@@ -575,6 +620,15 @@ private:
     std::string _moneyId;
     std::string _levelId;
     Point _scorePosition;
+
+    // Input, drawing and the profile.
+    Point _lastPress;
+    Point _dragStart;
+    Point _dragPoint;
+    // The restored hint balloon opens again at the next draw.
+    bool _reopenHint = false;
+    // The board came from the profile and its timer has not risen yet.
+    bool _isStateRestored = false;
 
     // Owned parts.
     class ProfileListener;

@@ -335,6 +335,8 @@ HardPointer<RifGameFieldControl> FieldTest::MakeBoard(const std::vector<std::str
     }
     WriteLevels(level + "</Level>");
     Write("ChipSets_sea.xml", "<ChipSets><set chips=\"012345\"/></ChipSets>");
+    // A board of its own: not the game an earlier field left in the profile.
+    PermanentStorage::GetActivePlayerVariables().Undef("Game field");
     HardPointer<RifGameFieldControl> field = MakeField();
     Arrange(*field, rows);
     return field;

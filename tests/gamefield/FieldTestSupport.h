@@ -68,8 +68,9 @@ protected:
     // cell, "*" an empty born cell, "a" .. "f" chips of colours 0 .. 5,
     // "A" .. "F" the same under one lock, "1" .. "6" the same in born cells.
     // The chip set has six colours; the cells are exactly as drawn (no
-    // reshuffle), no piece moves. paints: the cells' paint by digit ("0"
-    // none, "1" silver, "2" golden), row by row; missing rows are unpainted.
+    // reshuffle), no piece moves, whatever game the profile held. paints:
+    // the cells' paint by digit ("0" none, "1" silver, "2" golden), row by
+    // row; missing rows are unpainted.
     HardPointer<RifGameFieldControl> MakeBoard(const std::vector<std::string>& rows,
         const std::vector<std::string>& paints = {});
     // The same cells on a field of that board's size.
