@@ -3,7 +3,10 @@
 // clearing and search, beside the bare draw of a full board's pictures (221 textured
 // 36 x 36 quads straight through the render device) in the same run: the
 // field frame's baseline. The move search runs once per board change; its
-// time and the matching's are reported as shares of that baseline.
+// time and the matching's are reported as shares of that baseline. A whole
+// field frame (update and draw) in the middle of a cascade, and its update
+// alone, stand beside the bare draw of the same quads with the same texture
+// changes.
 
 #include "Utilites/HostServices.h"
 #include "Utilites/Random.h"
@@ -19,6 +22,7 @@
 #include "storage/PermanentStorage.h"
 #include "xml/XmlDocumentRead.h"
 
+#include "GeneratedFont.h"
 #include "HeadlessDevice.h"
 
 #include <benchmark/benchmark.h>
@@ -37,8 +41,12 @@ const int COLUMNS = 17;
 const int ROWS = 13;
 const int COLORS = 5;
 
+// The fonts of the floating score and money texts.
+const char* const FONTS[] = {"White_21", "Orange_21", "Green_34"};
+
 std::string folder;
 HardPointer<RifGameFieldControl> field;
+HardPointer<RifGameFieldControl> cascadeField;
 UsingPointer<Render::Texture> chip;
 
 void WriteText(const std::string& path, const std::string& text)
@@ -72,7 +80,14 @@ void WriteChipSheet()
 std::string Resources()
 {
     const std::string loading = "upload=\"refcount\" storage=\"disk-preload\"";
-    std::string text = "<Resources><Textures " + loading + "><texture id=\"chip\" path=\"chips.png\"/>";
+    std::string text = "<Resources><Fonts>";
+    for (const char* font : FONTS) {
+        text += std::string("<font name=\"") + font + "\"/>";
+    }
+    text += "</Fonts><Textures " + loading + "><texture id=\"chip\" path=\"chips.png\"/>";
+    for (int kind = 0; kind < COLORS; ++kind) {
+        text += "<texture id=\"chip" + std::to_string(kind) + "\" path=\"chips.png\"/>";
+    }
     for (const char* id : {"locks", "cell_glow", "silver", "golden", "blue", "scope_sea", "left_arrow", "down_arrow",
              "right_arrow", "up_arrow", "lock_pieces", "silver_glow", "golden_glow", "timer_shine", "timer_bar",
              "editor_back", "editor_born", "tool"}) {
@@ -114,8 +129,15 @@ void MakeFiles()
     for (int row = 1; row < ROWS; ++row) {
         level += "<Line>" + std::string(COLUMNS, 'a') + "</Line>";
     }
+    level += "</Level><Level id=\"cascade\" time=\"60\"><Line>" + std::string(COLUMNS, 'D') + "</Line>";
+    for (int row = 1; row < ROWS; ++row) {
+        level += "<Line>" + std::string(COLUMNS, 'd') + "</Line>";
+    }
     WriteText("QvLevels.xml", level + "</Level></Levels>");
     WriteChipSheet();
+    for (const char* font : FONTS) {
+        generated_font::WriteGeneratedFont(folder + "/", font);
+    }
 }
 
 const char* const FIELD =
@@ -160,6 +182,7 @@ bool SetUpField()
 
 void TearDownField()
 {
+    cascadeField = nullptr;
     field = nullptr;
     ScriptMap::CloseLuaState();
     chip = UsingPointer<Render::Texture>();
@@ -169,6 +192,11 @@ void TearDownField()
              "QvLevels.xml", "chips.png", "log.htm"}) {
         std::remove(file);
     }
+    for (const char* font : FONTS) {
+        std::remove((std::string("fonts/") + font + ".png").c_str());
+        std::remove((std::string("fonts/") + font + ".txt").c_str());
+    }
+    ::rmdir("fonts");
     ::rmdir(folder.c_str());
 }
 
@@ -313,7 +341,125 @@ void BM_BareQuadDraw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * COLUMNS * ROWS);
 }
 
+// The quads of a full board's frame straight through the render device, in
+// the field's order and with its texture changes: the cell backgrounds, the
+// pieces (neighbours mostly of different chip pictures) and the frame tiles
+// along the edge.
+void BM_BareFieldQuads(benchmark::State& state)
+{
+    const int edgeTiles = 2 * (COLUMNS + ROWS) + 4;
+    UsingPointer<Render::Texture> paint = ResourceManager::GetTexture("silver");
+    UsingPointer<Render::Texture> frame = ResourceManager::GetTexture("scope_sea");
+    std::vector<UsingPointer<Render::Texture>> chips;
+    for (int kind = 0; kind < COLORS; ++kind) {
+        chips.push_back(ResourceManager::GetTexture("chip" + std::to_string(kind)));
+    }
+    for (auto _ : state) {
+        Render::device.BeginScene();
+        Render::device.Begin2D();
+        for (int tile = 0; tile < edgeTiles; ++tile) {
+            frame->DrawRect(Rect(81 + 19 * tile % 700, 31, 38, 38), 0.0f, 1.0f, 0.0f, 1.0f);
+        }
+        for (int x = 0; x < COLUMNS; ++x) {
+            for (int y = 0; y < ROWS; ++y) {
+                paint->DrawRect(Rect(100 + 38 * x, 50 + 38 * y, 38, 38), 0.0f, 1.0f, 0.0f, 1.0f);
+            }
+        }
+        for (int x = 0; x < COLUMNS; ++x) {
+            for (int y = 0; y < ROWS; ++y) {
+                chips[(x + 3 * y) % COLORS]->DrawRect(Rect(100 + 38 * x + 1, 50 + 38 * y + 1, 36, 36), 0.0f, 1.0f,
+                    0.0f, 1.0f);
+            }
+        }
+        Render::device.End2D();
+        Render::device.EndScene();
+        Render::device.GetDevice()->Finish();
+    }
+    state.SetItemsProcessed(state.iterations() * (2 * COLUMNS * ROWS + edgeTiles));
+}
+
+// A full board kept in a cascade: whenever it comes to rest (outside the
+// timing) three columns are cleared and a bomb goes off, so every measured
+// frame has falling pieces, refills, matches and the effects of the
+// clearing to run. Every cell stays silver: the level never ends, and the
+// relaxed mode keeps its timer still.
+
+void StartCascadeField()
+{
+    if (cascadeField) {
+        return;
+    }
+    PermanentStorage::SetLocalBool("Relaxed game mode", true);
+    HardPointer<XmlDocumentRead> element = XmlDocumentRead::FromText("field", FIELD);
+    cascadeField = HardPointer<RifGameFieldControl>(new RifGameFieldControl(WeakPointer<Control>(), element->GetRoot()));
+    std::string name = "cascade";
+    cascadeField->LoadLevel(name);
+    cascadeField->FinishStartSequence();
+    cascadeField->EndTimerRising();
+}
+
+bool IsResting(const RifGameFieldControl& board)
+{
+    for (int x = 0; x < COLUMNS; ++x) {
+        for (int y = 0; y < ROWS; ++y) {
+            WeakPointer<RifPiece> piece = board.GetPiece(x, y);
+            if (piece != NULL && piece->HasMover()) {
+                return false;
+            }
+        }
+    }
+    return board.GetExplosions().empty();
+}
+
+void KeepCascading(benchmark::State& state)
+{
+    if (!IsResting(*cascadeField)) {
+        return;
+    }
+    state.PauseTiming();
+    int first = Math::random(0, COLUMNS - 3);
+    for (int x = first; x < first + 3; ++x) {
+        for (int y = 0; y < ROWS; ++y) {
+            cascadeField->AcceptMessage("Clear cell " + std::to_string(x) + "," + std::to_string(y));
+        }
+    }
+    int bombX = (first + 8) % COLUMNS;
+    GameFieldCell& bomb = cascadeField->GetCell(bombX, ROWS / 2);
+    if (bomb.HasPiece()) {
+        cascadeField->Detonate(bombX, ROWS / 2, BONUS_BLACK_BOMB, RifGameFieldControl::NO_TARGET_COLOR);
+    }
+    for (int x = 0; x < COLUMNS; ++x) {
+        for (int y = 0; y < ROWS; ++y) {
+            cascadeField->GetCell(x, y)._paint = PAINT_SILVER;
+        }
+    }
+    state.ResumeTiming();
+}
+
+void FieldFrame(benchmark::State& state, bool draw)
+{
+    StartCascadeField();
+    for (auto _ : state) {
+        KeepCascading(state);
+        cascadeField->Update(1.0f / 60.0f);
+        if (draw) {
+            Render::device.BeginScene();
+            Render::device.Begin2D();
+            cascadeField->Draw();
+            Render::device.End2D();
+            Render::device.EndScene();
+            Render::device.GetDevice()->Finish();
+        }
+    }
+}
+
+void BM_FieldFrameMidCascade(benchmark::State& state) { FieldFrame(state, true); }
+void BM_FieldUpdateMidCascade(benchmark::State& state) { FieldFrame(state, false); }
+
 BENCHMARK(BM_BareQuadDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareFieldQuads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FieldFrameMidCascade)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FieldUpdateMidCascade)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HasMoveWithMoves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HasMoveWithoutMoves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProcessMatchesAtRest)->Unit(benchmark::kMicrosecond);

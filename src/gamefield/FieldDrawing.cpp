@@ -399,22 +399,34 @@ void RifGameFieldControl::DrawPiecesAndLocks(const DrawTimers& timers)
             if (_index.At(x).At(y)._color == GameFieldCell::NO_CELL) {
                 continue;
             }
-            float a = timers.appearing ? Clamp01(_appearState.At(x).At(y)) : 1.0f;
             WeakPointer<RifPiece> piece = GetPiece(x, y);
             bool moving = piece != NULL && piece->HasMover();
             int baseX = moving ? screen.x : screen.x + CELL * x + 1;
             int baseY = moving ? screen.y : screen.y + CELL * (_sizeY - 1 - y) + 1;
-            device.PushAlpha(a * a);
+            // A change of alpha costs the device its batch: only the growing
+            // board pushes one.
+            if (timers.appearing) {
+                float a = Clamp01(_appearState.At(x).At(y));
+                device.PushAlpha(a * a);
+            }
             DrawCellPiece(x, y, baseX, baseY);
-            device.PopAlpha();
+            if (timers.appearing) {
+                device.PopAlpha();
+            }
         }
     }
     for (int x = 0; x < _sizeX; ++x) {
         for (int y = 0; y < _sizeY; ++y) {
-            float a = timers.appearing ? Clamp01(_appearState.At(x).At(y)) : 1.0f;
-            device.PushAlpha(a);
+            if (_index.At(x).At(y)._locks <= 0) {
+                continue;
+            }
+            if (timers.appearing) {
+                device.PushAlpha(Clamp01(_appearState.At(x).At(y)));
+            }
             DrawLocks(x, y, screen.x + CELL * x, screen.y + CELL * (_sizeY - 1 - y));
-            device.PopAlpha();
+            if (timers.appearing) {
+                device.PopAlpha();
+            }
         }
     }
 }
