@@ -456,6 +456,60 @@ TEST_F(ProgramTest, AWonLevelBooksItsMoneyInTheSavedProfile)
     EXPECT_TRUE(Logged("Application shutdown!"));
 }
 
+// The stored "Game field" element of a storage file, or "".
+std::string StoredField(const std::string& storage)
+{
+    const std::size_t start = storage.find("<Field");
+    const std::size_t end = storage.find("</Field>", start);
+    return start == std::string::npos || end == std::string::npos ? std::string()
+                                                                   : storage.substr(start, end + 8 - start);
+}
+
+// A swap made with the mouse, then the window closes: the level in play is
+// kept in the profile, and a second start that is closed without input
+// writes the same game back.
+TEST_F(ProgramTest, AClosedFieldKeepsItsGameForTheNextStart)
+{
+    Write("StorageDefault.xml", "<Storage><Player name=\"Player\">"
+                                "<Variable name=\"currentgamebackground\" type=\"string\" value=\"sea\"/>"
+                                "<Variable name=\"Lap Number\" type=\"int\" value=\"0\"/>"
+                                "</Player></Storage>");
+    Write("GameplayCost.xml", "<GameplayCost><paintScores clearMatch3=\"10\" silver=\"2\" golden=\"3\"/>"
+                              "<CupBonus/></GameplayCost>");
+    // Preset colours: swapping the top middle chip with the one below makes
+    // two runs of three.
+    Write("QvLevels.xml", "<Levels><Level id=\"first\" time=\"60\"><Line>DDD</Line><Line>ddd</Line>"
+                          "<Line>ddd</Line><Chip>121</Chip><Chip>212</Chip><Chip>313</Chip></Level></Levels>");
+    Write("ChipSets_sea.xml", "<ChipSets><set chips=\"012\"/></ChipSets>");
+    Write("field.xml", "<ControlContainer><RifGameFieldControl><position x=\"400\" y=\"300\"/>"
+                       "<GameTimeCounter><position x=\"700\" y=\"100\"/></GameTimeCounter>"
+                       "</RifGameFieldControl></ControlContainer>");
+    Write("start.lua", "function LevelTime(t) return t end\n"
+                       "function TimeBonusK(t) return 0.5 end\n"
+                       "function ScoreBonusK(x) return 1 end\n"
+                       "LoadControlTree('field.xml')\n");
+    // The board's corner is (343, 243): the top middle cell's centre is
+    // (400, 338) on the screen, 262 from the window's top; a drag 20 units
+    // down.
+    Write("events.txt", "200 move 400 262\n201 left-down\n202 move 400 282\n203 left-up\n");
+    EXPECT_EQ(Run({"--events", "events.txt", "--frames", "400", "--fixed-step", "0.02", "--seed", "5"}), 0);
+    const std::string first = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    const std::string field = StoredField(first);
+    ASSERT_NE(field.find("levelTimeCounter"), std::string::npos) << first;
+    EXPECT_EQ(field.find("<level "), std::string::npos) << "a game in play, not a finished level";
+    EXPECT_GT(StoredInt(first, "levelScore"), 0) << first;
+
+    std::remove((_workFolder + "events.txt").c_str());
+    EXPECT_EQ(Run({"--frames", "100", "--fixed-step", "0.02"}), 0);
+    const std::string second = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    EXPECT_EQ(StoredField(second), field);
+    for (const char* name : {"levelScore", "levelMoney"}) {
+        EXPECT_EQ(StoredInt(second, name), StoredInt(first, name)) << name;
+    }
+    EXPECT_FALSE(Logged("damaged")) << Log();
+    EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
 // The program on a fresh copy of the game's own data and splash pictures,
 // the splash phase switched off in the copy.
 class GameDataProgramTest : public ProgramTest {
