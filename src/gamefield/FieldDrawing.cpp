@@ -54,6 +54,23 @@ const char* PaintTexture(int paint)
     }
 }
 
+// Tile (tx, ty) of a sheet whose tiles of CELL texels fill its upper
+// SHEET_TOP texel rows, rows ty .. ty + rows - 1, into the rectangle.
+void DrawSheetTile(UsingPointer<Render::Texture>& sheet, int tx, int ty, int rows, const Rect& rect)
+{
+    if (!sheet) {
+        return;
+    }
+    Rect size = sheet->GetRectangle();
+    if (size.width <= 0 || size.height <= 0) {
+        return;
+    }
+    float w = static_cast<float>(size.width);
+    float h = static_cast<float>(size.height);
+    sheet->DrawRect(rect, CELL * tx / w, CELL * (tx + 1) / w, (SHEET_TOP - CELL * (ty + rows)) / h,
+        (SHEET_TOP - CELL * ty) / h);
+}
+
 } // namespace
 
 // The field's timers as the drawing reads them.
@@ -212,24 +229,6 @@ int RifGameFieldControl::GetCornerTile(int i, int j, int& tx, int& ty) const
     return ONE_TILE;
 }
 
-// Tile (tx, ty) of the frame sheet, rows ty .. ty + rows - 1, into the
-// rectangle CELL wide.
-void RifGameFieldControl::FillFrameSheetTile(int tx, int ty, int rows, int left, int bottom, int height)
-{
-    UsingPointer<Render::Texture>& sheet = _textures["scope"];
-    if (!sheet) {
-        return;
-    }
-    Rect size = sheet->GetRectangle();
-    if (size.width <= 0 || size.height <= 0) {
-        return;
-    }
-    float w = static_cast<float>(size.width);
-    float h = static_cast<float>(size.height);
-    sheet->DrawRect(Rect(left, bottom, CELL, height), CELL * tx / w, CELL * (tx + 1) / w,
-        (SHEET_TOP - CELL * (ty + rows)) / h, (SHEET_TOP - CELL * ty) / h);
-}
-
 void RifGameFieldControl::DrawCornerTiles(int i, int j)
 {
     int tx = 0;
@@ -238,15 +237,17 @@ void RifGameFieldControl::DrawCornerTiles(int i, int j)
     Point screen = GetScreenPos();
     int kx = screen.x + CELL * i;
     int ky = screen.y + CELL * (_sizeY - j);
+    UsingPointer<Render::Texture>& sheet = _textures["scope"];
     if (kind == TALL_TILE) {
-        FillFrameSheetTile(tx, ty, 2, kx - HALF_CELL, ky - CELL - HALF_CELL, 2 * CELL);
+        DrawSheetTile(sheet, tx, ty, 2, Rect(kx - HALF_CELL, ky - CELL - HALF_CELL, CELL, 2 * CELL));
         return;
     }
+    Rect square(kx - HALF_CELL, ky - HALF_CELL, CELL, CELL);
     if (kind == ONE_TILE || kind == TWO_TILES) {
-        FillFrameSheetTile(tx, ty, 1, kx - HALF_CELL, ky - HALF_CELL, CELL);
+        DrawSheetTile(sheet, tx, ty, 1, square);
     }
     if (kind == TWO_TILES) {
-        FillFrameSheetTile(tx == 5 ? 6 : 5, 1, 1, kx - HALF_CELL, ky - HALF_CELL, CELL);
+        DrawSheetTile(sheet, tx == 5 ? 6 : 5, 1, 1, square);
     }
 }
 
@@ -448,21 +449,14 @@ void RifGameFieldControl::DrawBackgroundDecor()
     }
 }
 
+// The lock sheet keeps a single lock in its top row's second tile, a double
+// lock in the third.
 void RifGameFieldControl::DrawLocks(int x, int y, int px, int py)
 {
     int locks = _index.At(x).At(y)._locks;
-    UsingPointer<Render::Texture>& sheet = _textures["locks"];
-    if (locks < 1 || locks > 2 || !sheet) {
-        return;
+    if (locks == 1 || locks == 2) {
+        DrawSheetTile(_textures["locks"], locks, 0, 1, Rect(px, py, CELL, CELL));
     }
-    Rect size = sheet->GetRectangle();
-    if (size.width <= 0 || size.height <= 0) {
-        return;
-    }
-    float w = static_cast<float>(size.width);
-    float h = static_cast<float>(size.height);
-    sheet->DrawRect(Rect(px, py, CELL, CELL), CELL * locks / w, CELL * (locks + 1) / w, (SHEET_TOP - CELL) / h,
-        SHEET_TOP / h);
 }
 
 // Two arrows over the cells of a possible move, bouncing towards each other;

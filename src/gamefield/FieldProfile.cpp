@@ -5,13 +5,11 @@
 #include "gamefield/RifGameFieldControl.h"
 
 #include "Utilites/Assert.h"
-#include "Utilites/Bool.h"
 #include "Utilites/Float.h"
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Int.h"
 #include "Utilites/Math.h"
 #include "app/ScriptMap.h"
-#include "controls/MessageReceiver.h"
 #include "controls/MessageServer.h"
 #include "gamefield/FieldEditor.h"
 #include "gamefield/GameTimeCounter.h"

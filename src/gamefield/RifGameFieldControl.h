@@ -466,7 +466,6 @@ private:
     struct DrawTimers;
     void ReadDrawTimers(DrawTimers& timers) const;
     void ReopenHint();
-    void FillFrameSheetTile(int tx, int ty, int rows, int left, int bottom, int height);
     void DrawCornerTiles(int i, int j);
     void DrawFrame(const DrawTimers& timers);
     void DrawCellBackgrounds(const DrawTimers& timers);

@@ -188,6 +188,26 @@ TEST_F(FieldDrawingTest, TheSelectedCellIsLitButNotDuringASwap)
     EXPECT_EQ(PixelAt(p.x, p.y + 19), SILVER);
 }
 
+TEST_F(FieldDrawingTest, LocksDrawTheirTileOfTheLockSheetOverThePiece)
+{
+    // Tiles of the top row: 1 red, 2 green; the rest of the sheet is blue.
+    resource_test::Picture sheet = Filled(114, 256, resource_test::Rgba{0, 0, 255, 255});
+    for (int x = 38; x < 114; ++x) {
+        for (int y = 0; y < 38; ++y) {
+            sheet.At(x, y) = x < 76 ? resource_test::Rgba{200, 0, 0, 255} : resource_test::Rgba{0, 200, 0, 255};
+        }
+    }
+    UseTexture("locks", sheet);
+    HardPointer<RifGameFieldControl> field = Board({"Abc", "bAa"});
+    field->GetCell(1, 1)._locks = 2;
+    DrawOver(*field);
+    Point single = CellCorner(*field, 0, 0);
+    Point twice = CellCorner(*field, 1, 1);
+    EXPECT_EQ(PixelAt(single.x + 19, single.y + 19), (Rgb{200, 0, 0}));
+    EXPECT_EQ(PixelAt(twice.x + 19, twice.y + 19), (Rgb{0, 200, 0}));
+    EXPECT_FALSE(PixelAt(single.x + 38 + 19, single.y + 19) == (Rgb{200, 0, 0})) << "no lock, no tile";
+}
+
 TEST_F(FieldDrawingTest, AGrowingCellDrawsItsBackgroundLargerAndFainter)
 {
     UseTexture("scope_sea", Filled(266, 256, resource_test::Rgba{0, 0, 0, 0}));
