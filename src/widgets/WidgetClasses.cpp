@@ -6,6 +6,7 @@
 #include "widgets/CatchClickControl.h"
 #include "widgets/CheckBoxControl.h"
 #include "widgets/DragSensorControl.h"
+#include "widgets/ExpandingControl.h"
 #include "widgets/KeyListeningControl.h"
 #include "widgets/LinkWatcherControl.h"
 #include "widgets/LongLifeControls.h"
@@ -46,4 +47,5 @@ void RegisterWidgetClasses()
     ControlFactory::RegisterControl("KeyListeningControl", ControlFactory::Construct<KeyListeningControl>);
     ControlFactory::RegisterControl("LinkWatcherControl", ControlFactory::Construct<LinkWatcherControl>);
     ControlFactory::RegisterControl("TimedMessageControl", ControlFactory::Construct<TimedMessageControl>);
+    ControlFactory::RegisterControl("ExpandingControl", ControlFactory::Construct<ExpandingControl>);
 }
