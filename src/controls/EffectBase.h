@@ -31,6 +31,8 @@ public:
     void Update(float dt);
     // The effects of that layer, the first added first (the later on top).
     void Draw(int layer);
+    // Releases every effect.
+    void Clear() { _entries.clear(); }
 
     std::size_t GetCount() const { return _entries.size(); }
     bool IsEmpty() const { return _entries.empty(); }

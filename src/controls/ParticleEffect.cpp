@@ -3,6 +3,8 @@
 #include "controls/EffectLibrary.h"
 #include "controls/EffectObserver.h"
 
+#include <algorithm>
+
 void ParticleEffect::Restart()
 {
     _time = 0.0f;
@@ -96,6 +98,11 @@ ParticleEffect* EffectList::AddEffect(const std::string& name)
     Core::EffectObserver::Instance().Register(std::move(effect), *this);
     _effects.push_back(running);
     return running;
+}
+
+bool EffectList::Holds(const ParticleEffect* effect) const
+{
+    return effect != nullptr && std::find(_effects.begin(), _effects.end(), effect) != _effects.end();
 }
 
 void EffectList::Draw()

@@ -73,6 +73,9 @@ public:
 
     bool IsEmpty() const { return _effects.empty(); }
     std::size_t GetCount() const { return _effects.size(); }
+    // Whether the effect still runs in this list (the observer has not
+    // deleted it), so that an owner may keep a pointer to one and check it.
+    bool Holds(const ParticleEffect* effect) const;
     const std::list<ParticleEffect*>& GetEffects() const { return _effects; }
 
 private:

@@ -41,9 +41,6 @@ int CupLevel(const std::string& cup)
 
 float Ceil(float value) { return std::ceil(value); }
 
-// Money of a count at a rate: rounded up, then to an integer.
-int Money(int count, float rate) { return Math::round(Ceil(static_cast<float>(count) * rate)); }
-
 std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + Int::ToString(value); }
 
 } // namespace
@@ -91,6 +88,11 @@ RifGameFieldControl::PaintRates RifGameFieldControl::SharePaintMoney(int silverC
     rates.silver = silverCount > 0 ? silverShare / static_cast<float>(silverCount) : 0.0f;
     rates.golden = goldenCount > 0 ? goldenShare / static_cast<float>(goldenCount) : 0.0f;
     return rates;
+}
+
+int RifGameFieldControl::Money(int count, float rate)
+{
+    return Math::round(Ceil(static_cast<float>(count) * rate));
 }
 
 int RifGameFieldControl::ComputeLevelMoney(int cupBonus, int scoreBonus, float scoreRate, int timeLeft,

@@ -278,6 +278,8 @@ public:
         float lapAddon);
     static int ComputeLevelMoney(int cupBonus, int scoreBonus, float scoreRate, int timeLeft, float timeRate,
         int counterMoney);
+    // Money of a count at a rate: the product rounded up to whole money.
+    static int Money(int count, float rate);
     // Books the won level into the player's variables and "Money".
     void BookLevelMoney();
     // Appends the won level's line to the player's statistics file when
