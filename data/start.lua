@@ -35,13 +35,15 @@ function MainScreenFunc(message)
 end
 
 -- A new player's tanks: three of the first type; the first is shown, by the
--- game and by the screensaver. Kept when the player has them already.
+-- game and by the screensaver. The game field's hints are on. Kept when the
+-- player has them already.
 function CreateNewPlayer()
     PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
     for tank = 1, 3 do
         PermanentStorage.GetLocalStringOrDef(tank .. " Tank Type", "1")
     end
     PermanentStorage.GetLocalStringOrDef("Screensaver Tank", "1")
+    PermanentStorage.GetLocalBoolOrDef("Show game field hints", true)
 end
 
 -- Shows the tank screen of the current tank.
