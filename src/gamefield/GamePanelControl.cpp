@@ -38,17 +38,23 @@ GamePanelControl::GamePanelControl(const WeakPointer<Control>& parent, const Wea
     }
     WeakPointer<XmlElement> items = xe->GetChildElement("items");
     if (items == NULL) {
+        ReportError("GamePanelControl " + _receiverName + ": no element 'items'");
         return;
     }
     for (WeakPointer<XmlElement> item = items->GetChildElement("item"); item != NULL; item = item->GetNextElement()) {
         ReadItem(item);
-        // Read with every item, so a panel without items needs no modes.
-        WeakPointer<XmlElement> modes = xe->GetChildElement("modes");
-        if (modes != NULL) {
-            _silverOnlyItems = modes->GetAttributeValue("silverOnly");
-            _bothItems = modes->GetAttributeValue("both");
-        }
     }
+    // A panel without items needs no modes.
+    if (_items.empty()) {
+        return;
+    }
+    WeakPointer<XmlElement> modes = xe->GetChildElement("modes");
+    if (modes == NULL) {
+        ReportError("GamePanelControl " + _receiverName + ": no element 'modes'");
+        return;
+    }
+    _silverOnlyItems = modes->GetAttributeValue("silverOnly");
+    _bothItems = modes->GetAttributeValue("both");
 }
 
 void GamePanelControl::ReadItem(const WeakPointer<XmlElement>& itemXml)

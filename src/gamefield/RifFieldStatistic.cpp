@@ -54,6 +54,7 @@ RifGameFieldStatistic::~RifGameFieldStatistic() = default;
 void RifGameFieldStatistic::ReadMain(const WeakPointer<XmlElement>& main)
 {
     if (main == NULL) {
+        ReportError("RifGameFieldStatistic " + _receiverName + ": no element 'main'");
         return;
     }
     _background = ResourceManager::GetTexture(main->GetAttributeValue("texture"));
@@ -72,6 +73,7 @@ void RifGameFieldStatistic::ReadMain(const WeakPointer<XmlElement>& main)
 void RifGameFieldStatistic::ReadParams(const WeakPointer<XmlElement>& params)
 {
     if (params == NULL) {
+        ReportError("RifGameFieldStatistic " + _receiverName + ": no element 'params'");
         return;
     }
     for (const char* name : PARAM_NAMES) {

@@ -114,6 +114,15 @@ TEST_F(GamePanelTest, IndexesNamingNoItemAreReportedAndSkipped)
                                                     "<items/></GamePanelControl>");
     empty->AcceptMessage("Both");
     EXPECT_TRUE(empty->GetItems().empty());
+    EXPECT_EQ(testing_support::ReadLog().find("ERROR"), std::string::npos) << "no items need no modes";
+
+    std::string noModes = PANEL;
+    noModes.erase(noModes.find("<modes"), noModes.find("</GamePanelControl>") - noModes.find("<modes"));
+    noModes.replace(noModes.find("GamePanel\""), 10, "Broken\"");
+    HardPointer<GamePanelControl> broken = MakePanel(noModes);
+    EXPECT_TRUE(checks::Logged("no element 'modes'"));
+    broken->AcceptMessage("Both");
+    EXPECT_EQ(Shown(*broken), std::vector<bool>(5, false));
 }
 
 TEST_F(GamePanelTest, ACounterThatRanOutShowsItsPicture)

@@ -4,6 +4,7 @@
 // timer and score, the tile icons; and the flying, counting and spinning
 // money effects.
 #include "FieldTestSupport.h"
+#include "RecordingAudioDevice.h"
 #include "TextTestSupport.h"
 
 #include "Utilites/Float.h"
@@ -12,6 +13,8 @@
 #include "controls/EffectLibrary.h"
 #include "controls/InputEvents.h"
 #include "controls/MessageServer.h"
+#include "controls/SoundSystem.h"
+#include "platform/VirtualKeys.h"
 #include "gamefield/ResultEffects.h"
 #include "gamefield/RifFieldStatistic.h"
 #include "render/RenderDevice.h"
@@ -122,11 +125,16 @@ protected:
         _screen->OnMouseDown(event);
     }
 
-    // Frames of 0.05 s for the time.
-    void Run(float seconds)
+    // Frames of 0.05 s for the time, drawn or not.
+    void Run(float seconds, bool isDrawn = false)
     {
         for (int frame = 0; frame < static_cast<int>(std::lround(seconds / 0.05f)); ++frame) {
             _screen->Update(0.05f);
+            if (isDrawn) {
+                BeginTextFrame();
+                _screen->Draw();
+                EndFrame();
+            }
         }
     }
 
@@ -307,6 +315,59 @@ TEST_F(ResultScreenTest, TheSilverIconTakesTheGoldensPlaceWhenThereIsNoGold)
     EXPECT_EQ(Line(4).text, "x15");
     ASSERT_EQ(Line(4).pictures.size(), 1u);
     EXPECT_EQ(Line(4).pictures[0].x, goldenX + widthGolden - widthSilver) << "where the last item's icon goes";
+}
+
+TEST_F(ResultScreenTest, TheSequencePlaysItsSoundsButAFastForwardPlaysNone)
+{
+    auto record = std::make_shared<sound_testing::RecordingAudioDevice::Record>();
+    Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
+    // Nothing ends on the recording device: channels enough for every sound.
+    sound.Init(std::make_unique<sound_testing::RecordingAudioDevice>(record, 64, Sound::SoundSystemImpl::TRACK_CHANNELS));
+    const char* const samples[] = {"level_complite", "popup", "fly_text", "counter", "total_money"};
+    for (const char* sample : samples) {
+        sound.LoadSample(sample, std::string(sample) + ".wav", 4);
+    }
+    auto plays = [&record](const std::string& sample) { return record->CountCalls("Play sound/" + sample + ".wav"); };
+    Make(Lines(10)).AcceptMessage("continue");
+    Run(12.0f, true);
+    EXPECT_EQ(_over->received.size(), 2u) << "the prompt came";
+    EXPECT_EQ(plays("level_complite"), 1);
+    EXPECT_EQ(plays("popup"), 3) << "three flights";
+    EXPECT_EQ(plays("fly_text"), 3);
+    EXPECT_EQ(plays("counter"), 2);
+    EXPECT_EQ(plays("total_money"), 1);
+
+    record->calls.clear();
+    Make(Lines(10)).AcceptMessage("continue");
+    Run(0.7f, true);
+    Click();
+    Run(0.1f, true);
+    EXPECT_EQ(plays("level_complite"), 1);
+    for (const char* sample : {"popup", "fly_text", "counter", "total_money"}) {
+        EXPECT_EQ(plays(sample), 0) << sample;
+    }
+    _screen = nullptr;
+    sound.Shutdown();
+}
+
+TEST_F(ResultScreenTest, TheDevelopersSpaceReplaysTheMoneyAfterThePrompt)
+{
+    Make(Lines(10)).AcceptMessage("continue");
+    Run(0.7f);
+    Click();
+    ASSERT_FALSE(_screen->IsFastForwardAllowed());
+    HardPointer<KeyDownEvent> space(new KeyDownEvent(0, 0, false, platform::vk::Space));
+    _screen->OnMouseMove(space);
+    EXPECT_FALSE(_screen->IsFastForwardAllowed()) << "only with temp:dev";
+    PermanentStorage::SetGlobalBool("temp:dev", true);
+    _screen->OnMouseMove(space);
+    EXPECT_TRUE(_screen->IsFastForwardAllowed());
+    EXPECT_TRUE(_screen->GetEffects().IsEmpty());
+    EXPECT_EQ(_screen->GetLines().GetElapsed(), 0.0f);
+    EXPECT_EQ(_over->received.back(), "clear children list");
+    PermanentStorage::SetLocalString("TilesLevelMoney", "$60");
+    Run(1.0f);
+    EXPECT_EQ(_screen->GetEffects().GetCount(), 1u) << "the tiles money flies again";
 }
 
 class ResultEffectsTest : public ResultScreenTest {};
