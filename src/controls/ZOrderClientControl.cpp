@@ -41,13 +41,17 @@ float ZOrderClientControl::GetFogRate() const
     if (!_isFogEnabled) {
         return 0.0f;
     }
+    return GetFogRate(_y);
+}
+
+float ZOrderClientControl::GetFogRate(int y) const
+{
     if (_fixedFogRate >= 0.0f) {
         return _fixedFogRate;
     }
     if (!Verify(_fogRate.size() > 0)) {
         return 0.0f;
     }
-    int y = _y;
     std::map<int, float>::const_iterator high = _fogRate.lower_bound(y);
     if (high == _fogRate.end()) {
         return _fogRate.rbegin()->second;

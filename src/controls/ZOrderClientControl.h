@@ -62,6 +62,9 @@ public:
     // the fixed amount when one is set, else the fog table interpolated
     // between its heights (and held beyond its ends).
     float GetFogRate() const;
+    // The fixed amount when one is set, else the fog table at the height y,
+    // whether fog is on or not (fish read it at a height of their own).
+    float GetFogRate(int y) const;
     void EnableFog(bool isEnabled) { _isFogEnabled = isEnabled; }
     // A value below 0 returns to the table.
     void SetFixedFogRate(float rate) { _fixedFogRate = rate; }
