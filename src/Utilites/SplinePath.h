@@ -27,6 +27,14 @@ public:
 
     const std::vector<Key>& GetKeys() const { return _keys; }
 
+    // Key i, for curves whose gradients are set by hand (after
+    // CalculateGradient, or instead of it).
+    Key& GetKey(int i)
+    {
+        Assert(0 <= i && i < GetKeyCount());
+        return _keys[i];
+    }
+
     // Sets every gradient; a closed path first gains a copy of key 0 as its
     // last key, so call it once per built path. Answers the segment count.
     int CalculateGradient(bool closed)

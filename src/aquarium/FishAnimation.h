@@ -36,7 +36,10 @@ public:
     int GetSideAnimationCount() const { return static_cast<int>(_sideAnimations.size()); }
     // The first frame of the first side animation: the size of the fish.
     UsingPointer<Render::Texture> GetFirstSideFrame();
-    WeakPointer<Render::Animation> GetCurrentAnimation() const { return _current.Get(); }
+    WeakPointer<Render::Animation> GetCurrentAnimation() const
+    {
+        return _current ? _current.Get() : WeakPointer<Render::Animation>();
+    }
 
     // The phase brought into [0, 1) (0 for a phase that is not a number).
     static float WrapPhase(float phase);

@@ -14,5 +14,6 @@ public:
 private:
     // The phase of the frame to draw, switching the roll animations.
     static float ChoosePhase(FishWay& way);
-    static void ChooseRoll(FishWay& way, int cycle, float& phase);
+    static void ChooseTwoSideRoll(FishWay& way, int cycle, int cycles, float& phase);
+    static void ChooseFourSideRoll(FishWay& way, int cycle);
 };

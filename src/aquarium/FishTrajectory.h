@@ -67,9 +67,14 @@ public:
 
 protected:
     void FreeDepthSlot();
+    // A depth near from's for a random destination, on a free slot if one
+    // lies between.
+    int ChooseDepth(int from) const;
 
     int _maxDepthStep;
     float _minTravel;
+    // The steepest climb of a leg, in degrees (set by the way).
+    float _maxAngle;
     float _topBound;
     TankPoint _position;
     WeakPointer<ZOrderControl> _parent;

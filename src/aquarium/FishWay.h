@@ -3,6 +3,7 @@
 #include "Utilites/CircularSway.h"
 #include "Utilites/CyclicFloat.h"
 #include "Utilites/FPoint.h"
+#include "Utilites/Rect.h"
 #include "Utilites/SplinePath.h"
 #include "aquarium/FishAnimation.h"
 #include "aquarium/FishTrajectory.h"
@@ -112,9 +113,10 @@ public:
     // mirrored, pitched and swayed like the body.
     FPoint GetDrawOffset(const FPoint& point) const;
 
-    // Whether the point of the screen falls on an opaque pixel of the drawn
-    // frame.
-    bool IsPointOnBody(const Point& mouse);
+    // Whether the point falls on an opaque pixel of the frame as the body
+    // drawing drew it; the point is relative to the origin the fish draws
+    // from (the screen point less the fish control's screen position).
+    bool IsPointOnBody(const Point& point);
     // The shadow on the floor line under the fish, fading as it rises.
     void DrawShadow(const UsingPointer<Render::Texture>& shadow);
     // The shadow's alpha at the fish's height: full on the floor, gone
@@ -182,6 +184,15 @@ public:
     float GetShortShakePhase() const { return _shortShake.GetPhase(); }
     // The shake added to the drawn body.
     FPoint GetShake() const;
+    // The body's angle as drawn: the drawn pitch, blended towards the turn
+    // angle while a turn runs.
+    float GetBodyAngle() const;
+    // Whether the body is drawn mirrored (facing right).
+    bool IsBodyMirrored() const;
+    // The depth's drawing scale, 0.6 at the back to 1 at the front.
+    float GetDrawScale() const;
+    // Whether two boxes overlap: a corner of either lies inside the other.
+    static bool BoxesOverlap(const Rect& a, const Rect& b);
     // The frame drawn last (its size is the fish's size).
     const UsingPointer<Render::Texture>& GetFrame() const { return _frame; }
     void SetFrame(const UsingPointer<Render::Texture>& frame) { _frame = frame; }
@@ -205,7 +216,6 @@ protected:
     float _minSpeed;
     float _maxSpeed;
     float _acceleration;
-    float _maxAngle;
     float _turnTime;
     float _distPerAnimation;
     float _timeBudget;
@@ -243,7 +253,10 @@ private:
     void ReadInfo(const WeakPointer<XmlElement>& description);
     bool SplitShortMove(TankPoint& where, float time, float endAngle, bool stopAtEnd);
     bool SplitSteepMove(TankPoint& where, float time, float endAngle, bool stopAtEnd);
-    void StartTurn(const TankPoint& where, float startAngle);
+    void StartTurn(const TankPoint& where, float turnAngle);
+    void LimitDepthChange();
+    bool IsTargetBehind() const;
+    void PlaceAt(float t);
     void AdjustTimedSpeed(float dt);
     bool Turn(float dt);
     void Move(float dt, float effectiveSpeed);
