@@ -3,6 +3,8 @@
 #include "Utilites/Assert.h"
 #include "Utilites/Math.h"
 #include "Utilites/String.h"
+#include "controls/ZOrderClientControl.h"
+#include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "xml/XmlElement.h"
 
@@ -100,8 +102,23 @@ int FishAnimation::GetFogTableY(float depth)
 
 float FishAnimation::FogRateToDepth(float rate) { return rate * 1999.8f - 999.9f; }
 
+float FishAnimation::GetFogDepth(const ZOrderClientControl& client, float depth)
+{
+    return FogRateToDepth(client.GetFogRate(GetFogTableY(depth)));
+}
+
 Color FishAnimation::MixFogColour(const Color& current, float y, float maxY)
 {
     float h = Math::clamp01((y - 20.0f) / (maxY - 20.0f));
     return Color::Lerp(current, Color(200, 200, 127, 255), h);
+}
+
+FishFogScope::FishFogScope() : _previous(Render::device.GetFogColor()) { Render::device.EnableFog(true); }
+
+FishFogScope::FishFogScope(const Color& colour) : FishFogScope() { Render::device.SetFogColor(colour); }
+
+FishFogScope::~FishFogScope()
+{
+    Render::device.SetFogColor(_previous);
+    Render::device.EnableFog(false);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class XmlElement;
+class ZOrderClientControl;
 
 // The frame animations of a fish kind: the side animations it swims with
 // (the first, "side", and the rolls "side_1", "side_2" ...), and the front
@@ -51,6 +52,9 @@ public:
     static int GetFogTableY(float depth);
     // The depth at which the device fog gives the fog rate.
     static float FogRateToDepth(float rate);
+    // The drawing depth that fogs a tank client at the depth fraction by its
+    // fog table (or its fixed fog rate).
+    static float GetFogDepth(const ZOrderClientControl& client, float depth);
     // The fog colour for a fish at tank height y: the current colour mixed
     // towards (200, 200, 127) by (y - 20) / (maxY - 20), limited to 0 .. 1.
     static Color MixFogColour(const Color& current, float y, float maxY);
@@ -60,4 +64,20 @@ private:
     UsingPointer<Render::Animation> _back;
     std::vector<UsingPointer<Render::Animation>> _sideAnimations;
     UsingPointer<Render::Animation> _current;
+};
+
+// Fogs what a fish draws while it lives: fog on (with the flag that particle
+// effects read, so that they leave themselves unfogged) in the colour given,
+// or in the one in force; at its end the colour in force before comes back
+// and fog goes off.
+class FishFogScope {
+public:
+    FishFogScope();
+    explicit FishFogScope(const Color& colour);
+    ~FishFogScope();
+    FishFogScope(const FishFogScope&) = delete;
+    FishFogScope& operator=(const FishFogScope&) = delete;
+
+private:
+    Color _previous;
 };

@@ -149,6 +149,15 @@ void FishWay::SetPath(float endAngle, float startAngle)
     _length = ArcLength(0.0f, 0.99f, 0.0f);
 }
 
+void FishWay::RestoreLeg(const TankPoint& a, const TankPoint& b, float endAngle, float startAngle)
+{
+    _pointA = a;
+    _pointB = b;
+    _travelled = 0.0f;
+    _t = 0.0f;
+    SetPath(endAngle, startAngle);
+}
+
 float FishWay::GetPitchAngle(float t) const
 {
     float dx = std::fabs(_pointB.x - _pointA.x);

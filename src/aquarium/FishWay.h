@@ -88,6 +88,9 @@ public:
     // Rebuilds the current leg's curve between _pointA and _pointB with
     // these pitches (degrees) at its ends; the leg keeps _pointA's depth.
     void SetPath(float endAngle, float startAngle);
+    // A leg from stored content: from a to b (at a's depth) with these end
+    // pitches, not begun.
+    void RestoreLeg(const TankPoint& a, const TankPoint& b, float endAngle, float startAngle);
     // Moves along the way; false when the leg is done and nothing is queued.
     bool Update(float dt);
     // Stores one step to take after the current leg (replacing an earlier

@@ -48,9 +48,7 @@ public:
     void SetLeg(const TankPoint& a, const TankPoint& b, float endAngle = 0.0f, float startAngle = 0.0f)
     {
         MoveTo(a);
-        _pointA = a;
-        _pointB = b;
-        SetPath(endAngle, startAngle);
+        RestoreLeg(a, b, endAngle, startAngle);
         _pointB.depth = b.depth;
     }
     // The fish at the point with a finished leg ending there, heading right.
@@ -63,7 +61,6 @@ public:
         SetPath(0.0f, 0.0f);
         _t = 1.0f;
     }
-    void SetPhase(float phase) { _phase = phase; }
 
     bool _depthChangeFree = true;
 };
@@ -833,6 +830,70 @@ TEST_F(FishBodyTest, DrawOffsetsFollowTheDirectionOfTheBody)
     mouth = way.GetDrawOffset(FPoint(-15.0f, 2.0f)) - way.GetShake();
     EXPECT_NEAR(mouth.x, 15.0f, 0.01f);
     EXPECT_NEAR(mouth.y, 2.0f, 0.01f);
+}
+
+TEST_F(FishBodyTest, DeepFishAreFoggedMoreThanFrontFish)
+{
+    Color fog(30, 200, 230);
+    auto drawnAt = [&](float depth) {
+        TestWay& way = MakeWay();
+        way.StandAt(TankPoint(400.0f, 150.0f, depth));
+        way.SetDestination(TankPoint(100.0f, 150.0f, depth), -1.0f, 0.0f, false, false);
+        while (way.IsTurning()) {
+            way.Update(0.05f);
+        }
+        TestTankControl client(WeakPointer<Control>(), Element(ClientXml("c", depth)));
+        BeginFrame();
+        {
+            FishFogScope fogged(fog);
+            EXPECT_TRUE(Render::device.IsFogEnabled());
+            Render::device.PushMatrix();
+            Render::device.Translate(0.0f, 0.0f, FishAnimation::GetFogDepth(client, depth));
+            Render::device.Translate(way.GetPosition().x, way.GetScreenY(), 0.0f);
+            FishBodyDraw::Draw(way);
+            Render::device.PopMatrix();
+        }
+        EndFrame();
+        EXPECT_FALSE(Render::device.IsFogEnabled());
+        return ReadPixelAt(static_cast<int>(way.GetPosition().x) + 10, static_cast<int>(way.GetScreenY()));
+    };
+    Color before = Render::device.GetFogColor();
+    Rgb front = drawnAt(1.0f);
+    Rgb back = drawnAt(0.0f);
+    EXPECT_EQ(Render::device.GetFogColor(), before);
+    auto distance = [&](const Rgb& c) { return std::abs(c.r - fog.r) + std::abs(c.g - fog.g) + std::abs(c.b - fog.b); };
+    EXPECT_EQ(front.r, FrameColour(0).r); // the front glass has no fog
+    EXPECT_LT(distance(back), distance(front) - 50) << back.r << "," << back.g << "," << back.b;
+}
+
+TEST_F(FishBodyTest, ALongFreeLegRollsOverItsFirstTwoCycles)
+{
+    TestWay& way = MakeWay(Description("maxAngle=\"30\" turnTime=\"0.5\"",
+        "side=\"fish_side\" side_1=\"fish_side_a\" front=\"fish_front\" back=\"fish_back\""));
+    UsingPointer<Render::Animation> roll = ResourceManager::GetAnimation("fish_side_a");
+    // A turn first: it allows a roll on the leg after it.
+    way.StandAt(TankPoint(600.0f, 150.0f, 1.0f));
+    way.SetDestination(TankPoint(100.0f, 150.0f, 1.0f), -1.0f, 0.0f, false, false);
+    while (way.IsTurning()) {
+        DrawBody(way);
+        way.Update(0.05f);
+    }
+    EXPECT_EQ(way.GetRotateFaza(), 0);
+    DrawBody(way);
+    EXPECT_EQ(way.GetCurrentAnimation(), ResourceManager::FindAnimation("fish_side_a"));
+    EXPECT_EQ(way.GetRotateFaza(), 1);
+    // Half of the first cycle is a quarter of the roll.
+    for (int i = 0; i < 3; ++i) {
+        way.Update(0.05f);
+    }
+    DrawBody(way);
+    EXPECT_EQ(way.GetFrame(), roll->GetFrame(1));
+    for (int i = 0; i < 10; ++i) {
+        way.Update(0.05f);
+    }
+    DrawBody(way);
+    EXPECT_EQ(way.GetCurrentAnimation(), ResourceManager::FindAnimation("fish_side"));
+    EXPECT_EQ(way.GetRotateFaza(), 0);
 }
 
 // --- Landing net and boxes ----------------------------------------------------------
