@@ -26,7 +26,8 @@ FishAnimation::FishAnimation(const WeakPointer<XmlElement>& description)
     animations = description->GetChildElement("animations");
     _sideAnimations.push_back(ResourceManager::GetAnimation(animations->GetAttributeValue("side")));
     for (int i = 1; animations->HasAttribute("side_" + std::to_string(i)); ++i) {
-        _sideAnimations.push_back(ResourceManager::GetAnimation(animations->GetAttributeValue("side_" + std::to_string(i))));
+        std::string id = animations->GetAttributeValue("side_" + std::to_string(i));
+        _sideAnimations.push_back(ResourceManager::GetAnimation(id));
     }
     _front = ResourceManager::GetAnimation(animations->GetAttributeValue("front"));
     _back = ResourceManager::GetAnimation(animations->GetAttributeValue("back"));

@@ -259,7 +259,8 @@ bool FishWay::SplitShortMove(TankPoint& where, float time, float endAngle, bool 
         return false;
     }
     TankPoint mid = where;
-    mid.x = Math::random(2) == 1 ? Math::max(x, where.x) + _distPerAnimation : Math::min(x, where.x) - _distPerAnimation;
+    bool right = Math::random(2) == 1;
+    mid.x = right ? Math::max(x, where.x) + _distPerAnimation : Math::min(x, where.x) - _distPerAnimation;
     mid.y = (_position.y + where.y) / 2.0f;
     float first = std::fabs(x - mid.x);
     float share = first / (first + std::fabs(where.x - mid.x));
@@ -620,10 +621,8 @@ void FishWay::DrawShadow(const UsingPointer<Render::Texture>& shadow)
     float halfHeight = static_cast<float>(shadow->GetRectangle().height) / 2.0f * s;
     float x = _position.x - static_cast<float>(Math::sign(_pointB.x - _pointA.x)) * _turnDrift;
     float floor = GetFloorLine(_position.GetDepthFraction());
-    Rect whole = shadow->GetRectangle();
     Render::device.PushAlpha(GetShadowAlpha(_position.y));
-    shadow->DrawRect(x - halfWidth, x + halfWidth, floor - halfHeight, floor + halfHeight, 0.0f,
-        static_cast<float>(whole.width), 0.0f, static_cast<float>(whole.height));
+    shadow->DrawRect(x - halfWidth, x + halfWidth, floor - halfHeight, floor + halfHeight, 0.0f, 1.0f, 0.0f, 1.0f);
     Render::device.PopAlpha();
 }
 

@@ -115,7 +115,8 @@ protected:
             }
             text += "<TextureSetAnimation id=\"" + id + "\" start=\"0\" step=\"1\" count=\"" + std::to_string(count) +
                     "\"><texture path=\"" + id +
-                    "[frameId].png\" upload=\"always\" storage=\"disk-preload\" filter=\"point\"/></TextureSetAnimation>";
+                    "[frameId].png\" upload=\"always\" storage=\"disk-preload\" filter=\"point\"/>"
+                    "</TextureSetAnimation>";
         };
         animation("fish_side", 12, true);
         animation("fish_side_a", 4, true);
@@ -123,7 +124,8 @@ protected:
         animation("fish_front", 8, false);
         animation("fish_back", 8, false);
         text += "</Animations><Textures upload=\"always\" storage=\"disk-preload\" filter=\"point\">";
-        WritePicture("shadow.png", effects_test::FlatPicture(16, 8, Rgba{10, 10, 10, 255}));
+        WritePicture("shadow.png", effects_test::FlatPicture(16, 8, Rgba{255, 255, 255, 255}));
+        text += "<texture id=\"shadow\" path=\"shadow.png\"/>";
         for (const char* id : {"net", "net_up", "sa4ok", "sa4ok_up"}) {
             text += std::string("<texture id=\"") + id + "\" path=\"white.png\"/>";
         }
@@ -145,6 +147,11 @@ protected:
     HardPointer<ZOrderControl> _tank;
     std::vector<std::unique_ptr<TestWay>> _ways;
 };
+
+HardPointer<PermanentVariable<Local, float>> GroupClock()
+{
+    return HardPointer<PermanentVariable<Local, float>>(new PermanentVariable<Local, float>("temp:test group"));
+}
 
 int g_fixedRandom = 0;
 int FixedRandom() { return g_fixedRandom; }
@@ -485,6 +492,35 @@ TEST_F(FishWayTest, ALegRunsToItsEndAboveTheFloorAndThenTakesTheQueue)
     EXPECT_FALSE(checks::Logged("Assertion failed"));
 }
 
+TEST_F(FishWayTest, TwoMinutesOfRandomLegsStayInsideTheTank)
+{
+    Math::SeedRandom(11);
+    TestWay& way = MakeWay();
+    way.StandAt(TankPoint(400.0f, 250.0f, 0.6f));
+    int destinations = 0;
+    int turns = 0;
+    bool wasTurning = false;
+    for (int frame = 0; frame < 120 * 60; ++frame) {
+        if (!way.Update(1.0f / 60.0f)) {
+            bool found = false;
+            way.GoTo(way.ChooseDestination(way.GetPosition(), false, found), -1.0f, 0.0f, frame % 3 == 0);
+            ++destinations;
+        }
+        turns += way.IsTurning() && !wasTurning ? 1 : 0;
+        wasTurning = way.IsTurning();
+        const TankPoint& p = way.GetPosition();
+        ASSERT_GE(p.y, FishWay::MIN_Y) << frame;
+        ASSERT_LE(p.y, 420.0f) << frame;
+        ASSERT_GE(p.x, 10.0f - 200.0f) << frame;
+        ASSERT_LE(p.x, 790.0f + 200.0f) << frame;
+        ASSERT_GE(p.depth, 0);
+        ASSERT_LE(p.depth, 280);
+    }
+    EXPECT_GE(destinations, 5);
+    EXPECT_GE(turns, 1);
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
+}
+
 TEST_F(FishWayTest, TheTimeBudgetRunsFasterAtTheBackThanThePath)
 {
     struct Case {
@@ -576,7 +612,8 @@ TEST_F(FishWayTest, HostileDistancesPerAnimationAreReportedAndTheDefaultTaken)
 {
     for (const char* value : {"0", "-5", "nan"}) {
         testing_support::ClearLog();
-        TestWay& way = MakeWay(Description(std::string("maxAngle=\"30\" turnTime=\"0.5\" distPerAnimation=\"") + value + "\""));
+        std::string info = std::string("maxAngle=\"30\" turnTime=\"0.5\" distPerAnimation=\"") + value + "\"";
+        TestWay& way = MakeWay(Description(info));
         EXPECT_TRUE(checks::Logged("\"distPerAnimation\" must be above 0")) << value;
         EXPECT_FLOAT_EQ(way.GetDistPerAnimation(), 30.0f);
         way.StandAt(TankPoint(100.0f, 200.0f, 1.0f));
@@ -593,7 +630,7 @@ TEST_F(FishWayTest, TheGroupsFirstMemberDrivesTheClockAndOthersKeepPace)
     TestWay& leader = MakeWay();
     leader.StandAt(TankPoint(100.0f, 200.0f, 1.0f));
     leader.SetDestination(TankPoint(500.0f, 200.0f, 1.0f), 10.0f, 0.0f, false, false);
-    leader.GetGroupPath().progress = HardPointer<PermanentVariable<Local, float>>(new PermanentVariable<Local, float>("temp:test group"));
+    leader.GetGroupPath().progress = GroupClock();
     leader.GetGroupPath().mode = 1;
     leader.Update(0.05f);
     float clock = PermanentStorage::GetLocalFloatOrDef("temp:test group", -1.0f);
@@ -602,7 +639,7 @@ TEST_F(FishWayTest, TheGroupsFirstMemberDrivesTheClockAndOthersKeepPace)
     TestWay& member = MakeWay();
     member.StandAt(TankPoint(100.0f, 200.0f, 1.0f));
     member.SetDestination(TankPoint(500.0f, 200.0f, 1.0f), 10.0f, 0.0f, false, false);
-    member.GetGroupPath().progress = HardPointer<PermanentVariable<Local, float>>(new PermanentVariable<Local, float>("temp:test group"));
+    member.GetGroupPath().progress = GroupClock();
     member.GetGroupPath().mode = 2;
     // Behind the clock: faster.
     PermanentStorage::SetLocalFloat("temp:test group", 0.5f);
@@ -690,6 +727,28 @@ TEST_F(FishWayTest, TheShadowFadesAsTheFishRises)
     EXPECT_FLOAT_EQ(FishWay::GetShadowAlpha(85.0f), 0.5f);
     EXPECT_FLOAT_EQ(FishWay::GetShadowAlpha(150.0f), 0.0f);
     EXPECT_FLOAT_EQ(FishWay::GetShadowAlpha(500.0f), 0.0f);
+}
+
+TEST_F(FishWayTest, TheShadowLiesOnTheFloorLineUnderTheFish)
+{
+    TestWay& way = MakeWay();
+    UsingPointer<Render::Texture> shadow = ResourceManager::GetTexture("shadow");
+    way.SetFrame(way.GetFirstSideFrame());
+    struct Case {
+        float y;
+        int grey;
+    };
+    for (const Case& c : {Case{0.0f, 255}, Case{85.0f, 128}, Case{200.0f, 0}}) {
+        way.StandAt(TankPoint(400.0f, c.y, 0.5f));
+        BeginFrame();
+        way.DrawShadow(shadow);
+        EndFrame();
+        // Floor line 160; the frame is 40 wide, drawn at 0.8 of it.
+        EXPECT_NEAR(ReadPixelAt(400, 160).r, c.grey, 2) << c.y;
+        EXPECT_NEAR(ReadPixelAt(384, 162).r, c.grey, 2) << c.y;
+        EXPECT_EQ(ReadPixelAt(420, 160).r, 0);
+        EXPECT_EQ(ReadPixelAt(400, 166).r, 0);
+    }
 }
 
 // --- Body and pixel test --------------------------------------------------------
