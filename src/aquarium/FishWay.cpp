@@ -262,10 +262,7 @@ bool FishWay::SplitShortMove(TankPoint& where, float time, float endAngle, bool 
     bool right = Math::random(2) == 1;
     mid.x = right ? Math::max(x, where.x) + _distPerAnimation : Math::min(x, where.x) - _distPerAnimation;
     mid.y = (_position.y + where.y) / 2.0f;
-    float first = std::fabs(x - mid.x);
-    float share = first / (first + std::fabs(where.x - mid.x));
-    _steps.push_front(FishWayStep(where, (1.0f - share) * time, endAngle, stopAtEnd));
-    where = mid;
+    QueueAfterDetour(where, mid, time, endAngle, stopAtEnd);
     return true;
 }
 
@@ -291,11 +288,18 @@ bool FishWay::SplitSteepMove(TankPoint& where, float time, float endAngle, bool 
     TankPoint mid = where;
     mid.x = crossX;
     mid.y = crossY;
-    float first = std::fabs(x - mid.x);
+    QueueAfterDetour(where, mid, time, endAngle, stopAtEnd);
+    return true;
+}
+
+// The destination goes first in the queue, with the share of the time that
+// its leg takes of both; the first leg heads for the detour point.
+void FishWay::QueueAfterDetour(TankPoint& where, const TankPoint& mid, float time, float endAngle, bool stopAtEnd)
+{
+    float first = std::fabs(_position.x - mid.x);
     float share = first / (first + std::fabs(where.x - mid.x));
     _steps.push_front(FishWayStep(where, (1.0f - share) * time, endAngle, stopAtEnd));
     where = mid;
-    return true;
 }
 
 void FishWay::SetDestination(const TankPoint& point, float time, float endAngle, bool stopAtEnd, bool force)

@@ -256,6 +256,7 @@ private:
     void ReadInfo(const WeakPointer<XmlElement>& description);
     bool SplitShortMove(TankPoint& where, float time, float endAngle, bool stopAtEnd);
     bool SplitSteepMove(TankPoint& where, float time, float endAngle, bool stopAtEnd);
+    void QueueAfterDetour(TankPoint& where, const TankPoint& mid, float time, float endAngle, bool stopAtEnd);
     void StartTurn(const TankPoint& where, float turnAngle);
     void LimitDepthChange();
     bool IsTargetBehind() const;

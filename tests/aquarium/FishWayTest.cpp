@@ -51,6 +51,14 @@ public:
         RestoreLeg(a, b, endAngle, startAngle);
         _pointB.depth = b.depth;
     }
+    // A leg to the point, its turn (if any) done.
+    void TurnTo(const TankPoint& p)
+    {
+        SetDestination(p, -1.0f, 0.0f, false, false);
+        while (IsTurning()) {
+            Update(0.05f);
+        }
+    }
     // The fish at the point with a finished leg ending there, heading right.
     void StandAt(const TankPoint& p)
     {
@@ -799,10 +807,7 @@ TEST_F(FishBodyTest, ThePixelTestHitsExactlyTheDrawnBody)
     TestWay& way = MakeWay();
     // Heading left: the opaque right half of the frame stays on the right.
     way.StandAt(TankPoint(400.0f, 150.0f, 1.0f));
-    way.SetDestination(TankPoint(100.0f, 150.0f, 1.0f), -1.0f, 0.0f, false, false);
-    while (way.IsTurning()) {
-        way.Update(0.05f);
-    }
+    way.TurnTo(TankPoint(100.0f, 150.0f, 1.0f));
     DrawBody(way);
     int sy = static_cast<int>(way.GetScreenY());
     int x = static_cast<int>(way.GetPosition().x);
@@ -812,10 +817,7 @@ TEST_F(FishBodyTest, ThePixelTestHitsExactlyTheDrawnBody)
     EXPECT_FALSE(way.IsPointOnBody(Point(x - 10, sy)));
     ExpectPixelTestMatchesDrawing(way);
     // Heading right: mirrored.
-    way.SetDestination(TankPoint(700.0f, 150.0f, 1.0f), -1.0f, 0.0f, false, false);
-    while (way.IsTurning()) {
-        way.Update(0.05f);
-    }
+    way.TurnTo(TankPoint(700.0f, 150.0f, 1.0f));
     DrawBody(way);
     EXPECT_EQ(ReadPixelAt(x + 10, sy).r, 0);
     EXPECT_TRUE(way.IsPointOnBody(Point(x - 10, sy)));
@@ -872,19 +874,13 @@ TEST_F(FishBodyTest, DrawOffsetsFollowTheDirectionOfTheBody)
 {
     TestWay& way = MakeWay();
     way.StandAt(TankPoint(400.0f, 150.0f, 1.0f));
-    way.SetDestination(TankPoint(100.0f, 150.0f, 1.0f), -1.0f, 0.0f, false, false);
-    while (way.IsTurning()) {
-        way.Update(0.05f);
-    }
+    way.TurnTo(TankPoint(100.0f, 150.0f, 1.0f));
     DrawBody(way);
     // Heading left, level: the mouth at the left stays left.
     FPoint mouth = way.GetDrawOffset(FPoint(-15.0f, 2.0f)) - way.GetShake();
     EXPECT_NEAR(mouth.x, -15.0f, 0.01f);
     EXPECT_NEAR(mouth.y, 2.0f, 0.01f);
-    way.SetDestination(TankPoint(700.0f, 150.0f, 1.0f), -1.0f, 0.0f, false, false);
-    while (way.IsTurning()) {
-        way.Update(0.05f);
-    }
+    way.TurnTo(TankPoint(700.0f, 150.0f, 1.0f));
     DrawBody(way);
     mouth = way.GetDrawOffset(FPoint(-15.0f, 2.0f)) - way.GetShake();
     EXPECT_NEAR(mouth.x, 15.0f, 0.01f);
@@ -897,10 +893,7 @@ TEST_F(FishBodyTest, DeepFishAreFoggedMoreThanFrontFish)
     auto drawnAt = [&](float depth) {
         TestWay& way = MakeWay();
         way.StandAt(TankPoint(400.0f, 150.0f, depth));
-        way.SetDestination(TankPoint(100.0f, 150.0f, depth), -1.0f, 0.0f, false, false);
-        while (way.IsTurning()) {
-            way.Update(0.05f);
-        }
+        way.TurnTo(TankPoint(100.0f, 150.0f, depth));
         TestTankControl client(WeakPointer<Control>(), Element(ClientXml("c", depth)));
         BeginFrame();
         {
