@@ -10,6 +10,7 @@
 #include "aquarium/FishBodyDraw.h"
 #include "aquarium/FishWay.h"
 #include "aquarium/LandingNet.h"
+#include "controls/TemplateLib.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unistd.h>
 
 namespace aquarium_test {
 namespace {
@@ -777,23 +779,26 @@ protected:
     }
 
     // Every point of a grid around the fish: the pixel test answers what
-    // was drawn there.
-    void ExpectPixelTestMatchesDrawing(TestWay& way)
+    // was drawn there. Pictures drawn with smoothing (exact: false) leave
+    // faint edges and translucent fins that the test need not hit; a hit
+    // must still lie on a drawn pixel.
+    void ExpectPixelTestMatchesDrawing(TestWay& way, bool exact = true)
     {
         int hits = 0;
         int sy = static_cast<int>(way.GetScreenY());
         int x0 = static_cast<int>(way.GetPosition().x);
         for (int dy = -14; dy <= 14; dy += 2) {
             for (int dx = -28; dx <= 28; dx += 3) {
-                bool drawn = ReadPixelAt(x0 + dx, sy + dy).r > 0;
+                Rgb pixel = ReadPixelAt(x0 + dx, sy + dy);
+                bool drawn = pixel.r + pixel.g + pixel.b > 0;
                 bool hit = way.IsPointOnBody(Point(x0 + dx, sy + dy));
                 // Pixel centres and edges may round either way.
                 bool edge = way.IsPointOnBody(Point(x0 + dx + 1, sy + dy)) != hit ||
                             way.IsPointOnBody(Point(x0 + dx - 1, sy + dy)) != hit ||
                             way.IsPointOnBody(Point(x0 + dx, sy + dy + 1)) != hit ||
                             way.IsPointOnBody(Point(x0 + dx, sy + dy - 1)) != hit;
-                if (!edge) {
-                    EXPECT_EQ(hit, drawn) << dx << "," << dy;
+                if (!edge && (exact || hit)) {
+                    EXPECT_EQ(hit, drawn) << dx << "," << dy << " " << pixel;
                 }
                 hits += hit ? 1 : 0;
             }
@@ -946,6 +951,68 @@ TEST_F(FishBodyTest, ALongFreeLegRollsOverItsFirstTwoCycles)
     DrawBody(way);
     EXPECT_EQ(way.GetCurrentAnimation(), ResourceManager::FindAnimation("fish_side"));
     EXPECT_EQ(way.GetRotateFaza(), 0);
+}
+
+// --- The game's own kinds -------------------------------------------------------
+
+// The fish kinds of the game's data folder (linked into the test's folder).
+class GameFishTest : public FishBodyTest {
+protected:
+    void SetUp() override
+    {
+        FishBodyTest::SetUp();
+        for (const char* entry : {"textures", "ui", "fish_resources.xml"}) {
+            const std::string target = std::string(GAME_DATA_FOLDER) + entry;
+            ::unlink((_folder + entry).c_str());
+            ASSERT_EQ(::symlink(target.c_str(), (_folder + entry).c_str()), 0) << entry;
+        }
+        ResourceManager::LoadResourceFile("fish_resources.xml");
+        TemplateLib::LoadTemplate("ui/fish_templates.xml");
+        testing_support::ClearLog();
+    }
+
+    TestWay& MakeKind(const std::string& kind)
+    {
+        _templates.push_back(TemplateLib::CopyTemplate(kind + "ControlTemplate", true));
+        WeakPointer<XmlElement> fish = _templates.back();
+        fish->VisitAll();
+        _ways.push_back(std::make_unique<TestWay>(WeakPointer<ZOrderControl>(_tank), WeakPointer<XmlElement>(fish)));
+        TestWay& way = *_ways.back();
+        way.SetSpeed(100.0f);
+        way.SetMinSpeed(50.0f);
+        way.SetAcceleration(100.0f);
+        return way;
+    }
+
+    std::vector<HardPointer<XmlElement>> _templates;
+};
+
+TEST_F(GameFishTest, TheGamesKindsSwimTurnAndAreHitOnTheirBodies)
+{
+    struct Case {
+        const char* kind;
+        int sides;
+    };
+    for (const Case& c : {Case{"guppy", 1}, Case{"tetra", 2}}) {
+        TestWay& way = MakeKind(c.kind);
+        EXPECT_EQ(way.GetSideAnimationCount(), c.sides) << c.kind;
+        way.SetFrame(way.GetFirstSideFrame());
+        EXPECT_GT(way.GetFrameWidth(), 20.0f) << c.kind;
+        way.StandAt(TankPoint(400.0f, 150.0f, 1.0f));
+        way.TurnTo(TankPoint(100.0f, 150.0f, 1.0f));
+        DrawBody(way);
+        ExpectPixelTestMatchesDrawing(way, false);
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            if (!way.Update(1.0f / 60.0f)) {
+                bool found = false;
+                way.GoTo(way.ChooseDestination(way.GetPosition(), false, found), -1.0f, 0.0f, false);
+            }
+            if (frame % 60 == 0) {
+                DrawBody(way);
+            }
+        }
+    }
+    EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
 // --- Landing net and boxes ----------------------------------------------------------
