@@ -24,7 +24,10 @@ function MainScreenFunc(message)
         SendMessage("Main screen ambient", "start")
         SendMessage("Main screen burst", "start")
         SendMessage("Main screen money", "+100,400,420")
-    elseif message == "Play" or message == "Shop" then
+    elseif message == "Play" then
+        WriteToLog("Main screen: " .. message)
+        ShowField()
+    elseif message == "Shop" then
         WriteToLog("Main screen: " .. message)
     elseif message == "Tank" then
         ShowTank()
@@ -34,16 +37,25 @@ function MainScreenFunc(message)
     end
 end
 
--- A new player's tanks: three of the first type; the first is shown, by the
--- game and by the screensaver. The game field's hints are on. Kept when the
--- player has them already.
+-- A new player's start: what the tanks and the field read as existing.
+-- Kept when the player has it already.
 function CreateNewPlayer()
     PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
     for tank = 1, 3 do
         PermanentStorage.GetLocalStringOrDef(tank .. " Tank Type", "1")
     end
     PermanentStorage.GetLocalStringOrDef("Screensaver Tank", "1")
+    PermanentStorage.GetLocalStringOrDef("currentgamebackground", "reef")
+    PermanentStorage.GetLocalIntOrDef("Lap Number", 0)
+    PermanentStorage.GetLocalIntOrDef("LevelNumber", 1)
+    PermanentStorage.GetLocalIntOrDef("goldenCountInt", 0)
+    PermanentStorage.GetLocalIntOrDef("Money", 0)
+    PermanentStorage.GetLocalBoolOrDef("Relaxed game mode", false)
     PermanentStorage.GetLocalBoolOrDef("Show game field hints", true)
+    PermanentStorage.GetLocalStringOrDef("TilesLevelMoney", "")
+    for tank = 1, 3 do
+        PermanentStorage.GetLocalStringOrDef(tank .. " Cup", "None")
+    end
 end
 
 -- Shows the tank screen of the current tank.
@@ -55,6 +67,60 @@ end
 -- Messages of the tank screen: its back button and Escape.
 function TankScreenFunc(message)
     if message == "back" then
+        ShowScreen("ui/mainscreen.xml")
+    end
+end
+
+-- The game field's rules of money and time.
+-- A level's time: the seconds its file gives.
+function LevelTime(time)
+    return time
+end
+
+-- Coins per percent of the time left when a level is won.
+function TimeBonusK(levelTime)
+    return 0.5
+end
+
+-- Coins per point of a level's score.
+function ScoreBonusK(unused)
+    return 0.02
+end
+
+-- A message in a dialog with one button, which sends the reply message to
+-- the reply receiver. size: the height of the message in units.
+function OkDialog(dialog, size, textId, receiver, message)
+    local height = tonumber(size) or 160
+    SendMessage(dialog, "template OkDialogTemplate")
+    SendMessage(dialog, "defineText [text] " .. textId)
+    SendMessage(dialog, "defineText [textY] " .. math.floor(300 + height / 2 - 20))
+    SendMessage(dialog, "defineText [buttonY] " .. math.floor(300 - height / 2 - 10))
+    SendMessage(dialog, "defineText [receiver] " .. receiver)
+    SendMessage(dialog, "defineText [message] " .. message)
+    SendMessage(dialog, "create instance")
+end
+
+-- The result screen of a won level shows what its tiles paid: its silver
+-- and golden cells and the lap's bonus.
+function FieldResultShown(message)
+    local silver = PermanentStorage.GetLocalIntOrDef("silverCountInt", 0)
+    local golden = PermanentStorage.GetLocalIntOrDef("goldenCountInt", 0)
+    local lap = PermanentStorage.GetLocalIntOrDef("Lap Number", 0)
+    local money = math.ceil(silver * 5) + math.ceil(golden * 8) + lap * 10
+    PermanentStorage.SetLocalString("TilesLevelMoney",
+        ResourceManager.GetString("MoneyPrefix") .. money .. ResourceManager.GetString("MoneySuffix"))
+end
+
+-- Shows the game field; each showing plays the player's next level.
+function ShowField()
+    CreateNewPlayer()
+    ShowScreen("ui/field.xml")
+end
+
+-- Messages of the field's screen: the field is done, or Escape.
+function FieldScreenFunc(message)
+    if message == "exit" or message == "back" then
+        WriteToLog("Field screen: " .. message)
         ShowScreen("ui/mainscreen.xml")
     end
 end
@@ -80,6 +146,9 @@ LoadTemplate("ui/tank_templates.xml")
 LoadResource("fish_resources.xml")
 LoadTemplate("ui/fish_templates.xml")
 LoadEffects("particles/fish_effects.xml")
+LoadResource("field_resources.xml")
+LoadTemplate("ui/field_templates.xml")
+LoadEffects("particles/field.xml")
 
 ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)

@@ -27,7 +27,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 try:
-    from datagen import cursors, fish, fonts, particles, pictures, screens, sounds, tank, texts, widgets  # noqa: E402
+    from datagen import (cursors, field, field_sounds, fish, fonts, particles, pictures, screens,  # noqa: E402
+                         sounds, tank, texts, widgets)
     from datagen.output import Output  # noqa: E402
 except ImportError as error:
     sys.exit("%s: run tools/setup.sh --data first (Pillow for /usr/bin/python3)" % error)
@@ -44,7 +45,8 @@ def main():
     samples, tracks = sounds.write(output)
     control_textures = widgets.write(output)
     screens.write(output, font_entries, samples, tracks, bar_ids, bubble_ids, control_textures)
-    texts.write(output)
+    field_texts = field.write(output, field_sounds.write(output))
+    texts.write(output, field_texts)
     particles.write(output)
     tank.write(output)
     fish.write(output)

@@ -42,9 +42,14 @@ CODES = sorted(set(
 ))
 
 
+# The large money fonts hold digits, Latin letters and signs only.
+ASCII_CODES = list(range(33, 127))
+
+
 class FontStyle:
-    def __init__(self, name, face, size, track, outline, top, bottom, edge=None):
+    def __init__(self, name, face, size, track, outline, top, bottom, edge=None, codes=None):
         self.name = name
+        self.codes = codes or CODES
         self.face = face
         self.size = size
         self.track = track
@@ -65,6 +70,13 @@ FONTS = [
     # The money texts that rise where money is won.
     FontStyle("Orange_21", "DejaVuSans-Bold.ttf", 21, track=1, outline=1,
               top=(255, 226, 130), bottom=(240, 132, 22), edge=(92, 40, 0)),
+    # The game field: the panel, the rising points and the result screen.
+    FontStyle("White_21", "DejaVuSans-Bold.ttf", 21, track=0, outline=1,
+              top=(255, 255, 255), bottom=(214, 232, 246), edge=(16, 40, 70)),
+    FontStyle("Orange_48", "DejaVuSans-Bold.ttf", 48, track=1, outline=2,
+              top=(255, 226, 130), bottom=(240, 132, 22), edge=(92, 40, 0), codes=ASCII_CODES),
+    FontStyle("Orange_65", "DejaVuSans-Bold.ttf", 65, track=1, outline=3,
+              top=(255, 236, 150), bottom=(244, 120, 16), edge=(92, 40, 0), codes=ASCII_CODES),
 ]
 
 
@@ -135,7 +147,7 @@ def _mix(a, b, t):
 def build(style):
     """The sheet (an RGBA image), the metrics text and the space advance."""
     font = ImageFont.truetype(DEJAVU + style.face, style.size)
-    glyphs = [g for g in (_render(font, style, code) for code in CODES) if g is not None]
+    glyphs = [g for g in (_render(font, style, code) for code in style.codes) if g is not None]
     ascent = max(-g.top for g in glyphs)
     descent = max(0, max(g.bottom for g in glyphs))
     ink_height = ascent + descent

@@ -5,7 +5,7 @@ XML files are UTF-8 with tab indentation, as the program writes its own.
 """
 import random
 
-from . import fish, tank, texts
+from . import tank, texts
 
 TITLE = "Brimora Vantic Splash"
 ACTIVE_PLAYER = "Player"
@@ -313,6 +313,9 @@ def mainscreen(bubble_ids):
 
 
 def start_script():
+    # The fish's and the field's modules draw on this one's elements:
+    # imported here, once all are loaded.
+    from . import field, fish
     return """-- The start script: runs once at start-up, while the load screen shows.
 -- Every font and picture loaded here moves the load screen's bar one step on.
 
@@ -336,7 +339,10 @@ function MainScreenFunc(message)
         -- The bubbles rise once the screen has settled.
         SendMessage("%(later)s", "%(main_bubbles)s, run, 0.5")
 %(start_effects)s        SendMessage("%(money)s", "+100,400,420")
-    elseif message == "Play" or message == "Shop" then
+    elseif message == "Play" then
+        WriteToLog("Main screen: " .. message)
+        ShowField()
+    elseif message == "Shop" then
         WriteToLog("Main screen: " .. message)
     elseif message == "Tank" then
         ShowTank()
@@ -346,7 +352,13 @@ function MainScreenFunc(message)
     end
 end
 
+-- A new player's start: what the tanks and the field read as existing.
+-- Kept when the player has it already.
+function CreateNewPlayer()
+%(new_player)send
+
 %(tank_functions)s
+%(field_functions)s
 -- The screensaver keeps its empty screen.
 if PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false) then
     return
@@ -359,7 +371,7 @@ SendMessage("%(load_bubbles)s", "run")
 LoadResource("resources.xml")
 -- The texts of the locale in the settings, in the fonts loaded just now.
 LoadText("%(text_table)s")
-%(particles)s%(tank_loading)s
+%(particles)s%(tank_loading)s%(field_loading)s
 ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)
 Application.StartGame()
@@ -367,6 +379,8 @@ Application.StartGame()
        "load_bubbles": LOAD_BUBBLES, "statistics": STATISTICS, "later": MAIN_LATER, "money": MAIN_MONEY,
        "start_effects": "".join('        SendMessage("%s", "start")\n' % receiver for receiver, _, _, _ in MAIN_EFFECTS),
        "tank_functions": tank.script_functions(), "tank_loading": tank.script_loading() + fish.script_loading(),
+       "new_player": tank.new_player_lines() + field.new_player_lines(),
+       "field_functions": field.script_functions(), "field_loading": field.script_loading(),
        "particles": "".join('LoadParticles("%s")\n' % f for f in PARTICLE_FILES) +
                     "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES)}
 

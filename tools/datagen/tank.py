@@ -215,21 +215,20 @@ def resources():
     ]))
 
 
-def script_functions():
-    """The start script's part for the tanks."""
-    return """-- A new player's tanks: three of the first type; the first is shown, by the
--- game and by the screensaver. The game field's hints are on. Kept when the
--- player has them already.
-function CreateNewPlayer()
-    PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
+def new_player_lines():
+    """A new player's tanks, for "CreateNewPlayer": three of the first type;
+    the first is shown, by the game and by the screensaver."""
+    return """    PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
     for tank = 1, 3 do
         PermanentStorage.GetLocalStringOrDef(tank .. " Tank Type", "1")
     end
     PermanentStorage.GetLocalStringOrDef("Screensaver Tank", "1")
-    PermanentStorage.GetLocalBoolOrDef("Show game field hints", true)
-end
+"""
 
--- Shows the tank screen of the current tank.
+
+def script_functions():
+    """The start script's part for the tanks."""
+    return """-- Shows the tank screen of the current tank.
 function ShowTank()
     CreateNewPlayer()
     ShowScreen("%(screen)s")

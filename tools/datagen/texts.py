@@ -69,5 +69,7 @@ def workbook(rows):
     return "\n".join(lines) + "\n"
 
 
-def write(output):
-    output.write_text("data/" + TEXT_TABLE, workbook(ROWS))
+def write(output, more_rows=()):
+    """more_rows: (id, English, Russian) of other parts of the game."""
+    rows = list(ROWS) + [(text_id, "", en, ru) for text_id, en, ru in more_rows]
+    output.write_text("data/" + TEXT_TABLE, workbook(rows))

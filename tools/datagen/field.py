@@ -1,0 +1,675 @@
+"""The game field's data: the levels, the field's tuning and money tables,
+the chip sets, the field's resources, its screen and templates, its texts and
+what the start script adds for it.
+
+- data/QvLevels.xml: LEVELS, eight levels in play order (ids "01" .. "08"),
+  from a small silver board to the full 17 x 13 board; between them locks,
+  double locks, golden cells, gaps and holes, so that every decor piece of
+  the frame is called for by some board.
+- data/ini.xml: INI, every tuning key of the field; data/GameplayCost.xml:
+  PAINT_SCORES (all 21 "paintScores" keys) and CUP_BONUS ("11" .. "33").
+- data/ChipSets_reef.xml: CHIP_SETS, the chip kinds of the reef.
+- data/field_resources.xml: the field's pictures, animations and sounds;
+  data/ui/field.xml: the field's screen; data/ui/field_templates.xml: the
+  hurry-up sign, the result screen, the click prompt, the hint balloon and
+  the dialog of "OkDialog".
+
+The generator writes only the names each kind of file may hold: NAMES lists
+them per file, and a test checks every generated file against it.
+"""
+import xml.etree.ElementTree as ElementTree
+
+from . import field_particles, field_pictures
+from .screens import E, _document
+
+BACKGROUND = "reef"
+FIELD_SCREEN = "ui/field.xml"
+TEMPLATES_FILE = "ui/field_templates.xml"
+RESOURCES_FILE = "field_resources.xml"
+FIELD_SCREEN_RECEIVER = "post:lua:FieldScreenFunc"
+
+# The board's centre on the screen (the field element's position): left of
+# the middle, clear of the level timer on the right.
+FIELD_CENTRE = (376, 290)
+SCOPE_OFFSET = (8, 8)
+
+# (id, file time in seconds, rows from the top): "0" no cell, "a" plain,
+# "b" lock, "c" double lock, "d" silver, "e"/"f" silver under a lock or a
+# double lock, "g" golden, "h"/"i" golden under a lock or a double lock; an
+# upper-case letter is a cell in which new pieces are born.
+LEVELS = [
+    ("01", 90, [
+        "AAAAAAA",
+        "aaaaaaa",
+        "aadddaa",
+        "aadddaa",
+        "aaaaaaa",
+        "aaaaaaa",
+    ]),
+    ("02", 150, [
+        "AAAAAAAA",
+        "aaaaaaaa",
+        "aadggdaa",
+        "adgaagda",
+        "aadggdaa",
+        "aaaaaaaa",
+        "aaaaaaaa",
+    ]),
+    ("03", 200, [
+        "AAAAAAAA",
+        "aaaaaaaa",
+        "abaeeaba",
+        "aaaddaaa",
+        "aaaddaaa",
+        "abaaaaba",
+        "aaaaaaaa",
+        "aaaaaaaa",
+    ]),
+    ("04", 300, [
+        "0AAAAAAA0",
+        "aaaaaaaaa",
+        "aacdgdcaa",
+        "aadeaedaa",
+        "aacdgdcaa",
+        "aaaaaaaaa",
+        "aaaaaaaaa",
+        "aaaaaaaaa",
+    ]),
+    ("05", 280, [
+        "0AAAAAAA0",
+        "0aaaaaaa0",
+        "aaaagaaaa",
+        "aadaaadaa",
+        "aaa0a0aaa",
+        "aadaaadaa",
+        "aaaaaaaaa",
+        "aaaaaaaaa",
+    ]),
+    ("06", 300, [
+        "0000A0000",
+        "0000a0000",
+        "AAAAaAAAA",
+        "adaaaaada",
+        "aaa0a0aaa",
+        "aadaaadaa",
+        "aaaaaaaaa",
+        "aaddddaaa",
+        "aaaaaaaaa",
+    ]),
+    ("07", 400, [
+        "0AAAAA00000",
+        "aaaaaaaAAAA",
+        "aaaaaaaaaaa",
+        "aaahaaadaaa",
+        "aaaaa0aaaaa",
+        "aaadaaagaaa",
+        "aaaaaaaaaaa",
+        "aaaaaaaaaaa",
+        "aaaaaaaaaaa",
+        "aaaaaaaaaaa",
+    ]),
+    ("08", 480, [
+        "AAAAAAAAAAAAAAAAA",
+        "aaaaaaaaaaaaaaaaa",
+        "aaaadaaaaaaadaaaa",
+        "aaaaaaaagaaaaaaaa",
+        "aaaaaaaabaaaaaaaa",
+        "aaaadaaaaaaadaaaa",
+        "aaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaa",
+        "aaaaaaaacaaaaaaaa",
+        "aaaaaaaaaaaaaaaaa",
+        "aaaaaaaaaaaaaaaaa",
+    ]),
+]
+
+# Chip kinds of the reef's sets: characters "0" to "7" name "chip_anim0" to
+# "chip_anim7".
+CHIP_SETS = ["01234", "34567", "02461", "135702"]
+
+# The field's tuning: every key the field reads, in its table's order.
+INI = [
+    ("HINT_PAUSE", "1.0"), ("GRAVITY", "1200"), ("HIDE_TIME", "0.3"), ("PIECE_SPEED", "250"),
+    ("DELTA_SPEED", "50"), ("SOFT", "0.15"), ("EXCHANGE_TIME", "0.2"), ("CHANGE_CELL_D", "8"),
+    ("TIME_BEFORE_HELP", "9"), ("ONE_EXPLOID_TIME", "0.1"), ("TO_LIGHNING_ENOUGH", "10"), ("CYCLE_LEVEL", "3"),
+    ("TOO_LITTLE_PIECES", "10"),
+]
+
+# Points of a clear, and the money of a painted cell ("silver", "golden") and
+# of a lap ("krugMoneyAddon").
+SILVER_MONEY = 5
+GOLDEN_MONEY = 8
+LAP_MONEY = 10
+PAINT_SCORES = [
+    ("doubleLock", "25"), ("lock", "15"), ("clearMatch3", "10"), ("clearMatch4", "20"), ("clearMatch5", "40"),
+    ("clearMatch6", "60"), ("clearMatch7", "80"), ("fireCrackerClear", "12"), ("blackBombClear", "14"),
+    ("multiplelExploids", "50"), ("dynamitClear", "16"), ("nukeClear", "18"), ("lightningClear", "12"),
+    ("krugMoneyAddon", str(LAP_MONEY)), ("silver", "%d.0" % SILVER_MONEY), ("golden", "%d.0" % GOLDEN_MONEY),
+    ("pieceExploid", "5"), ("lockExploid", "10"), ("excellentTime", "60"), ("terrificTime", "40"),
+    ("spectacularTime", "20"),
+]
+# Tank (1-3) and cup (1 bronze, 2 silver, 3 gold) -> coins.
+CUP_BONUS = [("11", 5), ("12", 10), ("13", 20), ("21", 5), ("22", 10), ("23", 20), ("31", 5), ("32", 10),
+             ("33", 20)]
+
+# The script's money rules: a level's time is the file's time; each percent
+# of time left pays TIME_BONUS coins; each point of score SCORE_BONUS coins.
+TIME_BONUS = "0.5"
+SCORE_BONUS = "0.02"
+
+# Texts of the field: id, English, Russian.
+TEXT_ROWS = [
+    ("BoomText", "Boom", "Бабах"),
+    ("MoneyPrefix", "$", "$"),
+    ("MoneySuffix", "", ""),
+    ("LevelPrefix", "Level ", "Уровень "),
+    ("TimeIsUp", "Time is up!", "Время вышло!"),
+    ("HurryUp", "Hurry up!", "Скорее!"),
+    ("ClickToContinue", "Click to continue", "Щёлкни, чтобы продолжить"),
+    ("LevelComplete", "Level complete!", "Уровень пройден!"),
+    ("StatTiles", "Tiles", "Клетки"),
+    ("StatScore", "Score bonus", "Бонус за очки"),
+    ("StatTime", "Time bonus", "Бонус за время"),
+    ("StatCups", "Cups bonus", "Бонус за кубки"),
+    ("StatTotal", "Total", "Всего"),
+    ("MenuOk", "Ok", "Ок"),
+    ("first", "Drag a piece onto its neighbour: three of a kind in a row vanish.",
+     "Перетащи фишку на соседнюю: три одинаковые в ряд исчезнут."),
+    ("match", "That swap makes no row of three. Try another pair.",
+     "Этот обмен не даёт ряда из трёх. Попробуй другую пару."),
+    ("clear", "Clear the pieces on the silver cells: the level is won when no silver is left.",
+     "Убирай фишки с серебряных клеток: уровень пройден, когда серебра не останется."),
+    ("timer", "Mind the timer: finish before it runs out.", "Следи за таймером: успей до конца времени."),
+    ("eye", "Stuck? Wait a moment and arrows show a move.", "Не видно хода? Подожди, и стрелки подскажут."),
+    ("double", "A golden cell needs two clears: first it turns silver.",
+     "Золотую клетку нужно очистить дважды: сначала она станет серебряной."),
+    ("lock", "A locked piece cannot move. Match it to break the lock.",
+     "Фишка под замком не двигается. Собери с ней ряд, чтобы сломать замок."),
+    ("double_lock", "A double lock breaks in two matches.", "Двойной замок ломается за два ряда."),
+    ("fire_cracker", "A firecracker: swap it or match it to blow up its neighbours.",
+     "Петарда: сдвинь её или собери с ней ряд, и она взорвёт соседей."),
+    ("black_bomb", "A bomb clears a wider circle.", "Бомба расчищает круг пошире."),
+    ("dynamit", "Dynamite blasts a big hole in the board.", "Динамит пробивает большую дыру."),
+    ("nuke", "The big one: it clears a huge area.", "Самая большая: расчищает огромную область."),
+    ("lighting", "Swap the lightning with a piece: every piece of that colour is struck.",
+     "Поменяй молнию с фишкой: молния ударит во все фишки этого цвета."),
+]
+
+# The game panel along the top of the screen.
+PANEL_RECEIVER = "Game panel"
+LEVEL_CAPTION = "Level caption"
+SCORE_TEXT = "Level score"
+MONEY_TEXT = "Level money text"
+
+# The timer: its place and the layers' offsets; its marker runs from the top
+# of its bar to the bottom, green to red (the result screen's timer bar runs
+# from (755, 517) to (755, 68)).
+TIMER_POSITION = (739, 60)
+
+# The result screen: the table's rows (their y), 52 units apart.
+RESULT_ROWS = (367, 315, 263, 211, 159)
+
+
+def _int_list(values):
+    return ",".join(str(v) for v in values)
+
+
+# ---------------------------------------------------------------- data files
+
+
+def levels_xml():
+    levels = [E("Level", [("id", level_id), ("time", time), ("chips", CHIP_SETS[0])],
+                [E("Line", [], text=row) for row in rows]) for level_id, time, rows in LEVELS]
+    return _document(E("Levels", [], levels))
+
+
+def ini_xml():
+    return _document(E("Ini", INI))
+
+
+def gameplay_cost_xml():
+    return _document(E("GameplayCost", [], [
+        E("paintScores", PAINT_SCORES),
+        E("CupBonus", [], [E("cup", [("n", n), ("s", s)]) for n, s in CUP_BONUS]),
+    ]))
+
+
+def chip_sets_xml():
+    return _document(E("ChipSets", [], [E("set", [("chips", chips)]) for chips in CHIP_SETS]))
+
+
+LOADING = [("upload", "refcount"), ("storage", "disk-preload")]
+
+
+def resources_xml(textures, animations, samples):
+    sounds = []
+    for name, path, mix in samples:
+        if path:
+            sounds.append(E("sample", [("id", name), ("path", path), ("mix", mix)]))
+        else:
+            sounds.append(E("sample", [("id", name), ("aliasOf", mix)]))
+    return _document(E("Resources", [], [
+        E("Textures", LOADING, [E("texture", [("id", i), ("path", p)]) for i, p in textures]),
+        E("Animations", [], [
+            E("OneTextureAnimation", [("id", i), ("frameWidth", w), ("frameHeight", h), ("count", n)],
+              [E("texture", [("path", p)] + LOADING)]) for i, p, w, h, n in animations]),
+        E("Sounds", [], sounds),
+    ]))
+
+
+# ---------------------------------------------------------------- the screen
+
+
+def _position(x, y):
+    return E("position", [("x", x), ("y", y)])
+
+
+def _receiver(name):
+    return E("messageReceiver", [("name", name)])
+
+
+def _timer():
+    x, y = TIMER_POSITION
+    top, bottom = 441, -8
+    return E("GameTimeCounter", [("hideProcess", "0.1"), ("minScale", "0.4")], [
+        _position(x, y),
+        E("layer", [("textureId", "timer_back"), ("x", -8), ("y", 0)]),
+        E("layer", [("textureId", "timer_bar"), ("x", 0), ("y", 8), ("progress", "true")]),
+        E("layer", [("textureId", "timer_marker"), ("canShine", "true")], [
+            E("point", [("x", 0), ("y", top), ("color", "#60FF80")]),
+            E("point", [("x", 0), ("y", (top + bottom) // 2), ("color", "#FFE040")]),
+            E("point", [("x", 0), ("y", bottom), ("color", "#FF4030")]),
+        ]),
+    ])
+
+
+def _editor():
+    buttons = [E("button", [("textureId", "editor_tool%d" % v), ("value", v)]) for v in field_pictures.EDITOR_VALUES]
+    return E("FieldEditor", [("backgroundTextureId", "editor_back"), ("bornTextureId", "editor_born")], [
+        E("group", [("stepX", 0), ("stepY", -30)], [_position(8, 560)] + buttons),
+    ])
+
+
+# Where the fragments of a broken lock sit around its centre.
+LOCK_PIECES = [(-10, -10), (6, -12), (-12, 4), (8, 6), (-4, -2), (2, 10), (-8, 12), (10, -4)]
+
+
+def _field():
+    x, y = FIELD_CENTRE
+    return E("RifGameFieldControl", [], [
+        _position(x, y),
+        _timer(),
+        E("scopeParametr", [(BACKGROUND + "_x", SCOPE_OFFSET[0]), (BACKGROUND + "_y", SCOPE_OFFSET[1])]),
+        _editor(),
+        E("toExit", [("receiver", FIELD_SCREEN_RECEIVER), ("message", "exit")]),
+        E("levelPrefix", [("resourceName", "LevelPrefix")]),
+        E("lockPieces", [], [E("point", [("x", px), ("y", py)]) for px, py in LOCK_PIECES]),
+        E("scorePosition", [("x", 260), ("y", 576)]),
+        E("fieldStart", [("startTime", "0.5")]),
+        E("readyGoEffectStart", [("startTime", "1.0")]),
+        E("receivers", [("hidePanelId", PANEL_RECEIVER), ("scoreId", SCORE_TEXT), ("moneyId", MONEY_TEXT),
+                        ("levelId", LEVEL_CAPTION)]),
+    ])
+
+
+# The panel's items: (x, y, variable, type, font, texture); x and y from the
+# panel's lower left corner.
+PANEL_ITEMS = [
+    (90, 24, LEVEL_CAPTION, "string", "White_21", None),
+    (270, 24, SCORE_TEXT, "string", "White_21", None),
+    (420, 24, MONEY_TEXT, "string", "Orange_21", None),
+    (540, 24, None, None, None, "silver_middle"),
+    (584, 24, "silverCount", "string", "White_21", "tiles_done"),
+    (650, 24, None, None, None, "golden_middle"),
+    (694, 24, "goldenCount", "string", "White_21", "tiles_done"),
+]
+PANEL_SILVER_ONLY = [0, 1, 2, 3, 4]
+PANEL_BOTH = [0, 1, 2, 3, 4, 5, 6]
+
+
+def _panel():
+    items = []
+    for x, y, variable, kind, font, texture in PANEL_ITEMS:
+        attributes = [("x", x), ("y", y)]
+        if variable:
+            attributes += [("variable", variable), ("type", kind), ("font", font)]
+        if texture:
+            attributes.append(("textureId", texture))
+        items.append(E("item", attributes))
+    return E("GamePanelControl", [], [
+        _position(0, 552),
+        _receiver(PANEL_RECEIVER),
+        E("items", [], items),
+        E("modes", [("silverOnly", _int_list(PANEL_SILVER_ONLY)), ("both", _int_list(PANEL_BOTH))]),
+    ])
+
+
+def _dialog(name, black):
+    return E("ModalDialogControl", [("maxBlackAlpha", black)], [
+        _receiver(name),
+        E("times", [("starting", "0.3"), ("hiding", "0.3")]),
+    ])
+
+
+def _list(name):
+    return E("MutableChildrenListControl", [], [_receiver(name)])
+
+
+def field_screen():
+    """The field's screen; the first child is on top: the two dialogs, the
+    hint balloon's and the hurry-up sign's lists, the keys, the reminder,
+    the statistics, the panel, the field and the background."""
+    return _document(E("ControlContainer", [], [E("FixedChildrenListControl", [], [E("children", [], [
+        _dialog("Statistics modal dialog", 0),
+        _dialog("Game field modal dialog", 120),
+        _list("GameFieldScreen"),
+        _list("FieldHurryUpScreen"),
+        E("KeyListeningControl", [], [E("keys", [], [
+            E("key", [("value", "VK_ESCAPE"), ("receiver", FIELD_SCREEN_RECEIVER), ("message", "back")]),
+        ])]),
+        E("ReminderControl", [], [_receiver("fieldReminder")]),
+        E("StatisticControl", [], [_receiver("Statistics")]),
+        _panel(),
+        _field(),
+        E("StaticTextureControl", [], [E("texture", [("textureId", "field_background")])]),
+    ])])]))
+
+
+# ---------------------------------------------------------------- templates
+
+
+def _text(x, y, font, text_id, align="center"):
+    return E("StaticTextControl", [("valign", "true")], [
+        _position(x, y),
+        E("div", [("fontName", font), ("align", align), ("resourceName", text_id)]),
+    ])
+
+
+def _hurry_up():
+    return E("DynamicTextControl", [("pause", "0"), ("start", "0.6"), ("idle", "1.6"), ("finish", "0.5")], [
+        _position(FIELD_CENTRE[0], 420),
+        E("showScaleSpline", [], [E("key", [("value", v)]) for v in ("0.2", "1.3", "1")]),
+        E("hideScaleSpline", [], [E("key", [("value", v)]) for v in ("1", "1.6")]),
+        E("showAngleSpline", [], [E("key", [("value", v)]) for v in ("-20", "0")]),
+        E("hideAngleSpline", [], [E("key", [("value", v)]) for v in ("0", "0")]),
+        E("div", [("fontName", "Orange_48")], [E("line", [("resourceName", "HurryUp")])]),
+    ])
+
+
+def _line(x, y, font, text, align, start, time="0.4"):
+    return E("line", [("x", x), ("y", y), ("font", font), ("text", text), ("align", align), ("time", time),
+                      ("startTime", start)])
+
+
+def _result_lines():
+    """The table of the result screen. The line indexes are fixed: 5 and 6
+    are the time rows, 7 and 8 the cup rows, the last line is the total."""
+    tiles, score, time, cups, total = RESULT_ROWS
+    return [
+        _line(-200, tiles, "White_21", "res:StatTiles", "Left", "0.2"),
+        _line(-20, tiles, "White_21", "%silverTiles%%goldenTiles%", "Right", "0.4"),
+        _line(0, tiles, "Orange_21", "%TilesLevelMoney%", "Left", "0.6"),
+        _line(-200, score, "White_21", "res:StatScore", "Left", "1.4"),
+        _line(0, score, "Orange_21", "%ScoreLevelMoney%", "Left", "1.6"),
+        _line(-200, time, "White_21", "res:StatTime", "Left", "2.6"),
+        _line(0, time, "Orange_21", "%TimeLevelMoney%", "Left", "2.8"),
+        _line(-200, cups, "White_21", "res:StatCups", "Left", "3.1"),
+        _line(0, cups, "Orange_21", "%CupLevelMoney%", "Left", "3.4"),
+        _line(-200, total, "White_21", "res:StatTotal", "Left", "4.0"),
+        _line(0, total, "Orange_21", "%LevelMoney%", "Left", "4.2"),
+    ]
+
+
+RESULT_PARAMS = [
+    ("scoreSpeed", "1500"), ("timerSpeed", "0.6"), ("startTilesMoney", "0.6"), ("startScoreMoney", "1.0"),
+    ("startScoreMoneyNoMove", "0.4"), ("continueScoreMoney", "0.4"), ("continueScoreMoneyNoMove", "0.2"),
+    ("startTimerMoney", "1.0"), ("startTimerMoneyNoMove", "0.4"), ("continueTimerMoney", "0.4"),
+    ("continueTimerMoneyNoMove", "0.2"), ("startLevelMoney", "1.0"), ("startLevelMoneyNoMove", "0.4"),
+    ("startTotalEffect", "1.2"), ("startTotalEffectShowTime", "0.4"), ("firstClickTime", "0.6"),
+]
+
+
+def _keys(name, keys):
+    return E(name, [], [E("key", [("time", t), ("value", v)]) for t, v in keys])
+
+
+def _result():
+    return E("FixedChildrenListControl", [], [E("children", [], [
+        _list("OverStatistic"),
+        _text(400, 470, "Orange_48", "LevelComplete"),
+        E("RifGameFieldStatistic", [], [
+            _receiver("RifFieldStatistic"),
+            E("delayText", [("x", 400), ("y", 0), ("startTime", "0")], _result_lines()),
+            E("main", [("texture", "result_back"), ("x", 400), ("y", 300), ("pause", "0.3"), ("break", "0.4"),
+                       ("time", "0.8")], [
+                _keys("alpha", [("0", "0"), ("0.5", "1"), ("1", "1")]),
+                _keys("yCoord", [("0", "-80"), ("1", "0")]),
+                _keys("size", [("0", "0.6"), ("0.7", "1.05"), ("1", "1")]),
+            ]),
+            E("params", RESULT_PARAMS),
+        ]),
+        # Tells the script, which writes the tiles' money for the table.
+        E("DefinitionContainerControl", [], [E("children", [], [
+            E("CreationMessageDefinition", [], [
+                E("construction", [("receiver", "lua:FieldResultShown"), ("message", "shown")]),
+                E("destruction", [("receiver", "null"), ("message", "null")]),
+            ]),
+        ])]),
+    ])])
+
+
+def _click_to_continue():
+    return _text(400, 96, "White_21", "ClickToContinue")
+
+
+def _hint_balloon():
+    """The balloon of the field's hints: the field fills in its place, its
+    height, its text lines and its arrow."""
+    return E("ExpandingControl", [("hideByClick", "true")], [
+        _position("[x]", "[y]"),
+        _receiver("GameFieldHint"),
+        E("resizeable", [("height", "[height]"), ("textureId", "hint_balloon")]),
+        E("TextureContainer", [], [E("texture", [("textureId", "hint_[arrow]"), ("x", 8), ("y", "[textY]")])]),
+        E("actionsTime", [("showTime", "0.3"), ("hideTime", "0.3"), ("waitTime", "0.8")]),
+        E("AlphaChanger", [], [E("key", [("value", "0")]), E("key", [("value", "1")])]),
+        E("ScaleChanger", [], [E("key", [("value", "0.6")]), E("key", [("value", "1")])]),
+        E("directArrow", [("x", "[arrowX]"), ("y", "[arrowY]"), ("textureId", "right_arrow"), ("angle", "[angle]")]),
+        E("pause", [("name", "GameField")]),
+        E("children", [], [
+            E("StaticTextControl", [], [
+                _position("[textX]", "[textY]"),
+                E("div", [("fontName", "White_14"), ("align", "center")]),
+            ]),
+        ]),
+    ])
+
+
+def _ok_dialog():
+    """The dialog of the script's "OkDialog": a text and a button that sends
+    the reply."""
+    return E("FixedChildrenListControl", [], [E("children", [], [
+        E("MessageButtonTextControl", [], [
+            _position(290, "[buttonY]"),
+            E("textures", [("%sId" % s, "menu_button_%s" % s) for s in ("normal", "active", "pressed", "disabled")]),
+            E("div", [("textForState", "normal"), ("fontName", "Green_34"), ("fontScale", "0.7"),
+                      ("align", "center"), ("valign", "middle")], [E("line", [("resourceName", "MenuOk")])]),
+            E("div", [("textForState", "active"), ("fontName", "Green_34"), ("fontScale", "0.8"),
+                      ("align", "center"), ("valign", "middle")], [E("line", [("resourceName", "MenuOk")])]),
+            E("message", [("value", "[message]"), ("receiver", "[receiver]")]),
+        ]),
+        E("StaticTextureControl", [], [_position(290, "[buttonY]"),
+                                       E("texture", [("textureId", "menu_button_normal")])]),
+        E("StaticTextControl", [], [
+            _position(400, "[textY]"),
+            E("div", [("fontName", "White_21"), ("align", "center"), ("resourceName", "[text]")]),
+        ]),
+        E("StaticTextureControl", [], [_position(272, 172), E("texture", [("textureId", "dialog_back")])]),
+    ])])
+
+
+def templates_xml():
+    return _document(E("Templates", [], [
+        E("Template", [("templateName", "HurryUpTemplate")], [_hurry_up()]),
+        E("Template", [("templateName", "RifFieldStatisticTemplate")], [_result()]),
+        E("Template", [("templateName", "ClickToContinueTemplate")], [_click_to_continue()]),
+        E("Template", [("templateName", "GameFieldHintTemplate")], [_hint_balloon()]),
+        E("Template", [("templateName", "OkDialogTemplate")], [_ok_dialog()]),
+    ]))
+
+
+# ---------------------------------------------------------------- the script
+
+
+def new_player_lines():
+    """What a new player starts with on the field, for "CreateNewPlayer";
+    kept when the player has it already."""
+    return """    PermanentStorage.GetLocalStringOrDef("currentgamebackground", "%(background)s")
+    PermanentStorage.GetLocalIntOrDef("Lap Number", 0)
+    PermanentStorage.GetLocalIntOrDef("LevelNumber", 1)
+    PermanentStorage.GetLocalIntOrDef("goldenCountInt", 0)
+    PermanentStorage.GetLocalIntOrDef("Money", 0)
+    PermanentStorage.GetLocalBoolOrDef("Relaxed game mode", false)
+    PermanentStorage.GetLocalBoolOrDef("Show game field hints", true)
+    PermanentStorage.GetLocalStringOrDef("TilesLevelMoney", "")
+    for tank = 1, 3 do
+        PermanentStorage.GetLocalStringOrDef(tank .. " Cup", "None")
+    end
+""" % {"background": BACKGROUND}
+
+
+def script_functions():
+    """The start script's part for the game field."""
+    return """-- The game field's rules of money and time.
+-- A level's time: the seconds its file gives.
+function LevelTime(time)
+    return time
+end
+
+-- Coins per percent of the time left when a level is won.
+function TimeBonusK(levelTime)
+    return %(time_bonus)s
+end
+
+-- Coins per point of a level's score.
+function ScoreBonusK(unused)
+    return %(score_bonus)s
+end
+
+-- A message in a dialog with one button, which sends the reply message to
+-- the reply receiver. size: the height of the message in units.
+function OkDialog(dialog, size, textId, receiver, message)
+    local height = tonumber(size) or 160
+    SendMessage(dialog, "template OkDialogTemplate")
+    SendMessage(dialog, "defineText [text] " .. textId)
+    SendMessage(dialog, "defineText [textY] " .. math.floor(300 + height / 2 - 20))
+    SendMessage(dialog, "defineText [buttonY] " .. math.floor(300 - height / 2 - 10))
+    SendMessage(dialog, "defineText [receiver] " .. receiver)
+    SendMessage(dialog, "defineText [message] " .. message)
+    SendMessage(dialog, "create instance")
+end
+
+-- The result screen of a won level shows what its tiles paid: its silver
+-- and golden cells and the lap's bonus.
+function FieldResultShown(message)
+    local silver = PermanentStorage.GetLocalIntOrDef("silverCountInt", 0)
+    local golden = PermanentStorage.GetLocalIntOrDef("goldenCountInt", 0)
+    local lap = PermanentStorage.GetLocalIntOrDef("Lap Number", 0)
+    local money = math.ceil(silver * %(silver)d) + math.ceil(golden * %(golden)d) + lap * %(lap)d
+    PermanentStorage.SetLocalString("TilesLevelMoney",
+        ResourceManager.GetString("MoneyPrefix") .. money .. ResourceManager.GetString("MoneySuffix"))
+end
+
+-- Shows the game field; each showing plays the player's next level.
+function ShowField()
+    CreateNewPlayer()
+    ShowScreen("%(screen)s")
+end
+
+-- Messages of the field's screen: the field is done, or Escape.
+function FieldScreenFunc(message)
+    if message == "exit" or message == "back" then
+        WriteToLog("Field screen: " .. message)
+        ShowScreen("ui/mainscreen.xml")
+    end
+end
+""" % {"time_bonus": TIME_BONUS, "score_bonus": SCORE_BONUS, "silver": SILVER_MONEY, "golden": GOLDEN_MONEY,
+       "lap": LAP_MONEY, "screen": FIELD_SCREEN}
+
+
+def script_loading():
+    """What the start script loads for the field."""
+    return 'LoadResource("%s")\nLoadTemplate("%s")\nLoadEffects("%s")\n' % (RESOURCES_FILE, TEMPLATES_FILE,
+                                                                             field_particles.FILE)
+
+
+# ---------------------------------------------------------------- names
+
+# Every element and attribute name each generated file of the field may hold.
+NAMES = {
+    "QvLevels.xml": {"Levels", "Level", "id", "time", "chips", "Line"},
+    "ini.xml": {"Ini"} | {k for k, _ in INI},
+    "GameplayCost.xml": {"GameplayCost", "paintScores", "CupBonus", "cup", "n", "s"} | {k for k, _ in PAINT_SCORES},
+    "ChipSets_reef.xml": {"ChipSets", "set", "chips"},
+    RESOURCES_FILE: {"Resources", "Textures", "texture", "id", "path", "upload", "storage", "Animations",
+                     "OneTextureAnimation", "frameWidth", "frameHeight", "count", "Sounds", "sample", "mix",
+                     "aliasOf"},
+    field_particles.FILE: {"Effects", "Effect", "name", "ParticleSystem", "Param", "spline", "key", "time",
+                           "initial", "variation", "d", "texture", "lifeInitial", "lifeVariation", "startTime",
+                           "additive", "numOfParticles", "isVelocity", "emitterRange", "emitterType", "lineLength",
+                           "rectWidth", "rectHeight", "ellipseRHor", "ellipseRVert", "ellipseThickness",
+                           "needStartDeadCounter", "deadCountTime", "isAnimation", "frameWidth", "frameHeight"},
+    FIELD_SCREEN: {"ControlContainer", "FixedChildrenListControl", "children", "ModalDialogControl",
+                   "maxBlackAlpha", "messageReceiver", "name", "times", "starting", "hiding",
+                   "MutableChildrenListControl", "KeyListeningControl", "keys", "key", "value", "receiver",
+                   "message", "ReminderControl", "StatisticControl", "GamePanelControl", "position", "x", "y",
+                   "items", "item", "variable", "type", "font", "textureId", "modes", "silverOnly", "both",
+                   "RifGameFieldControl", "GameTimeCounter", "hideProcess", "minScale", "layer", "progress",
+                   "canShine", "point", "color", "scopeParametr", BACKGROUND + "_x", BACKGROUND + "_y",
+                   "FieldEditor", "backgroundTextureId", "bornTextureId", "group", "stepX", "stepY", "button",
+                   "toExit", "levelPrefix", "resourceName", "lockPieces", "scorePosition", "fieldStart",
+                   "startTime", "readyGoEffectStart", "receivers", "hidePanelId", "scoreId", "moneyId", "levelId",
+                   "StaticTextureControl", "texture"},
+    TEMPLATES_FILE: {"Templates", "Template", "templateName", "DynamicTextControl", "pause", "start", "idle",
+                     "finish", "position", "x", "y", "showScaleSpline", "hideScaleSpline", "showAngleSpline",
+                     "hideAngleSpline", "key", "value", "div", "fontName", "line", "resourceName",
+                     "FixedChildrenListControl", "children", "MutableChildrenListControl", "messageReceiver",
+                     "name", "StaticTextControl", "valign", "align", "RifGameFieldStatistic", "delayText",
+                     "startTime", "font", "text", "time", "main", "texture", "break", "alpha", "yCoord", "size",
+                     "params", "DefinitionContainerControl", "CreationMessageDefinition", "construction",
+                     "destruction", "receiver", "message", "ExpandingControl", "hideByClick", "resizeable",
+                     "height", "textureId", "TextureContainer", "actionsTime", "showTime", "hideTime", "waitTime",
+                     "AlphaChanger", "ScaleChanger", "directArrow", "angle", "MessageButtonTextControl",
+                     "textures", "normalId", "activeId", "pressedId", "disabledId", "textForState", "fontScale",
+                     "StaticTextureControl"} | {k for k, _ in RESULT_PARAMS},
+}
+
+
+def check_names(relative, text):
+    """Fails unless every element and attribute name of the file is on its
+    list in NAMES."""
+    allowed = NAMES[relative]
+    unknown = set()
+    for element in ElementTree.fromstring(text.encode("utf-8")).iter():
+        unknown |= ({element.tag} | set(element.attrib)) - allowed
+    assert not unknown, "%s: names not on its list: %s" % (relative, ", ".join(sorted(unknown)))
+
+
+def _write_checked(output, relative, text):
+    check_names(relative, text)
+    output.write_text("data/" + relative, text)
+
+
+def write(output, samples):
+    """Writes the field's data; returns the text rows for the text table."""
+    _write_checked(output, "QvLevels.xml", levels_xml())
+    _write_checked(output, "ini.xml", ini_xml())
+    _write_checked(output, "GameplayCost.xml", gameplay_cost_xml())
+    _write_checked(output, "ChipSets_%s.xml" % BACKGROUND, chip_sets_xml())
+    textures, animations = field_pictures.write(output)
+    _write_checked(output, RESOURCES_FILE, resources_xml(textures, animations, samples))
+    _write_checked(output, field_particles.FILE, field_particles.effects_xml())
+    _write_checked(output, FIELD_SCREEN, field_screen())
+    _write_checked(output, TEMPLATES_FILE, templates_xml())
+    return TEXT_ROWS
