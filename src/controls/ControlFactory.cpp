@@ -105,6 +105,11 @@ void ControlFactory::RegisterControl(const std::string& name, ControlCreator cre
     Register(ControlCreators(), name, creator);
 }
 
+bool ControlFactory::IsKnownControl(const std::string& name)
+{
+    return FindCreator(ControlCreators(), name) != nullptr;
+}
+
 void ControlFactory::RegisterDefinition(const std::string& name, DefinitionCreator creator)
 {
     Register(DefinitionCreators(), name, creator);

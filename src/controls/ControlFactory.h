@@ -31,6 +31,8 @@ public:
     // creator is reported and the new creator replaces the old one.
     static void RegisterControl(const std::string& name, ControlCreator creator);
     static void RegisterDefinition(const std::string& name, DefinitionCreator creator);
+    // Whether a control class of that name is registered.
+    static bool IsKnownControl(const std::string& name);
 
     // Creators for the classes built by their (parent, element) or (element)
     // constructor.
