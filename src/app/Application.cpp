@@ -71,12 +71,7 @@ void RegisterServices()
 
     ScriptMap::CreateLuaState();
     ScriptMap::RegisterBindings();
-    Core::ScriptCallHooks calls;
-    calls.callWithText = &ScriptMap::CallLuaFunctionArgs;
-    calls.callBool = &ScriptMap::CallLuaFunctionBool;
-    calls.call = &ScriptMap::CallLuaFunction;
-    calls.callWithNumber = &ScriptMap::CallLuaFunctionNumberArg;
-    Core::SetScriptCallHooks(calls);
+    ScriptMap::RegisterCallHooks();
     PermanentStorage::SetScriptCall(&ScriptMap::CallLuaFunction);
     RegisterEffectHooks();
     Core::SetLoadScreenHook([] {

@@ -3,6 +3,7 @@
 #include "Utilites/Assert.h"
 #include "Utilites/FileUtils.h"
 #include "Utilites/HtmlLog.h"
+#include "controls/ScriptCalls.h"
 
 #include <lua.hpp>
 #include <luabind/exception_handler.hpp>
@@ -253,4 +254,14 @@ void ScriptMap::CallLuaFunctionTexts(const std::string& name, const std::string&
     if (CallGlobal(name, 5, push)) {
         lua_pop(state, 1);
     }
+}
+
+void ScriptMap::RegisterCallHooks()
+{
+    Core::ScriptCallHooks calls;
+    calls.callWithText = &ScriptMap::CallLuaFunctionArgs;
+    calls.callBool = &ScriptMap::CallLuaFunctionBool;
+    calls.call = &ScriptMap::CallLuaFunction;
+    calls.callWithNumber = &ScriptMap::CallLuaFunctionNumberArg;
+    Core::SetScriptCallHooks(calls);
 }

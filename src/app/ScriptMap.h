@@ -25,6 +25,9 @@ public:
     // "PermanentStorage", "ResourceManager" and "Application", the sound
     // system as "Sound" and the controller manager as "kernel".
     static void RegisterBindings();
+    // The lower modules' script calls ("lua:" receivers, script functions
+    // by name) routed to this script engine.
+    static void RegisterCallHooks();
     // Bindings made elsewhere (the game's modules above the shell, tests):
     // RegisterBindings hands the global state to each, in the order added.
     using BindingRegistrar = std::function<void(lua_State*)>;

@@ -116,12 +116,7 @@ void GameDataTest::SetUp()
     EffectLibrary::LoadEffects("particles/field.xml");
     ScriptMap::CreateLuaState();
     ScriptMap::RegisterBindings();
-    Core::ScriptCallHooks calls;
-    calls.callWithText = &ScriptMap::CallLuaFunctionArgs;
-    calls.callBool = &ScriptMap::CallLuaFunctionBool;
-    calls.call = &ScriptMap::CallLuaFunction;
-    calls.callWithNumber = &ScriptMap::CallLuaFunctionNumberArg;
-    Core::SetScriptCallHooks(calls);
+    ScriptMap::RegisterCallHooks();
     // The start script defines its functions and stops before it loads.
     PermanentStorage::SetGlobalBool("temp:ScreensaverMode", true);
     ScriptMap::RunLuaFile("start.lua");

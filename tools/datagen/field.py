@@ -209,7 +209,7 @@ MONEY_TEXT = "Level money text"
 TIMER_POSITION = (739, 60)
 
 # The result screen: the table's rows (their y), 52 units apart.
-RESULT_ROWS = (367, 315, 263, 211, 159)
+RESULT_ROWS = field_pictures.RESULT_ROWS_Y
 
 
 def _int_list(values):

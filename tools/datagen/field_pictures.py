@@ -80,6 +80,17 @@ def _canvas(width, height, colour=(0, 0, 0, 0)):
     return Image.new("RGBA", (width * SS, height * SS), colour)
 
 
+def _board(size, box, radius, fill, outline, border):
+    """A rounded board in a clear picture (drawn at SS times the size): the
+    box (left, top, right, bottom), the corner radius and the outline's
+    width in the picture's units. Answers the picture and its drawing."""
+    image = _canvas(*size)
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle([v * SS for v in box], radius=radius * SS, fill=fill, outline=outline,
+                           width=border * SS)
+    return image, draw
+
+
 def _shrink(image):
     return image.resize((image.width // SS, image.height // SS), Image.BOX)
 
@@ -499,6 +510,10 @@ def scope_sheet():
 # ---------------------------------------------------------------- arrows and effects
 
 
+# A picture drawn pointing right, turned to point the other ways.
+TURNS = {"right": 0, "up": 90, "left": 180, "down": 270}
+
+
 def arrow(direction):
     side = 64 * SS
     image = Image.new("RGBA", (side, side))
@@ -509,8 +524,7 @@ def arrow(direction):
               (c - 24 * s, c + 9 * s), (c + 2 * s, c + 9 * s), (c + 2 * s, c + 22 * s)]
     draw.polygon(points, fill=(255, 220, 60, 255), outline=(110, 60, 0, 255))
     draw.line(points + [points[0]], fill=(110, 60, 0, 255), width=3 * s)
-    turns = {"right": 0, "up": 90, "left": 180, "down": 270}
-    return _shrink(image.rotate(turns[direction], resample=Image.BICUBIC))
+    return _shrink(image.rotate(TURNS[direction], resample=Image.BICUBIC))
 
 
 def splash_remover():
@@ -589,11 +603,7 @@ def decor(name, variant):
 
 def timer_back():
     width, height = TIMER_BACK
-    image = _canvas(width, height)
-    draw = ImageDraw.Draw(image)
-    s = SS
-    draw.rounded_rectangle([2 * s, 2 * s, (width - 2) * s, (height - 40) * s], radius=20 * s, fill=(10, 30, 60, 200),
-                           outline=(180, 220, 240, 255), width=3 * s)
+    image, _ = _board((width, height), (2, 2, width - 2, height - 40), 20, (10, 30, 60, 200), (180, 220, 240, 255), 3)
     return _shrink(image)
 
 
@@ -651,27 +661,25 @@ def done_mark():
     return _shrink(image)
 
 
+# The result table's rows on the screen (their middles) and the table's top.
+RESULT_ROWS_Y = (367, 315, 263, 211, 159)
+RESULT_TOP_Y = 556
+
+
 def result_back():
     """The result table: a rounded board of dark water with a lighter frame,
-    512 x 512, drawn centred on the screen."""
-    image = _canvas(512, 512)
-    draw = ImageDraw.Draw(image)
-    s = SS
-    draw.rounded_rectangle([8 * s, 40 * s, 504 * s, 472 * s], radius=40 * s, fill=(12, 42, 80, 235),
-                           outline=(120, 200, 230, 255), width=5 * s)
-    for y in (176, 228, 280, 332):
-        draw.line([(60 * s, y * s), (452 * s, y * s)], fill=(60, 120, 170, 255), width=s)
+    512 x 512, drawn centred on the screen; lines between its rows."""
+    image, draw = _board((512, 512), (8, 40, 504, 472), 40, (12, 42, 80, 235), (120, 200, 230, 255), 5)
+    for upper, lower in zip(RESULT_ROWS_Y, RESULT_ROWS_Y[1:]):
+        y = RESULT_TOP_Y - (upper + lower) // 2
+        draw.line([(60 * SS, y * SS), (452 * SS, y * SS)], fill=(60, 120, 170, 255), width=SS)
     return _shrink(image)
 
 
 def balloon():
     """The hint balloon's stretchable background, 320 wide: its middle
     third stretches."""
-    image = _canvas(320, 128)
-    draw = ImageDraw.Draw(image)
-    s = SS
-    draw.rounded_rectangle([2 * s, 2 * s, 318 * s, 126 * s], radius=24 * s, fill=(14, 50, 90, 235),
-                           outline=(250, 226, 150, 255), width=3 * s)
+    image, _ = _board((320, 128), (2, 2, 318, 126), 24, (14, 50, 90, 235), (250, 226, 150, 255), 3)
     return _shrink(image)
 
 
@@ -684,25 +692,17 @@ def hint_badge(direction):
     draw.ellipse([SS, SS, side - SS, side - SS], fill=(250, 226, 150, 255))
     points = [(c + 7 * SS, c), (c - 4 * SS, c - 7 * SS), (c - 4 * SS, c + 7 * SS)]
     draw.polygon(points, fill=(14, 50, 90, 255))
-    turns = {"right": 0, "up": 90, "left": 180, "down": 270}
-    return _shrink(image.rotate(turns[direction], resample=Image.BICUBIC))
+    return _shrink(image.rotate(TURNS[direction], resample=Image.BICUBIC))
 
 
 def dialog_back():
-    image = _canvas(256, 256)
-    draw = ImageDraw.Draw(image)
-    s = SS
-    draw.rounded_rectangle([4 * s, 4 * s, 252 * s, 252 * s], radius=30 * s, fill=(14, 50, 90, 240),
-                           outline=(140, 210, 240, 255), width=4 * s)
+    image, _ = _board((256, 256), (4, 4, 252, 252), 30, (14, 50, 90, 240), (140, 210, 240, 255), 4)
     return _shrink(image)
 
 
 def hurry_up():
-    image = _canvas(256, 64)
-    draw = ImageDraw.Draw(image)
+    image, draw = _board((256, 64), (4, 8, 252, 56), 20, (200, 40, 30, 220), (255, 220, 120, 255), 3)
     s = SS
-    draw.rounded_rectangle([4 * s, 8 * s, 252 * s, 56 * s], radius=20 * s, fill=(200, 40, 30, 220),
-                           outline=(255, 220, 120, 255), width=3 * s)
     for k in range(3):
         x = (176 + 24 * k) * s
         draw.polygon([(x, 20 * s), (x + 14 * s, 32 * s), (x, 44 * s)], fill=(255, 230, 150, 255))
@@ -715,8 +715,7 @@ def hurry_up():
 def editor_back():
     """The palette's strip: the editor draws it turned to stand along the
     left edge of the screen."""
-    image = _canvas(1024, 64)
-    ImageDraw.Draw(image).rounded_rectangle([0, 0, 1023 * SS, 63 * SS], radius=8 * SS, fill=(30, 30, 40, 230))
+    image, _ = _board((1024, 64), (0, 0, 1023, 63), 8, (30, 30, 40, 230), None, 0)
     return _shrink(image)
 
 
