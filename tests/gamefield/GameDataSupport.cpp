@@ -180,6 +180,29 @@ bool Rests(RifGameFieldControl& field)
            !field.IsPaused() && field.GetStableTime() > 0.1f;
 }
 
+// A resting bonus piece and a neighbour to swap it with: the move search
+// offers runs of chips only, and a bonus goes off only when it is swapped.
+bool FindBonusSwap(RifGameFieldControl& field, Point& bonus, Point& neighbour)
+{
+    for (int x = 0; x < field.GetSizeX(); ++x) {
+        for (int y = 0; y < field.GetSizeY(); ++y) {
+            if (!field.IsCell(x, y) || field.GetCell(x, y)._bonus == 0 || field.GetCell(x, y)._locks != 0) {
+                continue;
+            }
+            for (const Point& step : {Point(1, 0), Point(-1, 0), Point(0, 1), Point(0, -1)}) {
+                const int nx = x + step.x;
+                const int ny = y + step.y;
+                if (field.IsCell(nx, ny) && field.GetCell(nx, ny)._color >= 0 && field.GetCell(nx, ny)._locks == 0) {
+                    bonus = Point(x, y);
+                    neighbour = Point(nx, ny);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 PlayResult GameDataTest::Play(const std::string& level, unsigned seed)
@@ -208,10 +231,17 @@ PlayResult GameDataTest::Play(const std::string& level, unsigned seed)
         if (field.IsAttemptLost() || (field.IsLevelStarted() && field.GetLevelTime() == 0)) {
             break;
         }
-        if (Rests(field) && field.HasMovesCached() && field.GetAllPaints() > 0 &&
-            field.GetHelpCoord().size() == 2) {
-            const Point a = field.GetHelpCoord()[0];
-            const Point b = field.GetHelpCoord()[1];
+        if (!Rests(field) || field.GetAllPaints() <= 0) {
+            continue;
+        }
+        Point a;
+        Point b;
+        const bool bonus = FindBonusSwap(field, a, b);
+        if (!bonus && field.HasMovesCached() && field.GetHelpCoord().size() == 2) {
+            a = field.GetHelpCoord()[0];
+            b = field.GetHelpCoord()[1];
+        }
+        if (bonus || (field.HasMovesCached() && field.GetHelpCoord().size() == 2)) {
             if (field.SelectCell(a.x, a.y)) {
                 field.StartSwap(b.x, b.y);
                 field.EndTimerRising();

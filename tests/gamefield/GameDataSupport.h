@@ -50,9 +50,10 @@ protected:
     static RifGameFieldControl& Field();
     // The player's bag of chip sets holds only this set.
     static void UseOnlyChipSet(const std::string& chips);
-    // Plays the level with the seed: the field's frames at 1/60 s, the move
-    // of the move search played whenever the board rests, until the level is
-    // won and booked or lost.
+    // Plays the level with the seed: the field's frames at 1/60 s; whenever
+    // the board rests, a bonus piece on it is swapped with a neighbour (it
+    // goes off), else the move of the move search is played; until the level
+    // is won and booked or lost.
     PlayResult Play(const std::string& level, unsigned seed);
 
     // One frame of 1/60 s: the frame controllers (the particle observer),

@@ -46,12 +46,12 @@ LEVELS = [
         "aaaaaaa",
         "aaaaaaa",
     ]),
-    ("02", 150, [
+    ("02", 240, [
         "AAAAAAAA",
         "aaaaaaaa",
-        "aadggdaa",
-        "adgaagda",
-        "aadggdaa",
+        "aaaggaaa",
+        "aadaadaa",
+        "aaaggaaa",
         "aaaaaaaa",
         "aaaaaaaa",
     ]),
