@@ -527,20 +527,12 @@ protected:
     }
 };
 
-// The error entries of the log, each up to its line end; those that stand
-// for the field screen's classes whose code has not landed yet (the panel:
-// its class unknown, its receiver missing) are left out.
-std::vector<std::string> ErrorsBesidesPendingClasses(const std::string& log)
+// The error entries of the log, each up to its line end.
+std::vector<std::string> ErrorEntries(const std::string& log)
 {
-    const bool panelPending = log.find("Unknown control or definition class \"GamePanelControl\"") != std::string::npos;
     std::vector<std::string> errors;
     for (std::size_t at = log.find("ERROR"); at != std::string::npos; at = log.find("ERROR", at + 1)) {
-        std::string entry = log.substr(at, log.find("<BR>", at) - at);
-        bool pending = panelPending && (entry.find("ControlFactory.cpp") != std::string::npos ||
-                                           entry.find("Message receiver 'Game panel' not found") != std::string::npos);
-        if (!pending) {
-            errors.push_back(entry);
-        }
+        errors.push_back(log.substr(at, log.find("<BR>", at) - at));
     }
     return errors;
 }
@@ -558,7 +550,7 @@ TEST_F(GameDataProgramTest, TheMainScreensButtonsAndEscapeReachTheScript)
                         "300 key-down Escape\n301 key-up Escape\n"
                         "330 key-down Escape\n331 key-up Escape\n");
     EXPECT_EQ(Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames", "600"}), 0);
-    EXPECT_EQ(ErrorsBesidesPendingClasses(Log()), std::vector<std::string>()) << Log();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
     EXPECT_FALSE(Logged("Main screen: Exit")) << Log();
     EXPECT_TRUE(Logged("Main screen: Play")) << Log();
     EXPECT_TRUE(Logged("Field screen: back")) << Log();
