@@ -208,6 +208,9 @@ void RifGameFieldStatistic::FastForward()
 
 void RifGameFieldStatistic::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
 {
+    if (!event.IsKindOf<KeyDownEvent>()) {
+        return;
+    }
     WeakPointer<KeyDownEvent> key = event.DynamicCast<KeyDownEvent>();
     if (key == NULL || key->IsKeyHandled() || key->GetKeyCode() != platform::vk::Space ||
         !PermanentStorage::GetGlobalBoolOrDef("temp:dev", false)) {
