@@ -78,9 +78,9 @@ void CommonMovingControl::AcceptMessage(const std::string& message)
     }
 }
 
-// The sliding panel.
+// The sliding panels.
 
-InOutMovingControl::InOutMovingControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
+InOutSlideControl::InOutSlideControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
     : CommonMovingControl(parent, xe)
     , _totalTime(1.0f)
     , _position(0.0f)
@@ -114,7 +114,7 @@ InOutMovingControl::InOutMovingControl(const WeakPointer<Control>& parent, const
     }
 }
 
-void InOutMovingControl::ReadPositions(const WeakPointer<XmlElement>& xe)
+void InOutSlideControl::ReadPositions(const WeakPointer<XmlElement>& xe)
 {
     WeakPointer<XmlElement> named = xe->GetChildElement("namedPositions");
     if (named == NULL) {
@@ -140,7 +140,7 @@ void InOutMovingControl::ReadPositions(const WeakPointer<XmlElement>& xe)
     Assert(!(_inPos.x == _outPos.x && _inPos.y == _outPos.y));
 }
 
-void InOutMovingControl::ReadProgressCurve(const WeakPointer<XmlElement>& xe)
+void InOutSlideControl::ReadProgressCurve(const WeakPointer<XmlElement>& xe)
 {
     if (const XmlElement* path = xe->GetChildElement("path").Get()) {
         WeakPointer<XmlElement> keys = TemplateLib::GetTemplate(path->GetAttributeValue("templateName"));
@@ -161,12 +161,7 @@ void InOutMovingControl::ReadProgressCurve(const WeakPointer<XmlElement>& xe)
     _progressCurve.CalculateGradient(false);
 }
 
-FPoint InOutMovingControl::ExactPosition(float progress) const
-{
-    return _inPos + (_outPos - _inPos) * _progressCurve.GetValue(progress);
-}
-
-bool InOutMovingControl::IsMoving()
+bool InOutSlideControl::IsMoving()
 {
     if (_direction != DIRECTION_TO_IN && _direction != DIRECTION_TO_OUT) {
         Assert(_direction == DIRECTION_NONE);
@@ -174,13 +169,13 @@ bool InOutMovingControl::IsMoving()
     return _direction != DIRECTION_NONE;
 }
 
-void InOutMovingControl::StopMoving()
+void InOutSlideControl::StopMoving()
 {
     Assert(IsMoving());
     _direction = DIRECTION_NONE;
 }
 
-void InOutMovingControl::MoveTo(const std::string& name)
+void InOutSlideControl::MoveTo(const std::string& name)
 {
     // The sound plays even when the panel stands at the target already.
     Sound::GetSoundSystem().PlaySample(_soundId, Sound::SoundSystemImpl::DEFAULT_PAN, false);
@@ -193,15 +188,7 @@ void InOutMovingControl::MoveTo(const std::string& name)
     }
 }
 
-void InOutMovingControl::Draw()
-{
-    Render::device.PushMatrix();
-    Render::device.Translate(_subPixelOffset.x, _subPixelOffset.y);
-    FixedChildrenListControl::Draw();
-    Render::device.PopMatrix();
-}
-
-void InOutMovingControl::Update(float dt)
+void InOutSlideControl::Update(float dt)
 {
     if (_direction != DIRECTION_NONE) {
         Assert(dt > 0);
@@ -214,13 +201,68 @@ void InOutMovingControl::Update(float dt)
             _direction = DIRECTION_NONE;
             ReportArrival();
         }
-        FPoint exact = ExactPosition(_position);
-        Point rounded = RoundPoint(exact);
-        _x = rounded.x;
-        _y = rounded.y;
-        _subPixelOffset = exact - FPoint(rounded.x, rounded.y);
+        PlaceAt(ExactPosition(_position));
     }
     FixedChildrenListControl::Update(dt);
+}
+
+void InOutSlideControl::PlaceAt(const FPoint& exact)
+{
+    Point rounded = RoundPoint(exact);
+    _x = rounded.x;
+    _y = rounded.y;
+}
+
+InOutMovingControl::InOutMovingControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
+    : InOutSlideControl(parent, xe)
+{
+}
+
+FPoint InOutMovingControl::ExactPosition(float progress) const
+{
+    return GetInPos() + (GetOutPos() - GetInPos()) * GetPathProgress(progress);
+}
+
+void InOutMovingControl::PlaceAt(const FPoint& exact)
+{
+    InOutSlideControl::PlaceAt(exact);
+    _subPixelOffset = exact - FPoint(_x, _y);
+}
+
+void InOutMovingControl::Draw()
+{
+    Render::device.PushMatrix();
+    Render::device.Translate(_subPixelOffset.x, _subPixelOffset.y);
+    FixedChildrenListControl::Draw();
+    Render::device.PopMatrix();
+}
+
+namespace {
+
+WeakPointer<XmlElement> TrackElement(const WeakPointer<XmlElement>& xe)
+{
+    if (xe == NULL) {
+        return WeakPointer<XmlElement>();
+    }
+    WeakPointer<XmlElement> trackXml = xe->FindChildElement("track");
+    Assert(trackXml != NULL);
+    return trackXml;
+}
+
+} // namespace
+
+InOutTrackMovingControl::InOutTrackMovingControl(const WeakPointer<Control>& parent,
+                                                 const WeakPointer<XmlElement>& xe)
+    : InOutSlideControl(parent, xe)
+    , _track(TrackElement(xe))
+    , _trackScale((GetOutPos() - GetInPos()) * 0.01f)
+{
+}
+
+FPoint InOutTrackMovingControl::ExactPosition(float progress) const
+{
+    FPoint point = _track.GetPoint(GetPathProgress(progress));
+    return FPoint(point.x * _trackScale.x, point.y * _trackScale.y);
 }
 
 // The fading layer.

@@ -2,6 +2,7 @@
 
 #include "Utilites/FPoint.h"
 #include "Utilites/ParamSpline.h"
+#include "controls/Changers.h"
 #include "controls/FixedChildrenListControl.h"
 #include "controls/MessageReceiver.h"
 
@@ -34,17 +35,16 @@ private:
     std::string _arrivalMessage;
 };
 
-// A panel that slides between the points "in" and "out" of its
-// "namedPositions" in "time" seconds, shaped by the keys of the "path"
-// template, playing its sound ("panel_moving" unless a "sound" child names
-// another) on every move. It stands at one of the two points when built.
-class InOutMovingControl : public CommonMovingControl {
+// The common half of the sliding panels: a panel that moves between the
+// points "in" and "out" of its "namedPositions" in "time" seconds, its
+// progress shaped by the keys of the "path" template, playing its sound
+// ("panel_moving" unless a "sound" child names another) on every move. It
+// stands at one of the two points when built. Where it stands on the way is
+// the kind's own business.
+class InOutSlideControl : public CommonMovingControl {
 public:
     enum { DIRECTION_TO_IN = -1, DIRECTION_NONE = 0, DIRECTION_TO_OUT = 1 };
 
-    InOutMovingControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
-
-    void Draw() override;
     void Update(float dt) override;
 
     bool IsMoving() override;
@@ -54,10 +54,21 @@ public:
     // 0 at "in", 1 at "out".
     float GetProgress() const { return _position; }
 
+protected:
+    InOutSlideControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
+
+    // The exact point of the control at the progress (0..1 of the time).
+    virtual FPoint ExactPosition(float progress) const = 0;
+    // Puts the control at the exact point, rounded per axis.
+    virtual void PlaceAt(const FPoint& exact);
+
+    float GetPathProgress(float progress) const { return _progressCurve.GetValue(progress); }
+    const FPoint& GetInPos() const { return _inPos; }
+    const FPoint& GetOutPos() const { return _outPos; }
+
 private:
     void ReadPositions(const WeakPointer<XmlElement>& xe);
     void ReadProgressCurve(const WeakPointer<XmlElement>& xe);
-    FPoint ExactPosition(float progress) const;
 
     FPoint _inPos;
     FPoint _outPos;
@@ -66,7 +77,40 @@ private:
     int _direction;
     ParamSpline _progressCurve;
     std::string _soundId;
+};
+
+// A panel that slides in a straight line from "in" to "out"; the fraction
+// of a pixel it stands off its integer position is added when drawing, so a
+// slow slide does not jerk.
+class InOutMovingControl : public InOutSlideControl {
+public:
+    InOutMovingControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
+
+    void Draw() override;
+
+protected:
+    FPoint ExactPosition(float progress) const override;
+    void PlaceAt(const FPoint& exact) override;
+
+private:
     FPoint _subPixelOffset;
+};
+
+// A panel that follows its "track" (children's "x", "y" points) on the way:
+// each track point is scaled per axis by a hundredth of the distance from
+// "in" to "out", with no offset, so the scaled track must begin at "in" and
+// end at "out" (with in (0, 0) and out (200, 300), a track from (0, 0) to
+// (100, 100), bent as it likes between).
+class InOutTrackMovingControl : public InOutSlideControl {
+public:
+    InOutTrackMovingControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
+
+protected:
+    FPoint ExactPosition(float progress) const override;
+
+private:
+    PathMover _track;
+    FPoint _trackScale;
 };
 
 // A layer whose children fade linearly between the "in" and "out" alphas of

@@ -37,6 +37,7 @@ void RegisterWidgetClasses()
     ControlFactory::RegisterControl("CheckBoxControl", ControlFactory::Construct<CheckBoxControl>);
     ControlFactory::RegisterControl("SliderControl", ControlFactory::Construct<SliderControl>);
     ControlFactory::RegisterControl("InOutMovingControl", ControlFactory::Construct<InOutMovingControl>);
+    ControlFactory::RegisterControl("InOutTrackMovingControl", ControlFactory::Construct<InOutTrackMovingControl>);
     ControlFactory::RegisterControl("InOutAlphaChangeControl", ControlFactory::Construct<InOutAlphaChangeControl>);
     ControlFactory::RegisterControl("ReminderControl", ControlFactory::Construct<ReminderControl>);
     ControlFactory::RegisterControl("TimerControl", ControlFactory::Construct<TimerControl>);

@@ -1,7 +1,9 @@
 // Panels that slide and layers that fade between "in" and "out" on command:
 // the one-shot arrival report, a command that stops a running motion, the
-// progress curve, and the alpha layer's states and mouse gate.
+// progress curve, a panel on a bent track, and the alpha layer's states and
+// mouse gate.
 
+#include "ReportedChecks.h"
 #include "WidgetsTestSupport.h"
 
 #include "controls/MessageServer.h"
@@ -44,6 +46,23 @@ protected:
         ASSERT_TRUE(_panel != NULL);
     }
 
+    // From in (0, 0) to out (200, 100) along a track bent through (50, 100):
+    // halfway it stands at (100, 100), above the straight line's (100, 50).
+    void LoadTrackPanel(const std::string& track =
+                            "<track><point x=\"0\" y=\"0\"/><point x=\"50\" y=\"100\"/>"
+                            "<point x=\"100\" y=\"100\"/></track>")
+    {
+        Sound::GetSoundSystem().LoadSample("whoosh", "whoosh.wav", 4);
+        Load("<ControlContainer><InOutTrackMovingControl time=\"1\"><messageReceiver name=\"Panel\"/>"
+             "<namedPositions><position name=\"in\"/><position name=\"out\" x=\"200\" y=\"100\"/>"
+             "</namedPositions><path templateName=\"linear\"/>" + track +
+             "<sound soundId=\"whoosh\"/>"
+             "<children><RecordingControl name=\"content\"/></children></InOutTrackMovingControl>"
+             "</ControlContainer>");
+        _track = Root<InOutTrackMovingControl>();
+        ASSERT_TRUE(_track != NULL);
+    }
+
     void LoadLayer(const std::string& alpha)
     {
         Load("<ControlContainer><InOutAlphaChangeControl time=\"1\" alpha=\"" + alpha +
@@ -61,6 +80,7 @@ protected:
 
     HardPointer<TestReceiver> _receiver;
     WeakPointer<InOutMovingControl> _panel;
+    WeakPointer<InOutTrackMovingControl> _track;
     WeakPointer<InOutAlphaChangeControl> _layer;
 };
 
@@ -115,6 +135,42 @@ TEST_F(MovingControlsTest, ProgressCurveShapesTheSlide)
     Update(0.25f);
     EXPECT_EQ(_panel->GetPosition(), Point(0, 450));
     EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
+TEST_F(MovingControlsTest, TrackPanelFollowsItsBentTrackAndReportsOnce)
+{
+    LoadTrackPanel();
+    EXPECT_EQ(_track->GetPosition(), Point(0, 0));
+    Send("Panel", "report arrival to Script");
+    Send("Panel", "set arrival message Panel out");
+    Send("Panel", "move to out");
+    EXPECT_EQ(CountPlays("whoosh"), 1);
+    Update(0.5f);
+    EXPECT_EQ(_track->GetPosition(), Point(100, 100));
+    EXPECT_TRUE(_receiver->_received.empty());
+    Update(0.5f);
+    EXPECT_EQ(_track->GetPosition(), Point(200, 100));
+    EXPECT_EQ(_receiver->_received, std::vector<std::string>{"Panel out"});
+    // Back the same way; a command on the way stops the panel where it is.
+    Send("Panel", "move to in");
+    Update(0.25f);
+    const Point stopped = _track->GetPosition();
+    Send("Panel", "move to out");
+    EXPECT_NEAR(_track->GetProgress(), 0.75f, 1e-5f);
+    EXPECT_EQ(_track->GetPosition(), stopped);
+    Update(0.25f);
+    EXPECT_EQ(_track->GetPosition(), Point(200, 100));
+    EXPECT_EQ(_receiver->_received.size(), 1u);
+    EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
+TEST_F(MovingControlsTest, TrackPanelWithoutATrackIsReportedAndStaysPut)
+{
+    LoadTrackPanel("");
+    EXPECT_TRUE(checks::LoggedReport("Assertion failed: trackXml != NULL"));
+    Send("Panel", "move to out");
+    Update(0.5f);
+    EXPECT_EQ(_track->GetPosition(), Point(0, 0));
 }
 
 TEST_F(MovingControlsTest, LayerFadesReportsOneUpdateLaterAndGatesTheMouse)
