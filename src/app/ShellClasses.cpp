@@ -1,8 +1,10 @@
 #include "app/ShellClasses.h"
 
 #include "app/BubblesLoadScreen.h"
+#include "app/OptionsDispatcherControl.h"
 #include "app/SplashesControl.h"
 #include "app/StartupProgressControl.h"
+#include "app/TimeScaleControl.h"
 #include "controls/ControlFactory.h"
 
 void RegisterShellClasses()
@@ -11,4 +13,7 @@ void RegisterShellClasses()
     ControlFactory::RegisterControl(
         "StartupProgressControl", ControlFactory::Construct<StartupProgressControl>);
     ControlFactory::RegisterControl("BubblesLoadScreen", ControlFactory::Construct<BubblesLoadScreen>);
+    ControlFactory::RegisterControl(
+        "OptionsDispatcherControl", ControlFactory::Construct<OptionsDispatcherControl>);
+    ControlFactory::RegisterControl("TimeScaleControl", ControlFactory::Construct<TimeScaleControl>);
 }

@@ -154,7 +154,9 @@ void Window::SetFullscreen()
         return;
     }
     _isFullScreen = true;
-    _handle->SetFullScreen(true);
+    if (!_handle->SetFullScreen(true)) {
+        WriteToLog("The window could not switch to full screen");
+    }
     _handle->Raise();
     Render::device.SetWindowed(false);
     UpdatePicture();
@@ -166,10 +168,38 @@ void Window::SetWindowed()
         return;
     }
     _isFullScreen = false;
-    _handle->SetFullScreen(false);
+    if (!_handle->SetFullScreen(false)) {
+        WriteToLog("The window could not leave full screen");
+    }
+    _handle->SetAlwaysOnTop(false);
+    _handle->SetClientSize(platform::Size{800, 600});
     _handle->Raise();
     Render::device.SetWindowed(true);
+    PlaceWindowed();
     UpdatePicture();
+}
+
+Point Window::WindowedFramePosition(const platform::Size& display, const platform::Borders& borders)
+{
+    const int borderWidth = borders.left + borders.right;
+    const int borderHeight = borders.top + borders.bottom;
+    if (display.width == 800) {
+        return Point(0, -borderHeight);
+    }
+    const int clientWidth = 800 - borderWidth;
+    const int clientHeight = 600 - borderHeight;
+    return Point(display.width / 2 - clientWidth / 2, display.height / 2 - clientHeight / 2);
+}
+
+void Window::PlaceWindowed()
+{
+    const platform::Size display = MeasureDisplay();
+    if (display.width <= 0 || display.height <= 0) {
+        return;
+    }
+    const platform::Borders borders = _handle->GetBorders();
+    const Point frame = WindowedFramePosition(display, borders);
+    _handle->SetClientPosition(frame.x + borders.left, frame.y + borders.top);
 }
 
 bool Window::IsMouseInClient() const { return _handle && _handle->IsMouseInside(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Utilites/Point.h"
 #include "platform/Events.h"
 #include "platform/Video.h"
 
@@ -37,7 +38,10 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // Desktop full screen; nothing when full screen already.
     void SetFullscreen();
+    // A window again, its client area 800 x 600 and placed as
+    // WindowedFramePosition says; nothing when a window already.
     void SetWindowed();
     bool IsFullscreen() const { return _isFullScreen; }
     platform::GameWindow* GetHandle() const { return _handle.get(); }
@@ -69,12 +73,19 @@ public:
     // Makes the lower layers' boxes (Core::ShowMessageBox) the window's own.
     static void RegisterMessageBoxHook();
 
+    // Where the frame of a window with an 800 x 600 client area goes: on a
+    // display 800 pixels wide at the left edge with its caption and top
+    // border above the screen, so the client area covers the screen; on
+    // other displays centred by the client area an 800 x 600 frame holds.
+    static Point WindowedFramePosition(const platform::Size& display, const platform::Borders& borders);
+
     // The caption: the "title" of the start folder's "settings.xml", else
     // DEFAULT_WINDOW_TITLE.
     static std::string ReadTitle();
 
 private:
     void CreateDevice();
+    void PlaceWindowed();
     void SetIcon();
     void HandleButton(const platform::Event& event);
     void HandleKey(const platform::Event& event);

@@ -214,6 +214,21 @@ Size GameWindow::GetSize() const
     return size;
 }
 
+Borders GameWindow::GetBorders() const
+{
+    Borders borders;
+    if (SDL_GetWindowBordersSize(_window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
+        borders = Borders();
+    }
+    return borders;
+}
+
+void GameWindow::SetClientSize(const Size& size) { SDL_SetWindowSize(_window, size.width, size.height); }
+
+void GameWindow::SetClientPosition(int x, int y) { SDL_SetWindowPosition(_window, x, y); }
+
+void GameWindow::GetClientPosition(int* x, int* y) const { SDL_GetWindowPosition(_window, x, y); }
+
 unsigned GameWindow::GetId() const { return SDL_GetWindowID(_window); }
 
 void GameWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }

@@ -25,6 +25,15 @@ bool InitVideo(std::string* error = nullptr);
 void ShutdownVideo();
 bool IsVideoInitialised();
 
+// The frame the window system draws around a window's client area, in
+// window coordinates.
+struct Borders {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
 struct WindowSettings {
     std::string title = "Aquarium";
     int width = 800;  // client size in windowed mode
@@ -55,6 +64,13 @@ public:
     unsigned GetId() const;
     // The desktop mode of the display the window is on.
     Size GetDisplaySize() const;
+    // Zero where the window system does not tell (no frame, or offscreen).
+    Borders GetBorders() const;
+    // The client area's size and its top-left corner on the desktop; a
+    // window in full screen keeps them for when it is a window again.
+    void SetClientSize(const Size& size);
+    void SetClientPosition(int x, int y);
+    void GetClientPosition(int* x, int* y) const;
     void SetTitle(const std::string& title);
     // Pixels as 0xAARRGGBB, rows from the top.
     void SetIcon(const std::vector<std::uint32_t>& pixels, int width, int height);

@@ -146,6 +146,17 @@ void ApplicationTest::WriteScreen(const std::string& name, const std::string& bo
     WriteFile(name, "<ControlContainer>" + body + "</ControlContainer>");
 }
 
+void ApplicationTest::WriteGameFont(const std::string& name, int track, int spaceSize)
+{
+    utils::CreateDirectories(_folder + "fonts/");
+    for (const char* extension : {".png", ".txt"}) {
+        const std::string file = "fonts/" + name + extension;
+        ASSERT_TRUE(utils::CopyFile(std::string(GAME_DATA_FOLDER) + file, _folder + file, false));
+    }
+    WriteFile("fonts.xml", "<Resources><Fonts><font name='" + name + "' track='" + Int::ToString(track) +
+        "' spaceSize='" + Int::ToString(spaceSize) + "'/></Fonts></Resources>");
+}
+
 void ApplicationTest::Start(ApplicationOptions options)
 {
     if (options.fixedStep <= 0.0f) {

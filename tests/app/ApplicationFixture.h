@@ -63,6 +63,9 @@ protected:
     void WriteStartScript(const std::string& text);
     // A UI file of the folder; the root container is added around the body.
     void WriteScreen(const std::string& name, const std::string& body);
+    // The game's own font (data/fonts) in the folder, and "fonts.xml", the
+    // resources file that loads it.
+    void WriteGameFont(const std::string& name, int track, int spaceSize);
 
     // Builds the application; false when the test must stop.
     void Start(ApplicationOptions options = ApplicationOptions());

@@ -161,11 +161,7 @@ TEST_F(ApplicationInputTest, InScreensaverModeEveryKeyEndsTheScreensaver)
 TEST_F(ApplicationInputTest, FocusPausesTheSoundAndOnceTheGameStartedTheGame)
 {
     // The game's own font for the word on the overlay.
-    utils::CreateDirectories(_folder + "fonts/");
-    for (const char* file : {"Green_34.png", "Green_34.txt"}) {
-        ASSERT_TRUE(CopyFile(std::string(GAME_DATA_FOLDER) + "fonts/" + file, _folder + "fonts/" + file, false));
-    }
-    WriteFile("fonts.xml", "<Resources><Fonts><font name='Green_34' track='1' spaceSize='12'/></Fonts></Resources>");
+    WriteGameFont("Green_34", 1, 12);
     WriteStartScript("LoadControlTree('screen.xml')");
     WriteScreen("screen.xml", "<FillControl/>");
     Start();
