@@ -31,6 +31,10 @@ function MainScreenFunc(message)
         WriteToLog("Main screen: " .. message)
     elseif message == "Tank" then
         ShowTank()
+    elseif message == "Options" then
+        ShowOptions("lua:MainScreenFunc", "Options closed")
+    elseif message == "Options closed" then
+        WriteToLog("Main screen: " .. message)
     elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()
@@ -87,19 +91,6 @@ function ScoreBonusK(unused)
     return 0.02
 end
 
--- A message in a dialog with one button, which sends the reply message to
--- the reply receiver. size: the height of the message in units.
-function OkDialog(dialog, size, textId, receiver, message)
-    local height = tonumber(size) or 160
-    SendMessage(dialog, "template OkDialogTemplate")
-    SendMessage(dialog, "defineText [text] " .. textId)
-    SendMessage(dialog, "defineText [textY] " .. math.floor(300 + height / 2 - 20))
-    SendMessage(dialog, "defineText [buttonY] " .. math.floor(300 - height / 2 - 10))
-    SendMessage(dialog, "defineText [receiver] " .. receiver)
-    SendMessage(dialog, "defineText [message] " .. message)
-    SendMessage(dialog, "create instance")
-end
-
 -- The result screen of a won level shows what its tiles paid: its silver
 -- and golden cells and the lap's bonus.
 function FieldResultShown(message)
@@ -123,6 +114,38 @@ function FieldScreenFunc(message)
         WriteToLog("Field screen: " .. message)
         ShowScreen("ui/mainscreen.xml")
     end
+end
+
+-- Opens the options; the receiver gets the message when the player closes them.
+function ShowOptions(receiver, message)
+    SendMessage("Options dispatcher", "report finish to " .. receiver)
+    SendMessage("Options dispatcher", "set finish message " .. message)
+    SendMessage("Options dispatcher", "Show dialog")
+end
+
+-- A message box with an OK button in the modal dialog of that name: the text
+-- (a text's id, or "hack:" and the text itself) above the button, which
+-- sends the message to the receiver; the receiver hides the dialog. The
+-- size is the height the text needs above the button.
+function OkDialog(dialog, size, text, receiver, message)
+    local height = tonumber(size) or 160
+    local buttonY = math.floor(330 - 8 - height / 2 - 44)
+    SendMessage(dialog, "template OkDialog")
+    SendMessage(dialog, "defineText [text] " .. text)
+    SendMessage(dialog, "defineText [buttonY] " .. string.format("%d", buttonY))
+    SendMessage(dialog, "defineText [receiver] " .. receiver)
+    SendMessage(dialog, "defineText [ok] " .. message)
+    SendMessage(dialog, "create instance")
+end
+
+-- A question with Yes and No, each sending its message to the receiver.
+function YesNoDialog(dialog, text, receiver, yes, no)
+    SendMessage(dialog, "template YesNoDialog")
+    SendMessage(dialog, "defineText [text] " .. text)
+    SendMessage(dialog, "defineText [receiver] " .. receiver)
+    SendMessage(dialog, "defineText [yes] " .. yes)
+    SendMessage(dialog, "defineText [no] " .. no)
+    SendMessage(dialog, "create instance")
 end
 
 -- The screensaver keeps its empty screen.
@@ -149,6 +172,7 @@ LoadEffects("particles/fish_effects.xml")
 LoadResource("field_resources.xml")
 LoadTemplate("ui/field_templates.xml")
 LoadEffects("particles/field.xml")
+LoadTemplate("ui/dialogs.xml")
 
 ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)

@@ -27,8 +27,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 try:
-    from datagen import (cursors, field, field_sounds, fish, fonts, particles, pictures, screens,  # noqa: E402
-                         sounds, tank, texts, widgets)
+    from datagen import (cursors, field, field_sounds, fish, fonts, options, particles, pictures,  # noqa: E402
+                         screens, sounds, tank, texts, widgets)
     from datagen.output import Output  # noqa: E402
 except ImportError as error:
     sys.exit("%s: run tools/setup.sh --data first (Pillow for /usr/bin/python3)" % error)
@@ -44,9 +44,11 @@ def main():
     font_entries = fonts.write(output)
     samples, tracks = sounds.write(output)
     control_textures = widgets.write(output)
-    screens.write(output, font_entries, samples, tracks, bar_ids, bubble_ids, control_textures)
+    options_textures, options_samples = options.write(output)
+    screens.write(output, font_entries, samples + options_samples, tracks, bar_ids, bubble_ids,
+                  control_textures + options_textures)
     field_texts = field.write(output, field_sounds.write(output))
-    texts.write(output, field_texts)
+    texts.write(output, list(field_texts) + [(text_id, en, ru) for text_id, _, en, ru in options.TEXT_ROWS])
     particles.write(output)
     tank.write(output)
     fish.write(output)

@@ -1,19 +1,23 @@
 // The game's own start on its own data, read back from the frames shown:
 // the splash pictures, the load bar measured against the last start, the
-// bubbles of the main screen and its music.
+// bubbles of the main screen and its music; the options dialog and the
+// scripts' message boxes on the main screen, clicked through the window.
 #include "ApplicationFixture.h"
 #include "WaitFor.h"
 
 #include "app/ScriptMap.h"
 #include "app/Startup.h"
 #include "controls/ControlFactory.h"
+#include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
+#include "platform/EventInjection.h"
 #include "render/RenderDevice.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
 
 #include <luabind/luabind.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -104,7 +108,37 @@ protected:
         // Every load step shows its frame.
         _fixedStep = 0.1f;
     }
+
+    // A click of the left button at the point of the logical screen, through
+    // the window as it stands (windowed or full screen).
+    void Click(int x, int y)
+    {
+        const platform::Size size = _app->GetWindow()->GetHandle()->GetSize();
+        const float scale = std::min(size.width / 800.0f, size.height / 600.0f);
+        const int windowX = static_cast<int>((size.width - 800 * scale) / 2 + (x + 0.5f) * scale);
+        const int windowY = static_cast<int>((size.height - 600 * scale) / 2 + (600 - y - 0.5f) * scale);
+        const unsigned id = WindowId();
+        platform::inject::MouseMove(id, windowX, windowY);
+        platform::inject::MouseButton(id, platform::MouseButton::Left, true, 1, windowX, windowY);
+        platform::inject::MouseButton(id, platform::MouseButton::Left, false, 1, windowX, windowY);
+        Frames(2);
+    }
+
+    void StartAtTheMainScreen()
+    {
+        PermanentStorage::SetGlobalBool("splashes", false);
+        Start();
+        Frames(5);
+    }
+
+    static bool NothingReported()
+    {
+        const std::string log = testing_support::ReadLog();
+        return log.find("Error: ") == std::string::npos && log.find("Assertion failed") == std::string::npos;
+    }
 };
+
+bool Logged(const std::string& text) { return testing_support::ReadLog().find(text) != std::string::npos; }
 
 TEST_F(GameStartTest, SplashPicturesAreHeldInTheirOwnColours)
 {
@@ -171,6 +205,70 @@ TEST_F(GameStartTest, MainScreenShowsBubblesAndPlaysTheMenuMusic)
         Frames(1);
         return Sound::GetSoundSystem().GetTrackFFT("menu", spectrum, 64) > 0;
     }));
+}
+
+// The points of the options panel and the message boxes the game's data
+// gives (the middles of their controls, logical units).
+const int OPTIONS_BUTTON[] = {670, 44};
+const int FULL_SCREEN_BOX[] = {246, 450};
+const int CANCEL_BUTTON[] = {490, 92};
+// The sound slider's track at a quarter: 370 + 10 + 180 x 0.25.
+const int SOUND_AT_A_QUARTER[] = {425, 204};
+
+TEST_F(GameStartTest, OptionsOpenFromTheMenuAndCancelPutsTheSettingsBack)
+{
+    StartAtTheMainScreen();
+    ASSERT_FALSE(_app->GetWindow()->IsFullscreen());
+    EXPECT_EQ(Sound::GetSoundSystem().GetSoundVolume(), 100);
+    Click(OPTIONS_BUTTON[0], OPTIONS_BUTTON[1]);
+    Frames(6);
+    Click(SOUND_AT_A_QUARTER[0], SOUND_AT_A_QUARTER[1]);
+    EXPECT_FLOAT_EQ(PermanentStorage::GetLocalFloat("Sound Volume"), 0.25f);
+    EXPECT_EQ(Sound::GetSoundSystem().GetSoundVolume(), 25);
+    Click(FULL_SCREEN_BOX[0], FULL_SCREEN_BOX[1]);
+    EXPECT_TRUE(PermanentStorage::GetLocalBool("isFullScreen"));
+    EXPECT_TRUE(_app->GetWindow()->IsFullscreen());
+
+    Click(CANCEL_BUTTON[0], CANCEL_BUTTON[1]);
+    EXPECT_TRUE(Logged("Main screen: Options closed")) << testing_support::ReadLog();
+    EXPECT_FALSE(PermanentStorage::GetGlobalBool("isFullScreen"));
+    EXPECT_FLOAT_EQ(PermanentStorage::GetGlobalFloat("Sound Volume"), 1.0f);
+    EXPECT_FALSE(_app->GetWindow()->IsFullscreen());
+    EXPECT_EQ(Sound::GetSoundSystem().GetSoundVolume(), 100);
+    // The panel has left: its slider is out of reach.
+    Frames(6);
+    Click(SOUND_AT_A_QUARTER[0], SOUND_AT_A_QUARTER[1]);
+    EXPECT_FLOAT_EQ(PermanentStorage::GetLocalFloat("Sound Volume"), 1.0f);
+    EXPECT_TRUE(NothingReported()) << testing_support::ReadLog();
+}
+
+TEST_F(GameStartTest, TheScriptsMessageBoxesAnswerTheirRequesterAndHoldTheMenuBack)
+{
+    StartAtTheMainScreen();
+    HardPointer<controls_test::TestReceiver> requester(new controls_test::TestReceiver("Requester"));
+    const std::string dialog = "Main screen modal dialog";
+    ScriptMap::CallLuaFunctionTexts("OkDialog", dialog, "220", "hack:All saved", "Requester", "Saved ok");
+    Frames(4);
+    EXPECT_EQ(MessageServer::SendMessageReply(dialog, "get state"), "showing");
+    // The Exit button beneath does not close the game.
+    Click(400, 248);
+    EXPECT_TRUE(_app->IsRunning());
+    EXPECT_TRUE(requester->_received.empty());
+    // OK: at x 325 and, for the size 220, y 330 - 8 - 110 - 44 = 168.
+    Click(400, 190);
+    EXPECT_EQ(requester->_received, Seen{"Saved ok"});
+    MessageServer::SendMessage(dialog, "hide");
+    Frames(4);
+    EXPECT_EQ(MessageServer::SendMessageReply(dialog, "get state"), "invisible");
+
+    ScriptMap::CallLuaFunctionTexts("YesNoDialog", dialog, "hack:Really?", "Requester", "Yes pressed", "No pressed");
+    Frames(4);
+    Click(495, 198);
+    EXPECT_EQ(requester->_received, (Seen{"Saved ok", "No pressed"}));
+    MessageServer::SendMessage(dialog, "hide");
+    Frames(4);
+    requester = nullptr;
+    EXPECT_TRUE(NothingReported()) << testing_support::ReadLog();
 }
 
 } // namespace

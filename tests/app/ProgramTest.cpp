@@ -8,13 +8,18 @@
 #include "ZipEntries.h"
 
 #include "Utilites/FileUtils.h"
+#include "Utilites/Float.h"
 #include "Utilites/HtmlLog.h"
+#include "Utilites/Int.h"
 #include "controls/EffectLibrary.h"
 #include "controls/ParticleTextures.h"
+#include "platform/Video.h"
 #include "render/LoadScreen.h"
+#include "render/RenderDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -641,6 +646,76 @@ TEST_F(GameDataProgramTest, TheTankButtonShowsTheTankAndBackLeadsToTheMainScreen
     EXPECT_TRUE(Logged("Main screen: back")) << Log();
     EXPECT_FALSE(Logged("ERROR")) << Log();
     EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
+// The value of a stored variable, among the globals or in the player's set,
+// as the storage file writes it; "" when it is not there.
+std::string StoredValue(const std::string& storage, bool global, const std::string& name)
+{
+    const std::size_t begin = storage.find(global ? "<Globals>" : "<Player ");
+    const std::size_t end = storage.find(global ? "</Globals>" : "</Player>", begin);
+    if (begin == std::string::npos || end == std::string::npos) {
+        return "";
+    }
+    const std::string part = storage.substr(begin, end - begin);
+    std::smatch match;
+    const std::regex entry("name=\"" + name + "\" type=\"[a-z]+\" value=\"([^\"]*)\"");
+    return std::regex_search(part, match, entry) ? std::string(match[1]) : "";
+}
+
+// Where a point of the logical screen lies, y down, in a full-screen window
+// on this machine's display: the picture scaled to fit and centred.
+std::string FullScreenPoint(int x, int y)
+{
+    std::string error;
+    EXPECT_TRUE(platform::InitVideo(&error)) << error;
+    platform::gfx::DisplayMode mode;
+    EXPECT_EQ(Render::device.GetGraphicsSystem()->GetAdapterDisplayMode(&mode), platform::gfx::Result::Ok);
+    const float scale = std::min(mode.width / 800.0f, mode.height / 600.0f);
+    const int windowX = static_cast<int>((mode.width - 800 * scale) / 2 + (x + 0.5f) * scale);
+    const int windowY = static_cast<int>((mode.height - 600 * scale) / 2 + (600 - y - 0.5f) * scale);
+    return Int::ToString(windowX) + " " + Int::ToString(windowY);
+}
+
+// A session with the options, in window coordinates (y down) until the
+// full-screen box is clicked: the Options button's middle, (670, 44) on the
+// logical screen; once the panel is in, the slider's track at the point;
+// the full-screen box, (246, 450); then, in full screen, the closing button
+// at its logical point; and Escape on the main screen.
+std::string OptionsSession(const std::string& sliderPoint, int closeX, int closeY)
+{
+    return "100 move 670 556\n101 left-down\n102 left-up\n"
+           "140 move " + sliderPoint + "\n141 left-down\n142 left-up\n"
+           "150 move 246 150\n151 left-down\n152 left-up\n"
+           "170 move " + FullScreenPoint(closeX, closeY) + "\n171 left-down\n172 left-up\n"
+           "220 key-down Escape\n221 key-up Escape\n";
+}
+
+TEST_F(GameDataProgramTest, OptionsCancelLeavesTheStoredSettingsAndOkStoresTheChanges)
+{
+    // The sound slider at a quarter, (425, 204), then Cancel, (490, 92).
+    Write("events.txt", OptionsSession("425 396", 490, 92));
+    EXPECT_EQ(Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames", "400"}), 0);
+    EXPECT_TRUE(Logged("Main screen: Options closed")) << Log();
+    EXPECT_TRUE(Logged("Main screen: back")) << Log();
+    EXPECT_EQ(Count("ERROR"), 0) << Log();
+    std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    for (bool global : {true, false}) {
+        EXPECT_EQ(StoredValue(storage, global, "isFullScreen"), "false") << storage;
+        EXPECT_EQ(utils::StringToFloat(StoredValue(storage, global, "Sound Volume")), 1.0f) << storage;
+    }
+
+    // The next start: the music slider at 40 %, (452, 154), then OK, (310, 92).
+    Write("events.txt", OptionsSession("452 446", 310, 92));
+    EXPECT_EQ(Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames", "400"}), 0);
+    EXPECT_EQ(Count("Main screen: Options closed"), 1) << Log();
+    EXPECT_EQ(Count("ERROR"), 0) << Log();
+    storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    for (bool global : {true, false}) {
+        EXPECT_EQ(StoredValue(storage, global, "isFullScreen"), "true") << storage;
+        EXPECT_EQ(utils::StringToFloat(StoredValue(storage, global, "Music Volume")), 0.4f) << storage;
+        EXPECT_EQ(utils::StringToFloat(StoredValue(storage, global, "Sound Volume")), 1.0f) << storage;
+    }
 }
 
 } // namespace

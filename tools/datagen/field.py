@@ -11,8 +11,8 @@ what the start script adds for it.
 - data/ChipSets_reef.xml: CHIP_SETS, the chip kinds of the reef.
 - data/field_resources.xml: the field's pictures, animations and sounds;
   data/ui/field.xml: the field's screen; data/ui/field_templates.xml: the
-  hurry-up sign, the result screen, the click prompt, the hint balloon and
-  the dialog of "OkDialog".
+  hurry-up sign, the result screen, the click prompt and the hint balloon
+  (the "TimeIsUp" dialog is the script's "OkDialog" of the options' dialogs).
 
 The generator writes only the names each kind of file may hold: NAMES lists
 them per file, and a test checks every generated file against it.
@@ -486,36 +486,12 @@ def _hint_balloon():
     ])
 
 
-def _ok_dialog():
-    """The dialog of the script's "OkDialog": a text and a button that sends
-    the reply."""
-    return E("FixedChildrenListControl", [], [E("children", [], [
-        E("MessageButtonTextControl", [], [
-            _position(290, "[buttonY]"),
-            E("textures", [("%sId" % s, "menu_button_%s" % s) for s in ("normal", "active", "pressed", "disabled")]),
-            E("div", [("textForState", "normal"), ("fontName", "Green_34"), ("fontScale", "0.7"),
-                      ("align", "center"), ("valign", "middle")], [E("line", [("resourceName", "MenuOk")])]),
-            E("div", [("textForState", "active"), ("fontName", "Green_34"), ("fontScale", "0.8"),
-                      ("align", "center"), ("valign", "middle")], [E("line", [("resourceName", "MenuOk")])]),
-            E("message", [("value", "[message]"), ("receiver", "[receiver]")]),
-        ]),
-        E("StaticTextureControl", [], [_position(290, "[buttonY]"),
-                                       E("texture", [("textureId", "menu_button_normal")])]),
-        E("StaticTextControl", [], [
-            _position(400, "[textY]"),
-            E("div", [("fontName", "White_21"), ("align", "center"), ("resourceName", "[text]")]),
-        ]),
-        E("StaticTextureControl", [], [_position(272, 172), E("texture", [("textureId", "dialog_back")])]),
-    ])])
-
-
 def templates_xml():
     return _document(E("Templates", [], [
         E("Template", [("templateName", "HurryUpTemplate")], [_hurry_up()]),
         E("Template", [("templateName", "RifFieldStatisticTemplate")], [_result()]),
         E("Template", [("templateName", "ClickToContinueTemplate")], [_click_to_continue()]),
         E("Template", [("templateName", "GameFieldHintTemplate")], [_hint_balloon()]),
-        E("Template", [("templateName", "OkDialogTemplate")], [_ok_dialog()]),
     ]))
 
 
@@ -555,19 +531,6 @@ end
 -- Coins per point of a level's score.
 function ScoreBonusK(unused)
     return %(score_bonus)s
-end
-
--- A message in a dialog with one button, which sends the reply message to
--- the reply receiver. size: the height of the message in units.
-function OkDialog(dialog, size, textId, receiver, message)
-    local height = tonumber(size) or 160
-    SendMessage(dialog, "template OkDialogTemplate")
-    SendMessage(dialog, "defineText [text] " .. textId)
-    SendMessage(dialog, "defineText [textY] " .. math.floor(300 + height / 2 - 20))
-    SendMessage(dialog, "defineText [buttonY] " .. math.floor(300 - height / 2 - 10))
-    SendMessage(dialog, "defineText [receiver] " .. receiver)
-    SendMessage(dialog, "defineText [message] " .. message)
-    SendMessage(dialog, "create instance")
 end
 
 -- The result screen of a won level shows what its tiles paid: its silver

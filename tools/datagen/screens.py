@@ -203,10 +203,10 @@ def _caption(state, text_id, scale):
                      ("align", "center"), ("valign", "middle")], [E("line", [("resourceName", text_id)])])
 
 
-def _menu_button(text_id, message, y):
+def _menu_button(text_id, message, y, x=MAIN_BUTTON_X):
     # The caption grows under the mouse; pressed, it is the normal one.
     return E("MessageButtonTextControl", [], [
-        E("position", [("x", MAIN_BUTTON_X), ("y", y)]),
+        E("position", [("x", x), ("y", y)]),
         E("textures", [("normalId", "menu_button_normal"), ("activeId", "menu_button_active"),
                        ("pressedId", "menu_button_pressed"), ("disabledId", "menu_button_disabled")]),
         _caption("normal", text_id, "0.7"),
@@ -271,13 +271,18 @@ def _bubble_columns(bubble_id):
 
 
 def mainscreen(bubble_ids):
+    # The options module builds on this one: imported where it is used.
+    from . import options
     # The first child is on top: the buttons, then the invisible controls,
     # the effects, the bubbles and, at the bottom, the background. The
     # effects, the bubbles, the delayed messages and the statistics come
     # before the definitions: they take messages by the time the screen
     # reports itself.
+    options_x, options_y = options.OPTIONS_BUTTON
     return _screen(E("FixedChildrenListControl", [], [E("children", [], [
+        *options.main_screen_controls(),
         *[_menu_button(text_id, message, y) for text_id, message, y in MAIN_BUTTONS],
+        _menu_button("MenuOptions", "Options", options_y, options_x),
         _main_text(),
         E("KeyListeningControl", [], [E("keys", [], [
             E("key", [("value", "VK_ESCAPE"), ("receiver", MAIN_SCREEN_RECEIVER), ("message", "back")]),
@@ -305,9 +310,9 @@ def mainscreen(bubble_ids):
             E("PlaySampleDefinition", [("name", "click")]),
         ])]),
         # The buttons' plates: a text button draws only its caption.
-        *[E("StaticTextureControl", [], [E("position", [("x", MAIN_BUTTON_X), ("y", y)]),
+        *[E("StaticTextureControl", [], [E("position", [("x", x), ("y", y)]),
                                          E("texture", [("textureId", "menu_button_normal")])])
-          for _, _, y in MAIN_BUTTONS],
+          for x, y in [(MAIN_BUTTON_X, y) for _, _, y in MAIN_BUTTONS] + [options.OPTIONS_BUTTON]],
         E("StaticTextureControl", [], [E("texture", [("textureId", "menu_background")])]),
     ])]))
 
@@ -315,7 +320,7 @@ def mainscreen(bubble_ids):
 def start_script():
     # The fish's and the field's modules draw on this one's elements:
     # imported here, once all are loaded.
-    from . import field, fish
+    from . import field, fish, options
     return """-- The start script: runs once at start-up, while the load screen shows.
 -- Every font and picture loaded here moves the load screen's bar one step on.
 
@@ -346,6 +351,10 @@ function MainScreenFunc(message)
         WriteToLog("Main screen: " .. message)
     elseif message == "Tank" then
         ShowTank()
+    elseif message == "Options" then
+        ShowOptions("lua:MainScreenFunc", "%(options_closed)s")
+    elseif message == "%(options_closed)s" then
+        WriteToLog("Main screen: " .. message)
     elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()
@@ -359,6 +368,7 @@ function CreateNewPlayer()
 
 %(tank_functions)s
 %(field_functions)s
+%(options_functions)s
 -- The screensaver keeps its empty screen.
 if PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false) then
     return
@@ -371,7 +381,7 @@ SendMessage("%(load_bubbles)s", "run")
 LoadResource("resources.xml")
 -- The texts of the locale in the settings, in the fonts loaded just now.
 LoadText("%(text_table)s")
-%(particles)s%(tank_loading)s%(field_loading)s
+%(particles)s%(tank_loading)s%(field_loading)s%(options_loading)s
 ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)
 Application.StartGame()
@@ -381,6 +391,8 @@ Application.StartGame()
        "tank_functions": tank.script_functions(), "tank_loading": tank.script_loading() + fish.script_loading(),
        "new_player": tank.new_player_lines() + field.new_player_lines(),
        "field_functions": field.script_functions(), "field_loading": field.script_loading(),
+       "options_functions": options.script_functions(), "options_loading": options.script_loading(),
+       "options_closed": options.CLOSED_MESSAGE,
        "particles": "".join('LoadParticles("%s")\n' % f for f in PARTICLE_FILES) +
                     "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES)}
 
