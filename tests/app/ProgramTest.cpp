@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -515,6 +516,14 @@ TEST_F(ProgramTest, AClosedFieldKeepsItsGameForTheNextStart)
     EXPECT_TRUE(Logged("Application shutdown!"));
 }
 
+int StoredLoadSteps(const std::string& storageFile)
+{
+    const std::string storage = testing_support::ReadFile(storageFile);
+    std::smatch match;
+    const std::regex entry("name=\"Number of UpdateLoadScreen calls\"[^>]*value=\"([0-9]+)\"");
+    return std::regex_search(storage, match, entry) ? std::stoi(match[1]) : -1;
+}
+
 // The program on a fresh copy of the game's own data and splash pictures,
 // the splash phase switched off in the copy.
 class GameDataProgramTest : public ProgramTest {
@@ -530,6 +539,41 @@ protected:
             storage.find(splashes), splashes.size(), "name=\"splashes\" type=\"bool\" value=\"false\"");
         Write("StorageDefault.xml", storage);
     }
+
+    // The frame by which the main screen stands, for events counted from
+    // it: a first start counts its load steps (a frame each at most, at the
+    // tests' step) and leaves no storage behind, so the next run is a new
+    // user's again.
+    long MainScreenFrame()
+    {
+        EXPECT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
+        const int steps = StoredLoadSteps(_dataFolder + "Storage.xml");
+        EXPECT_GT(steps, 0);
+        for (const char* left : {"Storage.xml", "Storage.xml.bak"}) {
+            std::remove((_dataFolder + left).c_str());
+        }
+        return steps + 20;
+    }
+
+    // Writes "events.txt": the events of the text (event replay lines, their
+    // frames counted from the main screen) moved on to the frame, and runs
+    // the program with them until 300 frames later at most.
+    int RunEvents(const std::string& events, long mainScreenFrame)
+    {
+        std::istringstream lines(events);
+        std::string moved;
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            long frame = 0;
+            std::string rest;
+            words >> frame;
+            std::getline(words, rest);
+            moved += Int::ToString(static_cast<int>(frame + mainScreenFrame)) + rest + "\n";
+        }
+        Write("events.txt", moved);
+        return Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames",
+            Int::ToString(static_cast<int>(mainScreenFrame + 300))});
+    }
 };
 
 // The error entries of the log, each up to its line end.
@@ -544,17 +588,16 @@ std::vector<std::string> ErrorEntries(const std::string& log)
 
 TEST_F(GameDataProgramTest, TheMainScreensButtonsAndEscapeReachTheScript)
 {
-    // In window coordinates (y down), once the start script has loaded the
-    // game's data: a press on the Exit button's middle, (400, 248) on the
-    // logical screen, dragged off and released there, which a player takes
-    // back; a click on the Play button's middle, (400, 328), which opens the
-    // field; Escape there, back to the main screen; Escape again, which the
-    // script takes as "back" and ends the program with.
-    Write("events.txt", "250 move 400 352\n251 left-down\n252 move 400 100\n253 left-up\n"
-                        "260 move 400 272\n261 left-down\n262 left-up\n"
-                        "300 key-down Escape\n301 key-up Escape\n"
-                        "330 key-down Escape\n331 key-up Escape\n");
-    EXPECT_EQ(Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames", "600"}), 0);
+    // In window coordinates (y down), counted from the main screen: a press
+    // on the Exit button's middle, (400, 248) on the logical screen, dragged
+    // off and released there, which a player takes back; a click on the Play
+    // button's middle, (400, 328), which opens the field; Escape there, back
+    // to the main screen; Escape again, which the script takes as "back" and
+    // ends the program with.
+    EXPECT_EQ(RunEvents("0 move 400 352\n1 left-down\n2 move 400 100\n3 left-up\n"
+                        "10 move 400 272\n11 left-down\n12 left-up\n"
+                        "50 key-down Escape\n51 key-up Escape\n"
+                        "80 key-down Escape\n81 key-up Escape\n", MainScreenFrame()), 0);
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
     EXPECT_FALSE(Logged("Main screen: Exit")) << Log();
     EXPECT_TRUE(Logged("Main screen: Play")) << Log();
@@ -598,14 +641,6 @@ int ParticleLoadSteps(const std::string& folder, const std::vector<std::pair<std
     return steps;
 }
 
-int StoredLoadSteps(const std::string& storageFile)
-{
-    const std::string storage = testing_support::ReadFile(storageFile);
-    std::smatch match;
-    const std::regex entry("name=\"Number of UpdateLoadScreen calls\"[^>]*value=\"([0-9]+)\"");
-    return std::regex_search(storage, match, entry) ? std::stoi(match[1]) : -1;
-}
-
 TEST_F(GameDataProgramTest, TheMainScreensEffectsRunTenSecondsCleanlyAndCountTheirLoads)
 {
     const std::string script = testing_support::ReadFile(_workFolder + "start.lua");
@@ -632,14 +667,13 @@ namespace {
 
 TEST_F(GameDataProgramTest, TheTankButtonShowsTheTankAndBackLeadsToTheMainScreen)
 {
-    // In window coordinates (y down), once the start script has loaded the
-    // game's data: a click on the Tank button's middle, (400, 408) on the
-    // logical screen; later one on the tank screen's Back button, (130,
-    // 552); then Escape on the main screen, which ends the program.
-    Write("events.txt", "250 move 400 192\n251 left-down\n252 left-up\n"
-                        "310 move 130 48\n311 left-down\n312 left-up\n"
-                        "350 key-down Escape\n351 key-up Escape\n");
-    EXPECT_EQ(Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames", "600"}), 0);
+    // In window coordinates (y down): a click on the Tank button's middle,
+    // (400, 408) on the logical screen; later one on the tank screen's Back
+    // button, (130, 552); then Escape on the main screen, which ends the
+    // program.
+    EXPECT_EQ(RunEvents("0 move 400 192\n1 left-down\n2 left-up\n"
+                        "60 move 130 48\n61 left-down\n62 left-up\n"
+                        "100 key-down Escape\n101 key-up Escape\n", MainScreenFrame()), 0);
     const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
     EXPECT_NE(storage.find("<Variable name=\"1 Aquarium bottom\" type=\"xml\""), std::string::npos) << storage;
     EXPECT_NE(storage.find("<Variable name=\"Current Tank\" type=\"string\" value=\"1\"/>"), std::string::npos);
@@ -684,18 +718,18 @@ std::string FullScreenPoint(int x, int y)
 // at its logical point; and Escape on the main screen.
 std::string OptionsSession(const std::string& sliderPoint, int closeX, int closeY)
 {
-    return "100 move 670 556\n101 left-down\n102 left-up\n"
-           "140 move " + sliderPoint + "\n141 left-down\n142 left-up\n"
-           "150 move 246 150\n151 left-down\n152 left-up\n"
-           "170 move " + FullScreenPoint(closeX, closeY) + "\n171 left-down\n172 left-up\n"
-           "220 key-down Escape\n221 key-up Escape\n";
+    return "0 move 670 556\n1 left-down\n2 left-up\n"
+           "40 move " + sliderPoint + "\n41 left-down\n42 left-up\n"
+           "50 move 246 150\n51 left-down\n52 left-up\n"
+           "70 move " + FullScreenPoint(closeX, closeY) + "\n71 left-down\n72 left-up\n"
+           "120 key-down Escape\n121 key-up Escape\n";
 }
 
 TEST_F(GameDataProgramTest, OptionsCancelLeavesTheStoredSettingsAndOkStoresTheChanges)
 {
     // The sound slider at a quarter, (425, 204), then Cancel, (490, 92).
-    Write("events.txt", OptionsSession("425 396", 490, 92));
-    EXPECT_EQ(Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames", "400"}), 0);
+    const long mainScreenFrame = MainScreenFrame();
+    EXPECT_EQ(RunEvents(OptionsSession("425 396", 490, 92), mainScreenFrame), 0);
     EXPECT_TRUE(Logged("Main screen: Options closed")) << Log();
     EXPECT_TRUE(Logged("Main screen: back")) << Log();
     EXPECT_EQ(Count("ERROR"), 0) << Log();
@@ -706,8 +740,7 @@ TEST_F(GameDataProgramTest, OptionsCancelLeavesTheStoredSettingsAndOkStoresTheCh
     }
 
     // The next start: the music slider at 40 %, (452, 154), then OK, (310, 92).
-    Write("events.txt", OptionsSession("452 446", 310, 92));
-    EXPECT_EQ(Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames", "400"}), 0);
+    EXPECT_EQ(RunEvents(OptionsSession("452 446", 310, 92), mainScreenFrame), 0);
     EXPECT_EQ(Count("Main screen: Options closed"), 1) << Log();
     EXPECT_EQ(Count("ERROR"), 0) << Log();
     storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
