@@ -113,6 +113,8 @@ void GameDataTest::SetUp()
     ResourceManager::LoadText("text/texts.xml");
     ResourceManager::LoadResourceFile("field_resources.xml");
     TemplateLib::LoadTemplate("ui/field_templates.xml");
+    // The script's message boxes, the "TimeIsUp" dialog among them.
+    TemplateLib::LoadTemplate("ui/dialogs.xml");
     EffectLibrary::LoadEffects("particles/field.xml");
     ScriptMap::CreateLuaState();
     ScriptMap::RegisterBindings();
