@@ -38,7 +38,7 @@ const char* const BACKGROUND = R"(<background fogColor="#203040">
 const char* const COMFORTS = R"(<comforts>
   <sunlightComfort variable=".tankId. Sunlight"><sounds buy="buy" work="sun_work"/></sunlightComfort>
   <feederComfort variable=".tankId. Feed">
-    <sounds buy="buy"/><messageReceiver name="Feeder"/><fishPos x="120" y="340"/>
+    <sounds buy="buy"/><messageReceiver name="FeederComfort"/><fishPos x="120" y="340"/>
   </feederComfort>
   <thermoregulatorComfort variable=".tankId. Thermoregulator"><sounds buy="buy"/></thermoregulatorComfort>
   <compressor1Comfort variable=".tankId. Compressor1">
@@ -51,7 +51,7 @@ const char* const COMFORTS = R"(<comforts>
     <sounds buy="buy"/><lightVariable name=".tankId. Sunlight"/>
   </aquaFilterComfort>
   <medicComfort variable=".tankId. Medic">
-    <sounds buy="buy"/><messageReceiver name="Medic"/><fishPos x="650" y="90"/>
+    <sounds buy="buy"/><messageReceiver name="MedicComfort"/><fishPos x="650" y="90"/>
   </medicComfort>
 </comforts>)";
 

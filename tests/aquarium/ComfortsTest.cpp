@@ -19,14 +19,14 @@ TEST_F(ComfortsTest, NothingBoughtPlaysNothingAndTheReceiversAnswer)
     RunFrames(*tank, 3);
     EXPECT_EQ(_sound->CountCalls("Play"), 0);
     EXPECT_FALSE(tank->IsSunlightBought());
-    EXPECT_EQ(MessageServer::SendMessageReply("Feeder", "get fish point"), "120,340");
-    EXPECT_EQ(MessageServer::SendMessageReply("Medic", "get fish point"), "650,90");
+    EXPECT_EQ(MessageServer::SendMessageReply("FeederComfort", "get fish point"), "120,340");
+    EXPECT_EQ(MessageServer::SendMessageReply("MedicComfort", "get fish point"), "650,90");
     EXPECT_TRUE(PermanentStorage::IsLocalNameDefined("1 Medic")) << "the levels are created with 0";
 
     MessageServer::SendMessage("Aquarium bottom", "get pill");
     EXPECT_TRUE(tank->GetMedic()->IsPillFalling());
     EXPECT_EQ(tank->GetMedic()->GetPillProgress(), 0.0f);
-    EXPECT_EQ(MessageServer::SendMessageReply("Medic", "get colour"), "");
+    EXPECT_EQ(MessageServer::SendMessageReply("MedicComfort", "get colour"), "");
     EXPECT_TRUE(checks::LoggedReport("Assertion failed: false"));
 }
 
