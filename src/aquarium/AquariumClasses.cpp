@@ -2,6 +2,7 @@
 
 #include "aquarium/CausticControl.h"
 #include "aquarium/CrabControl.h"
+#include "aquarium/FishControl.h"
 #include "aquarium/ZOrderBackground.h"
 #include "aquarium/ZOrderControl.h"
 #include "controls/ControlFactory.h"
@@ -11,5 +12,6 @@ void RegisterAquariumClasses()
     ControlFactory::RegisterControl("ZOrderControl", ControlFactory::Construct<ZOrderControl>);
     ControlFactory::RegisterControl("CausticControl", ControlFactory::Construct<CausticControl>);
     ControlFactory::RegisterControl("CrabControl", ControlFactory::Construct<CrabControl>);
+    ControlFactory::RegisterControl("FishControl", FishControl::Create);
     RegisterBackgroundSprites();
 }

@@ -77,6 +77,18 @@ public:
     void RebuildPlantPoints();
     const std::vector<Vec3>& GetPlantPoints() const { return _plantPoints; }
 
+    // The fish that was last told to act on its own (a plant's love): none
+    // other starts such an act while it is set.
+    WeakPointer<ZOrderClientControl> GetCommandedFish() const { return _commandedFish; }
+    void SetCommandedFish(const WeakPointer<ZOrderClientControl>& fish) { _commandedFish = fish; }
+    // Clears the commanded fish when it is this one.
+    void ForgetCommandedFish(const ZOrderClientControl* fish)
+    {
+        if (_commandedFish != NULL && _commandedFish.Get() == fish) {
+            _commandedFish = WeakPointer<ZOrderClientControl>();
+        }
+    }
+
     const std::vector<HardPointer<ZOrderClientControl>>& GetClients() const { return _clients; }
     const std::map<std::string, std::vector<HardPointer<ZOrderClientControl>>>& GetFishMap() const
     {
