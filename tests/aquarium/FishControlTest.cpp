@@ -82,11 +82,16 @@ TEST_F(FishControlTest, ASoldFishIgnoresCommandsIsNotSavedAndLeavesAfterItsNet)
 
     tank->AcceptMessage("Save Content");
     EXPECT_EQ(StoredContent(), std::vector<std::string>{"FishControl"});
+    auto net = [](const Rgb& c) { return c.r > 120 && std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12; };
+    FishFrames(*tank, 1);
+    EXPECT_EQ(CountScreenPixels(net), 0);
+    FishFrames(*tank, 60);
+    EXPECT_GT(CountScreenPixels(net), 100) << "the landing net";
 
     // The guppy's net takes 4 s, the school's 5 s; each fish goes within
     // two frames after.
     const float dt = 1.0f / 60.0f;
-    int frames = 0;
+    int frames = 61;
     while (tank->GetClients().size() == 3u && frames < 600) {
         FishFrames(*tank, 1, dt);
         ++frames;

@@ -241,7 +241,7 @@ Point FishTest::FindBodyPixel(FishControl& fish)
     return Point(-1, -1);
 }
 
-int FishTest::CountScreenPixels(const std::function<bool(const Rgb&)>& test)
+int CountScreenPixels(const std::function<bool(const Rgb&)>& test)
 {
     namespace gfx = platform::gfx;
     const int width = Render::device.GetPresentParameters().backBufferWidth;

@@ -37,6 +37,9 @@ std::string NewFishXml(const std::string& kind);
 std::string RestoredFishXml(const std::string& kind, float x, float y, int z, int stateId = 0,
     const std::string& extraStateAttributes = "", float leg = 100.0f);
 
+// How many pixels of the screen drawn last pass the test.
+int CountScreenPixels(const std::function<bool(const Rgb&)>& test);
+
 class FishTest : public AquariumTest {
 protected:
     void SetUp() override;
@@ -59,8 +62,6 @@ protected:
     // The screen point of an opaque body pixel of the fish as last drawn, or
     // (-1, -1).
     Point FindBodyPixel(FishControl& fish);
-    // How many pixels of the screen drawn last pass the test.
-    static int CountScreenPixels(const std::function<bool(const Rgb&)>& test);
     // Sets the player's level of a comfort of tank "1" ("Feed", "Medic").
     static void BuyComfort(const std::string& name);
 

@@ -1,11 +1,17 @@
-#include "AquariumTestSupport.h"
+#include "FishTestSupport.h"
+#include "ReportedChecks.h"
 
 #include "Utilites/FileUtils.h"
 #include "controls/ControlContainer.h"
+#include "aquarium/FishControl.h"
 #include "controls/EffectLibrary.h"
+#include "controls/EffectObserver.h"
+#include "controls/MessageServer.h"
 #include "controls/TemplateLib.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
+#include "Utilites/Random.h"
+#include "aquarium/FishTrajectory.h"
 #include "widgets/WidgetClasses.h"
 
 #include <unistd.h>
@@ -22,7 +28,7 @@ protected:
         AquariumTest::SetUp();
         RegisterWidgetClasses();
         for (const char* entry : {"textures", "ui", "particles", "fonts", "sound", "text", "resources.xml",
-                 "tank_resources.xml"}) {
+                 "tank_resources.xml", "fish_resources.xml", "fish.s"}) {
             const std::string target = std::string(GAME_DATA_FOLDER) + entry;
             ::unlink((_folder + entry).c_str());
             ASSERT_EQ(::symlink(target.c_str(), (_folder + entry).c_str()), 0) << entry;
@@ -35,6 +41,9 @@ protected:
         TemplateLib::LoadTemplate("ui/tank_templates.xml");
         EffectLibrary::LoadParticleSystems("particles/particles.xml");
         EffectLibrary::LoadEffects("particles/effects.xml");
+        ResourceManager::LoadResourceFile("fish_resources.xml");
+        TemplateLib::LoadTemplate("ui/fish_templates.xml");
+        EffectLibrary::LoadEffects("particles/fish_effects.xml");
         for (const char* tank : {"1 Tank Type", "2 Tank Type", "3 Tank Type", "Screensaver Tank"}) {
             PermanentStorage::SetLocalString(tank, "1");
         }
@@ -46,13 +55,16 @@ protected:
         return LoadTree(testing_support::ReadFile(std::string(GAME_DATA_FOLDER) + "ui/tank.xml"));
     }
 
-    void RunScreen(ControlContainer& screen, int frames)
+    void RunScreen(ControlContainer& screen, int frames, float dt = 0.05f, int drawEvery = 1)
     {
         for (int i = 0; i < frames; ++i) {
-            screen.Update(0.05f);
-            BeginFrame();
-            screen.Draw();
-            EndFrame();
+            screen.Update(dt);
+            Core::EffectObserver::Instance().Update(dt);
+            if (i % drawEvery == drawEvery - 1) {
+                BeginFrame();
+                screen.Draw();
+                EndFrame();
+            }
         }
     }
 };
@@ -83,6 +95,32 @@ TEST_F(GameTankDataTest, TankScreenShowsWallSandAndLight)
     EXPECT_TRUE(_sound->Playing("sound/sunlight_work.wav")->loop);
     screen = nullptr;
     EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
+// The game's fish in the game's tank: bought ones drop in and swim, with
+// the school's followers, and nothing is reported.
+TEST_F(GameTankDataTest, BoughtFishSwimInTheTank)
+{
+    Math::SeedRandom(27);
+    FishTrajectory::ResetDepthSlots();
+    PermanentStorage::SetLocalXml("1 Aquarium bottom",
+        Element("<ZOrderControlState><FishControl name=\"guppy\"/><FishControl name=\"guppy\"/>"
+                "<FishControl name=\"tetra\"/></ZOrderControlState>"));
+    HardPointer<ControlContainer> screen = LoadScreen();
+    WeakPointer<ZOrderControl> tank = MessageServer::GetReceiver("Aquarium bottom").DynamicCast<ZOrderControl>();
+    ASSERT_NE(tank, nullptr);
+    ASSERT_EQ(tank->GetClients().size(), 3u);
+    RunScreen(*screen, 30 * 60, 1.0f / 60.0f, 60);
+    EXPECT_EQ(tank->GetClients().size(), 3u);
+    for (const HardPointer<ZOrderClientControl>& client : tank->GetClients()) {
+        const FishControl& fish = *client.DynamicCast<FishControl>();
+        EXPECT_NE(fish.GetStateId(), FishStates::BUY) << fish.GetName();
+        EXPECT_GE(fish.FishTrajectory::GetPosition().y, FishWay::MIN_Y) << fish.GetName();
+    }
+    EXPECT_GT(CountScreenPixels([](const Rgb& c) { return c.r > c.g + 60 && c.g > c.b + 40; }), 0) << "a guppy";
+    EXPECT_FALSE(checks::Logged("Assertion failed")) << testing_support::ReadLog();
+    screen = nullptr;
+    FishTrajectory::ResetDepthSlots();
 }
 
 } // namespace
