@@ -98,7 +98,7 @@ public:
     WeakPointer<FishWishes> GetWish() const;
     WeakPointer<FlarePosition> GetActionTimer() const;
     int GetPillPhase() const { return _pillPhase; }
-    bool HasLovePartner() const { return _lovePartner != NULL; }
+    bool HasLovePartner() const { return _lovePartner.IsAlive(); }
     // The mouth and emotion points, relative to the centre of the frame.
     FPoint GetMouthPoint() const { return FPoint(float(_mouthX), float(_mouthY)); }
     FPoint GetEmotionPoint() const { return FPoint(float(_emotionX), float(_emotionY)); }

@@ -39,6 +39,9 @@ void FishControl::Update(float dt)
 {
     _lifeTime += dt;
     UpdateTimers(dt);
+    if (_lovePartner != NULL && !_lovePartner.IsAlive()) {
+        _lovePartner = WeakPointer<FishControl>();
+    }
     if (_lovePartner != NULL) {
         UpdateLove(dt);
         return;
@@ -128,7 +131,7 @@ void FishControl::UpdateTimers(float dt)
 void FishControl::UpdateTargets()
 {
     const int state = GetStateId();
-    if (state == STUDY && _stopAtEnd && GetTank()->GetCommandedFish() == NULL && GetPathProgress() > LOVE_PROGRESS) {
+    if (state == STUDY && _stopAtEnd && !GetTank()->HasCommandedFish() && GetPathProgress() > LOVE_PROGRESS) {
         GetTank()->SetCommandedFish(WeakPointer<ZOrderClientControl>(this));
         HandleCommand("show love");
     }

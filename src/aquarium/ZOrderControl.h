@@ -81,13 +81,14 @@ public:
     // other starts such an act while it is set.
     WeakPointer<ZOrderClientControl> GetCommandedFish() const { return _commandedFish; }
     void SetCommandedFish(const WeakPointer<ZOrderClientControl>& fish) { _commandedFish = fish; }
-    // Clears the commanded fish when it is this one.
+    // Clears the commanded fish when it is this one (or has gone).
     void ForgetCommandedFish(const ZOrderClientControl* fish)
     {
-        if (_commandedFish != NULL && _commandedFish.Get() == fish) {
+        if (_commandedFish != NULL && (!_commandedFish.IsAlive() || _commandedFish.Get() == fish)) {
             _commandedFish = WeakPointer<ZOrderClientControl>();
         }
     }
+    bool HasCommandedFish() const { return _commandedFish.IsAlive(); }
 
     const std::vector<HardPointer<ZOrderClientControl>>& GetClients() const { return _clients; }
     const std::map<std::string, std::vector<HardPointer<ZOrderClientControl>>>& GetFishMap() const
