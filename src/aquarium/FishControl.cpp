@@ -53,16 +53,6 @@ int ReadMouseAction(const std::string& text)
     return FishControl::NO_ACTION;
 }
 
-// A point of a saved state: "x", "y" (floats) and "z" (int).
-TankPoint ReadPoint(const WeakPointer<XmlElement>& xe)
-{
-    TankPoint point;
-    point.x = xe->GetFloatAttribute("x");
-    point.y = xe->GetFloatAttribute("y");
-    point.depth = xe->GetIntAttribute("z");
-    return point;
-}
-
 } // namespace
 
 bool FishControl::IsUsableKind(const std::string& name)
@@ -238,18 +228,8 @@ void FishControl::RestoreState(const WeakPointer<XmlElement>& state)
     } else {
         SetStateId(SWIM);
     }
-    TankPoint position = ReadPoint(state->GetChildElement("position"));
-    CheckRestoredPoint(position, _name + " position");
-    MoveTo(position);
-    WeakPointer<XmlElement> current = state->GetChildElement("currentDest");
-    _pointB = ReadPoint(current);
-    CheckRestoredPoint(_pointB, _name + " currentDest");
-    WeakPointer<XmlElement> old = state->GetChildElement("oldDest");
-    _pointA = ReadPoint(old);
-    CheckRestoredPoint(_pointA, _name + " oldDest");
+    RestoreSavedLeg(*this, state, _name);
     _isObject = state->GetBoolAttributeOr("isObject", false);
-    SetPath(current->GetFloatAttribute("angle"), old->GetFloatAttribute("angle"));
-    _travelled = 0.0f;
 }
 
 // A bought fish drops in from above the tank's upper third and swims

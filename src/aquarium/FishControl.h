@@ -154,6 +154,7 @@ private:
     std::vector<FishWayStep> MakeGroupPath();
 
     // Drawing.
+    void DrawFogged();
     void DrawEmotions();
     void DrawSale(float progress, float& screenY);
     FPoint CatchSchool(float progress, float& screenY, const FPoint& leader);

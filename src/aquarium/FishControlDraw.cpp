@@ -28,9 +28,26 @@ float LegDirection(const FishWay& way) { return static_cast<float>(Math::sign(wa
 // bubbles, followers and the net's front.
 void FishControl::Draw()
 {
-    const Color fogColour = Render::device.GetFogColor();
-    Render::device.EnableFog(true);
-    Render::device.SetFogColor(MixFogColour(fogColour, _position.y, GetTank()->GetMaxY()));
+    const Point at = GetScreenPos();
+    Render::device.PushMatrix();
+    Render::device.Translate(static_cast<float>(at.x), static_cast<float>(at.y), GetFogDepth(*this, GetDepth()));
+    DrawFogged();
+    _bubbleEffects.Draw();
+    _effects.Draw(1);
+    for (const HardPointer<FishSlave>& follower : _followers) {
+        follower->Draw();
+    }
+    if (GetStateId() == SOLD) {
+        _landingNet.DrawFront();
+    }
+    Render::device.PopMatrix();
+}
+
+// Everything drawn in the fish's own fog: the shadow, the back of the net,
+// the body and what shows at its emotion point.
+void FishControl::DrawFogged()
+{
+    FishFogScope fog(MixFogColour(Render::device.GetFogColor(), _position.y, GetTank()->GetMaxY()));
     float screenY = GetScreenY();
     const bool sold = GetStateId() == SOLD;
     const float saleProgress = sold && _actionTimer != NULL ? _actionTimer->GetFlareProgress() : 0.0f;
@@ -40,10 +57,6 @@ void FishControl::Draw()
         const float rest = 1.0f - _arrivalTimer->GetFlareProgress();
         screenY += rest * rest * _dropHeight;
     }
-    const Point at = GetScreenPos();
-    const float fogDepth = FogRateToDepth(GetFogRate(GetFogTableY(GetDepth())));
-    Render::device.PushMatrix();
-    Render::device.Translate(static_cast<float>(at.x), static_cast<float>(at.y), fogDepth);
     Render::device.PushMatrix();
     DrawShadow(_shadow);
     if (sold) {
@@ -58,18 +71,6 @@ void FishControl::Draw()
     Render::device.PopColor();
     Render::device.PopMatrix();
     DrawEmotions();
-    Render::device.SetFogColor(fogColour);
-    Render::device.EnableFog(false);
-    Render::device.PopMatrix();
-
-    _bubbleEffects.Draw();
-    _effects.Draw(1);
-    for (const HardPointer<FishSlave>& follower : _followers) {
-        follower->Draw();
-    }
-    if (sold) {
-        _landingNet.DrawFront();
-    }
     Render::device.PopMatrix();
 }
 

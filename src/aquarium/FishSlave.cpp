@@ -22,18 +22,31 @@ const float APPROACH_DISTANCE = 5.0f;
 // A saved follower's leg may change depth by less than this.
 const int MAX_SAVED_DEPTH_CHANGE = 21;
 
-TankPoint ReadPoint(const WeakPointer<XmlElement>& xe)
+WeakPointer<ZOrderControl> LeaderTank(FishControl* leader) { return leader->GetTank(); }
+
+// A point of a saved state: "x", "y" (floats) and "z" (int), repaired
+// (and reported) when no fish could stand there.
+TankPoint ReadSavedPoint(FishWay& way, const WeakPointer<XmlElement>& xe, const std::string& name)
 {
     TankPoint point;
     point.x = xe->GetFloatAttribute("x");
     point.y = xe->GetFloatAttribute("y");
     point.depth = xe->GetIntAttribute("z");
+    way.CheckRestoredPoint(point, name + " " + xe->RefName());
     return point;
 }
 
-WeakPointer<ZOrderControl> LeaderTank(FishControl* leader) { return leader->GetTank(); }
-
 } // namespace
+
+void RestoreSavedLeg(FishWay& way, const WeakPointer<XmlElement>& state, const std::string& name)
+{
+    way.MoveTo(ReadSavedPoint(way, state->GetChildElement("position"), name));
+    WeakPointer<XmlElement> current = state->GetChildElement("currentDest");
+    WeakPointer<XmlElement> old = state->GetChildElement("oldDest");
+    const TankPoint destination = ReadSavedPoint(way, current, name);
+    way.RestoreLeg(ReadSavedPoint(way, old, name), destination, current->GetFloatAttribute("angle"),
+        old->GetFloatAttribute("angle"));
+}
 
 FishSlave::FishSlave(const WeakPointer<Control>& parent, FishControl* leader,
     const WeakPointer<XmlElement>& description, int index)
@@ -81,16 +94,7 @@ FishSlave::~FishSlave() = default;
 void FishSlave::Restore(const WeakPointer<XmlElement>& state)
 {
     SetStateId(state->GetIntAttribute("stateId") == STUDY ? STUDY : SWIM);
-    TankPoint position = ReadPoint(state->GetChildElement("position"));
-    CheckRestoredPoint(position, _name + " follower position");
-    MoveTo(position);
-    WeakPointer<XmlElement> current = state->GetChildElement("currentDest");
-    _pointB = ReadPoint(current);
-    CheckRestoredPoint(_pointB, _name + " follower currentDest");
-    WeakPointer<XmlElement> old = state->GetChildElement("oldDest");
-    _pointA = ReadPoint(old);
-    CheckRestoredPoint(_pointA, _name + " follower oldDest");
-    SetPath(current->GetFloatAttribute("angle"), old->GetFloatAttribute("angle"));
+    RestoreSavedLeg(*this, state, _name + " follower");
     Assert(std::abs(_pointB.depth - _pointA.depth) < MAX_SAVED_DEPTH_CHANGE);
 }
 
@@ -227,21 +231,20 @@ FPoint FishSlave::GetScreenPoint() const
 void FishSlave::Draw()
 {
     Render::device.PushMatrix();
-    Render::device.EnableFog(true);
-    const Color fogColour = Render::device.GetFogColor();
-    FPoint at = GetScreenPoint();
-    if (_hasNextDrawPoint) {
-        at = at + (_nextDrawPoint - at) * _nextDrawFactor;
-        _hasNextDrawPoint = false;
+    {
+        FishFogScope fog;
+        FPoint at = GetScreenPoint();
+        if (_hasNextDrawPoint) {
+            at = at + (_nextDrawPoint - at) * _nextDrawFactor;
+            _hasNextDrawPoint = false;
+        }
+        Render::device.Translate(at.x + _drawOffset.x, at.y + _drawOffset.y);
+        const float scale = GetDrawScale();
+        Render::device.Scale3(scale, scale, 0.0f);
+        Render::device.PushMatrix();
+        FishBodyDraw::Draw(*this);
+        Render::device.PopMatrix();
     }
-    Render::device.Translate(at.x + _drawOffset.x, at.y + _drawOffset.y);
-    const float scale = 0.6f + 0.4f * _position.GetDepthFraction();
-    Render::device.Scale3(scale, scale, 0.0f);
-    Render::device.PushMatrix();
-    FishBodyDraw::Draw(*this);
     Render::device.PopMatrix();
-    Render::device.SetFogColor(fogColour);
-    Render::device.EnableFog(false);
     _outerEffects.Draw();
-    Render::device.PopMatrix();
 }

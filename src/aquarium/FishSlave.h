@@ -15,6 +15,11 @@
 class FishControl;
 class FlarePosition;
 
+// Puts the way at the position of a saved fish state ("state": "position",
+// "currentDest", "oldDest") on its saved leg, not begun; points no fish
+// could have are reported under the name and repaired.
+void RestoreSavedLeg(FishWay& way, const WeakPointer<XmlElement>& state, const std::string& name);
+
 // One of the three followers of a school. The leader builds, updates, draws
 // and destroys it; the tank never sees it. It takes over its leader's
 // destination whenever the leader heads elsewhere, matches the leader's
