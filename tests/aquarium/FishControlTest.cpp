@@ -64,6 +64,52 @@ TEST_F(FishControlTest, ActionRangesGiveDurationsAndBadNumbersAreRefused)
     }
 }
 
+TEST_F(FishControlTest, TankCommandsAnswerAsTheFishStands)
+{
+    HardPointer<ZOrderControl> tank = MakeFishTank(RestoredFishXml("guppy", 400.0f, 150.0f, 200));
+    HardPointer<FishControl> fish = Fish(*tank)[0];
+    EXPECT_FALSE(fish->HandleCommand("study 2..4")) << "no plant to study";
+    EXPECT_EQ(fish->GetActionTimer()->GetFlareLife(), 2.0f);
+    EXPECT_EQ(fish->GetStateId(), FishStates::SWIM);
+
+    fish->SetSpeed(fish->GetMinSpeed() + 0.5f);
+    EXPECT_TRUE(fish->HandleCommand("slow speed"));
+    fish->SetSpeed(fish->GetMinSpeed() + 2.0f);
+    EXPECT_FALSE(fish->HandleCommand("slow speed"));
+
+    fish->SetStateId(FishStates::HIDE);
+    EXPECT_TRUE(fish->HandleCommand("group ready"));
+    fish->SetStateId(FishStates::TO_COMFORT);
+    EXPECT_FALSE(fish->HandleCommand("group ready"));
+    EXPECT_FALSE(fish->HandleCommand("order to 400,300,140,5,160"));
+    fish->SetStateId(FishStates::SWIM);
+    EXPECT_TRUE(fish->HandleCommand("order to 400,300,140,5,160"));
+    EXPECT_EQ(fish->GetTargetPoint().x, 400.0f);
+    EXPECT_EQ(fish->GetTargetPoint().y, FishWay::ScreenToTankY(300.0f, 0.5f, tank->GetMaxY()));
+    EXPECT_EQ(fish->GetTargetPoint().depth, 140);
+    EXPECT_EQ(fish->GetSpeed(), 100.0f);
+}
+
+// Two fish in love: the one that chose the other swims to it and, when both
+// have arrived, kisses it with bubbles and lets it flee.
+TEST_F(FishControlTest, ALoverSwimsToItsPartnerWhichFleesAfterTheKiss)
+{
+    HardPointer<ZOrderControl> tank = MakeFishTank(RestoredFishXml("guppy", 250.0f, 200.0f, 200) +
+                                                   RestoredFishXml("guppy", 550.0f, 200.0f, 150, 0, "", -100.0f));
+    std::vector<HardPointer<FishControl>> fish = Fish(*tank);
+    fish[1]->HandleCommand("order to 450,300,150,5,90");
+    fish[0]->SetTargetObject(fish[1]);
+    ASSERT_TRUE(fish[0]->HasLovePartner());
+    int frames = 0;
+    while (fish[0]->HasLovePartner() && frames < 60 * 60) {
+        FishFrames(*tank, 1, 1.0f / 60.0f, frames % 10 == 0);
+        ++frames;
+    }
+    EXPECT_LT(frames, 60 * 60);
+    EXPECT_GE(fish[1]->GetSpeed(), fish[1]->GetMaxSpeed()) << "the partner flees";
+    EXPECT_FALSE(LogHasReports()) << testing_support::ReadLog();
+}
+
 TEST_F(FishControlTest, ASoldFishIgnoresCommandsIsNotSavedAndLeavesAfterItsNet)
 {
     HardPointer<ZOrderControl> tank = MakeFishTank(RestoredFishXml("guppy", 300.0f, 150.0f, 200) +
