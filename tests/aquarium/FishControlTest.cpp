@@ -5,6 +5,7 @@
 #include "aquarium/FishSlave.h"
 #include "aquarium/FishTrajectory.h"
 #include "controls/FlarePosition.h"
+#include "controls/TemplateLib.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
 
@@ -223,8 +224,10 @@ TEST_F(FishControlTest, HostileContentIsReportedAndTheOtherFishAreRestored)
                "<currentDest x=\"500\" y=\"100\" z=\"" + z + "\" angle=\"0\"/>"
                "<oldDest x=\"300\" y=\"100\" z=\"" + z + "\" angle=\"0\"/></state></FishControl>";
     };
+    TemplateLib::RegisterTemplate("bareControlTemplate", Element("<FishControl><animations side=\"guppy_side\"/></FishControl>"));
     const std::vector<HostileCase> cases = {
         {"unknown kind", NewFishXml("shark"), "sharkControlTemplate"},
+        {"no fishInfo", NewFishXml("bare"), "fishInfo"},
         {"z 5000", withPosition("400", "5000"), "5000"},
         {"z -3", withPosition("400", "-3"), "-3"},
         {"x 1e30", withPosition("1e30", "100"), "position"},
