@@ -100,8 +100,8 @@ public:
     int GetPillPhase() const { return _pillPhase; }
     bool HasLovePartner() const { return _lovePartner.IsAlive(); }
     // The mouth and emotion points, relative to the centre of the frame.
-    FPoint GetMouthPoint() const { return FPoint(float(_mouthX), float(_mouthY)); }
-    FPoint GetEmotionPoint() const { return FPoint(float(_emotionX), float(_emotionY)); }
+    FPoint GetMouthPoint() const { return FPoint(static_cast<float>(_mouthX), static_cast<float>(_mouthY)); }
+    FPoint GetEmotionPoint() const { return FPoint(static_cast<float>(_emotionX), static_cast<float>(_emotionY)); }
     // The mouth where it is drawn, in screen units, at the fish's depth.
     TankPoint GetMouthOnScreen() const;
     const EffectList& GetLoveEffects() const { return _loveEffects; }
