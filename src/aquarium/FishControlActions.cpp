@@ -44,7 +44,8 @@ bool ReadDuration(const std::string& command, const std::string& range, float& d
     }
     const int a = Int::Parse(low);
     const int b = Int::Parse(high);
-    duration = dots == std::string::npos ? static_cast<float>(a) : Math::random(static_cast<float>(a), static_cast<float>(b));
+    duration = dots == std::string::npos ? static_cast<float>(a)
+                                         : Math::random(static_cast<float>(a), static_cast<float>(b));
     return true;
 }
 

@@ -36,8 +36,8 @@ bool ReadIntegers(const std::string& command, const std::string& text, std::size
         std::size_t comma = text.find(',', start);
         std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!Int::CanParse(item) || (comma == std::string::npos) != (values.size() + 1 == count)) {
-            ReportError("Fish command '" + command + "': '" + text + "' is not " + Int::ToString(static_cast<int>(count)) +
-                        " numbers; refused");
+            ReportError("Fish command '" + command + "': '" + text + "' is not " +
+                        Int::ToString(static_cast<int>(count)) + " numbers; refused");
             return false;
         }
         values.push_back(Int::Parse(item));

@@ -58,7 +58,8 @@ void FishControl::Update(float dt)
     }
     StartGroupPath();
     const int state = GetStateId();
-    if (state == SWIM || state == CURSOR_LOOK || state == CURSOR_LOVE || state == PATH || state == SOLD || state == BUY) {
+    if (state == SWIM || state == CURSOR_LOOK || state == CURSOR_LOVE || state == PATH || state == SOLD ||
+        state == BUY) {
         if (_actionTimer != NULL) {
             _actionTimer->Update(dt);
         }
@@ -77,7 +78,8 @@ void FishControl::Update(float dt)
     UpdateMouse(dt);
     if (!FishWay::Update(dt)) {
         const int ended = GetStateId();
-        if ((ended == STUDY || ended == HIDE || ended == STUDY_BY_CLICK || ended == TO_COMFORT) && _actionTimer != NULL) {
+        const bool atPlace = ended == STUDY || ended == HIDE || ended == STUDY_BY_CLICK || ended == TO_COMFORT;
+        if (atPlace && _actionTimer != NULL) {
             _actionTimer->Update(dt);
         }
         OnWayEnded();
@@ -303,7 +305,8 @@ void FishControl::Kiss(const HardPointer<FishControl>& partner)
     _meetingY = TankToScreenY(_meetingY, _pointB.GetDepthFraction(), GetTank()->GetMaxY());
     if (-1000.0f < _meetingX && _meetingX < 1000.0f) {
         TankPoint meeting(_meetingX, _meetingY, _pointB.GetDepthFraction());
-        _effects.AddEffect(1, HardPointer<EffectBase>(new BubblesPuf(GetMouthOnScreen(), meeting, PUF_BUBBLES, PUF_SPEED)));
+        _effects.AddEffect(
+            1, HardPointer<EffectBase>(new BubblesPuf(GetMouthOnScreen(), meeting, PUF_BUBBLES, PUF_SPEED)));
     }
     partner->HandleCommand("run away " + Int::ToString(Math::TruncateToInt(_meetingX)) + "," +
                            Int::ToString(Math::TruncateToInt(_meetingY)));

@@ -136,7 +136,8 @@ TEST_F(FishBehaviourTest, TheMouseOverAFishMakesItFleeOrLook)
     const float speed = guppy->GetSpeed();
     const TankPoint destination = guppy->GetPointB();
     const TankPoint& at = PositionOf(*guppy);
-    const Point margin(static_cast<int>(at.x), static_cast<int>(guppy->GetScreenY() + 0.46f * FRAME_HEIGHT * guppy->GetDrawScale()));
+    const float aboveBody = 0.46f * FRAME_HEIGHT * guppy->GetDrawScale();
+    const Point margin(static_cast<int>(at.x), static_cast<int>(guppy->GetScreenY() + aboveBody));
     ASSERT_FALSE(guppy->IsPointOnBody(margin));
     MoveMouse(*tank, margin.x, margin.y);
     EXPECT_EQ(guppy->GetSpeed(), speed);

@@ -224,7 +224,8 @@ TEST_F(FishControlTest, HostileContentIsReportedAndTheOtherFishAreRestored)
                "<currentDest x=\"500\" y=\"100\" z=\"" + z + "\" angle=\"0\"/>"
                "<oldDest x=\"300\" y=\"100\" z=\"" + z + "\" angle=\"0\"/></state></FishControl>";
     };
-    TemplateLib::RegisterTemplate("bareControlTemplate", Element("<FishControl><animations side=\"guppy_side\"/></FishControl>"));
+    TemplateLib::RegisterTemplate(
+        "bareControlTemplate", Element("<FishControl><animations side=\"guppy_side\"/></FishControl>"));
     const std::vector<HostileCase> cases = {
         {"unknown kind", NewFishXml("shark"), "sharkControlTemplate"},
         {"no fishInfo", NewFishXml("bare"), "fishInfo"},

@@ -148,9 +148,11 @@ void FishTest::LoadFishEffects()
     WriteFile("fish_particles.xml", "<Particles><ParticleSystem name=\"fish_dot\" numOfParticles=\"4\" "
                                     "lifeInitial=\"0.5\" startTime=\"0\"/></Particles>");
     std::string effects = "<Effects>";
-    for (const char* name : {"BreafBubbles", "BubblesFishPath", "FastHearts", "LoveIsEffect", "fish_eat", "fish_sick"}) {
+    for (const char* name :
+        {"BreafBubbles", "BubblesFishPath", "FastHearts", "LoveIsEffect", "fish_eat", "fish_sick"}) {
         effects += std::string("<Effect name=\"") + name +
-                   "\"><ParticleSystem name=\"fish_dot\" needStartDeadCounter=\"true\" deadCountTime=\"0.5\"/></Effect>";
+                   "\"><ParticleSystem name=\"fish_dot\" needStartDeadCounter=\"true\" "
+                   "deadCountTime=\"0.5\"/></Effect>";
     }
     WriteFile("fish_effects.xml", effects + "</Effects>");
     EffectLibrary::LoadParticleSystems("fish_particles.xml");
@@ -250,9 +252,9 @@ int CountScreenPixels(const std::function<bool(const Rgb&)>& test)
     EXPECT_EQ(Render::device.GetDevice()->ReadPixels(gfx::PixelRect{0, 0, width, height}, &pixels), gfx::Result::Ok);
     int count = 0;
     for (gfx::ArgbColor c : pixels) {
-        if (test(Rgb{static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF)})) {
-            ++count;
-        }
+        const Rgb colour{static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+            static_cast<int>(c & 0xFF)};
+        count += test(colour) ? 1 : 0;
     }
     return count;
 }
