@@ -2,6 +2,7 @@
 
 #include "app/BubblesLoadScreen.h"
 #include "app/OptionsDispatcherControl.h"
+#include "app/ScreensaverOptionsControl.h"
 #include "app/SplashesControl.h"
 #include "app/StartupProgressControl.h"
 #include "app/TimeScaleControl.h"
@@ -16,4 +17,6 @@ void RegisterShellClasses()
     ControlFactory::RegisterControl(
         "OptionsDispatcherControl", ControlFactory::Construct<OptionsDispatcherControl>);
     ControlFactory::RegisterControl("TimeScaleControl", ControlFactory::Construct<TimeScaleControl>);
+    ControlFactory::RegisterControl(
+        "ScreensaverOptionsControl", ControlFactory::Construct<ScreensaverOptionsControl>);
 }
