@@ -229,12 +229,22 @@ bool ReplaceFileContent(const std::string& name, const void* data, std::size_t s
     const std::string target = ResolvePath(name);
     const std::string temporary = ResolvePath(name + ".new");
     const auto* bytes = static_cast<const unsigned char*>(data);
-    if (!WriteNewFile(temporary, false, 0644, [bytes, size](int out) { return WriteAll(out, bytes, size); })) {
+    // The new content is on the disk before it takes the name, and the name
+    // is on the disk before the answer.
+    if (!WriteNewFile(temporary, false, 0644,
+                      [bytes, size](int out) { return WriteAll(out, bytes, size) && (::fsync(out) == 0 || errno == EINVAL); })) {
         return false;
     }
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
+    }
+    const std::string::size_type slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "app/ControlTree.h"
 #include "app/ControllerManager.h"
+#include "app/DesktopIntegration.h"
 #include "app/EffectScripting.h"
 #include "app/ScriptFunctions.h"
 #include "controls/Message.h"
@@ -137,6 +138,17 @@ luabind::scope BindFunctions()
            def("LoadControlTree", &LoadControlTree);
 }
 
+// The screensaver and the wallpaper.
+luabind::scope BindDesktop()
+{
+    using luabind::def;
+    return def("InstallWallpaper", &Core::InstallWallpaper),
+           def("InstallWallpaperAsBmp", &Core::InstallWallpaperAsBmp),
+           def("IsScreensaverEnabled", &Core::IsScreensaverEnabled),
+           def("UninstallScreensaver", &Core::UninstallScreensaver),
+           def("InstallScreensaver", &Core::InstallScreensaver);
+}
+
 luabind::scope BindPermanentStorage()
 {
     using luabind::def;
@@ -200,7 +212,7 @@ void ScriptMap::RegisterBindings()
     }
     // Registration order: the classes, the free functions, the namespaces.
     luabind::module(L)[BindValueClasses(), BindControllers(), BindSoundSystem(), BindFunctions(),
-        BindPermanentStorage(),
+        BindDesktop(), BindPermanentStorage(),
         luabind::namespace_("ResourceManager")[luabind::def("GetString", &GetString)], BindApplication()];
     luabind::globals(L)["Sound"] = &Sound::GetSoundSystem();
     luabind::globals(L)["kernel"] = &Core::controllerManager;

@@ -6,6 +6,7 @@
 namespace platform {
 
 const char* const PROGRAM_FOLDER = "Tolmaren Entertainment/Brimora Vantic Splash/";
+const char* const SETTINGS_FILE = "settings.ini";
 
 namespace {
 
@@ -66,6 +67,25 @@ std::string ReadDocumentsEntry(const std::string& home)
 std::string GetUserCacheFolder() { return ProgramFolderBelow(BaseFolder("XDG_CACHE_HOME", ".cache")); }
 
 std::string GetUserDataFolder() { return ProgramFolderBelow(BaseFolder("XDG_DATA_HOME", ".local/share")); }
+
+std::string GetUserConfigFolder() { return ProgramFolderBelow(BaseFolder("XDG_CONFIG_HOME", ".config")); }
+
+bool ReadUserSetting(const std::string& key, std::string* value)
+{
+    const std::string folder = GetUserConfigFolder();
+    if (folder.empty()) {
+        return false;
+    }
+    std::ifstream file(folder + SETTINGS_FILE);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.size() > key.size() && line.compare(0, key.size(), key) == 0 && line[key.size()] == '=') {
+            *value = line.substr(key.size() + 1);
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string GetDocumentsFolder()
 {

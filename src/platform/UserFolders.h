@@ -19,6 +19,17 @@ std::string GetUserCacheFolder();
 // empty when no base folder is known.
 std::string GetUserDataFolder();
 
+// The program's settings kept outside the game's storage (the installation
+// folder an installer writes): $XDG_CONFIG_HOME, or ~/.config, then
+// PROGRAM_FOLDER; empty when no base folder is known.
+std::string GetUserConfigFolder();
+
+// The settings file in that folder: lines of key=value.
+extern const char* const SETTINGS_FILE;
+// The value of the first line of the key; false when the file or the key is
+// missing.
+bool ReadUserSetting(const std::string& key, std::string* value);
+
 // The user's documents folder, without a trailing '/': XDG_DOCUMENTS_DIR of
 // "user-dirs.dirs" in $XDG_CONFIG_HOME (or ~/.config) when it names one,
 // else ~/Documents; empty without a home folder.

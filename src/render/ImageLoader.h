@@ -58,6 +58,9 @@ public:
     static bool WriteJpeg(const std::string& fileName, int width, int height, int quality);
     static bool WritePng(const std::string& fileName, int width, int height);
     static bool WriteBmp(const std::string& fileName, int width, int height);
+    // The same from pixels of the shared buffer's layout held elsewhere (of
+    // any size).
+    static bool WriteBmp(const std::string& fileName, const unsigned char* pixels, int width, int height);
 
     // The picture's size without decoding it, answered from the image-size
     // cache (GfxFileInfo) when it knows the name and stored there otherwise.

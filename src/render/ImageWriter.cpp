@@ -146,6 +146,14 @@ bool ImageLoader::WriteBmp(const std::string& fileName, int width, int height)
     if (!Verify(FitsPixelBuffer(width, height))) {
         return false;
     }
+    return WriteBmp(fileName, SharedPixelBuffer, width, height);
+}
+
+bool ImageLoader::WriteBmp(const std::string& fileName, const unsigned char* pixels, int width, int height)
+{
+    if (!Verify(width > 0 && height > 0)) {
+        return false;
+    }
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
     const std::size_t pixelBytes = rowBytes * height;
     std::vector<unsigned char> out;
@@ -165,7 +173,7 @@ bool ImageLoader::WriteBmp(const std::string& fileName, int width, int height)
         PutLittleEndian(out, 0, 4); // compression, image size, resolutions, colours
     }
     for (int row = 0; row < height; ++row) {
-        const unsigned char* source = SharedPixelBuffer + static_cast<std::size_t>(row) * width * 4;
+        const unsigned char* source = pixels + static_cast<std::size_t>(row) * width * 4;
         for (int x = 0; x < width; ++x) {
             out.push_back(source[x * 4]);
             out.push_back(source[x * 4 + 1]);

@@ -1,0 +1,328 @@
+#include "app/DesktopIntegration.h"
+
+#include "Utilites/Assert.h"
+#include "Utilites/FileUtils.h"
+#include "Utilites/HostServices.h"
+#include "Utilites/HtmlLog.h"
+#include "platform/Desktop.h"
+#include "platform/Process.h"
+#include "platform/UserFolders.h"
+#include "platform/XScreenSaverConfig.h"
+#include "render/ImageBuffer.h"
+#include "render/ImageLoader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Core {
+
+const char* const SCREENSAVER_FILE = "brimora-screensaver";
+const char* const SCREENSAVER_TITLE = "Brimora Vantic Splash";
+const char* const WALLPAPER_FILE = "brimora_wallpaper.bmp";
+
+namespace {
+
+const char* const GREEN = "Green";
+const char* const WALLPAPER_BACKGROUND = "textures/loading/background.jpg";
+// The background is scaled this much larger than the display on each side
+// and then cut back, so that its blurred border stays off the screen.
+constexpr int BACKGROUND_MARGIN = 20;
+
+void LogGreen(const std::string& text) { HtmlLog::Instance().Write(text, GREEN); }
+
+std::string ProgramPath()
+{
+    std::vector<char> buffer(4096);
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+        return std::string();
+    }
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+bool IsXScreenSaverInstalled()
+{
+    if (platform::IsProgramOnPath("xscreensaver")) {
+        return true;
+    }
+    LogError("XScreenSaver is not installed (no \"xscreensaver\" on PATH): the screensaver settings are left alone");
+    return false;
+}
+
+std::string ConfigFileName()
+{
+    const char* home = std::getenv("HOME");
+    return home != nullptr && home[0] == '/' ? std::string(home) + "/.xscreensaver" : std::string();
+}
+
+// The settings file's text; a missing file reads as empty. False (reported)
+// when there is no home folder or the file cannot be read.
+bool ReadConfig(const std::string& fileName, std::string& text)
+{
+    if (fileName.empty()) {
+        LogError("No home folder: the XScreenSaver settings cannot be found");
+        return false;
+    }
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file) {
+        if (errno == ENOENT) {
+            text.clear();
+            return true;
+        }
+        LogError("Can not read file " + fileName);
+        return false;
+    }
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return !file.bad();
+}
+
+bool WriteConfig(const std::string& fileName, const platform::XScreenSaverConfig& config)
+{
+    const std::string text = config.GetText();
+    if (!utils::ReplaceFileContent(fileName, text.data(), text.size())) {
+        LogError("Can not write to file " + fileName);
+        return false;
+    }
+    return true;
+}
+
+// Starts the desktop's own commands that make the file the wallpaper.
+void ApplyWallpaper(const std::string& path)
+{
+    const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    const std::string desktops = desktop != nullptr ? desktop : "";
+    const std::vector<std::vector<std::string>> commands = platform::WallpaperCommands(desktops, path);
+    if (commands.empty()) {
+        LogError("The wallpaper cannot be set on this desktop (XDG_CURRENT_DESKTOP \"" + desktops + "\")");
+        return;
+    }
+    for (const std::vector<std::string>& command : commands) {
+        std::string error;
+        if (!platform::StartProcess(command, &error)) {
+            LogError("Failed to start " + command.front() + ": " + error);
+        }
+    }
+}
+
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> bytes; // B, G, R, A, bottom row first
+};
+
+// The picture of the file, as it stands in the shared buffer after loading.
+bool LoadPixels(const std::string& fileName, Pixels& pixels)
+{
+    ImageBuffer image;
+    if (!image.Load(fileName)) {
+        return false;
+    }
+    pixels.width = image.width;
+    pixels.height = image.height;
+    pixels.bytes.assign(SharedPixelBuffer, SharedPixelBuffer + image.ByteSize());
+    return image.ByteSize() > 0;
+}
+
+// Bilinear scaling to width x height (pixel centres matched).
+Pixels Scale(const Pixels& source, int width, int height)
+{
+    Pixels result;
+    result.width = width;
+    result.height = height;
+    result.bytes.resize(static_cast<std::size_t>(width) * height * 4);
+    const float sx = static_cast<float>(source.width) / static_cast<float>(width);
+    const float sy = static_cast<float>(source.height) / static_cast<float>(height);
+    for (int y = 0; y < height; ++y) {
+        const float fy = std::max(0.0f, (static_cast<float>(y) + 0.5f) * sy - 0.5f);
+        const int y0 = std::min(static_cast<int>(fy), source.height - 1);
+        const int y1 = std::min(y0 + 1, source.height - 1);
+        const float wy = fy - static_cast<float>(y0);
+        for (int x = 0; x < width; ++x) {
+            const float fx = std::max(0.0f, (static_cast<float>(x) + 0.5f) * sx - 0.5f);
+            const int x0 = std::min(static_cast<int>(fx), source.width - 1);
+            const int x1 = std::min(x0 + 1, source.width - 1);
+            const float wx = fx - static_cast<float>(x0);
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&source, c](int px, int py) {
+                    return static_cast<float>(source.bytes[(static_cast<std::size_t>(py) * source.width + px) * 4 + c]);
+                };
+                const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * wx;
+                const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * wx;
+                result.bytes[(static_cast<std::size_t>(y) * width + x) * 4 + c] =
+                    static_cast<unsigned char>(top + (bottom - top) * wy + 0.5f);
+            }
+        }
+    }
+    return result;
+}
+
+// The background scaled to the display plus its margins, cut to the display
+// (the same number of rows off the first and the last), with the picture in
+// the middle; a picture larger than the display is clipped.
+Pixels Compose(const Pixels& background, const Pixels& picture, int width, int height)
+{
+    const Pixels scaled = Scale(background, width + 2 * BACKGROUND_MARGIN, height + 2 * BACKGROUND_MARGIN);
+    Pixels result;
+    result.width = width;
+    result.height = height;
+    result.bytes.resize(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row =
+            &scaled.bytes[(static_cast<std::size_t>(y + BACKGROUND_MARGIN) * scaled.width + BACKGROUND_MARGIN) * 4];
+        unsigned char* to = &result.bytes[static_cast<std::size_t>(y) * width * 4];
+        std::copy(row, row + static_cast<std::size_t>(width) * 4, to);
+    }
+    const int left = (width - picture.width) / 2;
+    const int bottom = (height - picture.height) / 2;
+    for (int y = std::max(0, -bottom); y < picture.height && bottom + y < height; ++y) {
+        const int firstX = std::max(0, -left);
+        const int lastX = std::min(picture.width, width - left);
+        if (firstX >= lastX) {
+            break;
+        }
+        const unsigned char* from = &picture.bytes[(static_cast<std::size_t>(y) * picture.width + firstX) * 4];
+        unsigned char* to = &result.bytes[(static_cast<std::size_t>(bottom + y) * width + left + firstX) * 4];
+        std::copy(from, from + static_cast<std::size_t>(lastX - firstX) * 4, to);
+    }
+    return result;
+}
+
+} // namespace
+
+std::string GetRegistryScreensaverPath()
+{
+    std::string data;
+    Assert(platform::ReadUserSetting("InstallPath", &data));
+    Assert(data.size() >= 1);
+    std::string folder = data;
+    if (!folder.empty() && folder.back() == '/') {
+        folder.pop_back();
+    }
+    const std::string path = folder + "/" + SCREENSAVER_FILE;
+    Assert(utils::FileExists(path));
+    LogGreen("GetRegistryScreensaverPath: answer == " + path);
+    return path;
+}
+
+std::string GetScreensaverPath1()
+{
+    const std::string path = ProgramPath();
+    LogGreen("GetScreensaverPath1: path == " + path);
+    Assert(path.size() > 0);
+    const std::string::size_type slashPos = path.rfind('/');
+    Assert(slashPos != std::string::npos);
+    const std::string answer = path.substr(0, slashPos + 1) + SCREENSAVER_FILE;
+    Assert(utils::FileExists(answer));
+    LogGreen("GetScreensaverPath1: answer == " + answer);
+    return answer;
+}
+
+std::string GetScreensaverPath2()
+{
+    const std::string path = utils::GetCurrentDirectoryString() + "/" + SCREENSAVER_FILE;
+    LogGreen("GetScreensaverPath2: path == " + path);
+    LogGreen("GetScreensaverPath2: answer == " + path);
+    return path;
+}
+
+std::string GetScreensaverPath()
+{
+    try {
+        AssertThrowGuard guard;
+        return GetRegistryScreensaverPath();
+    } catch (const AssertionFailedException&) {
+    }
+    try {
+        AssertThrowGuard guard;
+        return GetScreensaverPath1();
+    } catch (const AssertionFailedException&) {
+    }
+    return GetScreensaverPath2();
+}
+
+bool InstallScreensaver()
+{
+    if (!IsXScreenSaverInstalled()) {
+        return false;
+    }
+    const std::string fileName = ConfigFileName();
+    std::string text;
+    if (!ReadConfig(fileName, text)) {
+        return false;
+    }
+    platform::XScreenSaverConfig config(text);
+    config.Install(SCREENSAVER_TITLE, platform::ShellWord(GetScreensaverPath()));
+    return WriteConfig(fileName, config);
+}
+
+bool UninstallScreensaver()
+{
+    if (!IsXScreenSaverInstalled()) {
+        return false;
+    }
+    const std::string fileName = ConfigFileName();
+    std::string text;
+    if (!ReadConfig(fileName, text)) {
+        return false;
+    }
+    platform::XScreenSaverConfig config(text);
+    if (!config.Uninstall(platform::ShellWord(GetScreensaverPath()))) {
+        WriteToLog("UninstallScreensaver: another screensaver is selected; nothing changed");
+        return false;
+    }
+    return WriteConfig(fileName, config);
+}
+
+bool IsScreensaverEnabled()
+{
+    if (!IsXScreenSaverInstalled()) {
+        return false;
+    }
+    std::string text;
+    if (!ReadConfig(ConfigFileName(), text)) {
+        return false;
+    }
+    const std::string selected = platform::XScreenSaverConfig(text).GetSelectedCommand();
+    return !selected.empty() && selected == platform::ShellWord(GetScreensaverPath());
+}
+
+void InstallWallpaper(const std::string& file)
+{
+    const std::string path = utils::GetCurrentDirectoryString() + "/" + file;
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        LogError("No wallpaper picture " + path);
+        return;
+    }
+    ApplyWallpaper(path);
+}
+
+void InstallWallpaperAsBmp(const std::string& picture)
+{
+    const std::string target = GetDataFolder() + WALLPAPER_FILE;
+    const platform::DisplaySize display = platform::GetDesktopDisplaySize();
+    if (display.width <= 0 || display.height <= 0) {
+        LogError("The display size is unknown: no wallpaper is made");
+        return;
+    }
+    Pixels pixels;
+    Pixels background;
+    if (!LoadPixels(picture, pixels) || !LoadPixels(WALLPAPER_BACKGROUND, background)) {
+        return;
+    }
+    const Pixels wallpaper = Compose(background, pixels, display.width, display.height);
+    if (!ImageLoader::WriteBmp(target, wallpaper.bytes.data(), wallpaper.width, wallpaper.height)) {
+        return;
+    }
+    ApplyWallpaper(target);
+}
+
+} // namespace Core

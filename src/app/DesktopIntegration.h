@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+// The program as the user's screensaver and its pictures as the desktop
+// wallpaper; the scripts reach these as "InstallScreensaver",
+// "UninstallScreensaver", "IsScreensaverEnabled", "InstallWallpaper" and
+// "InstallWallpaperAsBmp".
+//
+// The screensaver is an XScreenSaver display hack: the launcher
+// SCREENSAVER_FILE starts the game with "-screensaver" in the window
+// XScreenSaver gives it. Installing adds the launcher to the "programs:"
+// list of "~/.xscreensaver" and selects it there; every other line of the
+// file is kept and the file is replaced in one step, so a crash leaves the
+// old or the new file. Without XScreenSaver (no "xscreensaver" on PATH)
+// the three answer false, log why and write nothing.
+namespace Core {
+
+extern const char* const SCREENSAVER_FILE;
+extern const char* const SCREENSAVER_TITLE;
+extern const char* const WALLPAPER_FILE;
+
+// Where the launcher is: the folder "InstallPath" of the program's settings
+// file (written by an installer), else the program's own folder, else the
+// current folder; each way logs its steps in green. The first two fail (a
+// reported check) when the launcher is not there.
+std::string GetRegistryScreensaverPath();
+std::string GetScreensaverPath1();
+std::string GetScreensaverPath2();
+std::string GetScreensaverPath();
+
+bool InstallScreensaver();
+// Acts only while our launcher is the selected screensaver: removes it and
+// leaves XScreenSaver blanking the screen.
+bool UninstallScreensaver();
+// Whether the selected screensaver's command is exactly our launcher's.
+bool IsScreensaverEnabled();
+
+// Makes the file of the current folder (an existing regular file) the
+// wallpaper through the desktop's own setting tool.
+void InstallWallpaper(const std::string& file);
+// Centres the picture on the load screen's background scaled to the display
+// (a picture larger than the display is clipped), writes it as
+// WALLPAPER_FILE in the data folder and makes that the wallpaper.
+void InstallWallpaperAsBmp(const std::string& picture);
+
+} // namespace Core
