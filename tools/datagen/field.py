@@ -174,7 +174,6 @@ TEXT_ROWS = [
     ("StatTime", "Time bonus", "Бонус за время"),
     ("StatCups", "Cups bonus", "Бонус за кубки"),
     ("StatTotal", "Total", "Всего"),
-    ("MenuOk", "Ok", "Ок"),
     ("first", "Drag a piece onto its neighbour: three of a kind in a row vanish.",
      "Перетащи фишку на соседнюю: три одинаковые в ряд исчезнут."),
     ("match", "That swap makes no row of three. Try another pair.",

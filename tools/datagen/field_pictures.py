@@ -428,7 +428,7 @@ def locks_sheet():
     return sheet
 
 
-def lock_pieces():
+def lock_fragments():
     """Eight 32 x 32 shards of a broken lock, row by row from the top left."""
     sheet = Image.new("RGBA", (128, 64))
     rng = random.Random(3301)
@@ -695,11 +695,6 @@ def hint_badge(direction):
     return _shrink(image.rotate(TURNS[direction], resample=Image.BICUBIC))
 
 
-def dialog_back():
-    image, _ = _board((256, 256), (4, 4, 252, 252), 30, (14, 50, 90, 240), (140, 210, 240, 255), 4)
-    return _shrink(image)
-
-
 def hurry_up():
     image, draw = _board((256, 64), (4, 8, 252, 56), 20, (200, 40, 30, 220), (255, 220, 120, 255), 3)
     s = SS
@@ -782,8 +777,8 @@ def background():
 # ---------------------------------------------------------------- writing
 
 
-def _png(output, textures, name, image):
-    path = FOLDER + name + ".png"
+def _png(output, textures, name, image, file_name=None):
+    path = FOLDER + (file_name or name) + ".png"
     output.write_png("data/" + path, image)
     textures.append((name, path))
 
@@ -794,8 +789,8 @@ def write(output):
     textures = []
     animations = []
 
-    def animation(name, image, size, count):
-        path = FOLDER + name + ".png"
+    def animation(name, image, size, count, file_name=None):
+        path = FOLDER + (file_name or name) + ".png"
         output.write_png("data/" + path, image)
         animations.append((name, path, size, size, count))
 
@@ -804,7 +799,7 @@ def write(output):
     for name in BONUS_NAMES:
         animation(name, bonus_sheet(name), FRAME, BONUS_FRAMES)
     for paint in ("silver", "golden"):
-        animation(paint + "_piece_flare", flare_sheet(paint), CELL, FLARE_FRAMES)
+        animation(paint + "_piece_flare", flare_sheet(paint), CELL, FLARE_FRAMES, paint + "_flare")
 
     _png(output, textures, "blue", blue_tile())
     _png(output, textures, "silver", paint_tile("silver"))
@@ -816,7 +811,7 @@ def write(output):
     _png(output, textures, "scope_reef", scope_sheet())
     for direction in ("left", "right", "up", "down"):
         _png(output, textures, direction + "_arrow", arrow(direction))
-    _png(output, textures, "lock_pieces", lock_pieces())
+    _png(output, textures, "lock_pieces", lock_fragments(), "lock_fragments")
     _png(output, textures, "splash_remover", splash_remover())
     _png(output, textures, "splash_dot", splash_dot())
     for name in DECOR_SIZES:
@@ -834,7 +829,6 @@ def write(output):
     _png(output, textures, "hint_balloon", balloon())
     for direction in ("left", "right", "up", "down"):
         _png(output, textures, "hint_" + direction, hint_badge(direction))
-    _png(output, textures, "dialog_back", dialog_back())
     _png(output, textures, "hurry_up", hurry_up())
     _png(output, textures, "editor_back", editor_back())
     _png(output, textures, "editor_born", editor_born())
