@@ -62,9 +62,13 @@ std::string ConfigFileName()
 }
 
 // The settings file's text; a missing file reads as empty. False (reported)
-// when there is no home folder or the file cannot be read.
+// when XScreenSaver is not installed, there is no home folder or the file
+// cannot be read.
 bool ReadConfig(const std::string& fileName, std::string& text)
 {
+    if (!IsXScreenSaverInstalled()) {
+        return false;
+    }
     if (fileName.empty()) {
         LogError("No home folder: the XScreenSaver settings cannot be found");
         return false;
@@ -250,9 +254,6 @@ std::string GetScreensaverPath()
 
 bool InstallScreensaver()
 {
-    if (!IsXScreenSaverInstalled()) {
-        return false;
-    }
     const std::string fileName = ConfigFileName();
     std::string text;
     if (!ReadConfig(fileName, text)) {
@@ -265,9 +266,6 @@ bool InstallScreensaver()
 
 bool UninstallScreensaver()
 {
-    if (!IsXScreenSaverInstalled()) {
-        return false;
-    }
     const std::string fileName = ConfigFileName();
     std::string text;
     if (!ReadConfig(fileName, text)) {
@@ -283,9 +281,6 @@ bool UninstallScreensaver()
 
 bool IsScreensaverEnabled()
 {
-    if (!IsXScreenSaverInstalled()) {
-        return false;
-    }
     std::string text;
     if (!ReadConfig(ConfigFileName(), text)) {
         return false;

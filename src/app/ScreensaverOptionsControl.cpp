@@ -387,9 +387,7 @@ void ScreensaverOptionsControl::StepForward(float step)
     if (GetScrollFactor() >= 1.0f) {
         if ((_scrollFlags & MAX_HELD) && _target + 1 < Count() - 2) {
             _scrollTime = 0.0f;
-            _firstVisible = _target;
-            SliderStep(1.0f);
-            SetPosition(_target + 1, 0.0f);
+            ChainStep(1);
             _isLinearScroll = true;
         } else {
             _isLinearScroll = false;
@@ -400,9 +398,7 @@ void ScreensaverOptionsControl::StepForward(float step)
     }
     _scrollTime = 0.0f;
     if ((_scrollFlags & MAX_HELD) && _firstVisible + 2 < Count() - 2) {
-        _firstVisible = _target;
-        SliderStep(1.0f);
-        SetPosition(_target + 1, 0.0f);
+        ChainStep(1);
         return;
     }
     _startOffset = 0.0f;
@@ -415,15 +411,21 @@ void ScreensaverOptionsControl::StepForward(float step)
     }
 }
 
+// A held button moves the row on by one more slot.
+void ScreensaverOptionsControl::ChainStep(int direction)
+{
+    _firstVisible = _target;
+    SliderStep(static_cast<float>(direction));
+    SetPosition(_target + direction, 0.0f);
+}
+
 void ScreensaverOptionsControl::StepBack(float step)
 {
     _scrollTime += step;
     if (GetScrollFactor() >= 1.0f) {
         if ((_scrollFlags & MIN_HELD) && _target >= 1) {
             _scrollTime = 0.0f;
-            _firstVisible = _target;
-            SliderStep(-1.0f);
-            SetPosition(_target - 1, 0.0f);
+            ChainStep(-1);
             _isLinearScroll = true;
         } else {
             _isLinearScroll = false;
@@ -434,9 +436,7 @@ void ScreensaverOptionsControl::StepBack(float step)
     }
     _scrollTime = 0.0f;
     if ((_scrollFlags & MIN_HELD) && _target >= 1) {
-        _firstVisible = _target;
-        SliderStep(-1.0f);
-        SetPosition(_target - 1, 0.0f);
+        ChainStep(-1);
         return;
     }
     _startOffset = 0.0f;

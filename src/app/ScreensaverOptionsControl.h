@@ -109,6 +109,7 @@ private:
     void SliderStep(float direction);
     void SetUpSlider();
     void StepForward(float step);
+    void ChainStep(int direction);
     void StepBack(float step);
     void FollowSlider();
     void Choose(int i);

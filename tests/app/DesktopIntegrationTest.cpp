@@ -5,6 +5,7 @@
 #include "app/ScriptMap.h"
 
 #include "ControlsTestSupport.h"
+#include "LuaEval.h"
 #include "ImageTestFiles.h"
 #include "ReportedChecks.h"
 #include "TestEnvironment.h"
@@ -16,7 +17,6 @@
 #include "platform/XScreenSaverConfig.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <cstdlib>
 #include <fstream>
@@ -102,16 +102,7 @@ protected:
         ::setenv("PATH", (_folder + "bin").c_str(), 1);
     }
 
-    static std::string Eval(const std::string& expression)
-    {
-        ScriptMap::RunLuaString("result = tostring(" + expression + ")");
-        lua_State* L = ScriptMap::GetState();
-        lua_getglobal(L, "result");
-        const char* text = lua_tostring(L, -1);
-        std::string value = text ? text : "nil";
-        lua_pop(L, 1);
-        return value;
-    }
+    static std::string Eval(const std::string& expression) { return testing_support::EvalLua(expression); }
 
     std::string Settings() const { return ReadAll(_home + "/.xscreensaver"); }
     void WriteSettings(const std::string& text) { image_test_files::Write(_home + "/.xscreensaver", text); }

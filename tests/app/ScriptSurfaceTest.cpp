@@ -3,6 +3,7 @@
 #include "app/ScriptMap.h"
 
 #include "ControlsTestSupport.h"
+#include "LuaEval.h"
 #include "ReportedChecks.h"
 #include "TestEnvironment.h"
 #include "WaitFor.h"
@@ -12,7 +13,6 @@
 #include "storage/PermanentStorage.h"
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <cstdlib>
 #include <ctime>
@@ -37,17 +37,7 @@ protected:
         ControlsTest::TearDown();
     }
 
-    // The value of the Lua expression, as text ("nil" for none).
-    static std::string Eval(const std::string& expression)
-    {
-        ScriptMap::RunLuaString("result = tostring(" + expression + ")");
-        lua_State* L = ScriptMap::GetState();
-        lua_getglobal(L, "result");
-        const char* text = lua_tostring(L, -1);
-        std::string value = text ? text : "nil";
-        lua_pop(L, 1);
-        return value;
-    }
+    static std::string Eval(const std::string& expression) { return testing_support::EvalLua(expression); }
 
     // Script errors and failed checks in the log.
     static int Reports()
