@@ -2,6 +2,7 @@
 // that tests use, as a new user would: its own home, data and run-time
 // folders. Its status, its log, its data folder, one copy at a time, the
 // screensaver, the log archive and nothing left behind at the end.
+#include "ProgramFixture.h"
 #include "ReportedChecks.h"
 #include "TestEnvironment.h"
 #include "WaitFor.h"
@@ -9,7 +10,6 @@
 
 #include "Utilites/FileUtils.h"
 #include "Utilites/Float.h"
-#include "Utilites/HtmlLog.h"
 #include "Utilites/Int.h"
 #include "controls/EffectLibrary.h"
 #include "controls/ParticleTextures.h"
@@ -21,140 +21,24 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
-class ProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        _folder = testing_support::MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        _dataFolder = _folder + "xdg-data/Tolmaren Entertainment/Brimora Vantic Splash/";
-        utils::CreateDirectories(_folder + "runtime/");
-        utils::CreateDirectories(_folder + "home/");
-        _workFolder = _folder;
-        Write("settings.xml", "<Settings/>");
-        Write("StorageDefault.xml", "<Storage><Globals>"
-                                    "<Variable name=\"isCursorCustom\" type=\"bool\" value=\"true\"/>"
-                                    "</Globals></Storage>");
-        Write("GameInfo.xml", "<GameInfo><ActivePlayer name=\"Player\"/></GameInfo>");
-        Write("Splashes.xml", "<ControlContainer><SplashesControl/></ControlContainer>");
-        utils::CreateDirectories(_folder + "textures/");
-        for (const char* look : {"normal", "active", "pressed", "forbidden"}) {
-            const std::string name = std::string("textures/cursor_") + look + ".png";
-            ASSERT_TRUE(utils::CopyFile(std::string(GAME_DATA_FOLDER) + name, _folder + name, false));
-        }
-    }
-
-    // A file of the working folder.
-    void Write(const std::string& name, const std::string& text)
-    {
-        testing_support::WriteFile(_workFolder + name, text);
-    }
-
-    // Starts the program in the working folder, in the test's own user
-    // folders; its process id, or -1.
-    pid_t Start(const std::vector<std::string>& arguments)
-    {
-        const char* const replaced[] = {"ASAN_OPTIONS=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CONFIG_HOME=",
-            "HOME="};
-        std::vector<std::string> environment;
-        for (char** variable = environ; *variable; ++variable) {
-            bool keep = true;
-            for (const char* name : replaced) {
-                keep = keep && std::strncmp(*variable, name, std::strlen(name)) != 0;
-            }
-            if (keep) {
-                environment.push_back(*variable);
-            }
-        }
-        // The GL driver's own allocations are not the program's.
-        environment.push_back("ASAN_OPTIONS=detect_leaks=0");
-        environment.push_back("XDG_DATA_HOME=" + _folder + "xdg-data");
-        environment.push_back("XDG_RUNTIME_DIR=" + _folder + "runtime");
-        environment.push_back("XDG_CONFIG_HOME=" + _folder + "config");
-        environment.push_back("HOME=" + _folder + "home");
-        std::vector<char*> envp;
-        for (std::string& variable : environment) {
-            envp.push_back(variable.data());
-        }
-        envp.push_back(nullptr);
-        std::vector<std::string> words = arguments;
-        words.insert(words.begin(), GAME_PROGRAM);
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (::chdir(_workFolder.c_str()) == 0) {
-                ::execve(argv[0], argv.data(), envp.data());
-            }
-            ::_exit(127);
-        }
-        return child;
-    }
-
-    // The exit status of the started program, or -1.
-    static int Wait(pid_t child)
-    {
-        int status = 0;
-        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-            return -1;
-        }
-        return WEXITSTATUS(status);
-    }
-
-    // Runs the program; its exit status, or -1.
-    int Run(const std::vector<std::string>& arguments) { return Wait(Start(arguments)); }
-
-    // The game's own data and splash pictures, copied; the program then runs
-    // in the copy of data/.
-    void UseGameData()
-    {
-        namespace fs = std::filesystem;
-        const fs::path source = fs::path(GAME_DATA_FOLDER).parent_path();
-        fs::create_directories(_folder + "game");
-        for (const char* part : {"data", "screenbranding"}) {
-            fs::copy(source.parent_path() / part, _folder + "game/" + part, fs::copy_options::recursive);
-        }
-        _workFolder = _folder + "game/data/";
-        for (const char* left : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
-            std::remove((_workFolder + left).c_str());
-        }
-    }
-
-    std::string Log() const { return testing_support::ReadFile(_dataFolder + "log.htm"); }
-    bool Logged(const std::string& text) const { return Log().find(HtmlLog::Escape(text)) != std::string::npos; }
-    int Count(const std::string& text) const
-    {
-        const std::string log = Log();
-        int count = 0;
-        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
-            ++count;
-        }
-        return count;
-    }
-
-    std::string _folder;
-    // Where the program keeps its storage and log.
-    std::string _dataFolder;
-    // Where it starts.
-    std::string _workFolder;
-};
+using app_test::ErrorEntries;
+using app_test::GameDataProgramTest;
+using app_test::ProgramTest;
+using app_test::StoredField;
+using app_test::StoredInt;
+using app_test::StoredLoadSteps;
+using app_test::StoredValue;
 
 TEST_F(ProgramTest, RunsTheSplashesAndTheStartScriptAndLeavesNothingBehind)
 {
@@ -251,14 +135,6 @@ TEST_F(ProgramTest, AScreenWithTheGameFieldPlaysTheFirstLevel)
     EXPECT_NE(storage.find("<Variable name=\"LevelFileOrder\" type=\"int\" value=\"1\"/>"), std::string::npos)
         << storage;
     EXPECT_TRUE(Logged("Application shutdown!"));
-}
-
-// The number of the int variable in a storage file, or -1.
-int StoredInt(const std::string& storage, const std::string& name)
-{
-    const std::string key = "name=\"" + name + "\" type=\"int\" value=\"";
-    const std::size_t at = storage.find(key);
-    return at == std::string::npos ? -1 : std::atoi(storage.c_str() + at + key.size());
 }
 
 // Load steps of the game's resources files: one per font and texture loaded.
@@ -462,15 +338,6 @@ TEST_F(ProgramTest, AWonLevelBooksItsMoneyInTheSavedProfile)
     EXPECT_TRUE(Logged("Application shutdown!"));
 }
 
-// The stored "Game field" element of a storage file, or "".
-std::string StoredField(const std::string& storage)
-{
-    const std::size_t start = storage.find("<Field");
-    const std::size_t end = storage.find("</Field>", start);
-    return start == std::string::npos || end == std::string::npos ? std::string()
-                                                                   : storage.substr(start, end + 8 - start);
-}
-
 // A swap made with the mouse, then the window closes: the level in play is
 // kept in the profile, and a second start that is closed without input
 // writes the same game back.
@@ -514,76 +381,6 @@ TEST_F(ProgramTest, AClosedFieldKeepsItsGameForTheNextStart)
     }
     EXPECT_FALSE(Logged("damaged")) << Log();
     EXPECT_TRUE(Logged("Application shutdown!"));
-}
-
-int StoredLoadSteps(const std::string& storageFile)
-{
-    const std::string storage = testing_support::ReadFile(storageFile);
-    std::smatch match;
-    const std::regex entry("name=\"Number of UpdateLoadScreen calls\"[^>]*value=\"([0-9]+)\"");
-    return std::regex_search(storage, match, entry) ? std::stoi(match[1]) : -1;
-}
-
-// The program on a fresh copy of the game's own data and splash pictures,
-// the splash phase switched off in the copy.
-class GameDataProgramTest : public ProgramTest {
-protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        UseGameData();
-        std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
-        const std::string splashes = "name=\"splashes\" type=\"bool\" value=\"true\"";
-        ASSERT_NE(storage.find(splashes), std::string::npos);
-        storage.replace(
-            storage.find(splashes), splashes.size(), "name=\"splashes\" type=\"bool\" value=\"false\"");
-        Write("StorageDefault.xml", storage);
-    }
-
-    // The frame by which the main screen stands, for events counted from
-    // it: a first start counts its load steps (a frame each at most, at the
-    // tests' step) and leaves no storage behind, so the next run is a new
-    // user's again.
-    long MainScreenFrame()
-    {
-        EXPECT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
-        const int steps = StoredLoadSteps(_dataFolder + "Storage.xml");
-        EXPECT_GT(steps, 0);
-        for (const char* left : {"Storage.xml", "Storage.xml.bak"}) {
-            std::remove((_dataFolder + left).c_str());
-        }
-        return steps + 20;
-    }
-
-    // Writes "events.txt": the events of the text (event replay lines, their
-    // frames counted from the main screen) moved on to the frame, and runs
-    // the program with them until 300 frames later at most.
-    int RunEvents(const std::string& events, long mainScreenFrame)
-    {
-        std::istringstream lines(events);
-        std::string moved;
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream words(line);
-            long frame = 0;
-            std::string rest;
-            words >> frame;
-            std::getline(words, rest);
-            moved += Int::ToString(static_cast<int>(frame + mainScreenFrame)) + rest + "\n";
-        }
-        Write("events.txt", moved);
-        return Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames",
-            Int::ToString(static_cast<int>(mainScreenFrame + 300))});
-    }
-};
-
-// The error entries of the log, each up to its line end.
-std::vector<std::string> ErrorEntries(const std::string& log)
-{
-    std::vector<std::string> errors;
-    for (std::size_t at = log.find("ERROR"); at != std::string::npos; at = log.find("ERROR", at + 1)) {
-        errors.push_back(log.substr(at, log.find("<BR>", at) - at));
-    }
-    return errors;
 }
 
 TEST_F(GameDataProgramTest, TheMainScreensButtonsAndEscapeReachTheScript)
@@ -680,21 +477,6 @@ TEST_F(GameDataProgramTest, TheTankButtonShowsTheTankAndBackLeadsToTheMainScreen
     EXPECT_TRUE(Logged("Main screen: back")) << Log();
     EXPECT_FALSE(Logged("ERROR")) << Log();
     EXPECT_TRUE(Logged("Application shutdown!"));
-}
-
-// The value of a stored variable, among the globals or in the player's set,
-// as the storage file writes it; "" when it is not there.
-std::string StoredValue(const std::string& storage, bool global, const std::string& name)
-{
-    const std::size_t begin = storage.find(global ? "<Globals>" : "<Player ");
-    const std::size_t end = storage.find(global ? "</Globals>" : "</Player>", begin);
-    if (begin == std::string::npos || end == std::string::npos) {
-        return "";
-    }
-    const std::string part = storage.substr(begin, end - begin);
-    std::smatch match;
-    const std::regex entry("name=\"" + name + "\" type=\"[a-z]+\" value=\"([^\"]*)\"");
-    return std::regex_search(part, match, entry) ? std::string(match[1]) : "";
 }
 
 // Where a point of the logical screen lies, y down, in a full-screen window

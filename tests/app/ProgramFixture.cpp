@@ -1,0 +1,216 @@
+#include "ProgramFixture.h"
+
+#include "TestEnvironment.h"
+
+#include "Utilites/FileUtils.h"
+#include "Utilites/HtmlLog.h"
+#include "Utilites/Int.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace app_test {
+
+void ProgramTest::SetUp()
+{
+    _folder = testing_support::MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    _dataFolder = _folder + "xdg-data/Tolmaren Entertainment/Brimora Vantic Splash/";
+    utils::CreateDirectories(_folder + "runtime/");
+    utils::CreateDirectories(_folder + "home/");
+    _workFolder = _folder;
+    Write("settings.xml", "<Settings/>");
+    Write("StorageDefault.xml", "<Storage><Globals>"
+                                "<Variable name=\"isCursorCustom\" type=\"bool\" value=\"true\"/>"
+                                "</Globals></Storage>");
+    Write("GameInfo.xml", "<GameInfo><ActivePlayer name=\"Player\"/></GameInfo>");
+    Write("Splashes.xml", "<ControlContainer><SplashesControl/></ControlContainer>");
+    utils::CreateDirectories(_folder + "textures/");
+    for (const char* look : {"normal", "active", "pressed", "forbidden"}) {
+        const std::string name = std::string("textures/cursor_") + look + ".png";
+        ASSERT_TRUE(utils::CopyFile(std::string(GAME_DATA_FOLDER) + name, _folder + name, false));
+    }
+}
+
+void ProgramTest::Write(const std::string& name, const std::string& text)
+{
+    testing_support::WriteFile(_workFolder + name, text);
+}
+
+pid_t ProgramTest::Start(const std::vector<std::string>& arguments)
+{
+    const char* const replaced[] = {"ASAN_OPTIONS=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CONFIG_HOME=",
+        "HOME="};
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable) {
+        bool keep = true;
+        for (const char* name : replaced) {
+            keep = keep && std::strncmp(*variable, name, std::strlen(name)) != 0;
+        }
+        if (keep) {
+            environment.push_back(*variable);
+        }
+    }
+    // The GL driver's own allocations are not the program's.
+    environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+    environment.push_back("XDG_DATA_HOME=" + _folder + "xdg-data");
+    environment.push_back("XDG_RUNTIME_DIR=" + _folder + "runtime");
+    environment.push_back("XDG_CONFIG_HOME=" + _folder + "config");
+    environment.push_back("HOME=" + _folder + "home");
+    std::vector<char*> envp;
+    for (std::string& variable : environment) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+    std::vector<std::string> words = arguments;
+    words.insert(words.begin(), GAME_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(_workFolder.c_str()) == 0) {
+            ::execve(argv[0], argv.data(), envp.data());
+        }
+        ::_exit(127);
+    }
+    return child;
+}
+
+int ProgramTest::Wait(pid_t child)
+{
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+void ProgramTest::UseGameData()
+{
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(GAME_DATA_FOLDER).parent_path();
+    fs::create_directories(_folder + "game");
+    for (const char* part : {"data", "screenbranding"}) {
+        fs::copy(source.parent_path() / part, _folder + "game/" + part, fs::copy_options::recursive);
+    }
+    _workFolder = _folder + "game/data/";
+    for (const char* left : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
+        std::remove((_workFolder + left).c_str());
+    }
+}
+
+std::string ProgramTest::Log() const
+{
+    return testing_support::ReadFile(_dataFolder + "log.htm");
+}
+
+bool ProgramTest::Logged(const std::string& text) const
+{
+    return Log().find(HtmlLog::Escape(text)) != std::string::npos;
+}
+
+int ProgramTest::Count(const std::string& text) const
+{
+    const std::string log = Log();
+    int count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+void GameDataProgramTest::SetUp()
+{
+    ProgramTest::SetUp();
+    UseGameData();
+    std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
+    const std::string splashes = "name=\"splashes\" type=\"bool\" value=\"true\"";
+    ASSERT_NE(storage.find(splashes), std::string::npos);
+    storage.replace(storage.find(splashes), splashes.size(), "name=\"splashes\" type=\"bool\" value=\"false\"");
+    Write("StorageDefault.xml", storage);
+}
+
+long GameDataProgramTest::MainScreenFrame()
+{
+    EXPECT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
+    const int steps = StoredLoadSteps(_dataFolder + "Storage.xml");
+    EXPECT_GT(steps, 0);
+    for (const char* left : {"Storage.xml", "Storage.xml.bak"}) {
+        std::remove((_dataFolder + left).c_str());
+    }
+    return steps + 20;
+}
+
+int GameDataProgramTest::RunEvents(const std::string& events, long mainScreenFrame)
+{
+    std::istringstream lines(events);
+    std::string moved;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        long frame = 0;
+        std::string rest;
+        words >> frame;
+        std::getline(words, rest);
+        moved += Int::ToString(static_cast<int>(frame + mainScreenFrame)) + rest + "\n";
+    }
+    Write("events.txt", moved);
+    return Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames",
+        Int::ToString(static_cast<int>(mainScreenFrame + 300))});
+}
+
+int StoredInt(const std::string& storage, const std::string& name)
+{
+    const std::string key = "name=\"" + name + "\" type=\"int\" value=\"";
+    const std::size_t at = storage.find(key);
+    return at == std::string::npos ? -1 : std::atoi(storage.c_str() + at + key.size());
+}
+
+std::string StoredValue(const std::string& storage, bool global, const std::string& name)
+{
+    const std::size_t begin = storage.find(global ? "<Globals>" : "<Player ");
+    const std::size_t end = storage.find(global ? "</Globals>" : "</Player>", begin);
+    if (begin == std::string::npos || end == std::string::npos) {
+        return "";
+    }
+    const std::string part = storage.substr(begin, end - begin);
+    std::smatch match;
+    const std::regex entry("name=\"" + name + "\" type=\"[a-z]+\" value=\"([^\"]*)\"");
+    return std::regex_search(part, match, entry) ? std::string(match[1]) : "";
+}
+
+std::string StoredField(const std::string& storage)
+{
+    const std::size_t start = storage.find("<Field");
+    const std::size_t end = storage.find("</Field>", start);
+    return start == std::string::npos || end == std::string::npos ? std::string()
+                                                                   : storage.substr(start, end + 8 - start);
+}
+
+int StoredLoadSteps(const std::string& storageFile)
+{
+    const std::string storage = testing_support::ReadFile(storageFile);
+    std::smatch match;
+    const std::regex entry("name=\"Number of UpdateLoadScreen calls\"[^>]*value=\"([0-9]+)\"");
+    return std::regex_search(storage, match, entry) ? std::stoi(match[1]) : -1;
+}
+
+std::vector<std::string> ErrorEntries(const std::string& log)
+{
+    std::vector<std::string> errors;
+    for (std::size_t at = log.find("ERROR"); at != std::string::npos; at = log.find("ERROR", at + 1)) {
+        errors.push_back(log.substr(at, log.find("<BR>", at) - at));
+    }
+    return errors;
+}
+
+} // namespace app_test

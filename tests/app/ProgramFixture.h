@@ -1,0 +1,80 @@
+#pragma once
+
+// The program itself, run headless in a folder of its own with the switches
+// that tests use, as a new user would: its own home, data and run-time
+// folders.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace app_test {
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // A file of the working folder.
+    void Write(const std::string& name, const std::string& text);
+
+    // Starts the program in the working folder, in the test's own user
+    // folders; its process id, or -1.
+    pid_t Start(const std::vector<std::string>& arguments);
+    // The exit status of the started program, or -1.
+    static int Wait(pid_t child);
+    // Runs the program; its exit status, or -1.
+    int Run(const std::vector<std::string>& arguments) { return Wait(Start(arguments)); }
+
+    // The game's own data and splash pictures, copied; the program then runs
+    // in the copy of data/.
+    void UseGameData();
+
+    std::string Log() const;
+    bool Logged(const std::string& text) const;
+    // How often the text stands in the log.
+    int Count(const std::string& text) const;
+
+    std::string _folder;
+    // Where the program keeps its storage and log.
+    std::string _dataFolder;
+    // Where it starts.
+    std::string _workFolder;
+};
+
+// The program on a fresh copy of the game's own data and splash pictures,
+// the splash phase switched off in the copy.
+class GameDataProgramTest : public ProgramTest {
+protected:
+    void SetUp() override;
+
+    // The frame by which the main screen stands, for events counted from
+    // it: a first start counts its load steps (a frame each at most, at the
+    // tests' step) and leaves no storage behind, so the next run is a new
+    // user's again.
+    long MainScreenFrame();
+
+    // Writes "events.txt": the events of the text (event replay lines, their
+    // frames counted from the main screen) moved on to the frame, and runs
+    // the program with them until 300 frames later at most.
+    int RunEvents(const std::string& events, long mainScreenFrame);
+};
+
+// The number of the int variable in a storage file, or -1.
+int StoredInt(const std::string& storage, const std::string& name);
+
+// The value of a stored variable, among the globals or in the player's set,
+// as the storage file writes it; "" when it is not there.
+std::string StoredValue(const std::string& storage, bool global, const std::string& name);
+
+// The stored "Game field" element of a storage file, or "".
+std::string StoredField(const std::string& storage);
+
+// The load steps a run stored in the storage file, or -1.
+int StoredLoadSteps(const std::string& storageFile);
+
+// The error entries of the log, each up to its line end.
+std::vector<std::string> ErrorEntries(const std::string& log);
+
+} // namespace app_test
