@@ -68,10 +68,12 @@ function ShowTank()
     ShowScreen("ui/tank.xml")
 end
 
--- Messages of the tank screen: its back button and Escape.
+-- Messages of the tank screen: its buttons and Escape.
 function TankScreenFunc(message)
     if message == "back" then
         ShowScreen("ui/mainscreen.xml")
+    elseif message == "screensaver" then
+        ShowScreensaverOptions()
     end
 end
 
@@ -146,6 +148,38 @@ function YesNoDialog(dialog, text, receiver, yes, no)
     SendMessage(dialog, "defineText [yes] " .. yes)
     SendMessage(dialog, "defineText [no] " .. no)
     SendMessage(dialog, "create instance")
+end
+
+-- The screensaver's settings, opened from the tank screen.
+function ShowScreensaverOptions()
+    ShowScreen("ui/screensaver.xml")
+end
+
+-- The player's picture of the tank the screensaver shows.
+function ScreensaverTankPicture()
+    return Application.getDataFolder() .. "textures/choose_tank/tanks/" .. PermanentStorage.GetLocalInt("_Id") ..
+        "_tank_" .. PermanentStorage.GetLocalStringOrDef("Screensaver Tank", "1") .. ".jpg"
+end
+
+-- Messages of the screensaver's settings screen: its buttons, its message
+-- box and Escape.
+function ScreensaverScreenFunc(message)
+    if message == "install" then
+        local text = "ScreensaverNotInstalled"
+        if InstallScreensaver() then
+            text = "ScreensaverInstalled"
+        end
+        WriteToLog("Screensaver screen: " .. text)
+        OkDialog("Screensaver modal dialog", 120, text, "lua:ScreensaverScreenFunc", "dialog closed")
+    elseif message == "wallpaper" then
+        WriteToLog("Screensaver screen: wallpaper")
+        InstallWallpaperAsBmp(ScreensaverTankPicture())
+    elseif message == "dialog closed" then
+        SendMessage("Screensaver modal dialog", "hide")
+    elseif message == "back" then
+        WriteToLog("Screensaver screen: back")
+        ShowTank()
+    end
 end
 
 -- The screensaver keeps its empty screen.

@@ -45,14 +45,15 @@ def main():
     samples, tracks = sounds.write(output)
     control_textures = widgets.write(output)
     options_textures, options_samples = options.write(output)
-    screens.write(output, font_entries, samples + options_samples, tracks, bar_ids, bubble_ids,
-                  control_textures + options_textures)
+    saver_textures, saver_samples = screensaver.write(output)
+    screens.write(output, font_entries, samples + options_samples + saver_samples, tracks, bar_ids, bubble_ids,
+                  control_textures + options_textures + saver_textures)
     field_texts = field.write(output, field_sounds.write(output))
-    texts.write(output, list(field_texts) + [(text_id, en, ru) for text_id, _, en, ru in options.TEXT_ROWS])
+    texts.write(output, list(field_texts) + [(text_id, en, ru) for text_id, _, en, ru in options.TEXT_ROWS] +
+                screensaver.TEXT_ROWS)
     particles.write(output)
     tank.write(output)
     fish.write(output)
-    screensaver.write(output)
     print("%d files written under %s" % (len(output.written), output.root))
 
 

@@ -7,6 +7,7 @@
 #include "widgets/CheckBoxControl.h"
 #include "widgets/DragSensorControl.h"
 #include "widgets/ExpandingControl.h"
+#include "widgets/HelpLineControl.h"
 #include "widgets/KeyListeningControl.h"
 #include "widgets/LinkWatcherControl.h"
 #include "widgets/LongLifeControls.h"
@@ -49,4 +50,5 @@ void RegisterWidgetClasses()
     ControlFactory::RegisterControl("LinkWatcherControl", ControlFactory::Construct<LinkWatcherControl>);
     ControlFactory::RegisterControl("TimedMessageControl", ControlFactory::Construct<TimedMessageControl>);
     ControlFactory::RegisterControl("ExpandingControl", ControlFactory::Construct<ExpandingControl>);
+    ControlFactory::RegisterControl("HelpLineControl", ControlFactory::Construct<HelpLineControl>);
 }

@@ -6,10 +6,12 @@
 #include "WidgetsTestSupport.h"
 
 #include "controls/CursorLook.h"
+#include "controls/MessageServer.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 #include "widgets/ButtonTextControl.h"
+#include "widgets/HelpLineControl.h"
 #include "widgets/StaticTextControl.h"
 #include "xml/XmlDocumentRead.h"
 
@@ -302,6 +304,39 @@ TEST_F(TextControlsTest, ElementsWithoutTheirTextsAreReported)
         Press(5, 5);
         Release(5, 5);
     }
+}
+
+// The help line shows the text a message names, centred on its position;
+// "none" clears it, and a name the text table lacks is reported and shows
+// nothing.
+TEST_F(TextControlsTest, TheHelpLineShowsTheNamedTextUntilNone)
+{
+    WriteFile("texts.xml", "<Workbook><Worksheet><Table><Row><Cell><Data>id</Data></Cell><Cell><Data>params</Data>"
+                           "</Cell><Cell><Data>en</Data></Cell></Row><Row><Cell><Data>Tip</Data></Cell>"
+                           "<Cell ss:Index=\"3\"><Data>Abc</Data></Cell></Row></Table></Worksheet></Workbook>");
+    ResourceManager::LoadText("texts.xml");
+    Load("<ControlContainer><HelpLineControl><position x=\"400\" y=\"300\"/><messageReceiver name=\"Help\"/>"
+         "<font name=\"Gen\"/></HelpLineControl></ControlContainer>");
+    auto ink = [this] {
+        DrawFrame();
+        const Rect box = InkBox(ScreenBlock(300, 280, 200, 40));
+        EndFrame();
+        return box;
+    };
+    EXPECT_EQ(ink().width, 0);
+
+    MessageServer::SendMessage("Help", "Tip");
+    const Rect box = ink();
+    EXPECT_NEAR(box.x + box.width / 2, 400, 2);
+    EXPECT_NEAR(box.width, Width("Abc"), 2);
+
+    MessageServer::SendMessage("Help", "none");
+    EXPECT_EQ(ink().width, 0);
+    EXPECT_EQ(testing_support::ReadLog(), "");
+
+    MessageServer::SendMessage("Help", "NoSuchTip");
+    EXPECT_TRUE(checks::Logged("NoSuchTip")) << testing_support::ReadLog();
+    EXPECT_EQ(ink().width, 0);
 }
 
 } // namespace

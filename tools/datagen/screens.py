@@ -320,7 +320,7 @@ def mainscreen(bubble_ids):
 def start_script():
     # The fish's and the field's modules draw on this one's elements:
     # imported here, once all are loaded.
-    from . import field, fish, options
+    from . import field, fish, options, screensaver
     return """-- The start script: runs once at start-up, while the load screen shows.
 -- Every font and picture loaded here moves the load screen's bar one step on.
 
@@ -369,6 +369,7 @@ function CreateNewPlayer()
 %(tank_functions)s
 %(field_functions)s
 %(options_functions)s
+%(screensaver_functions)s
 -- The screensaver keeps its empty screen.
 if PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false) then
     return
@@ -392,7 +393,7 @@ Application.StartGame()
        "new_player": tank.new_player_lines() + field.new_player_lines(),
        "field_functions": field.script_functions(), "field_loading": field.script_loading(),
        "options_functions": options.script_functions(), "options_loading": options.script_loading(),
-       "options_closed": options.CLOSED_MESSAGE,
+       "options_closed": options.CLOSED_MESSAGE, "screensaver_functions": screensaver.script_functions(),
        "particles": "".join('LoadParticles("%s")\n' % f for f in PARTICLE_FILES) +
                     "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES)}
 

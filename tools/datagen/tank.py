@@ -26,8 +26,10 @@ TANK_SCREEN = "ui/tank.xml"
 # Posted, so that going back replaces the screen after its own click or key.
 TANK_SCREEN_RECEIVER = "post:lua:TankScreenFunc"
 # The tank screen's button back to the main screen (a menu button with the
-# caption "MenuBack"), top left.
+# caption "MenuBack"), top left, and the one that opens the screensaver's
+# settings, top right.
 BACK_BUTTON_POSITION = (20, 524)
+SCREENSAVER_BUTTON_POSITION = (560, 524)
 TEMPLATES_FILE = "ui/tank_templates.xml"
 RESOURCES_FILE = "tank_resources.xml"
 
@@ -124,27 +126,33 @@ def _caustica():
     ])
 
 
-def tank_screen():
-    """The tank screen: the button back to the main screen and Escape on top,
-    then the tank manager."""
+def _menu_button(text_id, message, position):
     E = screens.E
-    x, y = BACK_BUTTON_POSITION
+    return E("MessageButtonTextControl", [], [
+        E("position", [("x", position[0]), ("y", position[1])]),
+        E("textures", [("%sId" % state, "menu_button_%s" % state) for state in
+                       ("normal", "active", "pressed", "disabled")]),
+        screens._caption("normal", text_id, "0.7"),
+        screens._caption("active", text_id, "0.8"),
+        E("message", [("value", message), ("receiver", TANK_SCREEN_RECEIVER)]),
+    ])
+
+
+def tank_screen():
+    """The tank screen: the button back to the main screen, the one to the
+    screensaver's settings and Escape on top, then the tank manager."""
+    E = screens.E
+    buttons = [BACK_BUTTON_POSITION, SCREENSAVER_BUTTON_POSITION]
     children = [
-        E("MessageButtonTextControl", [], [
-            E("position", [("x", x), ("y", y)]),
-            E("textures", [("%sId" % state, "menu_button_%s" % state) for state in
-                           ("normal", "active", "pressed", "disabled")]),
-            screens._caption("normal", "MenuBack", "0.7"),
-            screens._caption("active", "MenuBack", "0.8"),
-            E("message", [("value", "back"), ("receiver", TANK_SCREEN_RECEIVER)]),
-        ]),
+        _menu_button("MenuBack", "back", BACK_BUTTON_POSITION),
+        _menu_button("MenuScreensaver", "screensaver", SCREENSAVER_BUTTON_POSITION),
         E("KeyListeningControl", [], [E("keys", [], [
             E("key", [("value", "VK_ESCAPE"), ("receiver", TANK_SCREEN_RECEIVER), ("message", "back")]),
         ])]),
         E("StatisticControl", [], [E("messageReceiver", [("name", "Statistics")])]),
-        # The button's plate: a text button draws only its caption.
-        E("StaticTextureControl", [], [E("position", [("x", x), ("y", y)]),
-                                       E("texture", [("textureId", "menu_button_normal")])]),
+        # The buttons' plates: a text button draws only its caption.
+        *[E("StaticTextureControl", [], [E("position", [("x", x), ("y", y)]),
+                                         E("texture", [("textureId", "menu_button_normal")])]) for x, y in buttons],
         E("ZOrderControl", [("minZ", "0.15"), ("minY", 40), ("maxY", 420), ("minX", 30), ("maxX", 770),
                             ("invisibleMinX", 60), ("invisibleMaxX", 740)], [
             E("messageReceiver", [("name", TANK_RECEIVER)]),
@@ -234,10 +242,12 @@ function ShowTank()
     ShowScreen("%(screen)s")
 end
 
--- Messages of the tank screen: its back button and Escape.
+-- Messages of the tank screen: its buttons and Escape.
 function TankScreenFunc(message)
     if message == "back" then
         ShowScreen("ui/mainscreen.xml")
+    elseif message == "screensaver" then
+        ShowScreensaverOptions()
     end
 end
 """ % {"screen": TANK_SCREEN}
