@@ -70,6 +70,7 @@ end
 
 -- Messages of the tank screen: its buttons and Escape.
 function TankScreenFunc(message)
+    WriteToLog("Tank screen: " .. message)
     if message == "back" then
         ShowScreen("ui/mainscreen.xml")
     elseif message == "screensaver" then
