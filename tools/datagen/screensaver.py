@@ -25,7 +25,8 @@ Known values a test can check (logical units, origin at the bottom left):
 - slot_centre(k): the middle of the picture of visible slot k (0 .. 2) with
   the row at rest; a click there chooses the tank.
 - MIN_BUTTON, MAX_BUTTON: the lower left corners of the 36 x 36 scroll
-  buttons; BAR: the bar's left end at its vertical centre, BAR_LENGTH long.
+  buttons; BAR: the bar's left end at its vertical centre, BAR_LENGTH long,
+  over its groove.
 - BUTTONS: the lower left corners of the 220 x 56 buttons, by message.
 - The chosen tank's slot shows its picture plainly (the default pictures'
   mark colour in its middle once the highlight is up, 1/7 s); the others
@@ -121,6 +122,7 @@ MIN_BUTTON = (PANEL[0] + (VIEW[0] - SCROLL_SIZE) // 2, PANEL[1] + VIEW[1] + (VIE
 MAX_BUTTON = (PANEL[0] + VIEW[0] + VIEW[2] + (VIEW[0] - SCROLL_SIZE) // 2, MIN_BUTTON[1])
 BAR = (PANEL[0] + VIEW[0], PANEL[1] + 28)
 BAR_LENGTH = VIEW[2]
+BAR_TRACK_HEIGHT = 14
 HELP_LINE = (400, 150)
 TITLE = (400, 540)
 SUBTITLE = (400, 480)
@@ -257,6 +259,12 @@ def panel_shadow():
     return pictures._sample(width, height, shade)
 
 
+def bar_track():
+    """The groove the bar's knot runs in, a little longer than the bar."""
+    look = ((40, 70, 96), (16, 34, 52), (10, 44, 80), None, 0)
+    return options._rounded((BAR_LENGTH + 4, BAR_TRACK_HEIGHT), BAR_TRACK_HEIGHT // 2, look)
+
+
 # Sounds.
 
 def over_shop_icon():
@@ -344,6 +352,7 @@ def screen():
             E("position", [("x", BAR[0]), ("y", BAR[1])]),
             E("messageReceiver", [("name", PANEL_RECEIVER + " bar")]),
         ]),
+        _texture_control("screensaver_options_bar_track", BAR[0] - 2, BAR[1] - BAR_TRACK_HEIGHT // 2),
         panel(),
         E("HelpLineControl", [], [
             E("position", [("x", HELP_LINE[0]), ("y", HELP_LINE[1])]),
@@ -416,6 +425,7 @@ def write(output):
 
     png("screensaver_options_panel", options.panel(PANEL[2:]))
     png("screensaver_options_panel_shadow", panel_shadow())
+    png("screensaver_options_bar_track", bar_track())
     png("screensaver_options_item_frame", item_frame())
     png("screensaver_options_item_shadow", item_shadow())
     png("screensaver_options_item_active", item_active())
