@@ -203,7 +203,7 @@ def _caption(state, text_id, scale):
                      ("align", "center"), ("valign", "middle")], [E("line", [("resourceName", text_id)])])
 
 
-def _menu_button(text_id, message, y, x=MAIN_BUTTON_X):
+def _menu_button(text_id, message, y, x=MAIN_BUTTON_X, receiver=MAIN_MENU_RECEIVER):
     # The caption grows under the mouse; pressed, it is the normal one.
     return E("MessageButtonTextControl", [], [
         E("position", [("x", x), ("y", y)]),
@@ -211,7 +211,7 @@ def _menu_button(text_id, message, y, x=MAIN_BUTTON_X):
                        ("pressedId", "menu_button_pressed"), ("disabledId", "menu_button_disabled")]),
         _caption("normal", text_id, "0.7"),
         _caption("active", text_id, "0.8"),
-        E("message", [("value", message), ("receiver", MAIN_MENU_RECEIVER)]),
+        E("message", [("value", message), ("receiver", receiver)]),
     ])
 
 

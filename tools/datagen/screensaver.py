@@ -289,11 +289,6 @@ def not_allow():
 
 # The screen.
 
-def _texture_control(texture_id, x, y):
-    return E("StaticTextureControl", [], [E("position", [("x", x), ("y", y)]),
-                                         E("texture", [("textureId", texture_id)])])
-
-
 def _scroll_button(kind, x, y):
     return E("%sScrollButtonControl" % kind.capitalize(), [], [
         E("position", [("x", x), ("y", y)]),
@@ -304,22 +299,7 @@ def _scroll_button(kind, x, y):
 
 def _menu_button(message):
     x, y = BUTTONS[message]
-    text_id = BUTTON_TEXTS[message]
-    return E("MessageButtonTextControl", [], [
-        E("position", [("x", x), ("y", y)]),
-        E("textures", [("%sId" % state, "menu_button_%s" % state) for state in widgets.STATES]),
-        screens._caption("normal", text_id, "0.7"),
-        screens._caption("active", text_id, "0.8"),
-        E("message", [("value", message), ("receiver", SCREEN_RECEIVER)]),
-    ])
-
-
-def _text(text_id, position, font, scale="1"):
-    return E("StaticTextControl", [], [
-        E("position", [("x", position[0]), ("y", position[1])]),
-        E("div", [("fontName", font), ("fontScale", scale), ("align", "center"), ("valign", "middle")],
-          [E("line", [("resourceName", text_id)])]),
-    ])
+    return screens._menu_button(BUTTON_TEXTS[message], message, y, x, SCREEN_RECEIVER)
 
 
 def panel():
@@ -352,20 +332,20 @@ def screen():
             E("position", [("x", BAR[0]), ("y", BAR[1])]),
             E("messageReceiver", [("name", PANEL_RECEIVER + " bar")]),
         ]),
-        _texture_control("screensaver_options_bar_track", BAR[0] - 2, BAR[1] - BAR_TRACK_HEIGHT // 2),
+        options._texture_control("screensaver_options_bar_track", BAR[0] - 2, BAR[1] - BAR_TRACK_HEIGHT // 2),
         panel(),
         E("HelpLineControl", [], [
             E("position", [("x", HELP_LINE[0]), ("y", HELP_LINE[1])]),
             E("messageReceiver", [("name", CONTEXT_RECEIVER)]),
             E("font", [("name", HELP_FONT)]),
         ]),
-        _text("ScreensaverTitle", TITLE, screens.CAPTION_FONT),
-        _text("ScreensaverChoose", SUBTITLE, HELP_FONT),
+        options._label("ScreensaverTitle", *TITLE, screens.CAPTION_FONT, "center"),
+        options._label("ScreensaverChoose", *SUBTITLE, HELP_FONT, "center"),
         *[_menu_button(message) for message in BUTTONS],
         # The buttons' plates: a text button draws only its caption.
-        *[_texture_control("menu_button_normal", x, y) for x, y in BUTTONS.values()],
+        *[options._texture_control("menu_button_normal", x, y) for x, y in BUTTONS.values()],
         E("StatisticControl", [], [E("messageReceiver", [("name", screens.STATISTICS)])]),
-        _texture_control("screensaver_background", 0, 0),
+        options._texture_control("screensaver_background", 0, 0),
     ]
     return screens._document(E("ControlContainer", [], [E("FixedChildrenListControl", [], [
         E("children", [], children)])]))

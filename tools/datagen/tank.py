@@ -127,15 +127,8 @@ def _caustica():
 
 
 def _menu_button(text_id, message, position):
-    E = screens.E
-    return E("MessageButtonTextControl", [], [
-        E("position", [("x", position[0]), ("y", position[1])]),
-        E("textures", [("%sId" % state, "menu_button_%s" % state) for state in
-                       ("normal", "active", "pressed", "disabled")]),
-        screens._caption("normal", text_id, "0.7"),
-        screens._caption("active", text_id, "0.8"),
-        E("message", [("value", message), ("receiver", TANK_SCREEN_RECEIVER)]),
-    ])
+    x, y = position
+    return screens._menu_button(text_id, message, y, x, TANK_SCREEN_RECEIVER)
 
 
 def tank_screen():
