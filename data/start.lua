@@ -156,10 +156,12 @@ function ShowScreensaverOptions()
     ShowScreen("ui/screensaver.xml")
 end
 
--- The player's picture of the tank the screensaver shows.
+-- The player's picture of the tank the screensaver shows (the settings
+-- screen has made it).
 function ScreensaverTankPicture()
-    return Application.getDataFolder() .. "textures/choose_tank/tanks/" .. PermanentStorage.GetLocalInt("_Id") ..
-        "_tank_" .. PermanentStorage.GetLocalStringOrDef("Screensaver Tank", "1") .. ".jpg"
+    local tank = math.floor(tonumber(PermanentStorage.GetLocalStringOrDef("Screensaver Tank", "1")) or 1)
+    return Application.getDataFolder() .. "textures/choose_tank/tanks/" ..
+        string.format("%d_tank_%d.jpg", PermanentStorage.GetLocalInt("_Id"), tank)
 end
 
 -- Messages of the screensaver's settings screen: its buttons, its message
