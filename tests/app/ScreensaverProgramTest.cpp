@@ -1,0 +1,142 @@
+// The screensaver's settings screen in the running program on a copy of the
+// game's data: reached from the tank screen, a tank picked after scrolling
+// the row with its button, the choice saved; the screensaver and wallpaper
+// buttons on a machine without XScreenSaver and without a known desktop.
+#include "ProgramFixture.h"
+
+#include "TestEnvironment.h"
+
+#include "Utilites/Float.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+namespace app_test {
+namespace {
+
+// In window coordinates (y down), counted from the main screen: the main
+// screen's Tank button, (400, 408) on the logical screen; the tank screen's
+// Screensaver button, (670, 552).
+const char* const TO_THE_SCREEN = "0 move 400 192\n1 left-down\n2 left-up\n"
+                                  "40 move 670 48\n41 left-down\n42 left-up\n";
+// Back on the settings screen, (640, 78); then Escape on the tank screen and
+// on the main screen, which ends the program.
+const char* const BACK_AND_OUT = "200 move 640 522\n201 left-down\n202 left-up\n"
+                                 "240 key-down Escape\n241 key-up Escape\n"
+                                 "270 key-down Escape\n271 key-up Escape\n";
+
+// An environment variable set, or unset, for the life of the guard.
+class EnvironmentGuard {
+public:
+    EnvironmentGuard(const char* name, const std::optional<std::string>& value) : _name(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            _old = old;
+        }
+        Set(value);
+    }
+    ~EnvironmentGuard() { Set(_old); }
+    EnvironmentGuard(const EnvironmentGuard&) = delete;
+    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
+
+private:
+    void Set(const std::optional<std::string>& value)
+    {
+        if (value) {
+            ::setenv(_name, value->c_str(), 1);
+        } else {
+            ::unsetenv(_name);
+        }
+    }
+
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+class ScreensaverProgramTest : public GameDataProgramTest {
+protected:
+    // The player of a first run, with five tanks of the three kinds.
+    void GiveFiveTanks()
+    {
+        EXPECT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
+        const std::string storageFile = _dataFolder + "Storage.xml";
+        std::string storage = testing_support::ReadFile(storageFile);
+        const std::size_t player = storage.find("<Player ");
+        ASSERT_NE(player, std::string::npos) << storage;
+        std::string tanks = "<Variable name=\"Tank Count\" type=\"int\" value=\"5\"/>";
+        for (int tank = 1; tank <= 5; ++tank) {
+            tanks += "<Variable name=\"" + std::to_string(tank) + " Tank Type\" type=\"string\" value=\"" +
+                     std::to_string((tank - 1) % 3 + 1) + "\"/>";
+        }
+        storage.insert(storage.find('>', player) + 1, tanks);
+        testing_support::WriteFile(storageFile, storage);
+        std::remove((storageFile + ".bak").c_str());
+    }
+};
+
+TEST_F(ScreensaverProgramTest, ThePlayerScrollsToTheFifthTankPicksItAndComesBack)
+{
+    const long mainScreenFrame = MainScreenFrame();
+    GiveFiveTanks();
+    // Twice the max scroll button, (694, 325); then the third visible slot,
+    // (577, 320): the fifth tank.
+    EXPECT_EQ(RunEvents(std::string(TO_THE_SCREEN) +
+                            "80 move 694 275\n81 left-down\n82 left-up\n"
+                            "120 left-down\n121 left-up\n"
+                            "160 move 577 280\n161 left-down\n162 left-up\n" +
+                            BACK_AND_OUT,
+                  mainScreenFrame),
+        0);
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    EXPECT_EQ(StoredValue(storage, false, "Screensaver Tank"), "5") << storage;
+    EXPECT_EQ(utils::StringToFloat(StoredValue(storage, false, "Screensaver options scroll")), 1.0f) << storage;
+    // Back leads to the tank screen, and Escape from there to the main screen.
+    const std::string log = Log();
+    ASSERT_TRUE(Logged("Main screen: back")) << log;
+    EXPECT_LT(log.find("Tank screen: screensaver"), log.find("Screensaver screen: back"));
+    EXPECT_LT(log.find("Screensaver screen: back"), log.find("Tank screen: back"));
+    EXPECT_LT(log.find("Tank screen: back"), log.find("Main screen: back"));
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+    // The player's own pictures of the tanks, made from their kinds' defaults.
+    const std::string pictures = _dataFolder + "textures/choose_tank/tanks/" +
+                                 std::to_string(StoredInt(storage, "_Id")) + "_tank_";
+    for (int tank = 1; tank <= 5; ++tank) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(pictures + std::to_string(tank) + ".jpg")) << tank;
+    }
+}
+
+TEST_F(ScreensaverProgramTest, WithoutXScreenSaverOrAKnownDesktopTheButtonsSayWhyAndTouchNothing)
+{
+    const long mainScreenFrame = MainScreenFrame();
+    // No program on the path, no desktop named.
+    const std::string emptyPath = _folder + "path";
+    std::filesystem::create_directories(emptyPath);
+    EnvironmentGuard path("PATH", emptyPath);
+    EnvironmentGuard desktop("XDG_CURRENT_DESKTOP", std::nullopt);
+    // The Screensaver button, (160, 78); the message box's OK, (400, 240);
+    // the Wallpaper button, (400, 78).
+    EXPECT_EQ(RunEvents(std::string(TO_THE_SCREEN) +
+                            "80 move 160 522\n81 left-down\n82 left-up\n"
+                            "120 move 400 360\n121 left-down\n122 left-up\n"
+                            "160 move 400 522\n161 left-down\n162 left-up\n" +
+                            BACK_AND_OUT,
+                  mainScreenFrame),
+        0);
+    EXPECT_TRUE(Logged("Screensaver screen: ScreensaverNotInstalled")) << Log();
+    // The message box closed: the buttons under it took their clicks.
+    EXPECT_TRUE(Logged("Screensaver screen: wallpaper")) << Log();
+    EXPECT_TRUE(Logged("Screensaver screen: back")) << Log();
+    EXPECT_TRUE(Logged("Main screen: back")) << Log();
+    const std::vector<std::string> errors = ErrorEntries(Log());
+    ASSERT_EQ(errors.size(), 2u) << Log();
+    EXPECT_NE(errors[0].find("XScreenSaver is not installed"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("The wallpaper cannot be set on this desktop"), std::string::npos) << errors[1];
+    // Nothing in the home folder: no XScreenSaver settings.
+    EXPECT_TRUE(std::filesystem::is_empty(_folder + "home"));
+}
+
+} // namespace
+} // namespace app_test
