@@ -8,6 +8,7 @@
 #include "LuaEval.h"
 #include "ImageTestFiles.h"
 #include "ReportedChecks.h"
+#include "ScopedEnvironment.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/FileUtils.h"
@@ -54,16 +55,12 @@ protected:
     void SetUp() override
     {
         ControlsTest::SetUp();
-        for (const char* name : {"HOME", "PATH", "XDG_CURRENT_DESKTOP", "XDG_CONFIG_HOME"}) {
-            const char* value = std::getenv(name);
-            _saved.emplace_back(name, value ? std::string(value) : std::string("\x01"));
-        }
         _home = _folder + "home";
         ::mkdir(_home.c_str(), 0755);
         ::mkdir((_folder + "bin").c_str(), 0755);
-        ::setenv("HOME", _home.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (_home + "/.config").c_str(), 1);
-        ::unsetenv("XDG_CURRENT_DESKTOP");
+        _environment.Set("HOME", _home.c_str());
+        _environment.Set("XDG_CONFIG_HOME", (_home + "/.config").c_str());
+        _environment.Set("XDG_CURRENT_DESKTOP", nullptr);
         // The launcher in the current folder (the game's data folder).
         WriteFile(Core::SCREENSAVER_FILE, "#!/bin/sh\n");
         _launcher = utils::GetCurrentDirectoryString() + "/" + Core::SCREENSAVER_FILE;
@@ -81,13 +78,6 @@ protected:
         ScriptMap::CloseLuaState();
         platform::SetProcessStarterForTesting(nullptr);
         platform::SetDesktopDisplaySizeForTesting(platform::DisplaySize());
-        for (const auto& saved : _saved) {
-            if (saved.second == "\x01") {
-                ::unsetenv(saved.first.c_str());
-            } else {
-                ::setenv(saved.first.c_str(), saved.second.c_str(), 1);
-            }
-        }
         ControlsTest::TearDown();
     }
 
@@ -99,7 +89,7 @@ protected:
             WriteFile("bin/xscreensaver", "#!/bin/sh\n");
             ::chmod(stub.c_str(), 0755);
         }
-        ::setenv("PATH", (_folder + "bin").c_str(), 1);
+        _environment.Set("PATH", (_folder + "bin").c_str());
     }
 
     static std::string Eval(const std::string& expression) { return testing_support::EvalLua(expression); }
@@ -110,7 +100,7 @@ protected:
     std::string _home;
     std::string _launcher;
     Commands _started;
-    std::vector<std::pair<std::string, std::string>> _saved;
+    testing_support::ScopedEnvironment _environment;
 };
 
 TEST_F(DesktopIntegrationTest, InstallingSelectsOurLauncherAndKeepsEveryOtherLine)
@@ -211,7 +201,7 @@ TEST_F(DesktopIntegrationTest, TheWallpaperIsComposedOnTheBackgroundAndGivenToTh
     picture.pixels.assign(800 * 600, image_test_files::Rgba{255, 0, 0, 255});
     image_test_files::Write("tank.png", image_test_files::EncodePng(picture, image_test_files::PngForm::Rgba));
     platform::SetDesktopDisplaySizeForTesting({1024, 768});
-    ::setenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME", 1);
+    _environment.Set("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
 
     ScriptMap::RunLuaString("InstallWallpaperAsBmp('tank.png')");
     const std::string bmp = ReadAll(Core::GetDataFolder() + Core::WALLPAPER_FILE);
@@ -244,12 +234,12 @@ TEST_F(DesktopIntegrationTest, TheWallpaperIsComposedOnTheBackgroundAndGivenToTh
 TEST_F(DesktopIntegrationTest, AnUnknownDesktopStartsNothingAndTheRefusalIsLogged)
 {
     WriteFile("shell.jpg", "not really a picture");
-    ::setenv("XDG_CURRENT_DESKTOP", "Sway", 1);
+    _environment.Set("XDG_CURRENT_DESKTOP", "Sway");
     ScriptMap::RunLuaString("InstallWallpaper('shell.jpg')");
     EXPECT_TRUE(_started.empty());
     EXPECT_NE(testing_support::ReadLog().find("The wallpaper cannot be set on this desktop"), std::string::npos);
 
-    ::setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
+    _environment.Set("XDG_CURRENT_DESKTOP", "KDE");
     ScriptMap::RunLuaString("InstallWallpaper('shell.jpg')");
     ScriptMap::RunLuaString("InstallWallpaper('missing.jpg')");
     ScriptMap::RunLuaString("InstallWallpaper('.')");

@@ -4,15 +4,15 @@
 // buttons on a machine without XScreenSaver and without a known desktop.
 #include "ProgramFixture.h"
 
+#include "ScopedEnvironment.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/Float.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
-#include <optional>
 
 namespace app_test {
 namespace {
@@ -27,34 +27,6 @@ const char* const TO_THE_SCREEN = "0 move 400 192\n1 left-down\n2 left-up\n"
 const char* const BACK_AND_OUT = "200 move 640 522\n201 left-down\n202 left-up\n"
                                  "240 key-down Escape\n241 key-up Escape\n"
                                  "270 key-down Escape\n271 key-up Escape\n";
-
-// An environment variable set, or unset, for the life of the guard.
-class EnvironmentGuard {
-public:
-    EnvironmentGuard(const char* name, const std::optional<std::string>& value) : _name(name)
-    {
-        if (const char* old = std::getenv(name)) {
-            _old = old;
-        }
-        Set(value);
-    }
-    ~EnvironmentGuard() { Set(_old); }
-    EnvironmentGuard(const EnvironmentGuard&) = delete;
-    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
-
-private:
-    void Set(const std::optional<std::string>& value)
-    {
-        if (value) {
-            ::setenv(_name, value->c_str(), 1);
-        } else {
-            ::unsetenv(_name);
-        }
-    }
-
-    const char* _name;
-    std::optional<std::string> _old;
-};
 
 class ScreensaverProgramTest : public GameDataProgramTest {
 protected:
@@ -114,8 +86,9 @@ TEST_F(ScreensaverProgramTest, WithoutXScreenSaverOrAKnownDesktopTheButtonsSayWh
     // No program on the path, no desktop named.
     const std::string emptyPath = _folder + "path";
     std::filesystem::create_directories(emptyPath);
-    EnvironmentGuard path("PATH", emptyPath);
-    EnvironmentGuard desktop("XDG_CURRENT_DESKTOP", std::nullopt);
+    testing_support::ScopedEnvironment environment;
+    environment.Set("PATH", emptyPath.c_str());
+    environment.Set("XDG_CURRENT_DESKTOP", nullptr);
     // The Screensaver button, (160, 78); the message box's OK, (400, 240);
     // the Wallpaper button, (400, 78).
     EXPECT_EQ(RunEvents(std::string(TO_THE_SCREEN) +

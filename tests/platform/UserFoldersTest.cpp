@@ -1,3 +1,5 @@
+#include "ScopedEnvironment.h"
+
 #include "platform/UserFolders.h"
 
 #include <gtest/gtest.h>
@@ -6,39 +8,6 @@
 #include <string>
 
 namespace {
-
-// Sets or unsets variables for one test and puts them back afterwards.
-class Environment {
-public:
-    void Set(const char* name, const char* value)
-    {
-        const char* old = std::getenv(name);
-        _saved.push_back({name, old ? old : "", old != nullptr});
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-
-    ~Environment()
-    {
-        for (auto it = _saved.rbegin(); it != _saved.rend(); ++it) {
-            if (it->wasSet) {
-                ::setenv(it->name.c_str(), it->value.c_str(), 1);
-            } else {
-                ::unsetenv(it->name.c_str());
-            }
-        }
-    }
-
-private:
-    struct Saved {
-        std::string name, value;
-        bool wasSet;
-    };
-    std::vector<Saved> _saved;
-};
 
 TEST(UserFoldersTest, CacheFolderFollowsTheXdgRules)
 {
@@ -57,7 +26,7 @@ TEST(UserFoldersTest, CacheFolderFollowsTheXdgRules)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
-        Environment environment;
+        testing_support::ScopedEnvironment environment;
         environment.Set("XDG_CACHE_HOME", c.cacheHome);
         environment.Set("HOME", c.home);
         EXPECT_EQ(platform::GetUserCacheFolder(), c.expected);
