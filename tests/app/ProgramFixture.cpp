@@ -151,7 +151,8 @@ long GameDataProgramTest::MainScreenFrame()
     return steps + 20;
 }
 
-int GameDataProgramTest::RunEvents(const std::string& events, long mainScreenFrame)
+int GameDataProgramTest::RunEvents(
+    const std::string& events, long mainScreenFrame, long frames, const std::vector<std::string>& switches)
 {
     std::istringstream lines(events);
     std::string moved;
@@ -164,8 +165,10 @@ int GameDataProgramTest::RunEvents(const std::string& events, long mainScreenFra
         moved += Int::ToString(static_cast<int>(frame + mainScreenFrame)) + rest + "\n";
     }
     Write("events.txt", moved);
-    return Run({"--events", "events.txt", "--fixed-step", "0.02", "--frames",
-        Int::ToString(static_cast<int>(mainScreenFrame + 300))});
+    std::vector<std::string> arguments = {"--events", "events.txt", "--fixed-step", "0.02", "--frames",
+        Int::ToString(static_cast<int>(mainScreenFrame + frames))};
+    arguments.insert(arguments.end(), switches.begin(), switches.end());
+    return Run(arguments);
 }
 
 int StoredInt(const std::string& storage, const std::string& name)

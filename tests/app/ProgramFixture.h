@@ -57,8 +57,10 @@ protected:
 
     // Writes "events.txt": the events of the text (event replay lines, their
     // frames counted from the main screen) moved on to the frame, and runs
-    // the program with them until 300 frames later at most.
-    int RunEvents(const std::string& events, long mainScreenFrame);
+    // the program with them, and the further switches, until the given
+    // number of frames later at most.
+    int RunEvents(const std::string& events, long mainScreenFrame, long frames = 300,
+        const std::vector<std::string>& switches = {});
 };
 
 // The number of the int variable in a storage file, or -1.
