@@ -231,12 +231,35 @@ void RifGameFieldControl::SaveInProgress(XmlElement& field)
     for (int y = 0; y < _sizeY; ++y) {
         HardPointer<XmlElement> line(new XmlElement("Line"));
         for (int x = 0; x < _sizeX; ++x) {
-            line->AppendChild(SaveCell(x, y));
+            HardPointer<XmlElement> cell = SaveCell(x, y);
+            UndoSwapInSavedCell(x, y, *cell);
+            line->AppendChild(cell);
         }
         field.AppendChild(line);
     }
     WritePlayLog("Leaved game field level " + _levelName + " interrupt");
     PermanentStorage::SetLocalBool(DIALOG_FLAG, true);
+}
+
+// A swap under way has exchanged the pieces of its two cells already;
+// whether it stays is decided when it arrives. A restored board has no swap
+// left to decide, so the board is kept as it stood before the swap: the
+// cells of the pair take back their own pieces (both hold pieces without
+// locks while they swap).
+void RifGameFieldControl::UndoSwapInSavedCell(int column, int row, XmlElement& cell) const
+{
+    if (_selection.size() != 2) {
+        return;
+    }
+    const Point here(column, row);
+    const bool first = _selection[0] == here;
+    if (!first && !(_selection[1] == here)) {
+        return;
+    }
+    const Point& other = first ? _selection[1] : _selection[0];
+    const GameFieldCell& partner = _index.At(other.x).At(other.y);
+    cell.SetIntAttribute("color", partner._color);
+    cell.SetIntAttribute("bonus", partner._bonus);
 }
 
 // A won level whose money waits for the board to rest (a commit, a closed
@@ -268,6 +291,8 @@ void RifGameFieldControl::AfterPlayerChange()
     _moneyPrefix = ResourceManager::GetString("MoneyPrefix");
     _moneySuffix = ResourceManager::GetString("MoneySuffix");
     _combo = 0;
+    // A swap under way was saved undone (and a new board has none).
+    _selection.clear();
     _scoreCounter.SetAll(PermanentStorage::GetLocalIntOrDef("levelScore", 0));
     _moneyCounter.SetAll(PermanentStorage::GetLocalIntOrDef("levelMoney", 0));
     _isStateRestored = false;

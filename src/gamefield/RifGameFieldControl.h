@@ -477,6 +477,7 @@ private:
 
     // The profile.
     void SaveInProgress(XmlElement& field);
+    void UndoSwapInSavedCell(int column, int row, XmlElement& cell) const;
     void BookPendingWin();
     bool RestoreInProgress(const WeakPointer<XmlElement>& field);
     void StartAfresh(const std::string& levelName);

@@ -183,6 +183,43 @@ TEST_F(FieldProfileTest, AClosedScreenKeepsTheGameAndASecondStartWritesItBackUnc
     EXPECT_EQ(PermanentStorage::GetLocalInt("levelMoney"), money);
 }
 
+// The swap's run (or its swap back) is decided when the swap arrives; a
+// game saved before that keeps the board as it stood before the swap, so
+// that no restored board holds a run nobody clears or a swap nobody undoes.
+TEST_F(FieldProfileTest, AGameSavedDuringASwapKeepsTheBoardOfBeforeTheSwap)
+{
+    HardPointer<RifGameFieldControl> field = MakeBoard({"11231", "bcabc", "abcab"}, {"11111", "11111"});
+    ASSERT_TRUE(field->FinishStartSequence());
+    field->EndTimerRising();
+    PermanentStorage::NotifyBeforePlayerChange();
+    const std::string rows = StoredRows();
+    const std::string picture = Picture(*field);
+    auto startSwap = [&field, &picture, this] {
+        ASSERT_TRUE(field->SelectCell(2, 0));
+        field->StartSwap(2, 1);
+        Step(*field, 3);
+        ASSERT_NE(Picture(*field), picture) << "the pieces are under way";
+    };
+
+    // A commit drops the swap: the board is the one before it, and stays.
+    startSwap();
+    Commit();
+    EXPECT_EQ(StoredRows(), rows);
+    Step(*field, 240);
+    EXPECT_EQ(Picture(*field), picture);
+    EXPECT_EQ(field->GetScoreCounter().GetRealScore(), 0);
+
+    // Closed during the swap: the next start plays the board of before it.
+    startSwap();
+    field = nullptr;
+    EXPECT_EQ(StoredRows(), rows);
+    field = MakeField();
+    Step(*field, 240);
+    EXPECT_EQ(Picture(*field), picture);
+    EXPECT_FALSE(HasRunOfThree(*field));
+    EXPECT_EQ(field->GetScoreCounter().GetRealScore(), 0);
+}
+
 TEST_F(FieldProfileTest, ACommitDuringTheStartOfAFreshLevelChangesNoBookkeeping)
 {
     HardPointer<RifGameFieldControl> field = MakeField();
