@@ -24,3 +24,5 @@ set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED)
 find_package(Boost REQUIRED)
 find_package(Iconv REQUIRED)
+# The screensaver draws in XScreenSaver's window: watching it needs Xlib.
+find_package(X11 REQUIRED)

@@ -2,7 +2,9 @@
 # Installs the Debian packages the game needs to build, run and test.
 # Usage: tools/setup.sh [--tests] [--data]
 #   --tests  also prepares what only the test suite needs (a German locale
-#            for the number-format tests).
+#            for the number-format tests; an X server without a screen,
+#            Xvfb, for drawing in another program's window, which SDL's
+#            offscreen driver cannot host).
 #   --data   also installs what tools/make_data.py needs to redraw the game's
 #            data (Pillow for Debian's python3 and the DejaVu glyphs). Building,
 #            playing and testing never need them: the data is committed.
@@ -13,7 +15,7 @@ packages=(
   liblua5.2-dev libluabind-dev libboost-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libminizip-dev
   libtinyxml-dev
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-mixer-dev libx11-dev
   libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
 )
@@ -26,7 +28,7 @@ for arg in "$@"; do
     *) echo "usage: $0 [--tests] [--data]" >&2; exit 2 ;;
   esac
 done
-(( want_tests )) && packages+=(locales)
+(( want_tests )) && packages+=(locales xvfb)
 (( want_data )) && packages+=(python3-pil fonts-dejavu-core)
 
 missing=()

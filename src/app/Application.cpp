@@ -168,10 +168,13 @@ Application::~Application()
 }
 
 // A full-screen window that cannot be made leaves a windowed one; a window
-// that cannot be made at all stops the start.
+// that cannot be made at all stops the start. Another program's window
+// leaves nothing to fall back to.
 void Application::CreateWindow(bool fullScreen)
 {
-    if (fullScreen) {
+    if (_options.hostWindow.IsSet()) {
+        _window.reset(new Window(true, _options.hostWindow));
+    } else if (fullScreen) {
         try {
             AssertThrowGuard guard;
             _window.reset(new Window(true));

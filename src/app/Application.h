@@ -31,6 +31,9 @@ struct ApplicationOptions {
     // Input events put into the event queue when their frame comes (not
     // owned; may be null).
     EventReplay* events = nullptr;
+    // Another program's window to draw in instead of opening one (the
+    // screensaver under XScreenSaver); the run ends when it goes.
+    platform::HostWindow hostWindow;
 };
 
 // The program object. Its constructor brings the system up in order (timer,

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "platform/ForeignWindow.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -27,7 +29,8 @@ bool Fail(std::string* error, const std::string& problem)
 
 const char* GetCommandLineUsage()
 {
-    return "Usage: aquarium [-screensaver] [--frames N] [--fixed-step SECONDS] [--seed N] [--events FILE]";
+    return "Usage: aquarium [-screensaver [--root | --window-id ID]] [--frames N] [--fixed-step SECONDS] [--seed N] "
+           "[--events FILE]";
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std::string* error)
@@ -39,10 +42,17 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
             line.screensaver = true;
             continue;
         }
-        if (name.compare(0, 2, "--") != 0) {
+        if (name == "--root" || name == "-root") {
+            line.options.hostWindow = platform::HostWindow();
+            line.options.hostWindow.kind = platform::HostWindow::Kind::Root;
+            line.options.hostWindow.origin = "--root";
             continue;
         }
-        if (name != "--frames" && name != "--fixed-step" && name != "--seed" && name != "--events") {
+        if (name.compare(0, 2, "--") != 0 && name != "-window-id") {
+            continue;
+        }
+        if (name != "--frames" && name != "--fixed-step" && name != "--seed" && name != "--events"
+            && name != "--window-id" && name != "-window-id") {
             return Fail(error, "Unknown argument \"" + name + "\"");
         }
         if (i + 1 >= argc) {
@@ -50,7 +60,12 @@ bool ParseCommandLine(int argc, const char* const* argv, CommandLine& line, std:
         }
         const char* value = argv[++i];
         bool valid = true;
-        if (name == "--frames") {
+        if (name == "--window-id" || name == "-window-id") {
+            line.options.hostWindow = platform::HostWindow();
+            valid = platform::ParseWindowId(value, line.options.hostWindow.id);
+            line.options.hostWindow.kind = platform::HostWindow::Kind::Id;
+            line.options.hostWindow.origin = "--window-id";
+        } else if (name == "--frames") {
             valid = ReadWhole(value, line.options.frameLimit) && line.options.frameLimit >= 0;
         } else if (name == "--fixed-step") {
             double step = 0.0;

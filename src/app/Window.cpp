@@ -79,8 +79,8 @@ std::string Window::ReadTitle()
     }
 }
 
-Window::Window(bool fullScreen)
-    : _isFullScreen(fullScreen)
+Window::Window(bool fullScreen, const platform::HostWindow& host)
+    : _isFullScreen(fullScreen || host.IsSet())
     , _displayWidth(0)
     , _displayHeight(0)
 {
@@ -93,6 +93,7 @@ Window::Window(bool fullScreen)
     platform::WindowSettings settings;
     settings.title = ReadTitle();
     settings.fullScreen = _isFullScreen;
+    settings.host = host;
     std::string error;
     _handle = platform::GameWindow::Create(settings, &error);
     if (!_handle) {

@@ -32,8 +32,9 @@ public:
     // Creates the window, windowed or full screen (a display smaller than
     // 800 x 600 always gets full screen), and the render device on it. When
     // either fails, a message box tells why, nothing is left behind and the
-    // failure (AssertionFailedException) goes to the caller.
-    explicit Window(bool fullScreen);
+    // failure (AssertionFailedException) goes to the caller. With a host
+    // window the game draws in that one as its full screen.
+    explicit Window(bool fullScreen, const platform::HostWindow& host = platform::HostWindow());
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

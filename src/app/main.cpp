@@ -14,6 +14,7 @@
 #include "app/ModuleClasses.h"
 #include "app/Startup.h"
 #include "app/Window.h"
+#include "platform/ForeignWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemCursor.h"
@@ -59,7 +60,7 @@ bool LoadStorage()
 int RunApplication(ApplicationOptions options, platform::SingleInstance& instance)
 {
     std::string error;
-    if (!platform::InitVideo(&error)) {
+    if (!platform::InitVideo(&error, options.hostWindow.IsSet())) {
         LogError(error);
         Window::MessageBox(nullptr, error, "Error", platform::MB_OK | platform::MB_ICONERROR);
         return 1;
@@ -83,11 +84,40 @@ int RunApplication(ApplicationOptions options, platform::SingleInstance& instanc
     return status;
 }
 
+// The screensaver draws in the window XScreenSaver gives, by a switch or by
+// $XSCREENSAVER_WINDOW; the game always in its own. False (logged) when the
+// variable names no window.
+bool ChooseHostWindow(const CommandLine& line, platform::HostWindow& host)
+{
+    host = line.options.hostWindow;
+    if (!line.screensaver) {
+        if (host.IsSet()) {
+            WriteToLog(host.origin + " is for the screensaver (-screensaver): the game opens its own window");
+        }
+        host = platform::HostWindow();
+        return true;
+    }
+    std::string error;
+    if (!host.IsSet() && !platform::HostWindowFromEnvironment(host, &error)) {
+        LogError(error);
+        return false;
+    }
+    if (host.IsSet()) {
+        // A box would stay hidden under the other program's window and wait
+        // there for ever.
+        platform::SetMessageBoxesLogOnly(true);
+    }
+    return true;
+}
+
 // The run between the log's opening and closing; *zipLog tells whether the
 // player asked for the log archive ("zipLog").
 int Run(const CommandLine& line, const StartupSettings& settings, platform::SingleInstance& instance, bool* zipLog)
 {
     ApplicationOptions options = line.options;
+    if (!ChooseHostWindow(line, options.hostWindow)) {
+        return 2;
+    }
     EventReplay events;
     if (!line.eventsFile.empty()) {
         std::string error;

@@ -1,5 +1,6 @@
 #include "platform/Events.h"
 
+#include "platform/ForeignWindow.h"
 #include "platform/SingleInstance.h"
 #include "platform/TextEncoding.h"
 #include "platform/VirtualKeys.h"
@@ -194,10 +195,25 @@ void Translate(const SDL_Event& sdl, int codePage, Event& event)
     }
 }
 
+// A host window that has gone closes the game's window; SDL does not watch
+// another program's window.
+bool TakeHostWindowClose(Event& event)
+{
+    if (!TakeHostWindowLoss()) {
+        return false;
+    }
+    event = Event();
+    event.type = EventType::WindowClose;
+    return true;
+}
+
 } // namespace
 
 bool PollEvent(Event& event, int codePage)
 {
+    if (TakeHostWindowClose(event)) {
+        return true;
+    }
     SDL_Event sdl;
     if (!SDL_PollEvent(&sdl)) {
         return false;
@@ -206,8 +222,13 @@ bool PollEvent(Event& event, int codePage)
     return true;
 }
 
+// A host window gives the game no focus events, so the game never pauses
+// and waits here while it draws in one: its end is seen before waiting.
 bool WaitEvent(Event& event, int codePage)
 {
+    if (TakeHostWindowClose(event)) {
+        return true;
+    }
     SDL_Event sdl;
     if (!SDL_WaitEvent(&sdl)) {
         return false;

@@ -1,6 +1,7 @@
 #include "platform/Video.h"
 
 #include "platform/Events.h"
+#include "platform/ForeignWindow.h"
 #include "platform/GL.h"
 
 #include <SDL.h>
@@ -83,10 +84,14 @@ bool CheckContext(std::string* error)
 
 } // namespace
 
-bool InitVideo(std::string* error)
+bool InitVideo(std::string* error, bool forHostWindow)
 {
     if (videoInitialised) {
         return true;
+    }
+    if (forHostWindow) {
+        // A hint gives way to $SDL_VIDEODRIVER.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         SetError(error, std::string("Cannot start SDL video: ") + SDL_GetError());
@@ -117,12 +122,13 @@ void ShutdownVideo()
 
 bool IsVideoInitialised() { return videoInitialised; }
 
-std::unique_ptr<GameWindow> GameWindow::Create(const WindowSettings& settings, std::string* error)
+namespace {
+
+// The GL 2.1 compatibility context the render device needs. Its back buffer
+// is a framebuffer object of its own, so a host window's visual needs no
+// depth or stencil bits.
+void SetContextAttributes(bool ownWindow)
 {
-    if (!videoInitialised) {
-        SetError(error, "Cannot create the window: video is not started");
-        return nullptr;
-    }
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -131,9 +137,22 @@ std::unique_ptr<GameWindow> GameWindow::Create(const WindowSettings& settings, s
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, ownWindow ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, ownWindow ? 8 : 0);
+}
 
+} // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Create(const WindowSettings& settings, std::string* error)
+{
+    if (!videoInitialised) {
+        SetError(error, "Cannot create the window: video is not started");
+        return nullptr;
+    }
+    if (settings.host.IsSet()) {
+        return CreateInHost(settings, error);
+    }
+    SetContextAttributes(true);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (settings.fullScreen) {
@@ -151,18 +170,55 @@ std::unique_ptr<GameWindow> GameWindow::Create(const WindowSettings& settings, s
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    std::unique_ptr<GameWindow> result(new GameWindow(window, context, settings.fullScreen));
-    result->MakeCurrent();
+    return Finish(std::unique_ptr<GameWindow>(new GameWindow(window, context, settings.fullScreen, nullptr)),
+        settings.vsync, error);
+}
+
+// SDL takes the X window as a window of its own without changing it (it is
+// neither moved, nor resized, nor destroyed with ours).
+std::unique_ptr<GameWindow> GameWindow::CreateInHost(const WindowSettings& settings, std::string* error)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) {
+        SetError(error, std::string("Drawing in another program's window (") + settings.host.origin +
+                            ") needs SDL's x11 video driver, not \"" + (driver ? driver : "") + "\"");
+        return nullptr;
+    }
+    std::unique_ptr<ForeignWindow> host = ForeignWindow::Open(settings.host, error);
+    if (!host) {
+        return nullptr;
+    }
+    SetContextAttributes(false);
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(host->GetId()));
+    if (!window) {
+        SetError(error, "Cannot draw in the window given by " + settings.host.origin + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        SetError(error, "Cannot create an OpenGL context in the window given by " + settings.host.origin + ": " +
+                            SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    return Finish(std::unique_ptr<GameWindow>(new GameWindow(window, context, true, std::move(host))),
+        settings.vsync, error);
+}
+
+std::unique_ptr<GameWindow> GameWindow::Finish(std::unique_ptr<GameWindow> window, bool vsync, std::string* error)
+{
+    window->MakeCurrent();
     if (!CheckContext(error)) {
         return nullptr;
     }
     // Without vsync, or when the driver refuses it, frames are paced by the caller.
-    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
-    return result;
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    return window;
 }
 
-GameWindow::GameWindow(SDL_Window* window, void* context, bool fullScreen)
-    : _window(window), _context(context), _fullScreen(fullScreen)
+GameWindow::GameWindow(SDL_Window* window, void* context, bool fullScreen, std::unique_ptr<ForeignWindow> host)
+    : _window(window), _context(context), _fullScreen(fullScreen), _host(std::move(host))
 {
 }
 
@@ -180,6 +236,9 @@ bool GameWindow::SetFullScreen(bool fullScreen)
     if (fullScreen == _fullScreen) {
         return true;
     }
+    if (_host) {
+        return false;
+    }
     // Desktop full screen keeps the display mode; the picture is scaled into it.
     if (SDL_SetWindowFullscreen(_window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         return false;
@@ -190,6 +249,9 @@ bool GameWindow::SetFullScreen(bool fullScreen)
 
 Size GameWindow::GetDrawableSize() const
 {
+    if (_host) {
+        return _host->GetSize();
+    }
     Size size;
     SDL_GL_GetDrawableSize(_window, &size.width, &size.height);
     return size;
@@ -197,6 +259,9 @@ Size GameWindow::GetDrawableSize() const
 
 Size GameWindow::GetDisplaySize() const
 {
+    if (_host) {
+        return _host->GetSize();
+    }
     Size size;
     int display = SDL_GetWindowDisplayIndex(_window);
     SDL_DisplayMode mode;
@@ -209,6 +274,9 @@ Size GameWindow::GetDisplaySize() const
 
 Size GameWindow::GetSize() const
 {
+    if (_host) {
+        return _host->GetSize();
+    }
     Size size;
     SDL_GetWindowSize(_window, &size.width, &size.height);
     return size;
@@ -217,25 +285,40 @@ Size GameWindow::GetSize() const
 Borders GameWindow::GetBorders() const
 {
     Borders borders;
-    if (SDL_GetWindowBordersSize(_window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
+    if (_host || SDL_GetWindowBordersSize(_window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
         borders = Borders();
     }
     return borders;
 }
 
-void GameWindow::SetClientSize(const Size& size) { SDL_SetWindowSize(_window, size.width, size.height); }
+void GameWindow::SetClientSize(const Size& size)
+{
+    if (!_host) {
+        SDL_SetWindowSize(_window, size.width, size.height);
+    }
+}
 
-void GameWindow::SetClientPosition(int x, int y) { SDL_SetWindowPosition(_window, x, y); }
+void GameWindow::SetClientPosition(int x, int y)
+{
+    if (!_host) {
+        SDL_SetWindowPosition(_window, x, y);
+    }
+}
 
 void GameWindow::GetClientPosition(int* x, int* y) const { SDL_GetWindowPosition(_window, x, y); }
 
 unsigned GameWindow::GetId() const { return SDL_GetWindowID(_window); }
 
-void GameWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(_window, title.c_str()); }
+void GameWindow::SetTitle(const std::string& title)
+{
+    if (!_host) {
+        SDL_SetWindowTitle(_window, title.c_str());
+    }
+}
 
 void GameWindow::SetIcon(const std::vector<std::uint32_t>& pixels, int width, int height)
 {
-    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height) {
+    if (_host || width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height) {
         return;
     }
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels.data()), width, height,
@@ -246,9 +329,19 @@ void GameWindow::SetIcon(const std::vector<std::uint32_t>& pixels, int width, in
     }
 }
 
-void GameWindow::SetAlwaysOnTop(bool onTop) { SDL_SetWindowAlwaysOnTop(_window, onTop ? SDL_TRUE : SDL_FALSE); }
+void GameWindow::SetAlwaysOnTop(bool onTop)
+{
+    if (!_host) {
+        SDL_SetWindowAlwaysOnTop(_window, onTop ? SDL_TRUE : SDL_FALSE);
+    }
+}
 
-void GameWindow::Raise() { SDL_RaiseWindow(_window); }
+void GameWindow::Raise()
+{
+    if (!_host) {
+        SDL_RaiseWindow(_window);
+    }
+}
 
 bool GameWindow::IsMouseInside() const { return IsMouseInWindow(GetId()); }
 

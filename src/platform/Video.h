@@ -18,10 +18,28 @@ struct Size {
     int height = 0;
 };
 
+class ForeignWindow;
+
+// An existing window of another program to draw in instead of opening one
+// (see ForeignWindow.h).
+struct HostWindow {
+    enum class Kind { None, Root, Id };
+    Kind kind = Kind::None;
+    // The X window id with Kind::Id.
+    unsigned long id = 0;
+    // What named the window, for messages: "--root", "--window-id",
+    // "$XSCREENSAVER_WINDOW".
+    std::string origin;
+
+    bool IsSet() const { return kind != Kind::None; }
+};
+
 // Start video once and stop it at the end of the program. Stopping unloads
 // the GL driver, so a restart reloads it (slow), and a sanitizer build cannot
 // attribute what the driver leaves behind on unload: tests keep video up.
-bool InitVideo(std::string* error = nullptr);
+// forHostWindow: the game will draw in another program's X window, so SDL's
+// X11 driver is taken unless $SDL_VIDEODRIVER names a driver.
+bool InitVideo(std::string* error = nullptr, bool forHostWindow = false);
 void ShutdownVideo();
 bool IsVideoInitialised();
 
@@ -41,12 +59,15 @@ struct WindowSettings {
     bool fullScreen = false; // desktop full screen: no mode switch
     bool hidden = false;
     bool vsync = true;
+    // When set, the game draws in that window instead of opening one; it
+    // counts as full screen, the other settings do not apply.
+    HostWindow host;
 };
 
 class GameWindow {
 public:
-    // Creates the window and makes its GL context current; null with the
-    // reason in *error when either fails.
+    // Creates the window (or takes the host window) and makes its GL context
+    // current; null with the reason in *error when either fails.
     static std::unique_ptr<GameWindow> Create(const WindowSettings& settings, std::string* error = nullptr);
     ~GameWindow();
 
@@ -54,6 +75,10 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     SDL_Window* GetHandle() const { return _window; }
+    // Whether the game draws in another program's window. Such a window is
+    // left as it is: its size, place, title, icon and stacking are the other
+    // program's, and its size is the display's.
+    bool IsHosted() const { return _host != nullptr; }
     bool IsFullScreen() const { return _fullScreen; }
     bool SetFullScreen(bool fullScreen);
     // Pixels of the GL drawable (differs from the window size on HiDPI).
@@ -83,11 +108,14 @@ public:
     void SwapBuffers();
 
 private:
-    GameWindow(SDL_Window* window, void* context, bool fullScreen);
+    GameWindow(SDL_Window* window, void* context, bool fullScreen, std::unique_ptr<ForeignWindow> host);
+    static std::unique_ptr<GameWindow> CreateInHost(const WindowSettings& settings, std::string* error);
+    static std::unique_ptr<GameWindow> Finish(std::unique_ptr<GameWindow> window, bool vsync, std::string* error);
 
     SDL_Window* _window;
     void* _context;
     bool _fullScreen;
+    std::unique_ptr<ForeignWindow> _host;
 };
 
 } // namespace platform
