@@ -76,12 +76,50 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheReason)
         {{"--seed", "-1"}, "Bad value \"-1\" for --seed"},
         {{"--events", ""}, "Bad value \"\" for --events"},
         {{"--fullscreen"}, "Unknown argument \"--fullscreen\""},
+        {{"--window-id"}, "--window-id needs a value"},
+        {{"-window-id", "0"}, "Bad value \"0\" for -window-id"},
+        {{"--window-id", "0x"}, "Bad value \"0x\" for --window-id"},
+        {{"--window-id", "0x1g"}, "Bad value \"0x1g\" for --window-id"},
+        {{"--window-id", "12a"}, "Bad value \"12a\" for --window-id"},
+        {{"--window-id", "-5"}, "Bad value \"-5\" for --window-id"},
+        {{"--window-id", "0x100000000"}, "Bad value \"0x100000000\" for --window-id"},
+        {{"--window-id", "4294967296"}, "Bad value \"4294967296\" for --window-id"},
     };
     for (const auto& c : cases) {
         CommandLine line;
         std::string error;
         EXPECT_FALSE(Parse(c.arguments, line, error)) << c.error;
         EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(CommandLine, XScreenSaversSwitchesNameTheWindowToDrawIn)
+{
+    using Kind = platform::HostWindow::Kind;
+    const struct {
+        std::vector<const char*> arguments;
+        Kind kind;
+        unsigned long id;
+        const char* origin;
+    } cases[] = {
+        {{"-screensaver"}, Kind::None, 0, ""},
+        {{"-screensaver", "--root"}, Kind::Root, 0, "--root"},
+        {{"-screensaver", "-root"}, Kind::Root, 0, "--root"},
+        {{"-screensaver", "--window-id", "0x3a00007"}, Kind::Id, 0x3a00007, "--window-id"},
+        {{"-screensaver", "-window-id", "0X3A00007"}, Kind::Id, 0x3a00007, "--window-id"},
+        {{"-screensaver", "--window-id", "60817415"}, Kind::Id, 60817415, "--window-id"},
+        {{"-screensaver", "--window-id", "0xFFFFFFFF"}, Kind::Id, 0xFFFFFFFFul, "--window-id"},
+        {{"-screensaver", "--window-id", "7", "--root"}, Kind::Root, 0, "--root"},
+        {{"-screensaver", "--root", "--window-id", "7"}, Kind::Id, 7, "--window-id"},
+    };
+    for (const auto& c : cases) {
+        CommandLine line;
+        std::string error;
+        ASSERT_TRUE(Parse(c.arguments, line, error)) << error;
+        const platform::HostWindow& host = line.options.hostWindow;
+        EXPECT_EQ(host.kind, c.kind) << c.arguments.back();
+        EXPECT_EQ(host.id, c.id) << c.arguments.back();
+        EXPECT_EQ(host.origin, c.origin) << c.arguments.back();
     }
 }
 
