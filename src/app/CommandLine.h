@@ -6,8 +6,8 @@
 
 // The program's switches. A first argument of exactly "-screensaver" or
 // "/screensaver" runs the screensaver. As an XScreenSaver display hack it
-// draws in an existing window instead of opening its own (with one or one
-// dash, as XScreenSaver writes them; the last one given counts):
+// draws in an existing window instead of opening its own (with two dashes or
+// one, as XScreenSaver writes them; the last one given counts):
 //   --root            the root window (or the screensaver's virtual root)
 //   --window-id ID    the X window ID, decimal or 0x hexadecimal
 // Other arguments that do not start with "--" are the system's and are
