@@ -2,6 +2,8 @@
 // program on a real X server (Xvfb, started for each test), read back from
 // the server. Ends by SIGTERM or by the window's end; saves nothing.
 #include "ProgramFixture.h"
+
+#include "ScopedEnvironment.h"
 #include "TestEnvironment.h"
 #include "WaitFor.h"
 
@@ -96,13 +98,9 @@ protected:
         ProgramTest::SetUp();
         StartServer();
         ASSERT_NE(_display, nullptr);
-        for (const char* name : {"DISPLAY", "SDL_VIDEODRIVER", "XSCREENSAVER_WINDOW"}) {
-            const char* value = std::getenv(name);
-            _savedEnvironment.push_back({name, value ? value : "", value != nullptr});
-        }
-        ::setenv("DISPLAY", _displayName.c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
-        ::unsetenv("XSCREENSAVER_WINDOW");
+        _environment.Set("DISPLAY", _displayName.c_str());
+        _environment.Set("SDL_VIDEODRIVER", "x11");
+        _environment.Set("XSCREENSAVER_WINDOW", nullptr);
 
         Write("Empty.xml", "<ControlContainer><FixedChildrenListControl/></ControlContainer>");
         ASSERT_TRUE(WriteQuartersPicture(_folder + "textures/quarters.png"));
@@ -133,13 +131,6 @@ protected:
         if (_server > 0) {
             ::kill(_server, SIGTERM);
             ::waitpid(_server, nullptr, 0);
-        }
-        for (const SavedVariable& saved : _savedEnvironment) {
-            if (saved.set) {
-                ::setenv(saved.name, saved.value.c_str(), 1);
-            } else {
-                ::unsetenv(saved.name);
-            }
         }
         ProgramTest::TearDown();
     }
@@ -285,16 +276,10 @@ protected:
         EXPECT_NE(Log().find("</Body> </Html>"), std::string::npos) << "the log is closed";
     }
 
-    struct SavedVariable {
-        const char* name;
-        std::string value;
-        bool set;
-    };
-
     pid_t _server = -1;
     std::string _displayName;
     Display* _display = nullptr;
-    std::vector<SavedVariable> _savedEnvironment;
+    testing_support::ScopedEnvironment _environment;
     std::string _storage;
     pid_t _program = -1;
     int _status = -1;
@@ -337,7 +322,7 @@ TEST_F(HostWindowTest, XScreenSaversVariableOrItsVirtualRootNameTheWindowThatEnd
         SCOPED_TRACE(c.way);
         const Window window = MakeWindow();
         if (c.byVariable) {
-            ::setenv("XSCREENSAVER_WINDOW", Hex(window).c_str(), 1);
+            _environment.Set("XSCREENSAVER_WINDOW", Hex(window).c_str());
         } else {
             // What a screensaver lays over the root says so.
             const Window self = window;
@@ -351,7 +336,7 @@ TEST_F(HostWindowTest, XScreenSaversVariableOrItsVirtualRootNameTheWindowThatEnd
         XSync(_display, False);
         EXPECT_EQ(WaitForEnd(), 0) << Log();
         ExpectACleanEnd();
-        ::unsetenv("XSCREENSAVER_WINDOW");
+        _environment.Set("XSCREENSAVER_WINDOW", nullptr);
     }
 }
 
@@ -367,7 +352,7 @@ TEST_F(HostWindowTest, AWindowThatIsNotThereEndsTheStartWithAnError)
     EXPECT_TRUE(TopLevelWindows().empty());
     ExpectNothingSaved();
 
-    ::setenv("XSCREENSAVER_WINDOW", "0xnothing", 1);
+    _environment.Set("XSCREENSAVER_WINDOW", "0xnothing");
     _program = Start({"-screensaver"});
     EXPECT_EQ(WaitForEnd(), 2);
     EXPECT_TRUE(Logged("Bad window id \"0xnothing\" in $XSCREENSAVER_WINDOW")) << Log();
