@@ -42,6 +42,8 @@ GameTimeCounter::GameTimeCounter(const WeakPointer<Control>& parent, const WeakP
         }
     }
     _minScale = xe->GetFloatAttribute("minScale");
+    // A copy of the library's effect, already restarted at (0, 0).
+    _particleEffects.AddEffect("TimerBubbles");
     UsingPointer<Render::Texture> shine = ResourceManager::GetTexture("timer_shine");
     if (shine) {
         _shineMesh = HardPointer<Render::TextureMesh>(new Render::TextureMesh(shine.Get(), 1, 3, 1.0f, 1.0f));
@@ -141,7 +143,7 @@ void GameTimeCounter::DrawBar(Layer& layer, int x, int y)
     Render::device.PushAlpha(Math::min(1.0f, _progress / _hideShare));
     layer.texture->Draw(x, y);
     Render::device.PopAlpha();
-    // The bubbles rising in the bar join here with the effect library.
+    _particleEffects.Draw();
     Render::device.PopClipRect();
 }
 

@@ -3,6 +3,7 @@
 #include "Utilites/Color.h"
 #include "Utilites/UsingPointer.h"
 #include "controls/Control.h"
+#include "controls/ParticleEffect.h"
 #include "render/Texture.h"
 
 #include <vector>
@@ -17,7 +18,9 @@ class TextureMesh;
 // points, taking their colours on the way, and during the last "hide share"
 // of the time it stays on its last point, shrinks and fades out. While the
 // shine is on, a pulsing glow follows the marker layers that allow it and a
-// sound ticks once per period.
+// sound ticks once per period. Bubbles ("TimerBubbles", at the control's
+// origin) rise inside the bar for as long as the timer lives, cut off with
+// it; the global particle observer advances them.
 //
 // The game field owns one, built from its child "GameTimeCounter", and sets
 // its progress and shine; a UI file may hold one too.
@@ -77,7 +80,7 @@ private:
     float _hideShare;
     float _progress = 0.0f;
     float _minScale;
-    // The bubbles that rise in the bar join with the effect library.
+    EffectList _particleEffects;
     float _shinePhase = 0.75f;
     HardPointer<Render::TextureMesh> _shineMesh;
     float _shinePeriod = 1.0f;

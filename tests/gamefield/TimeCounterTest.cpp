@@ -1,15 +1,22 @@
-// The level timer drawn headless: its bar, its marker on the path of points,
-// the fade at the end, the shine's tick, and layers that would divide by
-// zero.
+// The level timer drawn headless: its bar with the bubbles inside it, its
+// marker on the path of points, the fade at the end, the shine's tick, and
+// layers that would divide by zero.
 #include "FieldTestSupport.h"
 
 #include "RecordingAudioDevice.h"
 
+#include "controls/EffectLibrary.h"
+#include "controls/EffectObserver.h"
+#include "controls/ParticleTextures.h"
 #include "controls/SoundSystem.h"
 #include "gamefield/GameTimeCounter.h"
 #include "xml/XmlElement.h"
 
+#include "platform/MessageBox.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace field_test;
 using texture_test::Rgb;
@@ -23,7 +30,16 @@ const char* const COUNTER =
     "<point x=\"50\" y=\"80\" color=\"#FF0000\"/><point x=\"50\" y=\"10\" color=\"#0000FF\"/></layer>"
     "</GameTimeCounter>";
 
+// One opaque green bubble, 30 units to each side of its centre, which
+// stands 20 units above the timer's origin: wider and taller than the bar.
+const char* const BUBBLES =
+    "<Effects><Effect name=\"TimerBubbles\"><ParticleSystem texture=\"dot.png\" additive=\"false\" "
+    "numOfParticles=\"1\" lifeInitial=\"100\"><Param name=\"y\" initial=\"20\"/>"
+    "<Param name=\"size\" initial=\"30\"/><Param name=\"green\" initial=\"255\"/>"
+    "<Param name=\"alpha\" initial=\"255\"/></ParticleSystem></Effect></Effects>";
+
 const Rgb WHITE{255, 255, 255};
+const Rgb GREEN{0, 255, 0};
 const Rgb BLACK{0, 0, 0};
 const Rgb RED{255, 0, 0};
 const Rgb BLUE{0, 0, 255};
@@ -57,6 +73,58 @@ TEST_F(TimeCounterTest, AtTheStartTheBarIsWholeAndTheMarkerSitsOnItsFirstPointIn
     EXPECT_EQ(PixelAt(150, 180), RED);
     EXPECT_EQ(PixelAt(155, 185), RED);
     EXPECT_EQ(PixelAt(156, 185), BLACK) << "the marker is 6 units wide";
+}
+
+TEST_F(TimeCounterTest, TheBubblesShowInsideTheBarAndAreCutOffWithIt)
+{
+    std::filesystem::create_directories(_folder + "textures/Particles");
+    const image_test_files::Rgba white{255, 255, 255, 255};
+    WritePng("textures/Particles/dot.png", image_test_files::QuadrantPicture(8, 8, white, white, white));
+    Write("bubbles.xml", BUBBLES);
+    ParticleTextures::CreateSharedBuffer();
+    EffectLibrary::Clear();
+    EffectLibrary::LoadEffects("bubbles.xml");
+    HardPointer<GameTimeCounter> counter = MakeCounter();
+    // The particle observer gives the bubbles their first moment.
+    Core::EffectObserver::Instance().Update(0.01f);
+
+    DrawAt(*counter, 1.0f);
+    // The bar: (100, 100) .. (110, 140); the bubble: (70, 90) .. (130, 150).
+    EXPECT_EQ(PixelAt(101, 100), GREEN);
+    EXPECT_EQ(PixelAt(108, 139), GREEN);
+    EXPECT_EQ(PixelAt(99, 120), BLACK) << "left of the bar";
+    EXPECT_EQ(PixelAt(110, 120), BLACK) << "right of the bar";
+    EXPECT_EQ(PixelAt(105, 99), BLACK) << "below the bar";
+    EXPECT_EQ(PixelAt(105, 140), BLACK) << "above the bar";
+    EXPECT_EQ(PixelAt(152, 182), RED) << "the marker is not cut off";
+
+    DrawAt(*counter, 0.6f);
+    EXPECT_EQ(PixelAt(105, 122), GREEN);
+    EXPECT_EQ(PixelAt(105, 124), BLACK) << "cut off with the bar at 23 units";
+
+    DrawAt(*counter, 0.05f);
+    EXPECT_EQ(PixelAt(105, 106), GREEN) << "the bar fades, the bubbles do not";
+    EXPECT_EQ(PixelAt(105, 107), BLACK);
+    EXPECT_FALSE(checks::Logged("ERROR")) << testing_support::ReadLog();
+}
+
+TEST_F(TimeCounterTest, MissingBubblesAreReportedOnceAndTheTimerStillDraws)
+{
+    EffectLibrary::Clear();
+    platform::ClearRecordedMessageBoxes();
+    HardPointer<GameTimeCounter> first = MakeCounter();
+    HardPointer<GameTimeCounter> second = MakeCounter();
+    const std::string log = testing_support::ReadLog();
+    const std::size_t error = log.find("ERROR");
+    ASSERT_NE(error, std::string::npos);
+    EXPECT_EQ(log.find("ERROR", error + 1), std::string::npos) << log;
+    EXPECT_TRUE(checks::Logged("Effect TimerBubbles not found!"));
+    EXPECT_EQ(platform::RecordedMessageBoxes().size(), 1u);
+
+    Core::EffectObserver::Instance().Update(0.01f);
+    DrawAt(*second, 1.0f);
+    EXPECT_EQ(PixelAt(105, 139), WHITE);
+    EXPECT_EQ(PixelAt(150, 180), RED);
 }
 
 TEST_F(TimeCounterTest, OnTheWayTheMarkerMixesTheColoursOfItsSegment)

@@ -25,8 +25,9 @@ def _burst(texture, count, life, speed, colour, size, dead=0.1, spread=360, grav
     return _system(attributes, params + _colour(*colour, [("0", "255", "0"), ("0.7", "200", "30"), ("1", "0", "0")]))
 
 
-def _rise(texture, count, life, start, width, height, colour, size, dead=None, line=True):
-    """Particles rising from a line (or a point) in waves."""
+def _rise(texture, count, life, start, width, height, colour, size, dead=None, line=True, origin=(0, 0)):
+    """Particles rising from a line (or a point) in waves, from origin (x, y)
+    against the effect's place."""
     attributes = []
     if dead is not None:
         attributes += [("needStartDeadCounter", "true"), ("deadCountTime", str(dead))]
@@ -35,8 +36,9 @@ def _rise(texture, count, life, start, width, height, colour, size, dead=None, l
     if line:
         attributes += [("emitterType", "line"), ("lineLength", str(width))]
     attributes.append(("numOfParticles", str(count)))
-    params = [_param("x", keys=[("0", "0", "3"), ("0.5", "4", "3"), ("1", "-3", "5")]),
-              _param("y", keys=[("0", "0", "0"), ("1", str(height), str(height // 4))]),
+    x, y = origin
+    params = [_param("x", keys=[("0", str(x), "3"), ("0.5", str(x + 4), "3"), ("1", str(x - 3), "5")]),
+              _param("y", keys=[("0", str(y), "0"), ("1", str(y + height), str(height // 4))]),
               _param("size", keys=[("0", str(size * 0.5), "0.5"), ("0.3", str(size), "1"), ("1", str(size), "1")])]
     return _system(attributes, params + _colour(*colour, FADE))
 
@@ -87,8 +89,10 @@ EFFECTS = {
     "SpectacularFallEffect": [_rain("sparkle.png", 80, 2.0, 700, WHITE, 12, 1.2)],
     # No move is left: a swirl of bubbles where the board stands.
     "NoMovesReshuffle": [_ring("soft_bubble.png", 50, 1.5, 180, BLUE, 12, 1.2)],
-    # Bubbles inside the level timer's bar, for as long as the timer lives.
-    "TimerBubbles": [_rise("soft_bubble.png", 14, 3.0, 3.0, 22, 460, BLUE, 6)],
+    # Bubbles inside the level timer's bar, for as long as the timer lives:
+    # the timer runs them at its own origin, and its bar stands 8 units above
+    # that, 32 units wide and 452 high.
+    "TimerBubbles": [_rise("soft_bubble.png", 14, 3.0, 3.0, 22, 452, BLUE, 6, origin=(16, 8))],
     # The trail of a flying money text, until its emission is stopped.
     "EffectWay": [_rise("spark.png", 30, 0.5, 0.5, 0, 20, GOLD, 7, line=False)],
     # A column of bubbles rising from the total money.
