@@ -110,7 +110,10 @@ void RifGameFieldControl::ResetBoard()
 
 void RifGameFieldControl::ReadChildren(const WeakPointer<XmlElement>& xe)
 {
-    _timeCounter = HardPointer<GameTimeCounter>(new GameTimeCounter(this, xe->GetChildElement("GameTimeCounter")));
+    // The timer keeps its own place on the screen: the field moves with the
+    // size of each level's board.
+    _timeCounter = HardPointer<GameTimeCounter>(
+        new GameTimeCounter(WeakPointer<Control>(), xe->GetChildElement("GameTimeCounter")));
     _scopeOffset = ReadScopeOffset(xe);
     _editor = HardPointer<FieldEditor>(new FieldEditor(xe->GetChildElement("FieldEditor")));
     _levelName.clear();

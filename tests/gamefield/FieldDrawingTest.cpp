@@ -61,11 +61,6 @@ protected:
     void SetUp() override
     {
         FieldTest::SetUp();
-        // The timer stands at (-300, -200) from the board's corner.
-        std::string field = Read("field.xml");
-        std::string timer = "<position x=\"700\" y=\"100\"/>";
-        field.replace(field.find(timer), timer.size(), "<position x=\"-300\" y=\"-200\"/>");
-        Write("field.xml", field);
         UseTexture("silver", Filled(8, 8, resource_test::Rgba{0, 0, 200, 255}));
         UseTexture("scope_sea", FrameSheet());
         PermanentStorage::SetLocalBool("first_hint", true);
@@ -231,9 +226,8 @@ TEST_F(FieldDrawingTest, TheTimerIsNotDrawnInTheRelaxedMode)
 {
     HardPointer<RifGameFieldControl> field = Board({"abc"});
     field->AcceptMessage("Set timer 1");
-    Point timer = field->GetScreenPos();
-    timer.x -= 300;
-    timer.y -= 200;
+    // The timer's own place on the screen, whatever the board's size.
+    const Point timer(700, 100);
     DrawOver(*field);
     EXPECT_EQ(PixelAt(timer.x + 5, timer.y + 20), WHITE) << "the timer's bar";
     PermanentStorage::SetLocalBool("Relaxed game mode", true);
