@@ -1,0 +1,279 @@
+// The field's hints in the running program: the game on a copy of its own
+// data, a new player who presses Play and waits. On the first level the
+// move help asks for the balloon "first" soon after the board has come in;
+// the balloon is read back from screenshots the program takes of itself.
+#include "ProgramFixture.h"
+
+#include "TestEnvironment.h"
+
+#include "Utilites/Int.h"
+#include "render/ImageBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace app_test {
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The balloon's frame and fill, as the field's pictures draw them.
+const Rgb FRAME{250, 226, 150};
+const Rgb FILL{14, 50, 90};
+// The balloon's lower edge on the screen.
+const int BALLOON_Y = 300;
+// The frame's straight edges (between the round corners) are at least this
+// long: the balloon is 320 units wide.
+const int EDGE_RUN = 250;
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// A screenshot of the program, y upwards as on the logical screen.
+class Shot {
+public:
+    bool Load(const std::string& fileName)
+    {
+        ImageBuffer picture;
+        if (!picture.Load(fileName)) {
+            return false;
+        }
+        _width = picture.width;
+        _height = picture.height;
+        _pixels.clear();
+        for (int i = 0; i < _width * _height; ++i) {
+            const unsigned char* bgra = SharedPixelBuffer + static_cast<std::size_t>(i) * 4;
+            _pixels.push_back(Rgb{bgra[2], bgra[1], bgra[0]});
+        }
+        return true;
+    }
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    const Rgb& At(int x, int y) const { return _pixels[static_cast<std::size_t>(y) * _width + x]; }
+
+    // The longest run of frame-coloured pixels in the row, as (start, length).
+    std::pair<int, int> LongestFrameRun(int y) const
+    {
+        std::pair<int, int> best(0, 0);
+        int start = 0;
+        for (int x = 0; x <= _width; ++x) {
+            if (x < _width && Near(At(x, y), FRAME, 40)) {
+                continue;
+            }
+            if (x - start > best.second) {
+                best = std::make_pair(start, x - start);
+            }
+            start = x + 1;
+        }
+        return best;
+    }
+
+private:
+    int _width = 0;
+    int _height = 0;
+    std::vector<Rgb> _pixels;
+};
+
+// Where a balloon stands on the screen: its frame's lower and upper edges
+// and the ends of their straight parts.
+struct Balloon {
+    int left = 0;
+    int right = 0;
+    int bottom = 0;
+    int top = 0;
+};
+
+// The balloon standing on its lower edge at BALLOON_Y: its lower edge is the
+// long frame-coloured row just above that line, its upper edge the next one
+// above over the same columns. False when there is none.
+bool FindBalloon(const Shot& shot, Balloon& balloon)
+{
+    for (int y = BALLOON_Y - 2; y <= BALLOON_Y + 6; ++y) {
+        const std::pair<int, int> run = shot.LongestFrameRun(y);
+        if (run.second < EDGE_RUN) {
+            continue;
+        }
+        balloon.left = run.first;
+        balloon.right = run.first + run.second;
+        balloon.bottom = y;
+        for (int up = y + 10; up < shot.Height(); ++up) {
+            const std::pair<int, int> edge = shot.LongestFrameRun(up);
+            if (edge.second >= EDGE_RUN && std::abs(edge.first - run.first) <= 8) {
+                balloon.top = up;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The lines of white ink inside the balloon: for each, its lowest and
+// highest row and the mean x of its ink.
+struct InkLine {
+    int low;
+    int high;
+    double centreX;
+};
+
+bool IsInk(const Rgb& pixel)
+{
+    return pixel.r > 200 && pixel.g > 200 && pixel.b > 200;
+}
+
+std::vector<InkLine> TextLines(const Shot& shot, const Balloon& balloon)
+{
+    const int margin = 6;
+    std::vector<InkLine> lines;
+    bool inLine = false;
+    double sumX = 0.0;
+    int count = 0;
+    for (int y = balloon.top - margin; y >= balloon.bottom + margin; --y) {
+        int rowCount = 0;
+        double rowSumX = 0.0;
+        for (int x = balloon.left + margin; x < balloon.right - margin; ++x) {
+            if (IsInk(shot.At(x, y))) {
+                ++rowCount;
+                rowSumX += x;
+            }
+        }
+        if (rowCount == 0) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine) {
+            lines.push_back(InkLine{y, y, 0.0});
+            sumX = 0.0;
+            count = 0;
+            inLine = true;
+        }
+        sumX += rowSumX;
+        count += rowCount;
+        lines.back().low = y;
+        lines.back().centreX = sumX / count;
+    }
+    return lines;
+}
+
+class FieldHintTest : public GameDataProgramTest {
+protected:
+    // The copy of the field screen gets a timer for the shots; the start
+    // script switches the player's hints as given before it shows the field,
+    // and then asks for a shot of the screen at each time (seconds after
+    // the field came), "shot0.jpg", "shot1.jpg" ... in the data folder.
+    void PrepareShots(bool hints, const std::vector<float>& times)
+    {
+        std::string screen = testing_support::ReadFile(_workFolder + "ui/field.xml");
+        const std::string keys = "<KeyListeningControl>";
+        ASSERT_NE(screen.find(keys), std::string::npos);
+        screen.insert(screen.find(keys),
+            "<TimedMessageControl><messageReceiver name=\"Shots later\"/></TimedMessageControl>");
+        Write("ui/field.xml", screen);
+        std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+        script += "local showField = ShowField\n"
+                  "function ShowField()\n"
+                  "    CreateNewPlayer()\n"
+                  "    PermanentStorage.SetLocalBool('Show game field hints', " +
+                  std::string(hints ? "true" : "false") +
+                  ")\n"
+                  "    showField()\n";
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            script += "    SendMessage('Shots later', 'lua:TakeShot, shot" + Int::ToString(static_cast<int>(i)) +
+                      ".jpg, " + std::to_string(times[i]) + "')\n";
+        }
+        script += "end\n"
+                  "function TakeShot(name)\n"
+                  "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
+                  "end\n";
+        Write("start.lua", script);
+    }
+
+    // Play pressed on the main screen, then the events given in frames after
+    // the field came, at the tests' step; the run ends at the last frame.
+    int Play(const std::vector<std::pair<int, std::string>>& events, int lastFrame)
+    {
+        const long fieldFrame = MainScreenFrame() + PLAY_RELEASE;
+        std::string text = Int::ToString(static_cast<int>(fieldFrame - 2)) + " move 400 272\n" +
+                           Int::ToString(static_cast<int>(fieldFrame - 1)) + " left-down\n" +
+                           Int::ToString(static_cast<int>(fieldFrame)) + " left-up\n";
+        for (const auto& [frame, event] : events) {
+            text += Int::ToString(static_cast<int>(fieldFrame + frame)) + " " + event + "\n";
+        }
+        Write("events.txt", text);
+        return Run({"--events", "events.txt", "--fixed-step", "0.02", "--seed", "5", "--frames",
+            Int::ToString(static_cast<int>(fieldFrame + lastFrame))});
+    }
+
+    ::testing::AssertionResult LoadShot(int index, Shot& shot) const
+    {
+        const std::string name = "shot" + Int::ToString(index) + ".jpg";
+        if (!shot.Load(_dataFolder + name)) {
+            return ::testing::AssertionFailure() << name << " was not taken\n" << Log();
+        }
+        if (shot.Width() != 800 || shot.Height() != 600) {
+            return ::testing::AssertionFailure() << name << " is " << shot.Width() << " x " << shot.Height();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The release of the Play button, counted from the main screen.
+    static const int PLAY_RELEASE = 12;
+};
+
+TEST_F(FieldHintTest, TheFirstHintShowsItsTextInTheBalloonUntilAKey)
+{
+    // Shots 5 s after the field came (the board has come in and the player
+    // has been idle) and 1.5 s after a key.
+    PrepareShots(true, {5.0f, 7.5f});
+    ASSERT_EQ(Play({{300, "key-down Space"}, {301, "key-up Space"}}, 420), 0);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+
+    Shot shot;
+    ASSERT_TRUE(LoadShot(0, shot));
+    Balloon balloon;
+    ASSERT_TRUE(FindBalloon(shot, balloon)) << "the balloon stands on the line y = " << BALLOON_Y;
+    EXPECT_TRUE(Near(shot.At(balloon.left + 20, balloon.bottom + 20), FILL, 12));
+    // "Drag a piece onto its neighbour: three of a kind in a row vanish."
+    // cut into two lines no wider than the balloon's text, centred in it.
+    const std::vector<InkLine> lines = TextLines(shot, balloon);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const InkLine& line : lines) {
+        EXPECT_GE(line.high - line.low, 6) << "a line of the font's height";
+        EXPECT_NEAR(line.centreX, (balloon.left + balloon.right) / 2.0, 12);
+    }
+    // The balloon's height is the text's plus 129 units.
+    EXPECT_NEAR(balloon.top - balloon.bottom, 129 + (lines[0].high - lines[1].high), 6);
+
+    Shot after;
+    ASSERT_TRUE(LoadShot(1, after));
+    Balloon gone;
+    EXPECT_FALSE(FindBalloon(after, gone)) << "a key hides the balloon";
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    EXPECT_EQ(StoredValue(storage, false, "first_hint"), "true") << storage;
+}
+
+TEST_F(FieldHintTest, WithTheHintsSwitchedOffNoBalloonShows)
+{
+    PrepareShots(false, {5.0f});
+    ASSERT_EQ(Play({}, 300), 0);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    Shot shot;
+    ASSERT_TRUE(LoadShot(0, shot));
+    Balloon balloon;
+    EXPECT_FALSE(FindBalloon(shot, balloon));
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    EXPECT_NE(StoredValue(storage, false, "first_hint"), "true") << storage;
+    EXPECT_EQ(StoredValue(storage, false, "Show game field hints"), "false") << storage;
+}
+
+} // namespace
+
+} // namespace app_test
