@@ -6,12 +6,13 @@
 // time and the matching's are reported as shares of that baseline. A whole
 // field frame (update and draw) in the middle of a cascade, and its update
 // alone, stand beside the bare draw of the same quads with the same texture
-// changes.
+// changes; both report the driver's draw calls per frame.
 
 #include "Utilites/HostServices.h"
 #include "Utilites/Random.h"
 #include "app/ScriptMap.h"
 #include "controls/ControlCoreClasses.h"
+#include "controls/EffectLibrary.h"
 #include "controls/ResourceSections.h"
 #include "gamefield/GameFieldClasses.h"
 #include "gamefield/RifGameFieldControl.h"
@@ -82,7 +83,7 @@ std::string Resources()
     const std::string loading = "upload=\"refcount\" storage=\"disk-preload\"";
     std::string text = "<Resources><Fonts>";
     for (const char* font : FONTS) {
-        text += std::string("<font name=\"") + font + "\"/>";
+        text += std::string("<font name=\"") + font + "\" track=\"0\"/>";
     }
     text += "</Fonts><Textures " + loading + "><texture id=\"chip\" path=\"chips.png\"/>";
     for (int kind = 0; kind < COLORS; ++kind) {
@@ -125,6 +126,10 @@ void MakeFiles()
         "silver=\"2\" golden=\"3\" pieceExploid=\"5\" lockExploid=\"7\" excellentTime=\"60\" terrificTime=\"40\" "
         "spectacularTime=\"20\"/></GameplayCost>");
     WriteText("ChipSets_sea.xml", "<ChipSets><set chips=\"01234\"/></ChipSets>");
+    // The level timer's bubbles, without particles: the relaxed mode draws
+    // no timer.
+    WriteText("effects.xml", "<Effects><Effect name=\"TimerBubbles\"><ParticleSystem numOfParticles=\"0\"/>"
+                             "</Effect></Effects>");
     std::string level = "<Levels><Level id=\"full\" time=\"60\"><Line>" + std::string(COLUMNS, 'A') + "</Line>";
     for (int row = 1; row < ROWS; ++row) {
         level += "<Line>" + std::string(COLUMNS, 'a') + "</Line>";
@@ -156,6 +161,7 @@ bool SetUpField()
     RegisterGameFieldClasses();
     HardPointer<XmlDocumentRead> resources = XmlDocumentRead::FromText("resources", Resources());
     ResourceManager::LoadResources(resources->GetRoot());
+    EffectLibrary::LoadEffects("effects.xml");
     for (const char* id : {"BoomText", "MoneyPrefix", "MoneySuffix"}) {
         ResourceManager::AddString(id, "");
     }
@@ -189,7 +195,7 @@ void TearDownField()
     ResourceManager::ReleaseAll();
     PermanentStorage::Shutdown();
     for (const char* file : {"Storage.xml", "Storage.xml.bak", "ini.xml", "GameplayCost.xml", "ChipSets_sea.xml",
-             "QvLevels.xml", "chips.png", "log.htm"}) {
+             "QvLevels.xml", "effects.xml", "chips.png", "log.htm"}) {
         std::remove(file);
     }
     for (const char* font : FONTS) {
@@ -323,6 +329,14 @@ void BM_MatchClearAndSearchPerMove(benchmark::State& state)
     }
 }
 
+// The driver's draw calls a measured frame took, beside the timing: the
+// batching of the device is judged by it.
+void CountDrawCalls(benchmark::State& state, long long before)
+{
+    const long long calls = Render::device.GetDevice()->GetStats().drawCalls - before;
+    state.counters["draw_calls"] = benchmark::Counter(static_cast<double>(calls) / state.iterations());
+}
+
 // One frame of the board's pictures: every piece one textured quad.
 void BM_BareQuadDraw(benchmark::State& state)
 {
@@ -354,6 +368,7 @@ void BM_BareFieldQuads(benchmark::State& state)
     for (int kind = 0; kind < COLORS; ++kind) {
         chips.push_back(ResourceManager::GetTexture("chip" + std::to_string(kind)));
     }
+    const long long calls = Render::device.GetDevice()->GetStats().drawCalls;
     for (auto _ : state) {
         Render::device.BeginScene();
         Render::device.Begin2D();
@@ -376,6 +391,7 @@ void BM_BareFieldQuads(benchmark::State& state)
         Render::device.GetDevice()->Finish();
     }
     state.SetItemsProcessed(state.iterations() * (2 * COLUMNS * ROWS + edgeTiles));
+    CountDrawCalls(state, calls);
 }
 
 // A full board kept in a cascade: whenever it comes to rest (outside the
@@ -439,6 +455,7 @@ void KeepCascading(benchmark::State& state)
 void FieldFrame(benchmark::State& state, bool draw)
 {
     StartCascadeField();
+    const long long calls = Render::device.GetDevice()->GetStats().drawCalls;
     for (auto _ : state) {
         KeepCascading(state);
         cascadeField->Update(1.0f / 60.0f);
@@ -451,6 +468,9 @@ void FieldFrame(benchmark::State& state, bool draw)
             Render::device.GetDevice()->Finish();
         }
     }
+    if (draw) {
+        CountDrawCalls(state, calls);
+    }
 }
 
 void BM_FieldFrameMidCascade(benchmark::State& state) { FieldFrame(state, true); }
@@ -458,8 +478,11 @@ void BM_FieldUpdateMidCascade(benchmark::State& state) { FieldFrame(state, false
 
 BENCHMARK(BM_BareQuadDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareFieldQuads)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FieldFrameMidCascade)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FieldUpdateMidCascade)->Unit(benchmark::kMicrosecond);
+// A fixed number of frames: the cascade then runs the same course in every
+// run (its clearings draw from the seeded generator), so that runs compare.
+const int CASCADE_FRAMES = 600;
+BENCHMARK(BM_FieldFrameMidCascade)->Unit(benchmark::kMicrosecond)->Iterations(CASCADE_FRAMES);
+BENCHMARK(BM_FieldUpdateMidCascade)->Unit(benchmark::kMicrosecond)->Iterations(CASCADE_FRAMES);
 BENCHMARK(BM_HasMoveWithMoves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HasMoveWithoutMoves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProcessMatchesAtRest)->Unit(benchmark::kMicrosecond);
