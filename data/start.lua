@@ -78,6 +78,20 @@ function TankScreenFunc(message)
     end
 end
 
+-- What the tank tells the tutorial and the shop, and its requests for a
+-- commit: written to the log until the tutorial and the shop exist.
+function TutorialFunc(message)
+    WriteToLog("Tutorial: " .. message)
+end
+
+function ShopFunc(message)
+    WriteToLog("Shop: " .. message)
+end
+
+function BetaFunc(message)
+    WriteToLog("Beta: " .. message)
+end
+
 -- The game field's rules of money and time.
 -- A level's time: the seconds its file gives.
 function LevelTime(time)

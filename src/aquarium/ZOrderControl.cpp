@@ -16,6 +16,12 @@ const float DEFAULT_TUNING_INTERVAL = 5.0f;
 const int SAFE_FISH_COUNT = 5;
 const float FIRST_SCHOOL_TIME = 15.0f;
 
+ZOrderControl::CommandObserver& TheCommandObserver()
+{
+    static ZOrderControl::CommandObserver observer;
+    return observer;
+}
+
 float RootFloatOr(const HardPointer<XmlDocumentRead>& document, const char* name, float defaultValue)
 {
     WeakPointer<XmlElement> root = document->GetRoot();
@@ -42,8 +48,10 @@ ZOrderControl::ZOrderControl(const WeakPointer<Control>& parent, const WeakPoint
     , _wishTimer(0.0f)
     , _wishInterval(0.0f)
     , _fishWishVisible(new PermanentVariableOrDef<Local, bool>("FishWishVisible", false))
+    , _isDraggingPlant(false)
     , _caustics(xe->GetChildElement("caustica"), 25.0f, 1.75f)
     , _inItemBuy(new PermanentVariableOrDef<Local, bool>("temp:inItemBuy", false))
+    , _shopMovedOut(false)
     , _fishCount(0)
     , _isActiveOverShop(false)
     , _hasSafeBounds(false)
@@ -135,6 +143,17 @@ void ZOrderControl::RemovePendingFish()
             }
         }
     }
+}
+
+void ZOrderControl::SetCommandObserver(CommandObserver observer) { TheCommandObserver() = std::move(observer); }
+
+// Every command of the tank to a client goes this way.
+bool ZOrderControl::SendCommand(const WeakPointer<ZOrderClientControl>& client, const std::string& command)
+{
+    if (TheCommandObserver()) {
+        TheCommandObserver()(*client, command);
+    }
+    return client->HandleCommand(command);
 }
 
 void ZOrderControl::RebuildPlantPoints()

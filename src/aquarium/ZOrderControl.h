@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Utilites/ObjectSmartPointer.h"
+#include "Utilites/Point.h"
 #include "Utilites/SFileReader.h"
 #include "Utilites/Vec3.h"
 #include "aquarium/CausticLight.h"
@@ -15,6 +16,7 @@
 #include "storage/PlayerChangeListener.h"
 #include "widgets/DelayedMessageList.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -115,6 +117,11 @@ public:
     // in <variable>"; every other text goes to the base (reported).
     void AcceptMessage(const std::string& message) override;
 
+    // Sees every command the tank gives a client, before the client does
+    // (tests watch the tank's life with it); an empty one removes it.
+    using CommandObserver = std::function<void(ZOrderClientControl& client, const std::string& command)>;
+    static void SetCommandObserver(CommandObserver observer);
+
 private:
     void ReadSettings(const WeakPointer<XmlElement>& xe);
     void ReadTuning();
@@ -133,6 +140,21 @@ private:
     void DrawBackground();
     void SortClients();
     void DrawClients();
+
+    // The tank's life.
+    bool SendCommand(const WeakPointer<ZOrderClientControl>& client, const std::string& command);
+    void StartPlantDrag();
+    void MoveShopAway();
+    void UpdateSchools(float dt);
+    void TryCreateSchools();
+    void UpdateWish(float dt);
+    void UpdateAction(float dt);
+    void RunAction(const std::string& action);
+    void FeedNearestFish();
+    void CureNearestFish();
+    void StartFearEffect();
+    void PlayFollowGame(const std::string& command, bool reverse);
+    HardPointer<ZOrderClientControl> NearestFish(bool mustBeGroupReady);
 
     float _medicTimer;
     std::map<std::string, std::vector<HardPointer<ZOrderClientControl>>> _fishMap;
@@ -160,6 +182,8 @@ private:
     float _wishTimer;
     float _wishInterval;
     HardPointer<PermanentVariableOrDef<Local, bool>> _fishWishVisible;
+    // The last press landed on a water plant, which is being dragged.
+    bool _isDraggingPlant;
     HardPointer<XmlElement> _shopState;
     CausticLight _caustics;
     HardPointer<Progress> _lightFadeIn;
@@ -168,7 +192,11 @@ private:
     // Delayed mouse-help and sell-hint messages.
     DelayedMessageList _helpMessages;
     HardPointer<PermanentVariableOrDef<Local, bool>> _inItemBuy;
+    // Where the press that started the plant drag was.
+    Point _pressPosition;
     ParticleEffectCollection _effects;
+    // The shop panel was sent away during the current drag.
+    bool _shopMovedOut;
     int _fishCount;
     bool _isActiveOverShop;
     bool _hasSafeBounds;

@@ -30,6 +30,8 @@ void DrawComfort(const WeakPointer<T>& comfort)
 void ZOrderControl::Update(float dt)
 {
     _medicTimer -= dt;
+    // The tank's particle effects run (and go when finished) with every
+    // running effect, in the frame's controllers before the controls.
     _helpMessages.Update(dt);
     _logMessages.Update(dt);
     _caustics.Update(dt);
@@ -37,11 +39,15 @@ void ZOrderControl::Update(float dt)
     UpdateLight(dt);
     UpdateBackground(dt);
     _shopReminders.Update(dt);
+    StartPlantDrag();
+    UpdateSchools(dt);
     UpdateClients(dt);
     RemovePendingFish();
     // Where the clients are now: the wishes and the action script look for
     // the fish nearest to it.
     _centreX = (GetMinX() + GetMaxX()) * 0.5f;
+    UpdateWish(dt);
+    UpdateAction(dt);
 }
 
 // The light follows the sunlight comfort: on with a fade, off at once.

@@ -55,7 +55,7 @@ HardPointer<XmlElement> ZOrderControl::MakeState(bool reverse)
     }
     for (const HardPointer<ZOrderClientControl>& client : clients) {
         if (reverse) {
-            client->HandleCommand("unMount");
+            SendCommand(client, "unMount");
         }
         HardPointer<XmlElement> state = client->SaveState();
         if (state != NULL) {
@@ -131,7 +131,7 @@ void ZOrderControl::LoadClient(const WeakPointer<XmlElement>& xe, bool dropPlant
         _fishMap[KindOf(templateName)].push_back(client);
         ++_fishCount;
     } else if (dropPlants) {
-        client->HandleCommand("drop");
+        SendCommand(client, "drop");
     }
 }
 

@@ -237,6 +237,8 @@ void AquariumTest::RunFrames(ZOrderControl& tank, int count, float dt)
     }
 }
 
+void AquariumTest::BuyComfort(const std::string& name) { PermanentStorage::SetLocalInt("1 " + name, 1); }
+
 std::vector<std::string> AquariumTest::ClientIds(const ZOrderControl& tank)
 {
     std::vector<std::string> ids;

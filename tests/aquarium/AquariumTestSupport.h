@@ -86,6 +86,8 @@ protected:
     void DrawFrame(ZOrderControl& tank);
     // The clients' ids in client order.
     static std::vector<std::string> ClientIds(const ZOrderControl& tank);
+    // Sets the player's level of a comfort of tank "1" ("Feed", "Medic").
+    static void BuyComfort(const std::string& name);
 
     std::shared_ptr<sound_testing::RecordingAudioDevice::Record> _sound;
 

@@ -185,6 +185,8 @@ TEST_F(FishBehaviourTest, FishEatAtTheFeederAndTakeAPillAtTheMedic)
 {
     BuyComfort("Feed");
     BuyComfort("Medic");
+    // The tank's own script feeds no fish meanwhile.
+    WriteFile("all_fishes.s", "rest\n");
     // On its way left, at the feeder's height.
     HardPointer<ZOrderControl> tank = MakeFishTank(RestoredFishXml("guppy", 550.0f, 280.0f, 200, 0, "", -100.0f) +
                                                    RestoredFishXml("tetra", 300.0f, 200.0f, 100));

@@ -259,6 +259,4 @@ int CountScreenPixels(const std::function<bool(const Rgb&)>& test)
     return count;
 }
 
-void FishTest::BuyComfort(const std::string& name) { PermanentStorage::SetLocalInt("1 " + name, 1); }
-
 } // namespace aquarium_test

@@ -62,8 +62,6 @@ protected:
     // The screen point of an opaque body pixel of the fish as last drawn, or
     // (-1, -1).
     Point FindBodyPixel(FishControl& fish);
-    // Sets the player's level of a comfort of tank "1" ("Feed", "Medic").
-    static void BuyComfort(const std::string& name);
 
 private:
     void WriteFishPictures();

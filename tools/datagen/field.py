@@ -129,12 +129,14 @@ LEVELS = [
 # "chip_anim7".
 CHIP_SETS = ["01234", "34567", "02461", "135702"]
 
-# The field's tuning: every key the field reads, in its table's order.
+# The tuning: every key the field reads, in its table's order, then the
+# tank's seconds between two lines of its action script and between two
+# wishes of its fish.
 INI = [
     ("HINT_PAUSE", "1.0"), ("GRAVITY", "1200"), ("HIDE_TIME", "0.3"), ("PIECE_SPEED", "250"),
     ("DELTA_SPEED", "50"), ("SOFT", "0.15"), ("EXCHANGE_TIME", "0.2"), ("CHANGE_CELL_D", "8"),
     ("TIME_BEFORE_HELP", "9"), ("ONE_EXPLOID_TIME", "0.1"), ("TO_LIGHNING_ENOUGH", "10"), ("CYCLE_LEVEL", "3"),
-    ("TOO_LITTLE_PIECES", "10"),
+    ("TOO_LITTLE_PIECES", "10"), ("NEXT_ACTION_TIME", "5"), ("NEXT_WISH_TIME", "5"),
 ]
 
 # Points of a clear, and the money of a painted cell ("silver", "golden") and

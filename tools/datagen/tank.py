@@ -244,6 +244,20 @@ function TankScreenFunc(message)
         ShowScreensaverOptions()
     end
 end
+
+-- What the tank tells the tutorial and the shop, and its requests for a
+-- commit: written to the log until the tutorial and the shop exist.
+function TutorialFunc(message)
+    WriteToLog("Tutorial: " .. message)
+end
+
+function ShopFunc(message)
+    WriteToLog("Shop: " .. message)
+end
+
+function BetaFunc(message)
+    WriteToLog("Beta: " .. message)
+end
 """ % {"screen": TANK_SCREEN}
 
 

@@ -1,0 +1,59 @@
+#include "GameTankTestSupport.h"
+
+#include "controls/EffectLibrary.h"
+#include "controls/EffectObserver.h"
+#include "controls/TemplateLib.h"
+#include "render/ResourceManager.h"
+#include "storage/PermanentStorage.h"
+#include "widgets/WidgetClasses.h"
+
+#include <unistd.h>
+
+namespace aquarium_test {
+
+void GameTankTest::SetUp()
+{
+    AquariumTest::SetUp();
+    RegisterWidgetClasses();
+    for (const char* entry : {"textures", "ui", "particles", "fonts", "sound", "text", "resources.xml",
+             "tank_resources.xml", "fish_resources.xml", "fish.s"}) {
+        const std::string target = std::string(GAME_DATA_FOLDER) + entry;
+        ::unlink((_folder + entry).c_str());
+        ASSERT_EQ(::symlink(target.c_str(), (_folder + entry).c_str()), 0) << entry;
+    }
+    WriteFile("all_fishes.s", testing_support::ReadFile(std::string(GAME_DATA_FOLDER) + "all_fishes.s"));
+    TemplateLib::UnregisterAll();
+    ResourceManager::LoadResourceFile("resources.xml");
+    ResourceManager::LoadText("text/texts.xml");
+    ResourceManager::LoadResourceFile("tank_resources.xml");
+    TemplateLib::LoadTemplate("ui/tank_templates.xml");
+    EffectLibrary::LoadParticleSystems("particles/particles.xml");
+    EffectLibrary::LoadEffects("particles/effects.xml");
+    ResourceManager::LoadResourceFile("fish_resources.xml");
+    TemplateLib::LoadTemplate("ui/fish_templates.xml");
+    EffectLibrary::LoadEffects("particles/fish_effects.xml");
+    for (const char* tank : {"1 Tank Type", "2 Tank Type", "3 Tank Type", "Screensaver Tank"}) {
+        PermanentStorage::SetLocalString(tank, "1");
+    }
+    testing_support::ClearLog();
+}
+
+HardPointer<ControlContainer> GameTankTest::LoadScreen()
+{
+    return LoadTree(testing_support::ReadFile(std::string(GAME_DATA_FOLDER) + "ui/tank.xml"));
+}
+
+void GameTankTest::RunScreen(ControlContainer& screen, int frames, float dt, int drawEvery)
+{
+    for (int i = 0; i < frames; ++i) {
+        screen.Update(dt);
+        Core::EffectObserver::Instance().Update(dt);
+        if (i % drawEvery == drawEvery - 1) {
+            BeginFrame();
+            screen.Draw();
+            EndFrame();
+        }
+    }
+}
+
+} // namespace aquarium_test
