@@ -1,0 +1,263 @@
+// One frame of the game's tank (its data folder: the tank screen's tank, the
+// game's guppies and tetras): the update of 1/60 s with the running particle
+// effects, then the draw, with 25, 50, 100 and 200 fish among 50 fixed
+// plants; beside it, in the same run, the draw of the same scene alone (the
+// frame's baseline) and the frame of the tank with its plants only (what a
+// frame costs without fish). The figures to read: the frame at 100 fish
+// against the draw alone, and the cost per fish (frame minus the empty
+// tank's frame, divided by the fish) at 200 against that at 50.
+
+#include "Utilites/HostServices.h"
+#include "Utilites/Random.h"
+#include "aquarium/AquariumClasses.h"
+#include "aquarium/FishTrajectory.h"
+#include "aquarium/ZOrderControl.h"
+#include "controls/ControlCoreClasses.h"
+#include "controls/ControlFactory.h"
+#include "controls/EffectLibrary.h"
+#include "controls/EffectObserver.h"
+#include "controls/ResourceSections.h"
+#include "controls/TemplateLib.h"
+#include "platform/MessageBox.h"
+#include "render/ResourceManager.h"
+#include "storage/PermanentStorage.h"
+#include "xml/XmlDocumentRead.h"
+#include "xml/XmlElement.h"
+
+#include "HeadlessDevice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+const int PLANTS = 50;
+const float FRAME_TIME = 1.0f / 60.0f;
+// New fish drop in for 2 s: the measured frames begin once all swim.
+const int WARM_UP_FRAMES = 240;
+// The game's data the tank reads, linked into the working folder.
+const char* const DATA_ENTRIES[] = {"textures", "ui", "particles", "fonts", "text", "resources.xml",
+    "tank_resources.xml", "fish_resources.xml", "fish.s", "all_fishes.s", "ini.xml"};
+
+std::string folder;
+std::string tankElement;
+HardPointer<ZOrderControl> tank;
+int fishInTank = -1;
+
+// A plant standing still: a picture of the game's data at its place and
+// depth, never commanded.
+class BenchPlantControl : public ZOrderClientControl {
+public:
+    BenchPlantControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
+        : ZOrderClientControl(parent, xe)
+        , _picture(ResourceManager::GetTexture("cloud_green"))
+        , _depth(xe->GetFloatAttribute("depth"))
+    {
+    }
+
+    void OnMouseDown(const WeakPointer<MouseDownEvent>&) override {}
+    void OnMouseUp(const WeakPointer<MouseUpEvent>&) override {}
+    void OnMouseMove(const WeakPointer<MouseMoveEvent>&) override {}
+    void Draw() override { _picture->Draw(GetScreenPos().x, GetScreenPos().y); }
+    void Update(float) override {}
+    HardPointer<XmlElement> SaveState() override { return HardPointer<XmlElement>(); }
+    std::string GetControlTemplateName() override { return "WaterPlant"; }
+    float GetDepth() override { return _depth; }
+    float GetX() override { return static_cast<float>(GetScreenPos().x); }
+    float GetY() override { return static_cast<float>(GetScreenPos().y); }
+    float GetWidth() override { return 60.0f; }
+    float GetHeight() override { return 46.0f; }
+    bool HandleCommand(const std::string&) override { return false; }
+
+private:
+    UsingPointer<Render::Texture> _picture;
+    float _depth;
+};
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void MakeFolder()
+{
+    char pattern[] = "/tmp/bench-tank-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (!made || ::chdir(made) != 0) {
+        std::abort();
+    }
+    folder = made;
+    for (const char* entry : DATA_ENTRIES) {
+        if (::symlink((std::string(GAME_DATA_FOLDER) + entry).c_str(), entry) != 0) {
+            std::abort();
+        }
+    }
+    std::ofstream("Storage.xml") << "<Storage><Globals/><ActivePlayer name=\"Bench\"/></Storage>";
+    Core::SetDataFolder(folder + "/");
+    platform::SetMessageBoxesLogOnly(true);
+}
+
+bool LoadGameData()
+{
+    PermanentStorage::Load();
+    PermanentStorage::SetLocalString("Current Tank", "1");
+    PermanentStorage::SetLocalString("1 Tank Type", "1");
+    RegisterControlCoreClasses();
+    RegisterResourceSections();
+    RegisterAquariumClasses();
+    ControlFactory::RegisterControl("BenchPlantControl", ControlFactory::Construct<BenchPlantControl>);
+    ResourceManager::LoadResourceFile("resources.xml");
+    ResourceManager::LoadResourceFile("tank_resources.xml");
+    TemplateLib::LoadTemplate("ui/tank_templates.xml");
+    EffectLibrary::LoadParticleSystems("particles/particles.xml");
+    EffectLibrary::LoadEffects("particles/effects.xml");
+    ResourceManager::LoadResourceFile("fish_resources.xml");
+    TemplateLib::LoadTemplate("ui/fish_templates.xml");
+    EffectLibrary::LoadEffects("particles/fish_effects.xml");
+    // The tank of the game's tank screen.
+    const std::string screen = ReadText("ui/tank.xml");
+    const std::size_t start = screen.find("<ZOrderControl ");
+    const std::string end = "</ZOrderControl>";
+    const std::size_t stop = screen.find(end);
+    if (start == std::string::npos || stop == std::string::npos) {
+        return false;
+    }
+    tankElement = screen.substr(start, stop + end.size() - start);
+    return true;
+}
+
+// The plants in a row along the sand, the fish alternately guppies and
+// tetras, all new.
+std::string Content(int fish)
+{
+    std::string content = "<ZOrderControlState>";
+    for (int i = 0; i < PLANTS; ++i) {
+        content += "<BenchPlantControl depth=\"" + std::to_string(0.2f + 0.016f * i) + "\"><position x=\"" +
+                   std::to_string(40 + 14 * i) + "\" y=\"" + std::to_string(30 + 3 * (i % 7)) +
+                   "\"/></BenchPlantControl>";
+    }
+    for (int i = 0; i < fish; ++i) {
+        content += i % 2 == 0 ? "<FishControl name=\"guppy\"/>" : "<FishControl name=\"tetra\"/>";
+    }
+    return content + "</ZOrderControlState>";
+}
+
+void DrawTank()
+{
+    Render::device.BeginScene();
+    Render::device.Begin2D();
+    tank->Draw();
+    Render::device.End2D();
+    Render::device.EndScene();
+    Render::device.GetDevice()->Finish();
+}
+
+void Frame()
+{
+    tank->Update(FRAME_TIME);
+    Core::EffectObserver::Instance().Update(FRAME_TIME);
+    DrawTank();
+}
+
+// The tank with that many fish, swimming.
+void MakeTank(int fish)
+{
+    if (fish == fishInTank) {
+        return;
+    }
+    tank = HardPointer<ZOrderControl>();
+    Core::EffectObserver::Instance().Update(FRAME_TIME);
+    FishTrajectory::ResetDepthSlots();
+    Math::SeedRandom(28);
+    HardPointer<XmlDocumentRead> content = XmlDocumentRead::FromText("content", Content(fish));
+    PermanentStorage::SetLocalXml("1 Aquarium bottom", HardPointer<XmlElement>(new XmlElement(content->GetRoot())));
+    content->GetRoot()->VisitAll();
+    HardPointer<XmlDocumentRead> element = XmlDocumentRead::FromText("tank", tankElement);
+    tank = HardPointer<ZOrderControl>(new ZOrderControl(WeakPointer<Control>(), element->GetRoot()));
+    element->GetRoot()->VisitAll();
+    fishInTank = fish;
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+        Frame();
+    }
+}
+
+void BM_TankFrame(benchmark::State& state)
+{
+    MakeTank(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Frame();
+    }
+    state.counters["fish"] = static_cast<double>(state.range(0));
+}
+
+void BM_TankUpdateAlone(benchmark::State& state)
+{
+    MakeTank(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        tank->Update(FRAME_TIME);
+        Core::EffectObserver::Instance().Update(FRAME_TIME);
+    }
+    state.counters["fish"] = static_cast<double>(state.range(0));
+}
+
+void BM_TankDrawAlone(benchmark::State& state)
+{
+    MakeTank(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        DrawTank();
+    }
+    state.counters["fish"] = static_cast<double>(state.range(0));
+}
+
+BENCHMARK(BM_TankFrame)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TankUpdateAlone)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TankDrawAlone)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void TearDown()
+{
+    tank = HardPointer<ZOrderControl>();
+    Core::EffectObserver::Instance().Update(FRAME_TIME);
+    FishTrajectory::ResetDepthSlots();
+    TemplateLib::UnregisterAll();
+    ResourceManager::ReleaseAll();
+    PermanentStorage::Shutdown();
+    for (const char* entry : DATA_ENTRIES) {
+        std::remove(entry);
+    }
+    for (const char* file : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
+        std::remove(file);
+    }
+    ::rmdir(folder.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    MakeFolder();
+    std::unique_ptr<platform::GameWindow> window;
+    if (!bench::CreateHeadlessDevice(window) || !LoadGameData()) {
+        std::fprintf(stderr, "cannot set up the tank\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TearDown();
+    Render::device.Release();
+    window.reset();
+    return 0;
+}
