@@ -30,7 +30,11 @@ class Progress;
 // effects; it draws the scene back to front with the clients sorted by
 // depth every frame, and keeps its content in the player's xml variable
 // "<tank> <receiver name>", written at every commit and player change and
-// when the tank is left, read back at construction and every reload.
+// when the tank is left, read back at construction and every reload. Its
+// update also gives the tank a life of its own: schools from 15 s on, a
+// wish for the fish nearest the front every "NEXT_WISH_TIME" seconds and a
+// line of the action script "all_fishes.s" every "NEXT_ACTION_TIME" seconds
+// (both from "ini.xml", 5 s without it).
 //
 // The element "ZOrderControl": "messageReceiver", the swimming volume
 // "minZ", "minY" (at least 20), "maxY", "minX", "maxX", the range
@@ -182,8 +186,6 @@ private:
     float _wishTimer;
     float _wishInterval;
     HardPointer<PermanentVariableOrDef<Local, bool>> _fishWishVisible;
-    // The last press landed on a water plant, which is being dragged.
-    bool _isDraggingPlant;
     HardPointer<XmlElement> _shopState;
     CausticLight _caustics;
     HardPointer<Progress> _lightFadeIn;
@@ -192,7 +194,9 @@ private:
     // Delayed mouse-help and sell-hint messages.
     DelayedMessageList _helpMessages;
     HardPointer<PermanentVariableOrDef<Local, bool>> _inItemBuy;
-    // Where the press that started the plant drag was.
+    // The last press landed on a water plant, which is being dragged.
+    bool _isDraggingPlant;
+    // The mouse position of the press that started a plant drag.
     Point _pressPosition;
     ParticleEffectCollection _effects;
     // The shop panel was sent away during the current drag.
