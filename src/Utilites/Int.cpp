@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Utilites/Assert.h"
+#include "Utilites/String.h"
 
 // Each failed check ends the parse: the caller gets 0, not a value built from
 // the rest of a malformed text.
@@ -67,6 +68,23 @@ bool Int::CanParse(const std::string& image)
     // The canonical texts are exactly the ones the "%d" scan reads back as
     // they stand.
     return ToString(utils::StringToInt(image)) == image;
+}
+
+bool Int::TryParseList(const std::string& text, char separator, std::size_t count, std::vector<int>& values)
+{
+    values.clear();
+    std::vector<std::string> pieces = utils::Split(text, separator);
+    if (pieces.size() != count) {
+        return false;
+    }
+    for (const std::string& piece : pieces) {
+        if (!CanParse(piece)) {
+            values.clear();
+            return false;
+        }
+        values.push_back(Parse(piece));
+    }
+    return true;
 }
 
 int Int::ParseHex(const std::string& image)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 // Integer text forms of the program's files. Parse is strict: the text must be
 // exactly the canonical decimal form of a 32-bit value. A malformed text is a
@@ -15,6 +17,9 @@ public:
     static int Parse(const std::string& image);
     // Whether Parse reads the text without a report.
     static bool CanParse(const std::string& image);
+    // Exactly count canonical integers between the separators (as in
+    // "12,-3"); false, with values empty, for any other text.
+    static bool TryParseList(const std::string& text, char separator, std::size_t count, std::vector<int>& values);
 
     // Upper- or lower-case hexadecimal digits, at most eight (used for colours).
     static int ParseHex(const std::string& image);

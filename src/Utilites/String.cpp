@@ -77,6 +77,18 @@ bool StartsWith(const std::string& text, const std::string& prefix)
     return 0 == text.compare(0, prefix.size(), prefix);
 }
 
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
 void SplitEscapedLines(const std::string& text, std::vector<std::string>& lines)
 {
     std::string line;

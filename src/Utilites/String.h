@@ -24,6 +24,9 @@ public:
 namespace utils {
 
 bool StartsWith(const std::string& text, const std::string& prefix);
+// The pieces of the text between the separators, empty pieces included: one
+// piece for a text without a separator, and for an empty text.
+std::vector<std::string> Split(const std::string& text, char separator);
 
 // A caption with escapes, cut into lines: backslash + "n" ends a line (an
 // empty one too), backslash + any other character keeps that character, a

@@ -30,20 +30,12 @@ const float FLIGHT_TIME = 0.5f;
 // exactly that.
 bool ReadIntegers(const std::string& command, const std::string& text, std::size_t count, std::vector<int>& values)
 {
-    values.clear();
-    std::size_t start = 0;
-    while (values.size() < count) {
-        std::size_t comma = text.find(',', start);
-        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (!Int::CanParse(item) || (comma == std::string::npos) != (values.size() + 1 == count)) {
-            ReportError("Fish command '" + command + "': '" + text + "' is not " +
-                        Int::ToString(static_cast<int>(count)) + " numbers; refused");
-            return false;
-        }
-        values.push_back(Int::Parse(item));
-        start = comma + 1;
+    if (Int::TryParseList(text, ',', count, values)) {
+        return true;
     }
-    return true;
+    ReportError("Fish command '" + command + "': '" + text + "' is not " + Int::ToString(static_cast<int>(count)) +
+                " numbers; refused");
+    return false;
 }
 
 HardPointer<XmlElement> PointElement(const char* name, const TankPoint& point)

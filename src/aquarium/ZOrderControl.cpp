@@ -160,81 +160,8 @@ void ZOrderControl::RebuildPlantPoints()
 {
     _plantPoints.clear();
     for (const HardPointer<ZOrderClientControl>& client : _clients) {
-        if (client->GetControlTemplateName() == "WaterPlant") {
+        if (IsWaterPlant(*client)) {
             _plantPoints.push_back(Vec3(client->GetX(), 0.0f, client->GetDepth()));
         }
-    }
-}
-
-void ZOrderControl::OnMouseDown(const WeakPointer<MouseDownEvent>& event)
-{
-    for (std::size_t i = 0; i < _clients.size(); ++i) {
-        HardPointer<ZOrderClientControl> client = _clients[i];
-        client->OnMouseDown(event);
-    }
-}
-
-void ZOrderControl::OnMouseUp(const WeakPointer<MouseUpEvent>& event)
-{
-    for (std::size_t i = 0; i < _clients.size(); ++i) {
-        HardPointer<ZOrderClientControl> client = _clients[i];
-        client->OnMouseUp(event);
-    }
-}
-
-void ZOrderControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
-{
-    RememberMousePos(event);
-    for (std::size_t i = 0; i < _clients.size(); ++i) {
-        HardPointer<ZOrderClientControl> client = _clients[i];
-        client->OnMouseMove(event);
-    }
-}
-
-void ZOrderControl::AcceptMessage(const std::string& message)
-{
-    std::string argument = message;
-    if (message == "clear") {
-        ClearClients();
-    } else if (String::RemoveHead(argument, "shop ")) {
-        AcceptShopCommand(argument);
-    } else if (message == "Change Aquarium") {
-        std::string name = PermanentStorage::GetLocalString("Current Tank") + " " + GetReceiverName();
-        if (name != _stateVariableName) {
-            BeforePlayerChange();
-            _stateVariableName = name;
-            AfterPlayerChange();
-        }
-    } else if (message == "Save Content") {
-        PermanentStorage::SetLocalXml(_stateVariableName, MakeState(true));
-    } else if (message == "Load Content") {
-        Reload(PermanentStorage::GetLocalStringOrDef("Current Tank", "1"), true);
-    } else if (message == "Load Screensaver Content") {
-        Reload(PermanentStorage::GetLocalString("Screensaver Tank"), true);
-    } else if (message == "get pill") {
-        if (GetMedic() != NULL) {
-            GetMedic()->DropPill();
-        }
-    } else {
-        MessageReceiver::AcceptMessage(message);
-    }
-}
-
-// The shop's own state element, kept with the tank's content.
-void ZOrderControl::AcceptShopCommand(const std::string& command)
-{
-    std::string variable = command;
-    if (String::RemoveHead(variable, "get from ")) {
-        WeakPointer<XmlElement> stored = PermanentStorage::GetLocalXml(variable);
-        if (stored != NULL) {
-            _shopState = HardPointer<XmlElement>(new XmlElement(stored));
-            _shopState->VisitAll();
-        }
-    } else if (String::RemoveHead(variable, "set in ")) {
-        HardPointer<XmlElement> state(_shopState != NULL ? new XmlElement(WeakPointer<XmlElement>(_shopState))
-                                                         : new XmlElement("shopState"));
-        PermanentStorage::SetLocalXml(variable, state);
-    } else {
-        Assert(false);
     }
 }

@@ -116,10 +116,17 @@ public:
     void BeforePlayerChange() override;
     void AfterPlayerChange() override;
 
-    // "clear", "Save Content", "Load Content", "Load Screensaver Content",
-    // "Change Aquarium", "get pill", "shop get from <variable>" and "shop set
-    // in <variable>"; every other text goes to the base (reported).
+    // The commands of the shop, the tutorial and the scripts, matched in a
+    // fixed order (the first match wins); every other text goes to the base
+    // (reported).
     void AcceptMessage(const std::string& message) override;
+    // "iconTextureId": the icon of the item being placed or dragged, which
+    // is then over the shop panel; "" without one.
+    std::string QueryMessage(const std::string& message) override;
+
+    // Whether the client is a water plant (or another bottom item the player
+    // places and drags).
+    static bool IsWaterPlant(ZOrderClientControl& client);
 
     // Sees every command the tank gives a client, before the client does
     // (tests watch the tank's life with it); an empty one removes it.
@@ -135,7 +142,51 @@ private:
     void Reload(const std::string& tankName, bool dropPlants);
     void LoadClient(const WeakPointer<XmlElement>& xe, bool dropPlants);
     void ClearClients();
+
+    // The commands, one each; the argument is the text after the command's
+    // head ("" for whole-text commands).
+    void Clear(const std::string&);
+    void ExitFromShop(const std::string&);
+    void WriteToLog(const std::string&);
+    void BasketOut(const std::string&);
+    void ClearReminder(const std::string&);
+    void CommandFish(const std::string& command);
+    void StartEffectOnWaterPlant(const std::string&);
+    void AddClient(const std::string& name);
+    void SellFish(const std::string& name);
+    void RemoveChosen(const std::string&);
+    void RestoreChosen(const std::string&);
+    void ShowHearts(const std::string& point);
+    void Recount(const std::string& variable);
     void AcceptShopCommand(const std::string& command);
+    void ChangeAquarium(const std::string&);
+    void SaveContent(const std::string&);
+    void LoadContent(const std::string&);
+    void LoadScreensaverContent(const std::string&);
+    void ScareFish(const std::string& place);
+    void GetPill(const std::string&);
+    // Steps of the commands.
+    HardPointer<ZOrderClientControl> BuildClient(const std::string& name, bool& isPlant);
+    void TakeNewPlant(const HardPointer<ZOrderClientControl>& plant);
+    // The position of the active client in the list; the end when it is
+    // not there (reported).
+    std::vector<HardPointer<ZOrderClientControl>>::iterator FindActiveClient();
+
+    // The mouse.
+    bool HoverOrMirror(const WeakPointer<MouseMoveEvent>& event);
+    HardPointer<ZOrderClientControl> ClientUnderMouse();
+    bool PickUpPlant();
+    void StartWrongBubbles();
+    void PlaceActive();
+    bool PutDownActive();
+    void DropActive();
+    void PlaceBought();
+    void CancelPurchase();
+    void OfferForSale();
+    void RemindShopMover(float delay);
+    void QueueHelpOut(float moverDelay, float targetDelay);
+    void AcceptDeveloperKey(int keyCode);
+    void ZeroEquipment();
 
     // The frame.
     void UpdateLight(float dt);

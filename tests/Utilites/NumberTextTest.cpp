@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 using testing_support::ClearLog;
 using testing_support::ReadLog;
@@ -83,6 +84,20 @@ TEST(Int, ParseAcceptsOnlyCanonicalText)
     }
     AssertThrowGuard guard;
     EXPECT_THROW(Int::Parse("05"), AssertionFailedException);
+}
+
+// Lists of numbers in commands ("400,300"): all or nothing, never reported.
+TEST(Int, ListsParseWholeOrNotAtAll)
+{
+    ClearLog();
+    std::vector<int> values;
+    EXPECT_TRUE(Int::TryParseList("400,-300", ',', 2, values));
+    EXPECT_EQ(values, (std::vector<int>{400, -300}));
+    for (const char* bad : {"400", "400,300,1", "400,", ",300", "400, 300", "4a,3", "", "400;300"}) {
+        EXPECT_FALSE(Int::TryParseList(bad, ',', 2, values)) << bad;
+        EXPECT_TRUE(values.empty()) << bad;
+    }
+    EXPECT_EQ(ReadLog(), "");
 }
 
 TEST(Int, HexForms)

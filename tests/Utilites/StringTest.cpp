@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using testing_support::ClearLog;
 using testing_support::ReadLog;
@@ -69,6 +70,15 @@ TEST(String, HeadsCaseAndNumbers)
     std::string noDigits = "abc";
     String::SkipToNumber(noDigits);
     EXPECT_EQ(noDigits, "");
+}
+
+TEST(String, SplitKeepsEmptyPieces)
+{
+    using Pieces = std::vector<std::string>;
+    EXPECT_EQ(utils::Split("12,-3,x", ','), (Pieces{"12", "-3", "x"}));
+    EXPECT_EQ(utils::Split(",a,,", ','), (Pieces{"", "a", "", ""}));
+    EXPECT_EQ(utils::Split("alone", ','), Pieces{"alone"});
+    EXPECT_EQ(utils::Split("", ','), Pieces{""});
 }
 
 TEST(String, ReadLineSplitsAtLineFeeds)

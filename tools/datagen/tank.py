@@ -1,7 +1,8 @@
 """The aquarium's tank screen and its data: data/ui/tank.xml, the tank
 templates (data/ui/tank_templates.xml), the tank's resources
 (data/tank_resources.xml), its pictures in data/textures/tank/, the comfort
-sounds and the tank's action script data/all_fishes.s.
+sounds, the sound of a purchase given back and the tank's action script
+data/all_fishes.s.
 
 Known values a test can check (logical units, origin at the bottom left):
 - tank_wall.png, 800 x 600: the wall WALL_COLOUR above the sand and the
@@ -117,6 +118,18 @@ def work_sound():
     return _wav(samples)
 
 
+def cancel_sound():
+    """A bought item given back: two soft tones falling away."""
+    samples = []
+    for i in range(int(RATE * 0.4)):
+        t = i / RATE
+        tone = 784 if t < 0.14 else 523
+        start = 0 if t < 0.14 else 0.14
+        envelope = math.exp(-(t - start) / 0.08) * min(1.0, (t - start) / 0.004)
+        samples.append(0.3 * envelope * math.sin(2 * math.pi * tone * t))
+    return _wav(samples)
+
+
 def _caustica():
     E = screens.E
     return E("caustica", [], [
@@ -212,6 +225,7 @@ def resources():
         E("Sounds", [], [
             E("sample", [("id", "comfort_buy"), ("path", "comfort_buy.wav"), ("mix", 1)]),
             E("sample", [("id", "sunlight_work"), ("path", "sunlight_work.wav"), ("mix", 1)]),
+            E("sample", [("id", "beauty_cancel"), ("path", "beauty_cancel.wav"), ("mix", 1)]),
         ]),
     ]))
 
@@ -279,6 +293,7 @@ def write(output):
         output.write_png("data/textures/tank/caustic%d.png" % frame, caustic(frame))
     output.write_bytes("data/sound/comfort_buy.wav", buy_sound())
     output.write_bytes("data/sound/sunlight_work.wav", work_sound())
+    output.write_bytes("data/sound/beauty_cancel.wav", cancel_sound())
     output.write_text("data/" + TANK_SCREEN, tank_screen())
     output.write_text("data/" + TEMPLATES_FILE, templates())
     output.write_text("data/" + RESOURCES_FILE, resources())
