@@ -159,7 +159,7 @@ FishControl::FishControl(const WeakPointer<Control>& parent, const WeakPointer<X
         bubbles->_y = GetScreenY();
         bubbles->Restart();
     }
-    if (Math::round(_school) == 1 && GetParent().DynamicCast<ZOrderControl>() != NULL) {
+    if (Math::round(_school) == 1 && GetParent().IsKindOf<ZOrderControl>()) {
         CreateFollowers(description);
     }
     SetTurnStartSpeed(_speed);

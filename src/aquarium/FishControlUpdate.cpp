@@ -71,7 +71,7 @@ void FishControl::Update(float dt)
     dt *= DepthFactor(_position.GetDepthFraction());
     FollowMouthWithBubbles();
     if (GetStateId() == SOLD && HasEnded(_actionTimer) && GetParent() != NULL &&
-        GetParent().DynamicCast<FishControl>() == NULL) {
+        !GetParent().IsKindOf<FishControl>()) {
         GetTank()->RemoveFish(WeakPointer<ZOrderClientControl>(this));
     }
     UpdateSwimBurst(dt);

@@ -184,8 +184,8 @@ void FishTest::RegisterKind(const std::string& kind, const std::map<std::string,
     if (TemplateLib::HasTemplate(name)) {
         TemplateLib::UnregisterTemplate(name);
     }
-    TemplateLib::RegisterTemplate(
-        name, Element("<FishControl><fishInfo" + attributes + "/><animations " + animations + "/></FishControl>"));
+    TemplateLib::RegisterTemplate(name, Element("<FishControl name=\"" + kind + "\"><fishInfo" + attributes +
+                                                "/><animations " + animations + "/></FishControl>"));
 }
 
 void FishTest::WriteScript(const std::string& lines) { WriteFile("fish.s", lines); }
