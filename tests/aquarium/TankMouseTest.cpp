@@ -119,6 +119,7 @@ protected:
         AquariumTest::SetUp();
         ControlFactory::RegisterControl("ExtendedWaterPlantControl", ControlFactory::Construct<TestPlant>);
         TemplateLib::RegisterTemplate("fernControlTemplate", Element("<ExtendedWaterPlantControl/>"));
+        TemplateLib::RegisterTemplate("snailControlTemplate", Element(ClientXml("snail", 0.5f, 600, 100)));
         WriteFile("bubbles_particles.xml", "<Particles><ParticleSystem name=\"dot\" numOfParticles=\"4\" "
                                            "lifeInitial=\"0.5\" startTime=\"0\"/></Particles>");
         WriteFile("bubbles_effects.xml", "<Effects><Effect name=\"WrongBubbles\"><ParticleSystem name=\"dot\" "
@@ -219,6 +220,15 @@ TEST_F(TankMouseTest, BoughtPlantIsPlacedOnTheSand)
     EXPECT_EQ(_cursor, Core::CursorLook::Active);
     EXPECT_EQ(Tank().QueryMessage("iconTextureId"), "fern_icon");
     MessageServer::SendMessage("Aquarium bottom", "basket out");
+    MessageServer::SendMessage("Aquarium bottom", "add whale");
+    MessageServer::SendMessage("Aquarium bottom", "add snail");
+    EXPECT_TRUE(checks::Logged("Tank: no template whaleControlTemplate"));
+    EXPECT_TRUE(checks::LoggedReport("Assertion failed: _activeControl == NULL")) << "a fish while a plant is held";
+    EXPECT_EQ(Tank().GetClients().size(), 2u) << "the snail came in";
+    _screen->OnMouseMove(340, 250);
+    EXPECT_EQ(Tank().QueryMessage("iconTextureId"), "fern_icon") << "the plant is still held";
+    MessageServer::SendMessage("Aquarium bottom", "basket out");
+    testing_support::ClearLog();
 
     Click(320, 40);
     EXPECT_EQ(Plant().GetPosition(), Point(320, 40));
@@ -232,7 +242,7 @@ TEST_F(TankMouseTest, BoughtPlantIsPlacedOnTheSand)
                                "Sell target: hide help"}));
     _screen->OnMouseMove(600, 300);
     EXPECT_EQ(_cursor, Core::CursorLook::Normal) << "nothing held, nothing under the mouse";
-    EXPECT_EQ(Tank().GetClients().size(), 1u);
+    EXPECT_EQ(Tank().GetClients().size(), 2u);
     EXPECT_EQ(Tank().GetEffects().GetCount(), 0u) << "no bubbles: the press hit the plant";
 
     MessageServer::SendMessage("Aquarium bottom", "add fern");
