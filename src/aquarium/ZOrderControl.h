@@ -168,6 +168,8 @@ private:
     // Steps of the commands.
     HardPointer<ZOrderClientControl> BuildClient(const std::string& name, bool& isPlant);
     void TakeNewPlant(const HardPointer<ZOrderClientControl>& plant);
+    // The held item leaves the tank, or goes back to its place.
+    void LetGoOfChosen(bool remove);
     // The position of the active client in the list; the end when it is
     // not there (reported).
     std::vector<HardPointer<ZOrderClientControl>>::iterator FindActiveClient();

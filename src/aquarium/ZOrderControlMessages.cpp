@@ -279,29 +279,22 @@ std::vector<HardPointer<ZOrderClientControl>>::iterator ZOrderControl::FindActiv
     return at;
 }
 
-// The shop took the item (sold) or gave the purchase back.
-void ZOrderControl::RemoveChosen(const std::string&)
-{
-    if (!Verify(_activeControl != NULL)) {
-        return;
-    }
-    _isActiveHiddenForSale = false;
-    std::vector<HardPointer<ZOrderClientControl>>::iterator at = FindActiveClient();
-    if (at != _clients.end()) {
-        _clients.erase(at);
-    }
-    _activeControl = WeakPointer<ZOrderClientControl>();
-}
+// The shop took the held item (sold), or it was given back or rejected.
+void ZOrderControl::RemoveChosen(const std::string&) { LetGoOfChosen(true); }
 
 // The shop did not take the item: it glides back to where it was picked up.
-void ZOrderControl::RestoreChosen(const std::string&)
+void ZOrderControl::RestoreChosen(const std::string&) { LetGoOfChosen(false); }
+
+void ZOrderControl::LetGoOfChosen(bool remove)
 {
     if (!Verify(_activeControl != NULL)) {
         return;
     }
     _isActiveHiddenForSale = false;
     std::vector<HardPointer<ZOrderClientControl>>::iterator at = FindActiveClient();
-    if (at != _clients.end()) {
+    if (at != _clients.end() && remove) {
+        _clients.erase(at);
+    } else if (at != _clients.end()) {
         HardPointer<ZOrderClientControl>(*at)->HandleCommand("backtrace");
     }
     _activeControl = WeakPointer<ZOrderClientControl>();

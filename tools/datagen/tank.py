@@ -95,16 +95,27 @@ def _wav(samples):
     return buffer.getvalue()
 
 
+def _two_tones(first, second, change, length, decay, level):
+    """A bell tone of first Hz, then from change seconds on one of second
+    Hz, each struck afresh and fading with the decay."""
+    samples = []
+    for i in range(int(RATE * length)):
+        t = i / RATE
+        tone = first if t < change else second
+        start = 0 if t < change else change
+        envelope = math.exp(-(t - start) / decay) * min(1.0, (t - start) / 0.004)
+        samples.append(level * envelope * math.sin(2 * math.pi * tone * t))
+    return _wav(samples)
+
+
 def buy_sound():
     """Two rising bell tones: something new arrived in the tank."""
-    samples = []
-    for i in range(int(RATE * 0.5)):
-        t = i / RATE
-        tone = 660 if t < 0.18 else 990
-        start = 0 if t < 0.18 else 0.18
-        envelope = math.exp(-(t - start) / 0.09) * min(1.0, (t - start) / 0.004)
-        samples.append(0.35 * envelope * math.sin(2 * math.pi * tone * t))
-    return _wav(samples)
+    return _two_tones(660, 990, 0.18, 0.5, 0.09, 0.35)
+
+
+def cancel_sound():
+    """A bought item given back: two soft tones falling away."""
+    return _two_tones(784, 523, 0.14, 0.4, 0.08, 0.3)
 
 
 def work_sound():
@@ -115,18 +126,6 @@ def work_sound():
         hum = math.sin(2 * math.pi * 110 * t) * 0.5 + math.sin(2 * math.pi * 165 * t) * 0.2
         swell = 0.8 + 0.2 * math.sin(2 * math.pi * 0.5 * t)
         samples.append(0.12 * hum * swell)
-    return _wav(samples)
-
-
-def cancel_sound():
-    """A bought item given back: two soft tones falling away."""
-    samples = []
-    for i in range(int(RATE * 0.4)):
-        t = i / RATE
-        tone = 784 if t < 0.14 else 523
-        start = 0 if t < 0.14 else 0.14
-        envelope = math.exp(-(t - start) / 0.08) * min(1.0, (t - start) / 0.004)
-        samples.append(0.3 * envelope * math.sin(2 * math.pi * tone * t))
     return _wav(samples)
 
 
