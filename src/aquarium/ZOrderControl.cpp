@@ -3,8 +3,6 @@
 #include "Utilites/Assert.h"
 #include "Utilites/FileUtils.h"
 #include "Utilites/Progress.h"
-#include "Utilites/String.h"
-#include "aquarium/MedicComfort.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
@@ -165,3 +163,5 @@ void ZOrderControl::RebuildPlantPoints()
         }
     }
 }
+
+bool ZOrderControl::IsWaterPlant(ZOrderClientControl& client) { return client.GetControlTemplateName() == "WaterPlant"; }

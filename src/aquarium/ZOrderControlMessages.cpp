@@ -59,8 +59,6 @@ bool ParsePlace(const std::string& text, int& x, int& y, float& depth)
 
 } // namespace
 
-bool ZOrderControl::IsWaterPlant(ZOrderClientControl& client) { return client.GetControlTemplateName() == "WaterPlant"; }
-
 void ZOrderControl::AcceptMessage(const std::string& message)
 {
     using Handler = void (ZOrderControl::*)(const std::string& argument);
