@@ -11,7 +11,6 @@
 
 namespace {
 
-const char* const WATER_PLANT = "WaterPlant";
 const float SCHOOL_INTERVAL = 30.0f;
 // A fish this high (or higher) is near the surface: never chosen.
 const float NEAREST_MAX_Y = 450.0f;
@@ -23,8 +22,6 @@ const float DEPTH_WEIGHT = 300.0f;
 const float MEDIC_MIN_PAUSE = 600.0f;
 const float MEDIC_MAX_PAUSE = 1200.0f;
 const float DEV_MEDIC_PAUSE = 1.0f;
-
-bool IsWaterPlant(ZOrderClientControl& client) { return client.GetControlTemplateName() == WATER_PLANT; }
 
 } // namespace
 

@@ -144,7 +144,7 @@ void ZOrderControl::CommandFish(const std::string& command)
     }
     if (chosen != NULL) {
         _commandedFish = chosen;
-        chosen->HandleCommand(command);
+        SendCommand(chosen, command);
     }
 }
 
@@ -155,12 +155,12 @@ void ZOrderControl::StartEffectOnWaterPlant(const std::string&)
     if (_fearPlant.IsAlive()) {
         HardPointer<ZOrderClientControl> plant = _fearPlant;
         _fearPlant = WeakPointer<ZOrderClientControl>();
-        plant->HandleCommand("startEffect");
+        SendCommand(plant, "startEffect");
     }
     if (_commandedFish.IsAlive()) {
         HardPointer<ZOrderClientControl> fish = _commandedFish;
         _commandedFish = WeakPointer<ZOrderClientControl>();
-        fish->HandleCommand("show wish emotion_what");
+        SendCommand(fish, "show wish emotion_what");
     }
 }
 
@@ -216,7 +216,7 @@ HardPointer<ZOrderClientControl> ZOrderControl::BuildClient(const std::string& n
 void ZOrderControl::TakeNewPlant(const HardPointer<ZOrderClientControl>& plant)
 {
     _activeControl = plant;
-    plant->HandleCommand("dragIn");
+    SendCommand(plant, "dragIn");
     const char* const hint = "Show podskazka pro mouse";
     if (PermanentStorage::GetLocalBoolOrDef(hint, true) &&
         !PermanentStorage::GetLocalBoolOrDef("temp:inTutorial", false)) {
@@ -252,7 +252,7 @@ void ZOrderControl::SellFish(const std::string& name)
     if (chosen == NULL) {
         return;
     }
-    chosen->HandleCommand("start sell");
+    SendCommand(chosen, "start sell");
     std::vector<HardPointer<ZOrderClientControl>>& kind = _fishMap[name];
     std::vector<HardPointer<ZOrderClientControl>>::iterator r = std::find(kind.begin(), kind.end(), chosen);
     Assert(r != _fishMap[name].end());
@@ -293,7 +293,7 @@ void ZOrderControl::LetGoOfChosen(bool remove)
     if (at != _clients.end() && remove) {
         _clients.erase(at);
     } else if (at != _clients.end()) {
-        HardPointer<ZOrderClientControl>(*at)->HandleCommand("backtrace");
+        SendCommand(HardPointer<ZOrderClientControl>(*at), "backtrace");
     }
     _activeControl = WeakPointer<ZOrderClientControl>();
 }
@@ -311,13 +311,13 @@ void ZOrderControl::ShowHearts(const std::string& point)
     int reached = 0;
     for (const HardPointer<ZOrderClientControl>& client : clients) {
         if (!IsWaterPlant(*client) && IsNear(*client, at[0], at[1])) {
-            client->HandleCommand("show harts");
+            SendCommand(client, "show harts");
             ++reached;
         }
     }
     for (std::size_t i = 0; i < clients.size() && reached < HEARTS_WANTED; ++i) {
         if (!IsWaterPlant(*clients[i])) {
-            clients[i]->HandleCommand("show harts");
+            SendCommand(clients[i], "show harts");
             ++reached;
         }
     }
@@ -404,7 +404,7 @@ void ZOrderControl::ScareFish(const std::string& place)
     for (const auto& kind : std::map<std::string, std::vector<HardPointer<ZOrderClientControl>>>(_fishMap)) {
         for (const HardPointer<ZOrderClientControl>& fish : kind.second) {
             if (IsNear(*fish, x, y) && std::fabs(fish->GetDepth() - depth) < NEAR_DEPTH) {
-                fish->HandleCommand(command);
+                SendCommand(fish, command);
             }
         }
     }

@@ -70,7 +70,7 @@ void ZOrderControl::OnMouseUp(const WeakPointer<MouseUpEvent>& event)
     if (_isDraggingPlant && GetRememberedPos() == _pressPosition && _activeControl != NULL &&
         IsWaterPlant(*_activeControl)) {
         // A click on a plant without moving it.
-        HardPointer<ZOrderClientControl>(_activeControl)->HandleCommand("startEffect");
+        SendCommand(HardPointer<ZOrderClientControl>(_activeControl), "startEffect");
     }
     if (_activeControl != NULL) {
         DropActive();
@@ -92,7 +92,7 @@ void ZOrderControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
         // held item meanwhile.
         if (IsRightPress(event) && _activeControl != NULL &&
             PermanentStorage::GetLocalBoolOrDef("temp:inTutorial", false)) {
-            HardPointer<ZOrderClientControl>(_activeControl)->HandleCommand("mirror");
+            SendCommand(HardPointer<ZOrderClientControl>(_activeControl), "mirror");
         }
         return;
     }
@@ -125,11 +125,11 @@ bool ZOrderControl::HoverOrMirror(const WeakPointer<MouseMoveEvent>& event)
         return false;
     }
     if (_activeControl != NULL) {
-        HardPointer<ZOrderClientControl>(_activeControl)->HandleCommand("mirror");
+        SendCommand(HardPointer<ZOrderClientControl>(_activeControl), "mirror");
         return true;
     }
     if (hovered != NULL) {
-        hovered->HandleCommand("mirror");
+        SendCommand(hovered, "mirror");
     }
     return false;
 }
@@ -155,7 +155,7 @@ bool ZOrderControl::PickUpPlant()
     }
     if (IsWaterPlant(*hit)) {
         _activeControl = hit;
-        hit->HandleCommand("dragIn");
+        SendCommand(hit, "dragIn");
         _pressPosition = GetRememberedPos();
         _isDraggingPlant = true;
     }
@@ -190,10 +190,10 @@ void ZOrderControl::PlaceActive()
 bool ZOrderControl::PutDownActive()
 {
     HardPointer<ZOrderClientControl> item = _activeControl;
-    if (item->HandleCommand("valid place")) {
+    if (SendCommand(item, "valid place")) {
         MessageServer::SendMessage("New Shop", "placed");
-        item->HandleCommand("drop");
-        item->HandleCommand("startEffect");
+        SendCommand(item, "drop");
+        SendCommand(item, "startEffect");
         _activeControl = WeakPointer<ZOrderClientControl>();
         MessageServer::SendMessage("lua:TutorialFunc", "on put beauty");
         return true;
@@ -227,7 +227,7 @@ void ZOrderControl::DropActive()
     if (isBuying) {
         PlaceBought();
     } else {
-        HardPointer<ZOrderClientControl>(_activeControl)->HandleCommand("drop");
+        SendCommand(HardPointer<ZOrderClientControl>(_activeControl), "drop");
         _activeControl = WeakPointer<ZOrderClientControl>();
     }
     if (IsSellMoverThere()) {
@@ -300,7 +300,7 @@ void ZOrderControl::AcceptDeveloperKey(int keyCode)
         for (std::size_t i = 0; i < _clients.size(); ++i) {
             HardPointer<ZOrderClientControl> client = _clients[i];
             if (!IsWaterPlant(*client)) {
-                client->HandleCommand("start_test_bubbles_puf");
+                SendCommand(client, "start_test_bubbles_puf");
             }
         }
     }
