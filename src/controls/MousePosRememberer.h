@@ -15,6 +15,8 @@ public:
 
     void RememberMousePos(const WeakPointer<MouseMoveEvent>& event);
     Point GetRememberedPos() const { return _rememberedPos; }
+    // For a control made under the mouse, before it sees a move of its own.
+    void SetRememberedPos(const Point& position) { _rememberedPos = position; }
 
 private:
     Point _rememberedPos;
