@@ -28,7 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 try:
     from datagen import (cursors, field, field_sounds, fish, fonts, options, particles, pictures,  # noqa: E402
-                         screens, screensaver, sounds, tank, texts, widgets)
+                         plants, screens, screensaver, sounds, tank, texts, widgets)
     from datagen.output import Output  # noqa: E402
 except ImportError as error:
     sys.exit("%s: run tools/setup.sh --data first (Pillow for /usr/bin/python3)" % error)
@@ -54,6 +54,7 @@ def main():
     particles.write(output)
     tank.write(output)
     fish.write(output)
+    plants.write(output)
     print("%d files written under %s" % (len(output.written), output.root))
 
 

@@ -2,8 +2,17 @@
 #include "GameTankTestSupport.h"
 #include "ReportedChecks.h"
 
+#include "Utilites/FileUtils.h"
+#include "controls/ControlContainer.h"
+#include "aquarium/ExtendedWaterPlantControl.h"
 #include "aquarium/FishControl.h"
+#include "aquarium/WaterPlantLayer.h"
+#include "controls/FlarePosition.h"
+#include "controls/EffectLibrary.h"
+#include "controls/EffectObserver.h"
 #include "controls/MessageServer.h"
+#include "controls/TemplateLib.h"
+#include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 #include "Utilites/Random.h"
 #include "aquarium/FishTrajectory.h"
@@ -65,6 +74,51 @@ TEST_F(GameTankDataTest, BoughtFishSwimInTheTank)
     EXPECT_FALSE(checks::Logged("Assertion failed")) << testing_support::ReadLog();
     screen = nullptr;
     FishTrajectory::ResetDepthSlots();
+}
+
+// The shop's plants as the player placed them: the fern sways (mirrored),
+// the shell glints and plays its fish effect; both are saved as they stood.
+TEST_F(GameTankDataTest, PlacedPlantsSwayGlintAndPlayTheirEffect)
+{
+    Math::SeedRandom(5);
+    PermanentStorage::SetLocalXml("1 Aquarium bottom",
+        Element("<ZOrderControlState><InsertWaterPlantControl item=\"fern\" x=\"220\" y=\"60\" mirror=\"true\"/>"
+                "<InsertWaterPlantControl item=\"shell\" x=\"520\" y=\"40\"/></ZOrderControlState>"));
+    HardPointer<ControlContainer> screen = LoadScreen();
+    WeakPointer<ZOrderControl> tank = MessageServer::GetReceiver("Aquarium bottom").DynamicCast<ZOrderControl>();
+    ASSERT_NE(tank, nullptr);
+    ASSERT_EQ(tank->GetClients().size(), 2u);
+    ASSERT_EQ(tank->GetPlantPoints().size(), 2u);
+    HardPointer<ExtendedWaterPlantControl> fern = tank->GetClients()[0].DynamicCast<ExtendedWaterPlantControl>();
+    HardPointer<ExtendedWaterPlantControl> shell = tank->GetClients()[1].DynamicCast<ExtendedWaterPlantControl>();
+    ASSERT_NE(fern, nullptr);
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(fern->IsMirrored());
+    EXPECT_TRUE(fern->HasFear());
+    EXPECT_TRUE(shell->HandleCommand("is effect?"));
+    EXPECT_FALSE(shell->HandleCommand("mirror"));
+    EXPECT_EQ(_sound->CountCalls("Play sound/not_allow.wav"), 1);
+    EXPECT_FALSE(shell->IsMirrored());
+
+    bool flared = false;
+    for (int second = 0; second < 12 && !flared; ++second) {
+        RunScreen(*screen, 60, 1.0f / 60.0f, 60);
+        for (const auto& layer : shell->GetLayersInUse()) {
+            flared = flared || (layer->GetFlare() != NULL && layer->GetFlare()->HasFlareStarted());
+        }
+    }
+    EXPECT_TRUE(flared) << "the shell's glint";
+    Render::TextureMesh& fronds = *fern->GetLayersInUse()[0]->GetMeshes()[0];
+    EXPECT_NE(fronds.GetVertex(2, 6).x, fronds.GetPoint(2, 6).x) << "the fern's tip sways";
+    EXPECT_GT(CountScreenPixels([](const Rgb& c) { return c.g > c.r + 50 && c.g > c.b + 40; }), 200) << "the fronds";
+    shell->HandleCommand("startEffect");
+    EXPECT_EQ(shell->GetFishEffects().GetCount(), 1u);
+
+    ASSERT_TRUE(PermanentStorage::Commit());
+    EXPECT_EQ(StoredContent(), (std::vector<std::string>{"InsertWaterPlantControl", "InsertWaterPlantControl"}));
+    EXPECT_FALSE(checks::Logged("Assertion failed")) << testing_support::ReadLog();
+    EXPECT_FALSE(checks::Logged("ERROR")) << testing_support::ReadLog();
+    screen = nullptr;
 }
 
 } // namespace

@@ -16,7 +16,7 @@ void GameTankTest::SetUp()
     AquariumTest::SetUp();
     RegisterWidgetClasses();
     for (const char* entry : {"textures", "ui", "particles", "fonts", "sound", "text", "resources.xml",
-             "tank_resources.xml", "fish_resources.xml", "fish.s"}) {
+             "tank_resources.xml", "fish_resources.xml", "plant_resources.xml", "fish.s"}) {
         const std::string target = std::string(GAME_DATA_FOLDER) + entry;
         ::unlink((_folder + entry).c_str());
         ASSERT_EQ(::symlink(target.c_str(), (_folder + entry).c_str()), 0) << entry;
@@ -32,6 +32,9 @@ void GameTankTest::SetUp()
     ResourceManager::LoadResourceFile("fish_resources.xml");
     TemplateLib::LoadTemplate("ui/fish_templates.xml");
     EffectLibrary::LoadEffects("particles/fish_effects.xml");
+    ResourceManager::LoadResourceFile("plant_resources.xml");
+    TemplateLib::LoadTemplate("ui/plant_templates.xml");
+    EffectLibrary::LoadEffects("particles/plant_effects.xml");
     for (const char* tank : {"1 Tank Type", "2 Tank Type", "3 Tank Type", "Screensaver Tank"}) {
         PermanentStorage::SetLocalString(tank, "1");
     }

@@ -320,7 +320,7 @@ def mainscreen(bubble_ids):
 def start_script():
     # The fish's and the field's modules draw on this one's elements:
     # imported here, once all are loaded.
-    from . import field, fish, options, screensaver
+    from . import field, fish, options, plants, screensaver
     return """-- The start script: runs once at start-up, while the load screen shows.
 -- Every font and picture loaded here moves the load screen's bar one step on.
 
@@ -389,7 +389,8 @@ Application.StartGame()
 """ % {"text_table": texts.TEXT_TABLE, "created": MAIN_SCREEN_CREATED, "main_bubbles": MAIN_BUBBLES,
        "load_bubbles": LOAD_BUBBLES, "statistics": STATISTICS, "later": MAIN_LATER, "money": MAIN_MONEY,
        "start_effects": "".join('        SendMessage("%s", "start")\n' % receiver for receiver, _, _, _ in MAIN_EFFECTS),
-       "tank_functions": tank.script_functions(), "tank_loading": tank.script_loading() + fish.script_loading(),
+       "tank_functions": tank.script_functions(),
+       "tank_loading": tank.script_loading() + fish.script_loading() + plants.script_loading(),
        "new_player": tank.new_player_lines() + field.new_player_lines(),
        "field_functions": field.script_functions(), "field_loading": field.script_loading(),
        "options_functions": options.script_functions(), "options_loading": options.script_loading(),
