@@ -600,6 +600,66 @@ TEST_F(WaterPlantTest, TheMouseHitsOpaquePartsMirroredWithThePlant)
     EXPECT_TRUE(plant->IsOpaqueAt(30, 10)) << "mirrored: the right half";
 }
 
+// Bad plant data is reported and the plant is built from the rest.
+TEST_F(WaterPlantTest, BadLayersAndZonesAreReportedAndTheRestIsBuilt)
+{
+    struct BadCase {
+        const char* name;
+        std::string xml;
+        const char* report;
+    };
+    const std::vector<BadCase> cases = {
+        {"unknown layer kind", PlantXml(200, 100, "fog=\"false\"", "",
+             "<sparkle textureId=\"glint\" x=\"0\" y=\"0\"/><static textureId=\"plant\" x=\"0\" y=\"0\"/>"),
+            "Assertion failed: false"},
+        {"negative arc", PlantXml(200, 100, "fog=\"false\"",
+             "<disallowed centerX=\"0\" centerY=\"0\"/><fear x=\"0\" y=\"0\" angle=\"0\" arc=\"-10\"/>"),
+            "Assertion failed: _fearArc >= 0.f"},
+        {"layer without picture", PlantXml(200, 100, "fog=\"false\"", "",
+             "<static x=\"0\" y=\"0\"/><static textureId=\"plant\" x=\"0\" y=\"0\"/>"),
+            "Water plant layer 'static' without"},
+        {"unknown fish effect", PlantXml(200, 100, "fog=\"false\"", "",
+             "<static textureId=\"plant\" x=\"0\" y=\"0\"/><onFishEffect name=\"splash\" x=\"0\" y=\"0\"/>"),
+            "Water plant fish effect 'splash' not found"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ClearLog();
+        HardPointer<ExtendedWaterPlantControl> plant = MakePlant(c.xml);
+        ASSERT_NE(plant, nullptr);
+        EXPECT_TRUE(checks::Logged(c.report)) << testing_support::ReadLog();
+        EXPECT_EQ(plant->GetWidth(), 40.0f) << "the good layer";
+        plant->Update(0.1f);
+        DrawPlant(*plant);
+        EXPECT_TRUE(PixelIs(185, 130, LEAF));
+    }
+    testing_support::ClearLog();
+    HardPointer<ExtendedWaterPlantControl> nameless =
+        MakePlant("<ExtendedWaterPlantControl><shopItem tankItemId=\"\"/><disallowed centerX=\"0\" centerY=\"0\"/>"
+                  "<layers><static textureId=\"plant\" x=\"0\" y=\"0\"/></layers></ExtendedWaterPlantControl>");
+    EXPECT_NE(nameless->SaveState(), nullptr);
+    EXPECT_TRUE(checks::Logged("GetShopId() != \"\"")) << testing_support::ReadLog();
+}
+
+// Held over a place it may not stand, the plant shows the refusal sign on
+// its "disallowed" point.
+TEST_F(WaterPlantTest, AHeldPlantShowsTheRefusalSignOffTheSand)
+{
+    HardPointer<ExtendedWaterPlantControl> plant = MakePlant(PlantXml(200, 100, "fog=\"false\"",
+        "<disallowed centerX=\"20\" centerY=\"30\"/>", "<static textureId=\"mask\" x=\"0\" y=\"0\"/>"));
+    Move(*plant, 200, 100);
+    plant->HandleCommand("dragIn");
+    DrawPlant(*plant);
+    EXPECT_TRUE(PixelIs(210, 130, Rgb{0, 0, 0})) << "on the sand: no sign";
+    Move(*plant, 200, 400);
+    DrawPlant(*plant);
+    // The sign (20 x 30, grey) is centred on (180 + 20, 400 + 30).
+    EXPECT_TRUE(PixelIs(205, 430, Rgb{200, 200, 200}));
+    EXPECT_TRUE(PixelIs(191, 416, Rgb{200, 200, 200}));
+    EXPECT_TRUE(PixelIs(212, 430, Rgb{0, 0, 0}));
+    EXPECT_TRUE(PixelIs(200, 413, Rgb{0, 0, 0}));
+}
+
 // ---------------------------------------------------------------- drawing
 
 TEST_F(WaterPlantTest, APlantIsDrawnFromItsFootMirroredWhenAsked)
