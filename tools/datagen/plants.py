@@ -26,7 +26,7 @@ import math
 from PIL import Image
 
 from . import screens
-from .particles import FADE, _colour, _param, _picture, _system
+from .particles import _picture, _uses
 
 RESOURCES_FILE = "plant_resources.xml"
 TEMPLATES_FILE = "ui/plant_templates.xml"
@@ -193,31 +193,17 @@ def refusal_sign():
 # ---------------------------------------------------------------- effects
 
 
-def _once(seconds):
-    return [("needStartDeadCounter", "true"), ("deadCountTime", seconds)]
-
-
 def effects_xml():
-    """"WrongBubbles": a few bubbles that rise from a press on open water and
-    vanish; the shell's effect: a burst of bubbles from the opening shell."""
+    """"WrongBubbles": a few soft bubbles that rise from a press on open water
+    and stop; the shell's effect: a short line of bubbles rising from the
+    opening shell. Both use the systems of particles.xml (the reference
+    form), so that the file adds no particle systems of its own to load."""
     E = screens.E
-    wrong = _system([("name", "wrong_bubble"), ("texture", "soft_bubble.png"), ("lifeInitial", "1.1"),
-                     ("lifeVariation", "0.3"), ("startTime", "0.15"), ("additive", "false"),
-                     ("numOfParticles", "6")] + _once("0.15"),
-                    [_param("x", keys=[("0", "0", "8"), ("1", "0", "16")]),
-                     _param("y", keys=[("0", "0", "2"), ("1", "60", "20")]),
-                     _param("size", keys=[("0", "2", "1"), ("1", "5", "1")])]
-                    + _colour("200", "230", "255", FADE))
-    pearl = _system([("name", "shell_bubble"), ("texture", "soft_bubble.png"), ("lifeInitial", "1.8"),
-                     ("lifeVariation", "0.4"), ("startTime", "0.6"), ("additive", "false"), ("emitterType", "line"),
-                     ("lineLength", "20"), ("numOfParticles", "14")] + _once("0.6"),
-                    [_param("x", keys=[("0", "0", "2"), ("0.5", "3", "4"), ("1", "-2", "6")]),
-                     _param("y", keys=[("0", "0", "0"), ("1", "110", "30")]),
-                     _param("size", keys=[("0", "2", "1"), ("1", "6", "2")])]
-                    + _colour("225", "245", "255", FADE))
     return screens._document(E("Effects", [], [
-        E("Effect", [("name", "WrongBubbles")], [wrong]),
-        E("Effect", [("name", SHELL_EFFECT)], [pearl]),
+        E("Effect", [("name", "WrongBubbles")],
+          [_uses("soft_bubble", needStartDeadCounter="true", deadCountTime="0.3")]),
+        E("Effect", [("name", SHELL_EFFECT)],
+          [_uses("line_rise", needStartDeadCounter="true", deadCountTime="0.6")]),
     ]))
 
 
