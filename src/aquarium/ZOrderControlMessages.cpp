@@ -7,6 +7,7 @@
 #include "Utilites/Float.h"
 #include "Utilites/Int.h"
 #include "Utilites/String.h"
+#include "aquarium/BottomControl.h"
 #include "aquarium/MedicComfort.h"
 #include "controls/ControlFactory.h"
 #include "controls/MessageServer.h"
@@ -108,7 +109,7 @@ std::string ZOrderControl::QueryMessage(const std::string& message)
     if (_activeControl == NULL) {
         return std::string();
     }
-    Assert(IsWaterPlant(*_activeControl));
+    Assert(_activeControl.IsKindOf<BottomControl>());
     _isActiveOverShop = true;
     return _activeControl->GetIconTextureId();
 }
