@@ -1,10 +1,12 @@
 // The tank under the mouse, through the root container as the window feeds
-// it: a bought plant placed or given back, a plant of the tank dragged,
-// dropped and sold, mirroring, the hover cursor, bubbles on a press into
-// the water and the developer keys.
+// it, with the game's own fern: a bought fern placed or given back, a fern
+// of the tank dragged, dropped and sold, mirroring, the hover cursor,
+// bubbles on a press into the water and the developer keys.
 
 #include "AquariumTestSupport.h"
 #include "TankTalkRecorder.h"
+
+#include "aquarium/ExtendedWaterPlantControl.h"
 
 #include "controls/ControlContainer.h"
 #include "controls/ControlFactory.h"
@@ -22,110 +24,31 @@
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
 
+#include <algorithm>
+#include <cmath>
+#include <unistd.h>
+
 namespace aquarium_test {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-const int PLANT_SIZE = 40;
-const Rgb PLANT_COLOUR{0, 255, 0};
-
-// A bottom item of the tests: a green square standing on its position,
-// valid on the sand band (y 20 .. SAND_TOP). Held by the tank it follows
-// the mouse where it was taken; put down on a bad place it is back at its
-// resting place. It records every command.
-class TestPlant : public ZOrderClientControl, public MousePosRememberer {
-public:
-    TestPlant(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
-        : ZOrderClientControl(parent, xe), _isHeld(false), _isMirrored(false)
-    {
-        xe->VisitAll();
-        _rest = GetPosition();
-        Live().push_back(this);
-    }
-    ~TestPlant() override { Live().erase(std::find(Live().begin(), Live().end(), this)); }
-
-    static std::vector<TestPlant*>& Live()
-    {
-        static std::vector<TestPlant*> live;
-        return live;
-    }
-
-    void OnMouseDown(const WeakPointer<MouseDownEvent>&) override {}
-    void OnMouseUp(const WeakPointer<MouseUpEvent>&) override {}
-    void OnMouseMove(const WeakPointer<MouseMoveEvent>& event) override
-    {
-        RememberMousePos(event);
-        if (_isHeld) {
-            SetScreenPos(GetRememberedPos() - _grab);
-        }
-    }
-    void Draw() override
-    {
-        UsingPointer<Render::Texture> white = ResourceManager::GetTexture("white");
-        Render::device.PushColor(Color(0, 255, 0, 255));
-        white->DrawRect(Rect(GetScreenPos().x, GetScreenPos().y, PLANT_SIZE, PLANT_SIZE), 0.0f, 1.0f, 0.0f, 1.0f);
-        Render::device.PopColor();
-    }
-    void Update(float) override {}
-
-    std::string GetIconTextureId() override { return "fern_icon"; }
-    std::string GetTankItemId() override { return "fern"; }
-    HardPointer<XmlElement> SaveState() override { return HardPointer<XmlElement>(); }
-    std::string GetControlTemplateName() override { return "WaterPlant"; }
-    float GetDepth() override { return 0.9f; }
-    float GetX() override { return static_cast<float>(GetPosition().x); }
-    float GetY() override { return static_cast<float>(GetPosition().y); }
-    float GetWidth() override { return static_cast<float>(PLANT_SIZE); }
-    float GetHeight() override { return static_cast<float>(PLANT_SIZE); }
-    bool IsUnderMouse() override
-    {
-        const Point at = GetRememberedPos() - GetScreenPos();
-        return 0 <= at.x && at.x < PLANT_SIZE && 0 <= at.y && at.y < PLANT_SIZE;
-    }
-    bool HandleCommand(const std::string& command) override
-    {
-        _commands.push_back(command);
-        if (command == "dragIn") {
-            _isHeld = true;
-            _grab = GetRememberedPos() - GetScreenPos();
-        } else if (command == "drop" || command == "backtrace") {
-            _isHeld = false;
-            if (command == "drop" && IsValidPlace()) {
-                _rest = GetPosition();
-            }
-            SetScreenPos(_rest);
-        } else if (command == "mirror") {
-            _isMirrored = !_isMirrored;
-        }
-        return command == "valid place" && IsValidPlace();
-    }
-
-    bool IsValidPlace() { return 20 <= GetPosition().y && GetPosition().y <= SAND_TOP; }
-
-    std::vector<std::string> _commands;
-    bool _isHeld;
-    bool _isMirrored;
-
-private:
-    Point _rest;
-    Point _grab;
-};
+// A colour of the fern's leaves, unlike anything of the test tank's scenery.
+bool IsLeaf(const Rgb& c) { return c.g > c.r + 25 && c.g > c.b + 25; }
 
 class TankMouseTest : public AquariumTest {
 protected:
     void SetUp() override
     {
         AquariumTest::SetUp();
-        ControlFactory::RegisterControl("ExtendedWaterPlantControl", ControlFactory::Construct<TestPlant>);
-        TemplateLib::RegisterTemplate("fernControlTemplate", Element("<ExtendedWaterPlantControl/>"));
+        for (const char* entry : {"textures", "ui", "particles", "plant_resources.xml"}) {
+            const std::string target = std::string(GAME_DATA_FOLDER) + entry;
+            ASSERT_EQ(::symlink(target.c_str(), (_folder + entry).c_str()), 0) << entry;
+        }
+        ResourceManager::LoadResourceFile("plant_resources.xml");
+        TemplateLib::LoadTemplate("ui/plant_templates.xml");
+        EffectLibrary::LoadEffects("particles/plant_effects.xml");
         TemplateLib::RegisterTemplate("snailControlTemplate", Element(ClientXml("snail", 0.5f, 600, 100)));
-        WriteFile("bubbles_particles.xml", "<Particles><ParticleSystem name=\"dot\" numOfParticles=\"4\" "
-                                           "lifeInitial=\"0.5\" startTime=\"0\"/></Particles>");
-        WriteFile("bubbles_effects.xml", "<Effects><Effect name=\"WrongBubbles\"><ParticleSystem name=\"dot\" "
-                                         "needStartDeadCounter=\"true\" deadCountTime=\"0.5\"/></Effect></Effects>");
-        EffectLibrary::LoadParticleSystems("bubbles_particles.xml");
-        EffectLibrary::LoadEffects("bubbles_effects.xml");
         Sound::GetSoundSystem().LoadSample("beauty_cancel", "beauty_cancel.wav", 4);
         Core::SetCursorLookHook([this](Core::CursorLook look) { _cursor = look; });
         testing_support::ClearLog();
@@ -145,22 +68,22 @@ protected:
         StoreContent(content);
         _screenDocument = Parse("<ControlContainer>" + TankXml() + "</ControlContainer>");
         _screen = HardPointer<ControlContainer>(new ControlContainer(_screenDocument->GetRoot()));
-        return *_screen->GetRoot().DynamicCast<ZOrderControl>();
+        return Tank();
     }
 
     ZOrderControl& Tank() { return *_screen->GetRoot().DynamicCast<ZOrderControl>(); }
 
-    void Click(int x, int y)
+    void Click(const Point& at)
     {
-        _screen->OnMouseDown(x, y);
-        _screen->OnMouseUp(x, y);
+        _screen->OnMouseDown(at.x, at.y);
+        _screen->OnMouseUp(at.x, at.y);
     }
-    void Drag(int fromX, int fromY, int toX, int toY)
+    void Drag(const Point& from, const Point& to)
     {
-        _screen->OnMouseDown(fromX, fromY);
-        _screen->OnMouseMove((fromX + toX) / 2, (fromY + toY) / 2);
-        _screen->OnMouseMove(toX, toY);
-        _screen->OnMouseUp(toX, toY);
+        _screen->OnMouseDown(from.x, from.y);
+        _screen->OnMouseMove((from.x + to.x) / 2, (from.y + to.y) / 2);
+        _screen->OnMouseMove(to.x, to.y);
+        _screen->OnMouseUp(to.x, to.y);
     }
     void PressKey(int virtualKey) { _screen->OnMessage(Message("KeyPress", "-" + std::to_string(virtualKey))); }
     // Seconds of frames of 0.05 s.
@@ -170,29 +93,56 @@ protected:
             _screen->Update(0.05f);
         }
     }
-    // A plant of the tank, standing on the sand at (x, y).
-    static std::string PlantXml(int x, int y)
+    // A fern of the tank, as the tank saves it.
+    static std::string FernXml(int x, int y)
     {
-        return "<ExtendedWaterPlantControl><position x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-               "\"/></ExtendedWaterPlantControl>";
+        return "<InsertWaterPlantControl item=\"fern\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+               "\"/>";
     }
-    static TestPlant& Plant(std::size_t i = 0) { return *TestPlant::Live().at(i); }
-    bool IsPlantDrawn()
+    // The tank's plants in client order.
+    std::vector<HardPointer<ExtendedWaterPlantControl>> Ferns()
+    {
+        std::vector<HardPointer<ExtendedWaterPlantControl>> ferns;
+        for (const HardPointer<ZOrderClientControl>& client : Tank().GetClients()) {
+            if (client.IsKindOf<ExtendedWaterPlantControl>()) {
+                ferns.push_back(client.Cast<ExtendedWaterPlantControl>());
+            }
+        }
+        return ferns;
+    }
+    HardPointer<ExtendedWaterPlantControl> Fern(std::size_t i = 0) { return Ferns().at(i); }
+    // A point on the plant's leaves, found with the mouse.
+    Point PointOn(ExtendedWaterPlantControl& plant)
+    {
+        const Point foot = plant.GetScreenPos();
+        for (int dy = 30; dy < 150; dy += 6) {
+            for (int dx = -20; dx <= 20; dx += 4) {
+                _screen->OnMouseMove(foot.x + dx, foot.y + dy);
+                if (plant.IsUnderMouse()) {
+                    return Point(foot.x + dx, foot.y + dy);
+                }
+            }
+        }
+        ADD_FAILURE() << "no point on the plant";
+        return foot;
+    }
+    // The leaf pixels drawn now.
+    int LeafPixels()
     {
         BeginFrame();
         Tank().Draw();
         EndFrame();
-        return CountScreen(PLANT_COLOUR) > 0;
-    }
-    int CountScreen(const Rgb& colour)
-    {
         int count = 0;
-        for (int y = 0; y < 600; y += 4) {
-            for (int x = 0; x < 800; x += 4) {
-                count += ReadPixelAt(x, y) == colour ? 1 : 0;
+        for (int y = 0; y < 600; y += 3) {
+            for (int x = 0; x < 800; x += 3) {
+                count += IsLeaf(ReadPixelAt(x, y)) ? 1 : 0;
             }
         }
         return count;
+    }
+    static float Distance(const Point& a, const Point& b)
+    {
+        return std::hypot(static_cast<float>(a.x - b.x), static_cast<float>(a.y - b.y));
     }
 
     HardPointer<XmlDocumentRead> _screenDocument;
@@ -200,134 +150,156 @@ protected:
     Core::CursorLook _cursor = Core::CursorLook::Normal;
 };
 
-// A bought plant follows the pointer; a press on the sand places it (the
-// shop is told, and the same press takes it up again, as a click on a
-// plant of the tank).
-TEST_F(TankMouseTest, BoughtPlantIsPlacedOnTheSand)
+// A bought fern follows the pointer; a press with its foot on the sand
+// places it there (the shop is told, and the same press takes it up again,
+// as a click on a plant of the tank).
+TEST_F(TankMouseTest, BoughtFernFollowsThePointerAndIsPlacedOnTheSand)
 {
     TankTalkRecorder talk;
     ShowTank();
     PermanentStorage::SetLocalBool("temp:inItemBuy", true);
-    _screen->OnMouseMove(300, 200);
+    _screen->OnMouseMove(400, 60);
     MessageServer::SendMessage("Aquarium bottom", "add fern");
     EXPECT_EQ(talk.Take(), (Lines{"Mouse help mover: move to in", "Sell target: show help cancel",
                                "Sell mover: move to in"}))
         << "the first time, the help";
-    ASSERT_EQ(TestPlant::Live().size(), 1u);
-    EXPECT_EQ(Plant()._commands, Lines{"dragIn"});
-    _screen->OnMouseMove(340, 250);
-    EXPECT_EQ(Plant().GetPosition(), Point(340, 250)) << "follows the pointer";
+    ASSERT_EQ(Ferns().size(), 1u);
+    HardPointer<ExtendedWaterPlantControl> fern = Fern();
+    const Point start = fern->GetPosition();
+    _screen->OnMouseMove(450, 160);
+    EXPECT_NEAR(fern->GetX() - start.x, 50.0f, 1.0f) << "follows the pointer";
+    EXPECT_GT(fern->GetY() - start.y, 80.0f);
     EXPECT_EQ(_cursor, Core::CursorLook::Active);
     EXPECT_EQ(Tank().QueryMessage("iconTextureId"), "fern_icon");
     MessageServer::SendMessage("Aquarium bottom", "basket out");
+
     MessageServer::SendMessage("Aquarium bottom", "add whale");
     MessageServer::SendMessage("Aquarium bottom", "add snail");
     EXPECT_TRUE(checks::Logged("Tank: no template whaleControlTemplate"));
     EXPECT_TRUE(checks::LoggedReport("Assertion failed: _activeControl == NULL")) << "a fish while a plant is held";
     EXPECT_EQ(Tank().GetClients().size(), 2u) << "the snail came in";
-    _screen->OnMouseMove(340, 250);
-    EXPECT_EQ(Tank().QueryMessage("iconTextureId"), "fern_icon") << "the plant is still held";
+    EXPECT_EQ(Tank().QueryMessage("iconTextureId"), "fern_icon") << "the fern is still held";
     MessageServer::SendMessage("Aquarium bottom", "basket out");
     testing_support::ClearLog();
 
-    Click(320, 40);
-    EXPECT_EQ(Plant().GetPosition(), Point(320, 40));
-    EXPECT_EQ(Plant()._commands,
-        (Lines{"dragIn", "valid place", "drop", "startEffect", "dragIn", "startEffect", "drop"}));
+    _screen->OnMouseMove(400, 60);
+    ASSERT_EQ(fern->GetPosition(), start);
+    ASSERT_TRUE(fern->IsValidPlace());
+    Click(Point(400, 60));
     EXPECT_FALSE(PermanentStorage::GetLocalBool("temp:inItemBuy"));
     EXPECT_EQ(talk.Take(), (Lines{"Sell mover: move to out", "New Shop: placed", "lua:TutorialFunc: on put beauty",
                                "Sell mover: move to out"}));
     Wait(2.1f);
     EXPECT_EQ(talk.Take(), (Lines{"lua:ShopFunc: Shop mover to in", "Mouse help mover: move to out",
                                "Sell target: hide help"}));
-    _screen->OnMouseMove(600, 300);
+    EXPECT_EQ(fern->GetPosition(), start) << "it stays";
+    EXPECT_EQ(fern->GetTargetPos(), start);
+    EXPECT_FALSE(fern->IsDragged());
+    EXPECT_EQ(Tank().GetEffects().GetCount(), 0u) << "no bubbles: the press hit the fern";
+    _screen->OnMouseMove(700, 500);
     EXPECT_EQ(_cursor, Core::CursorLook::Normal) << "nothing held, nothing under the mouse";
-    EXPECT_EQ(Tank().GetClients().size(), 2u);
-    EXPECT_EQ(Tank().GetEffects().GetCount(), 0u) << "no bubbles: the press hit the plant";
 
     MessageServer::SendMessage("Aquarium bottom", "add fern");
     EXPECT_EQ(talk.Take(), Lines{}) << "the help only once";
-    MessageServer::SendMessage("Aquarium bottom", "restore the chosen one");
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
-// A press with the bought plant in open water: it goes, and bubbles rise
-// where the press was.
-TEST_F(TankMouseTest, BoughtPlantInOpenWaterIsRejected)
+// A press with the bought fern's foot in open water: it goes, and bubbles
+// rise where the press was.
+TEST_F(TankMouseTest, BoughtFernInOpenWaterIsRejected)
 {
     TankTalkRecorder talk;
     ShowTank();
     PermanentStorage::SetLocalBool("temp:inItemBuy", true);
     PermanentStorage::SetLocalBool("Show podskazka pro mouse", false);
+    _screen->OnMouseMove(400, 450);
     MessageServer::SendMessage("Aquarium bottom", "add fern");
-    Click(400, 300);
+    ASSERT_FALSE(Fern()->IsValidPlace());
+    Click(Point(400, 450));
     EXPECT_TRUE(Tank().GetClients().empty());
     EXPECT_EQ(talk.Take(), (Lines{"Sell mover: move to out", "BeautyIndicator: hint value add 0.0",
                                "lua:TutorialFunc: on invalid put beauty"}));
     ASSERT_EQ(Tank().GetEffects().GetCount(), 1u);
     const ParticleEffect& bubbles = *Tank().GetEffects().GetEffects().front();
     EXPECT_EQ(bubbles._x, 400.0f);
-    EXPECT_EQ(bubbles._y, 300.0f);
+    EXPECT_EQ(bubbles._y, 450.0f);
     EXPECT_EQ(Tank().QueryMessage("iconTextureId"), "") << "nothing held";
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
-// A plant of the tank dragged to open water and let go goes back to its
-// place; let go on the sand it stays there.
-TEST_F(TankMouseTest, PlantOfTheTankIsDragged)
+// A fern of the tank let go in open water glides back to its place at 1000
+// units a second; let go on the sand it stays there, and a click on it is
+// a click.
+TEST_F(TankMouseTest, FernOfTheTankIsDragged)
 {
     TankTalkRecorder talk;
-    ShowTank(PlantXml(300, 40));
-    Drag(310, 50, 510, 250);
-    EXPECT_EQ(Plant()._commands, (Lines{"dragIn", "drop"}));
-    EXPECT_EQ(Plant().GetPosition(), Point(300, 40)) << "back at its place";
+    ShowTank(FernXml(300, 40));
+    HardPointer<ExtendedWaterPlantControl> fern = Fern();
+    const Point on = PointOn(*fern);
+    Drag(on, Point(on.x + 300, on.y + 420));
+    EXPECT_FALSE(fern->IsDragged());
+    EXPECT_EQ(fern->GetTargetPos(), Point(300, 40));
     EXPECT_EQ(talk.Take(), (Lines{"Sell mover: move to out"}));
+    float distance = Distance(fern->GetPosition(), fern->GetTargetPos());
+    ASSERT_GT(distance, 400.0f);
+    int frames = 0;
+    while (distance > 0.0f && frames < 100) {
+        _screen->Update(0.05f);
+        const float now = Distance(fern->GetPosition(), fern->GetTargetPos());
+        EXPECT_NEAR(distance - now, std::min(distance, 50.0f), 1.5f) << "frame " << frames;
+        distance = now;
+        ++frames;
+    }
+    EXPECT_EQ(fern->GetPosition(), Point(300, 40)) << "back at its place";
     Wait(3.1f);
     EXPECT_EQ(talk.Take(), (Lines{"Mouse help mover: move to out", "Sell target: hide help"}));
 
-    Drag(310, 50, 210, 45);
-    EXPECT_EQ(Plant().GetPosition(), Point(200, 35));
-    EXPECT_TRUE(Tank().GetPlantPoints().size() == 1u && Tank().GetPlantPoints()[0].x == 200.0f)
-        << "the fish see it at its new place";
-    Plant()._commands.clear();
-    Click(210, 45);
-    EXPECT_EQ(Plant()._commands, (Lines{"dragIn", "startEffect", "drop"})) << "a click plays its effect";
+    Drag(on, Point(on.x - 100, on.y + 5));
+    EXPECT_EQ(fern->GetPosition(), Point(200, 45));
+    EXPECT_EQ(fern->GetTargetPos(), Point(200, 45)) << "its new place";
+    ASSERT_EQ(Tank().GetPlantPoints().size(), 1u);
+    EXPECT_EQ(Tank().GetPlantPoints()[0].x, 200.0f) << "the fish see it at its new place";
+    Wait(1.0f);
+    EXPECT_EQ(fern->GetPosition(), Point(200, 45));
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
-// Dropped on the shop panel (the shop asked for its icon), a plant of the
+// Dropped on the shop panel (the shop asked for its icon), a fern of the
 // tank is offered for sale and hidden until the shop answers.
-TEST_F(TankMouseTest, PlantDroppedOnTheShopIsSoldOrRestored)
+TEST_F(TankMouseTest, FernDroppedOnTheShopIsSoldOrRestored)
 {
     TankTalkRecorder talk;
-    ShowTank(PlantXml(300, 40));
-    _screen->OnMouseDown(310, 50);
-    _screen->OnMouseMove(500, 500);
+    ShowTank(FernXml(300, 40));
+    ASSERT_GT(LeafPixels(), 100);
+    const Point on = PointOn(*Fern());
+    _screen->OnMouseDown(on.x, on.y);
+    _screen->OnMouseMove(600, 500);
     EXPECT_EQ(MessageServer::SendMessageReply("Aquarium bottom", "iconTextureId"), "fern_icon");
-    EXPECT_FALSE(IsPlantDrawn()) << "over the shop";
-    _screen->OnMouseUp(500, 500);
+    EXPECT_EQ(LeafPixels(), 0) << "over the shop";
+    _screen->OnMouseUp(600, 500);
     EXPECT_EQ(talk.Take(), (Lines{"Sell target: freeze", "New Shop: rem icon fern_icon", "New Shop: item sell fern"}));
     MessageServer::SendMessage("Aquarium bottom", "basket out");
-    EXPECT_FALSE(IsPlantDrawn()) << "waiting for the shop";
+    EXPECT_EQ(LeafPixels(), 0) << "waiting for the shop";
 
     MessageServer::SendMessage("Aquarium bottom", "restore the chosen one");
-    EXPECT_EQ(Plant()._commands, (Lines{"dragIn", "backtrace"}));
-    EXPECT_EQ(Plant().GetPosition(), Point(300, 40));
-    EXPECT_TRUE(IsPlantDrawn());
+    Wait(1.0f);
+    EXPECT_EQ(Fern()->GetPosition(), Point(300, 40)) << "back at its place";
+    EXPECT_GT(LeafPixels(), 100);
 
-    _screen->OnMouseDown(310, 50);
-    _screen->OnMouseMove(500, 500);
+    _screen->OnMouseDown(on.x, on.y);
+    _screen->OnMouseMove(600, 500);
     MessageServer::SendMessageReply("Aquarium bottom", "iconTextureId");
-    _screen->OnMouseUp(500, 500);
+    _screen->OnMouseUp(600, 500);
     MessageServer::SendMessage("Aquarium bottom", "remove the chosen one");
     EXPECT_TRUE(Tank().GetClients().empty()) << "sold";
-    EXPECT_EQ(Tank().GetFishMap().size(), 0u);
+    ASSERT_TRUE(PermanentStorage::Commit());
+    EXPECT_EQ(StoredContent(), Lines{});
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
-// A bought plant let go over the shop is given back, with its sound; the
+// A bought fern let go over the shop is given back, with its sound; the
 // shop panel comes back unless it moves by itself.
-TEST_F(TankMouseTest, BoughtPlantDroppedOnTheShopIsGivenBack)
+TEST_F(TankMouseTest, BoughtFernDroppedOnTheShopIsGivenBack)
 {
     for (bool moveMode : {false, true}) {
         TankTalkRecorder talk;
@@ -335,12 +307,13 @@ TEST_F(TankMouseTest, BoughtPlantDroppedOnTheShopIsGivenBack)
         PermanentStorage::SetLocalBool("temp:Move mode", moveMode);
         PermanentStorage::SetLocalBool("temp:inItemBuy", true);
         PermanentStorage::SetLocalBool("Show podskazka pro mouse", false);
+        _screen->OnMouseMove(600, 500);
         MessageServer::SendMessage("Aquarium bottom", "add fern");
-        _screen->OnMouseMove(500, 500);
         MessageServer::SendMessageReply("Aquarium bottom", "iconTextureId");
-        _screen->OnMouseDown(500, 500);
-        EXPECT_EQ(Plant()._commands, Lines{"dragIn"}) << "a press over the shop is not the tank's";
-        _screen->OnMouseUp(500, 500);
+        _screen->OnMouseDown(600, 500);
+        EXPECT_EQ(Tank().GetClients().size(), 1u) << "a press over the shop is not the tank's";
+        EXPECT_TRUE(Fern()->IsDragged());
+        _screen->OnMouseUp(600, 500);
         EXPECT_TRUE(Tank().GetClients().empty());
         EXPECT_FALSE(PermanentStorage::GetLocalBool("temp:inItemBuy"));
         EXPECT_EQ(talk.Take(), (Lines{"BeautyIndicator: hint value add 0.0", "Sell target: freeze",
@@ -355,29 +328,36 @@ TEST_F(TankMouseTest, BoughtPlantDroppedOnTheShopIsGivenBack)
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
-// The right button mirrors the held item, else the plant under the mouse;
-// over a plant the cursor is the active one.
+// The right button mirrors the held fern, else the fern under the mouse;
+// the mirrored fern is saved so. Over a fern the cursor is the active one.
 TEST_F(TankMouseTest, RightButtonMirrors)
 {
-    ShowTank(PlantXml(300, 40) + PlantXml(500, 40));
-    _screen->OnMouseMove(310, 50);
+    ShowTank(FernXml(250, 40) + FernXml(550, 40));
+    const Point onFirst = PointOn(*Fern(0));
+    const Point onSecond = PointOn(*Fern(1));
+    _screen->OnMouseMove(onFirst.x, onFirst.y);
     EXPECT_EQ(_cursor, Core::CursorLook::Active);
     _screen->OnRightButtonDown();
     _screen->OnRightButtonUp();
-    EXPECT_TRUE(Plant(0)._isMirrored);
-    EXPECT_FALSE(Plant(1)._isMirrored);
-    _screen->OnMouseMove(600, 300);
+    EXPECT_TRUE(Fern(0)->IsMirrored());
+    EXPECT_FALSE(Fern(1)->IsMirrored());
+    _screen->OnMouseMove(400, 500);
     _screen->OnRightButtonDown();
-    EXPECT_TRUE(Plant(0)._isMirrored) << "nothing under the mouse";
     _screen->OnRightButtonUp();
+    EXPECT_TRUE(Fern(0)->IsMirrored()) << "nothing under the mouse";
 
-    _screen->OnMouseDown(510, 50);
-    _screen->OnMouseMove(400, 45);
+    _screen->OnMouseDown(onSecond.x, onSecond.y);
+    _screen->OnMouseMove(onSecond.x + 300, onSecond.y + 300);
     _screen->OnRightButtonDown();
-    EXPECT_TRUE(Plant(1)._isMirrored) << "the held plant, wherever the mouse is";
     _screen->OnRightButtonUp();
-    _screen->OnMouseUp(400, 45);
-    EXPECT_EQ(Plant(0)._commands, Lines{"mirror"});
+    EXPECT_TRUE(Fern(1)->IsMirrored()) << "the held fern, wherever the mouse is";
+    _screen->OnMouseUp(onSecond.x + 300, onSecond.y + 300);
+
+    ASSERT_TRUE(PermanentStorage::Commit());
+    WeakPointer<XmlElement> stored = PermanentStorage::GetLocalXml("1 Aquarium bottom");
+    WeakPointer<XmlElement> first = stored->FindFirstChildElement();
+    EXPECT_EQ(first->GetStringAttributeOr("mirror", "false"), "true");
+    EXPECT_EQ(first->FindNextElement()->GetStringAttributeOr("mirror", "false"), "true");
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
@@ -390,7 +370,7 @@ TEST_F(TankMouseTest, DeveloperKeys)
     for (const char* level : levels) {
         PermanentStorage::SetLocalInt(level, 1);
     }
-    ShowTank(ClientXml("fish", 0.5f) + PlantXml(300, 40));
+    ShowTank(ClientXml("fish", 0.5f) + FernXml(300, 40));
     Wait(0.1f);
     ASSERT_TRUE(Tank().IsLightOn());
     PressKey(0x73);
@@ -401,7 +381,6 @@ TEST_F(TankMouseTest, DeveloperKeys)
     PermanentStorage::SetGlobalBool("temp:dev", true);
     PressKey(0x77);
     EXPECT_EQ(TestTankControl::Live()[0]->_commands, Lines{"start_test_bubbles_puf"});
-    EXPECT_EQ(Plant()._commands, Lines{}) << "plants do not bubble";
     PressKey(0x73);
     EXPECT_FALSE(Tank().IsLightOn());
     for (const char* level : levels) {
