@@ -51,6 +51,10 @@ protected:
         TemplateLib::RegisterTemplate("snailControlTemplate", Element(ClientXml("snail", 0.5f, 600, 100)));
         Sound::GetSoundSystem().LoadSample("beauty_cancel", "beauty_cancel.wav", 4);
         Core::SetCursorLookHook([this](Core::CursorLook look) { _cursor = look; });
+        ZOrderControl::SetCommandObserver([this](ZOrderClientControl& client, const std::string& command) {
+            (dynamic_cast<ExtendedWaterPlantControl*>(&client) != nullptr ? _fernCommands : _fishCommands)
+                .push_back(command);
+        });
         testing_support::ClearLog();
     }
 
@@ -59,6 +63,7 @@ protected:
         _screen = nullptr;
         Core::EffectObserver::Instance().Update(0.0f);
         Core::SetCursorLookHook(nullptr);
+        ZOrderControl::SetCommandObserver(nullptr);
         AquariumTest::TearDown();
     }
 
@@ -148,6 +153,9 @@ protected:
     HardPointer<XmlDocumentRead> _screenDocument;
     HardPointer<ControlContainer> _screen;
     Core::CursorLook _cursor = Core::CursorLook::Normal;
+    // The commands the tank gave its ferns, and its other clients.
+    Lines _fernCommands;
+    Lines _fishCommands;
 };
 
 // A bought fern follows the pointer; a press with its foot on the sand
@@ -185,7 +193,10 @@ TEST_F(TankMouseTest, BoughtFernFollowsThePointerAndIsPlacedOnTheSand)
     _screen->OnMouseMove(400, 60);
     ASSERT_EQ(fern->GetPosition(), start);
     ASSERT_TRUE(fern->IsValidPlace());
+    _fernCommands.clear();
     Click(Point(400, 60));
+    EXPECT_EQ(_fernCommands, (Lines{"valid place", "drop", "startEffect", "dragIn", "startEffect", "drop"}))
+        << "placed, then taken up and put down by the same click";
     EXPECT_FALSE(PermanentStorage::GetLocalBool("temp:inItemBuy"));
     EXPECT_EQ(talk.Take(), (Lines{"Sell mover: move to out", "New Shop: placed", "lua:TutorialFunc: on put beauty",
                                "Sell mover: move to out"}));
@@ -370,17 +381,26 @@ TEST_F(TankMouseTest, DeveloperKeys)
     for (const char* level : levels) {
         PermanentStorage::SetLocalInt(level, 1);
     }
-    ShowTank(ClientXml("fish", 0.5f) + FernXml(300, 40));
+    ShowTank(ClientXml("fish", 0.5f, 400, 100) + FernXml(300, 40));
     Wait(0.1f);
     ASSERT_TRUE(Tank().IsLightOn());
     PressKey(0x73);
+    PressKey(0x76);
     PressKey(0x77);
+    Wait(0.1f);
     EXPECT_EQ(PermanentStorage::GetLocalInt("1 Sunlight"), 1) << "not developing";
-    EXPECT_EQ(TestTankControl::Live()[0]->_commands, Lines{});
+    EXPECT_EQ(_fishCommands, Lines{});
 
     PermanentStorage::SetGlobalBool("temp:dev", true);
     PressKey(0x77);
-    EXPECT_EQ(TestTankControl::Live()[0]->_commands, Lines{"start_test_bubbles_puf"});
+    EXPECT_EQ(_fishCommands, Lines{"start_test_bubbles_puf"});
+    EXPECT_EQ(_fernCommands, Lines{}) << "plants do not bubble";
+    _fishCommands.clear();
+    PressKey(0x76);
+    EXPECT_EQ(_fishCommands, Lines{}) << "not before the next update";
+    _screen->Update(0.05f);
+    EXPECT_EQ(_fishCommands, (Lines{"group ready", "show wish", "eat 3..4", "show wish wish_eat"}))
+        << "a wish and the next action at once";
     PressKey(0x73);
     EXPECT_FALSE(Tank().IsLightOn());
     for (const char* level : levels) {
