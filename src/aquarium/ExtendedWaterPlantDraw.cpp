@@ -89,9 +89,9 @@ void ExtendedWaterPlantControl::DrawDeveloperBand(float width)
 // point.
 void ExtendedWaterPlantControl::DrawRefusal(const Point& footCorner, float scale)
 {
-    if (_refusalTexture.Get() == NULL) {
+    if (!_refusalTexture) {
         _refusalTexture = ResourceManager::GetTexture(REFUSAL_TEXTURE);
-        if (_refusalTexture.Get() == NULL) {
+        if (!_refusalTexture) {
             return;
         }
     }

@@ -59,7 +59,7 @@ public:
     Kind GetKind() const { return _kind; }
     bool IsFishEffect() const { return _kind == FISH_EFFECT; }
     bool IsMask() const { return _isMask; }
-    bool HasPicture() const { return _texture.Get() != NULL; }
+    bool HasPicture() const { return static_cast<bool>(_texture); }
     // The layer's right edge and top in the plant (0 without a picture).
     int GetRight() const;
     int GetTop() const;
