@@ -6,6 +6,10 @@
 #include "platform/Video.h"
 #include "render/RenderDevice.h"
 
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +26,29 @@ inline bool CreateHeadlessDevice(std::unique_ptr<platform::GameWindow>& window)
     settings.vsync = false;
     window = platform::GameWindow::Create(settings, &error);
     return window && Render::device.CreateDevice(window.get(), false);
+}
+
+// Runs the benchmarks the command line names on the headless device, after
+// the benchmark's own set-up (false: reported as "cannot set up <what>",
+// status 1) and before its tear-down.
+inline int RunOnHeadlessDevice(int argc, char** argv, const char* what, const std::function<bool()>& setUp,
+    const std::function<void()>& tearDown)
+{
+    std::unique_ptr<platform::GameWindow> window;
+    if (!CreateHeadlessDevice(window) || !setUp()) {
+        std::fprintf(stderr, "cannot set up %s\n", what);
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    tearDown();
+    Render::device.Release();
+    window.reset();
+    return 0;
 }
 
 } // namespace bench

@@ -493,19 +493,5 @@ BENCHMARK(BM_MatchClearAndSearchPerMove)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     MakeFiles();
-    std::unique_ptr<platform::GameWindow> window;
-    if (!bench::CreateHeadlessDevice(window) || !SetUpField()) {
-        std::fprintf(stderr, "cannot set up the field\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TearDownField();
-    Render::device.Release();
-    window.reset();
-    return 0;
+    return bench::RunOnHeadlessDevice(argc, argv, "the field", SetUpField, TearDownField);
 }

@@ -245,19 +245,5 @@ void TearDown()
 int main(int argc, char** argv)
 {
     MakeFolder();
-    std::unique_ptr<platform::GameWindow> window;
-    if (!bench::CreateHeadlessDevice(window) || !LoadGameData()) {
-        std::fprintf(stderr, "cannot set up the tank\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TearDown();
-    Render::device.Release();
-    window.reset();
-    return 0;
+    return bench::RunOnHeadlessDevice(argc, argv, "the tank", LoadGameData, TearDown);
 }
