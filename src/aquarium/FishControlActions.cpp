@@ -188,7 +188,7 @@ bool FishControl::StartHide(const std::string& range)
     WeakPointer<ZOrderClientControl> plant;
     float plantDepth = 1.0f;
     for (const HardPointer<ZOrderClientControl>& client : GetTank()->GetClients()) {
-        if (client->GetControlTemplateName() != "WaterPlant") {
+        if (!ZOrderControl::IsWaterPlant(*client)) {
             continue;
         }
         const float d = client->GetDepth();

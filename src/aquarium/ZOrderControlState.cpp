@@ -126,9 +126,8 @@ void ZOrderControl::LoadClient(const WeakPointer<XmlElement>& xe, bool dropPlant
     }
     HardPointer<ZOrderClientControl> client = control.Cast<ZOrderClientControl>();
     _clients.push_back(client);
-    std::string templateName = client->GetControlTemplateName();
-    if (templateName != "WaterPlant") {
-        _fishMap[KindOf(templateName)].push_back(client);
+    if (!IsWaterPlant(*client)) {
+        _fishMap[KindOf(client->GetControlTemplateName())].push_back(client);
         ++_fishCount;
     } else if (dropPlants) {
         SendCommand(client, "drop");
