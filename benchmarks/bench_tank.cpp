@@ -213,10 +213,13 @@ void BM_TankUpdateAlone(benchmark::State& state)
 void BM_TankDrawAlone(benchmark::State& state)
 {
     MakeTank(static_cast<int>(state.range(0)));
+    const long long before = Render::device.GetDevice()->GetStats().drawCalls;
     for (auto _ : state) {
         DrawTank();
     }
     state.counters["fish"] = static_cast<double>(state.range(0));
+    const long long calls = Render::device.GetDevice()->GetStats().drawCalls - before;
+    state.counters["draw_calls"] = benchmark::Counter(static_cast<double>(calls) / state.iterations());
 }
 
 BENCHMARK(BM_TankFrame)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -7,11 +7,29 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform::gfx {
 
 namespace {
 
 bool HasContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
+// A software GL driver records each frame's draws in memory it takes from the
+// heap and frees once the frame is drawn, tens of megabytes with many texture
+// switches. With the C library's default trim threshold those pages go back
+// to the system at every frame's end and fault in again at the next one,
+// which cost a crowded tank most of its frame. The freed memory is kept for
+// the next frame instead.
+void KeepFreedFrameMemory()
+{
+#if defined(__GLIBC__)
+    const int keep = 64 * 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, keep);
+#endif
+}
 
 float FloatFromBits(std::uint32_t bits)
 {
@@ -397,6 +415,7 @@ GlDevice::~GlDevice()
 bool GlDevice::Initialise(const PresentParameters& parameters, std::string* error)
 {
     _parameters = parameters;
+    KeepFreedFrameMemory();
     // The plainest and the fullest variants show that the driver takes the
     // shaders; the others are built when first needed.
     ProgramKey full;
