@@ -113,6 +113,10 @@ TEST_F(GameTankDataTest, PlacedPlantsSwayGlintAndPlayTheirEffect)
     EXPECT_GT(CountScreenPixels([](const Rgb& c) { return c.g > c.r + 50 && c.g > c.b + 40; }), 200) << "the fronds";
     shell->HandleCommand("startEffect");
     EXPECT_EQ(shell->GetFishEffects().GetCount(), 1u);
+    RunScreen(*screen, 18, 1.0f / 60.0f);
+    EXPECT_EQ(shell->GetFishEffects().GetCount(), 1u) << "the shell's bubbles still rise";
+    RunScreen(*screen, 100, 0.05f, 100);
+    EXPECT_EQ(shell->GetFishEffects().GetCount(), 0u) << "and end by themselves";
 
     ASSERT_TRUE(PermanentStorage::Commit());
     EXPECT_EQ(StoredContent(), (std::vector<std::string>{"InsertWaterPlantControl", "InsertWaterPlantControl"}));

@@ -7,6 +7,7 @@
 
 #include "Utilites/Math.h"
 #include "Utilites/Random.h"
+#include "aquarium/ExtendedWaterPlantControl.h"
 #include "aquarium/FishControl.h"
 #include "aquarium/FishTrajectory.h"
 #include "aquarium/MedicComfort.h"
@@ -352,8 +353,8 @@ protected:
             content += "<FishControl name=\"guppy\"/>";
         }
         content += "<FishControl name=\"tetra\"/><FishControl name=\"tetra\"/>";
-        content += Client("plant", "WaterPlant", 250, 60, 0.6f, "is effect?|start fear effect");
-        content += Client("fern", "WaterPlant", 550, 60, 0.85f, "is effect?|start fear effect");
+        content += "<InsertWaterPlantControl item=\"fern\" x=\"550\" y=\"60\"/>";
+        content += "<InsertWaterPlantControl item=\"shell\" x=\"250\" y=\"40\"/>";
         PermanentStorage::SetLocalXml(
             "1 Aquarium bottom", Element("<ZOrderControlState>" + content + "</ZOrderControlState>"));
         _record._onCommand = [this](ZOrderClientControl& client, const std::string& command) {
@@ -375,6 +376,20 @@ protected:
         _screen = LoadScreen();
         _tank = MessageServer::GetReceiver("Aquarium bottom").DynamicCast<ZOrderControl>();
         ASSERT_NE(_tank, nullptr);
+        _fern = Plant("fern");
+        _shell = Plant("shell");
+        ASSERT_NE(_fern, nullptr);
+        ASSERT_NE(_shell, nullptr);
+    }
+
+    WeakPointer<ExtendedWaterPlantControl> Plant(const std::string& item) const
+    {
+        for (const HardPointer<ZOrderClientControl>& client : _tank->GetClients()) {
+            if (client.IsKindOf<ExtendedWaterPlantControl>() && client->GetTankItemId() == item) {
+                return client.DynamicCast<ExtendedWaterPlantControl>();
+            }
+        }
+        return WeakPointer<ExtendedWaterPlantControl>();
     }
 
     // The rule, computed here from what the fish answer and show.
@@ -460,6 +475,8 @@ protected:
     CommandRecord _record;
     HardPointer<ControlContainer> _screen;
     WeakPointer<ZOrderControl> _tank;
+    WeakPointer<ExtendedWaterPlantControl> _fern;
+    WeakPointer<ExtendedWaterPlantControl> _shell;
     int _frames = 0;
     // Looks at the tank after every frame.
     std::function<void()> _probe;
@@ -495,16 +512,23 @@ TEST_F(GameTankLifeTest, TheTankLivesNinetySeconds)
         pillFell = pillFell || medic->IsPillFalling();
     };
 
-    // Hide and seek beside a plant.
+    // Hide and seek beside the fern, the plant in front of the fish.
     RunUntil(10.1f);
     ASSERT_NE(First("hide 3..4"), nullptr);
-    EXPECT_GE(CountInState(FishStates::HIDE), 1);
+    int besideFern = 0;
+    for (const HardPointer<FishControl>& fish : Fish()) {
+        besideFern += fish->GetStateId() == FishStates::HIDE && fish->GetTargetPoint().x == _fern->GetX() ? 1 : 0;
+    }
+    EXPECT_GE(besideFern, 1);
 
-    // A school, and a plant's effect.
+    // A school, and the shell plays its effect (the fern has none).
     RunUntil(15.1f);
     EXPECT_NE(First("try create group"), nullptr);
     EXPECT_GE(CountInState(FishStates::PATH), 2);
-    EXPECT_NE(First("start fear effect"), nullptr);
+    const Given* effect = First("start fear effect");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->client, _shell.Get());
+    EXPECT_EQ(_shell->GetFishEffects().GetCount(), 1u);
 
     // Medicine: the fish fetches the pill at the medic's point.
     RunUntil(20.1f);

@@ -234,6 +234,14 @@ TEST_F(TankMouseTest, BoughtFernInOpenWaterIsRejected)
     const ParticleEffect& bubbles = *Tank().GetEffects().GetEffects().front();
     EXPECT_EQ(bubbles._x, 400.0f);
     EXPECT_EQ(bubbles._y, 450.0f);
+    for (int frame = 0; frame < 12; ++frame) {
+        Core::EffectObserver::Instance().Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(Tank().GetEffects().GetCount(), 1u) << "the bubbles still rise";
+    for (int frame = 0; frame < 300; ++frame) {
+        Core::EffectObserver::Instance().Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(Tank().GetEffects().GetCount(), 0u) << "and end by themselves";
     EXPECT_EQ(Tank().QueryMessage("iconTextureId"), "") << "nothing held";
     EXPECT_EQ(testing_support::ReadLog(), "");
 }

@@ -23,7 +23,7 @@ import math
 from PIL import Image
 
 from . import screens
-from .particles import FADE, _colour, _param, _picture, _system
+from .particles import FADE, _colour, _once, _param, _picture, _system
 
 RESOURCES_FILE = "fish_resources.xml"
 TEMPLATES_FILE = "ui/fish_templates.xml"
@@ -302,12 +302,6 @@ def _particle_pictures():
         return (255, 255, 255, 1.0) if (u < 2.5 and v < 7) or (u < 7 and v < 2.5) else None
     return {"heart.png": _picture(16, 16, heart), "flake.png": _picture(8, 8, flake),
             "cross.png": _picture(16, 16, cross)}
-
-
-def _once(seconds):
-    """Schedule of a system that stops emitting after the given time, so that
-    its effect ends by itself."""
-    return [("needStartDeadCounter", "true"), ("deadCountTime", seconds)]
 
 
 def effects_xml():

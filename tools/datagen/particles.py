@@ -46,6 +46,12 @@ def _system(attributes, params):
     return E("ParticleSystem", attributes, params)
 
 
+def _once(seconds):
+    """Schedule of a system that stops emitting after the given time, so that
+    its effect ends by itself."""
+    return [("needStartDeadCounter", "true"), ("deadCountTime", seconds)]
+
+
 def _colour(red, green, blue, alpha_keys):
     return [_param("red", red), _param("green", green), _param("blue", blue), _param("alpha", keys=alpha_keys)]
 

@@ -26,7 +26,7 @@ import math
 from PIL import Image
 
 from . import screens
-from .particles import _picture, _uses
+from .particles import FADE, _colour, _once, _param, _picture, _system
 
 RESOURCES_FILE = "plant_resources.xml"
 TEMPLATES_FILE = "ui/plant_templates.xml"
@@ -196,14 +196,24 @@ def refusal_sign():
 def effects_xml():
     """"WrongBubbles": a few soft bubbles that rise from a press on open water
     and stop; the shell's effect: a short line of bubbles rising from the
-    opening shell. Both use the systems of particles.xml (the reference
-    form), so that the file adds no particle systems of its own to load."""
+    opening shell. The file holds no particle system of its own at its root,
+    so each effect carries its systems in full."""
     E = screens.E
+    wrong = _system([("texture", "soft_bubble.png"), ("lifeInitial", "1.2"), ("lifeVariation", "0.3"),
+                     ("startTime", "0.3"), ("additive", "false"), ("numOfParticles", "10")] + _once("0.3"),
+                    [_param("x", keys=[("0", "0", "6"), ("0.5", "4", "4"), ("1", "-3", "6")]),
+                     _param("y", keys=[("0", "0", "2"), ("1", "70", "20")]),
+                     _param("size", keys=[("0", "2", "1"), ("0.3", "5", "1"), ("1", "6", "2")])]
+                    + _colour("210", "240", "255", FADE))
+    shell = _system([("texture", "soft_bubble.png"), ("lifeInitial", "1.6"), ("lifeVariation", "0.4"),
+                     ("startTime", "0.6"), ("additive", "false"), ("isVelocity", "true"), ("emitterType", "line"),
+                     ("lineLength", "18"), ("emitterAngle", "90"), ("emitterRange", "20"),
+                     ("numOfParticles", "14")] + _once("0.6"),
+                    [_param("size", "3", "1", "1"), _param("v", "55", "15")]
+                    + _colour("200", "235", "255", FADE))
     return screens._document(E("Effects", [], [
-        E("Effect", [("name", "WrongBubbles")],
-          [_uses("soft_bubble", needStartDeadCounter="true", deadCountTime="0.3")]),
-        E("Effect", [("name", SHELL_EFFECT)],
-          [_uses("line_rise", needStartDeadCounter="true", deadCountTime="0.6")]),
+        E("Effect", [("name", "WrongBubbles")], [wrong]),
+        E("Effect", [("name", SHELL_EFFECT)], [shell]),
     ]))
 
 
