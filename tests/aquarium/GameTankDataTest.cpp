@@ -2,6 +2,7 @@
 #include "GameTankTestSupport.h"
 #include "ReportedChecks.h"
 
+#include "Utilites/BottomPlace.h"
 #include "Utilites/FileUtils.h"
 #include "controls/ControlContainer.h"
 #include "aquarium/ExtendedWaterPlantControl.h"
@@ -12,10 +13,13 @@
 #include "controls/EffectObserver.h"
 #include "controls/MessageServer.h"
 #include "controls/TemplateLib.h"
+#include "render/ImageBuffer.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 #include "Utilites/Random.h"
 #include "aquarium/FishTrajectory.h"
+
+#include <algorithm>
 
 namespace aquarium_test {
 namespace {
@@ -74,6 +78,45 @@ TEST_F(GameTankDataTest, BoughtFishSwimInTheTank)
     EXPECT_FALSE(checks::Logged("Assertion failed")) << testing_support::ReadLog();
     screen = nullptr;
     FishTrajectory::ResetDepthSlots();
+}
+
+// Wherever a plant may stand in the game's tank (type 1) its foot is on the
+// sand of the tank's picture, and the sand reaches no further back than a
+// plant may stand nearby and a little more.
+TEST_F(GameTankDataTest, TheSandIsDrawnWhereverAPlantMayStand)
+{
+    ImageBuffer wall;
+    ASSERT_TRUE(wall.Load("textures/tank/tank_wall.png"));
+    ASSERT_EQ(wall.width, 800);
+    ASSERT_EQ(wall.height, 600);
+    auto isSand = [&](int x, int y) {
+        const unsigned char* pixel = SharedPixelBuffer + (static_cast<std::size_t>(y) * 800 + x) * 4;
+        return Rgb{pixel[2], pixel[1], pixel[0]} == GAME_SAND;
+    };
+    const int FURTHER_BACK = 12;
+    const int NEARBY = 8;
+    std::vector<int> top(800, 0);
+    std::vector<std::string> bare;
+    for (int x = 0; x < 800; ++x) {
+        for (int y = 0; y < 600; ++y) {
+            if (IsValidBottomPlace(x, y, 1)) {
+                top[x] = y;
+                if (!isSand(x, y) && bare.size() < 5) {
+                    bare.push_back(std::to_string(x) + "," + std::to_string(y));
+                }
+            }
+        }
+    }
+    std::vector<std::string> beyond;
+    for (int x = 0; x < 800; ++x) {
+        const auto from = top.begin() + std::max(0, x - NEARBY);
+        const auto to = top.begin() + std::min(800, x + NEARBY + 1);
+        if (isSand(x, *std::max_element(from, to) + FURTHER_BACK) && beyond.size() < 5) {
+            beyond.push_back(std::to_string(x));
+        }
+    }
+    EXPECT_EQ(bare, std::vector<std::string>{}) << "places without sand";
+    EXPECT_EQ(beyond, std::vector<std::string>{}) << "columns with sand far behind the last place";
 }
 
 // The shop's plants as the player placed them: the fern sways (mirrored),

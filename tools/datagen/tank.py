@@ -6,8 +6,9 @@ data/all_fishes.s.
 
 Known values a test can check (logical units, origin at the bottom left):
 - tank_wall.png, 800 x 600: the wall WALL_COLOUR above the sand and the
-  sand SAND_COLOUR below the sand line (at least SAND_TOP_MIN high
-  everywhere); both flat, so that a read-back point shows them exactly.
+  sand SAND_COLOUR below the sand line (at least SAND_LINE's value of
+  each column, plus SAND_MARGIN); both flat, so that a read-back point
+  shows them exactly.
 - tank_light_lit.png and tank_light_dark.png, 800 x 300, drawn at y 300:
   flat LIT_COLOUR and DARK_COLOUR, the light-dependent upper water.
 - caustic0..3.png: 128 x 128 tileable frames of a flowing grey light
@@ -38,9 +39,15 @@ WALL_COLOUR = (46, 92, 104)
 SAND_COLOUR = (196, 170, 118)
 LIT_COLOUR = (118, 196, 190)
 DARK_COLOUR = (18, 36, 70)
-# The sand line rises and falls between these heights across the tank.
-SAND_TOP_MIN = 150
-SAND_TOP_MAX = 200
+# How far back a plant may stand in a tank of type 1, per column of
+# SAND_COLUMN units from the left (the game's placement rule for that type);
+# the picture's sand reaches past it by SAND_MARGIN, so that every place a
+# plant may stand shows sand under its foot.
+SAND_LINE = [238, 241, 244, 237, 221, 208, 202, 203, 213, 225, 220, 232, 232, 231, 245, 251, 273, 264, 236, 228,
+             225, 224, 226, 227, 237]
+SAND_COLUMN = 32
+SAND_MARGIN = 4
+SAND_SLOPE = 8
 LIGHT_BAND_Y = 300
 CAUSTIC_SIZE = 128
 CAUSTIC_FRAMES = 4
@@ -48,11 +55,16 @@ RATE = 22050
 
 
 def _sand_top(x):
-    """The sand line's height at column x: two slow waves."""
-    wave_a = math.sin(x / 800 * 2 * math.pi * 1.5 + 0.4)
-    wave_b = math.sin(x / 800 * 2 * math.pi * 3.5 + 1.9)
-    mix = (wave_a * 0.7 + wave_b * 0.3 + 1) / 2
-    return SAND_TOP_MIN + mix * (SAND_TOP_MAX - SAND_TOP_MIN)
+    """The sand line's height at column x: each column's own line, sloping
+    over the last SAND_SLOPE units towards a higher neighbour."""
+    column = min(int(x // SAND_COLUMN), len(SAND_LINE) - 1)
+    height = SAND_LINE[column]
+    left = x - column * SAND_COLUMN
+    for neighbour, distance in ((column - 1, left), (column + 1, SAND_COLUMN - 1 - left)):
+        if 0 <= neighbour < len(SAND_LINE) and distance < SAND_SLOPE:
+            rise = SAND_LINE[neighbour] - SAND_LINE[column]
+            height = max(height, SAND_LINE[column] + rise * (1 - distance / SAND_SLOPE))
+    return height + SAND_MARGIN
 
 
 def wall():
