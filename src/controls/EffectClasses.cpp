@@ -22,8 +22,11 @@ void RegisterEffectClasses()
     Render::RenderDevice::SetDeviceCreatedHook(&ParticleTextures::CreateSharedBuffer);
 }
 
+// A device made after this gets no particle buffer either: nothing would
+// release it.
 void ShutdownEffects()
 {
+    Render::RenderDevice::SetDeviceCreatedHook(nullptr);
     Core::EffectObserver::Shutdown();
     EffectLibrary::Clear();
     ParticleTextures::ReleaseAll();

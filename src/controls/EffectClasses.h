@@ -10,6 +10,7 @@
 //
 // ShutdownEffects, at shutdown after the control trees are gone and before
 // the render device is released: running effects, the effect library and the
-// particle pictures and buffer are given back.
+// particle pictures and buffer are given back, and devices made later get
+// no particle buffer.
 void RegisterEffectClasses();
 void ShutdownEffects();
