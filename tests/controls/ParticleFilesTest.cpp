@@ -11,6 +11,9 @@
 #include "storage/PermanentStorage.h"
 
 #include <climits>
+#include <regex>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 using namespace effects_test;
@@ -395,6 +398,38 @@ TEST_F(ParticleFilesTest, TheGamesParticleFilesLoadCleanly)
     // A turn of the load screen per picture (4), library system (6) and
     // system of an effect (8).
     EXPECT_EQ(_steps, 18);
+}
+
+// Every effect of the game's files, read as the start script reads them,
+// has particles to show and a picture for them: an effect whose systems came
+// out empty (a file read in the wrong form, say) ends in its first frame and
+// is never seen.
+TEST_F(ParticleFilesTest, EveryEffectOfTheGameHasParticlesWithAPicture)
+{
+    const std::string data = GAME_DATA_FOLDER;
+    ASSERT_EQ(::chdir(data.c_str()), 0);
+    EffectLibrary::LoadParticleSystems("particles/particles.xml");
+    EffectLibrary::LoadParticleSystems("particles/effects.xml");
+    const std::regex effectName("<Effect name=\"([^\"]+)\"");
+    int effects = 0;
+    for (const char* file : {"effects.xml", "burst.xml", "fish_effects.xml", "plant_effects.xml", "field.xml"}) {
+        const std::string path = std::string("particles/") + file;
+        EffectLibrary::LoadEffects(path);
+        const std::string text = testing_support::ReadFile(data + path);
+        for (std::sregex_iterator it(text.begin(), text.end(), effectName), end; it != end; ++it) {
+            const std::string name = (*it)[1];
+            ++effects;
+            const std::vector<ParticleSystem>& systems = Systems(name);
+            EXPECT_FALSE(systems.empty()) << file << ": " << name;
+            for (std::size_t i = 0; i < systems.size(); ++i) {
+                EXPECT_GT(systems[i].GetParticleCount(), 0) << file << ": " << name << " system " << i;
+                EXPECT_TRUE(systems[i].GetPicture() != nullptr && systems[i].GetPicture()->width > 1)
+                    << file << ": " << name << " system " << i;
+            }
+        }
+    }
+    EXPECT_GT(effects, 20);
+    EXPECT_FALSE(checks::Logged("ERROR"));
 }
 
 } // namespace
