@@ -343,7 +343,6 @@ protected:
     void SetUp() override
     {
         GameTankTest::SetUp();
-        ControlFactory::RegisterControl("LifeTestControl", ControlFactory::Construct<LifeTestControl>);
         // A seed whose nearest fish at the medicine is a guppy (a tetra
         // rolls and takes no pill) and whose hiding game finds a plant.
         Math::SeedRandom(4);
