@@ -268,17 +268,19 @@ int SoundSystemImpl::CountPlaying(LoadedSample& sound)
     return static_cast<int>(sound.plays.size());
 }
 
-void SoundSystemImpl::PlaySample(const std::string& name, int pan, bool loop)
+void SoundSystemImpl::PlaySample(const std::string& name, int pan, bool loop) { StartSample(name, pan, loop); }
+
+SoundSystemImpl::SamplePlay SoundSystemImpl::StartSample(const std::string& name, int pan, bool loop)
 {
     Sample* sample = UsableSample(name);
     if (!sample) {
-        return;
+        return SamplePlay();
     }
     LoadedSample& sound = *sample->sound;
     // The per-sample limit: a request beyond it is dropped, as a full mixer
     // would drop it. The channels are asked only once the list is full.
     if (static_cast<int>(sound.plays.size()) >= sound.max && CountPlaying(sound) >= sound.max) {
-        return;
+        return SamplePlay();
     }
     if (pan == DEFAULT_PAN) {
         pan = sample->pan;
@@ -288,7 +290,7 @@ void SoundSystemImpl::PlaySample(const std::string& name, int pan, bool loop)
     const float volume = static_cast<float>(SampleVolume(*sample)) / 100.0f;
     const int channel = _device->Play(*sound.chunk, platform::IAudioDevice::AnyChannel, loop, volume, DevicePan(pan));
     if (channel < 0) {
-        return;
+        return SamplePlay();
     }
     const SamplePlay play{channel, ++_starts};
     _channelStart[channel] = play.start;
@@ -298,6 +300,7 @@ void SoundSystemImpl::PlaySample(const std::string& name, int pan, bool loop)
     if (!loop && length > DUCKING_THRESHOLD) {
         DuckMusic(length + DUCKING_MARGIN, DUCKING_FACTOR);
     }
+    return play;
 }
 
 void SoundSystemImpl::StopChannels(LoadedSample& sound)
@@ -320,6 +323,21 @@ void SoundSystemImpl::StopSample(const std::string& name)
         StopChannels(*sample->sound);
         sample->last = SamplePlay();
     });
+}
+
+void SoundSystemImpl::StopSamplePlay(const SamplePlay& play)
+{
+    if (!IsSampleSounding(play)) {
+        return;
+    }
+    Guarded([this, &play] { SOUND_CHECK(_device->Stop(play.channel), "AudioDevice::Stop(channel)"); });
+}
+
+// A start kept across a restart of the sound system may name a channel the
+// new device does not have.
+bool SoundSystemImpl::IsSampleSounding(const SamplePlay& play) const
+{
+    return IsActive() && play.channel < static_cast<int>(_channelStart.size()) && IsSounding(play);
 }
 
 void SoundSystemImpl::StopAllSamples()

@@ -74,10 +74,26 @@ public:
     // Tracks are decoded whole here, so that they can overlap while they fade.
     void LoadTrack(const std::string& name, const std::string& file, const std::string& tag = "Common");
 
+    // A start of a sample: the channel, and the number of the start, which
+    // tells it from later starts on the same channel. Channel -1: nothing
+    // started.
+    struct SamplePlay {
+        int channel = -1;
+        std::uint64_t start = 0;
+    };
+
     // DEFAULT_PAN: the sample's own pan. A sample longer than the ducking
     // threshold, not looped, ducks the music while it plays.
     void PlaySample(const std::string& name, int pan = DEFAULT_PAN, bool loop = false);
+    // The same, answering the start, so that its owner can stop just this
+    // one while other starts of the sample (or of its aliases) go on.
+    SamplePlay StartSample(const std::string& name, int pan = DEFAULT_PAN, bool loop = false);
+    // Stops every start of the sample and of its aliases.
     void StopSample(const std::string& name);
+    // Stops the start if it still sounds; one that has ended, or whose
+    // channel a later start has taken, is left alone.
+    void StopSamplePlay(const SamplePlay& play);
+    bool IsSampleSounding(const SamplePlay& play) const;
     void StopAllSamples();
     // Seconds; -1 when off or for "null".
     float GetSampleLength(const std::string& name);
@@ -115,12 +131,6 @@ public:
     int GetMusicVolume() const { return _musicVolume; }
 
 private:
-    // A start of a sample: the channel, and the number of the start, which
-    // tells it from later starts on the same channel.
-    struct SamplePlay {
-        int channel = -1;
-        std::uint64_t start = 0;
-    };
     // One decoded sound, shared by a sample and its aliases.
     struct LoadedSample {
         std::unique_ptr<platform::AudioChunk> chunk;

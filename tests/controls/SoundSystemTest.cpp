@@ -231,6 +231,54 @@ TEST_F(SoundSystemTest, SoundVolumeReachesOnlyTheSamplesOwnChannels)
     EXPECT_EQ(sound.GetSoundVolume(), 40);
 }
 
+// A start is stopped alone: the other starts of the sample and of its alias
+// go on, and a start that has ended stops nothing, not even the later start
+// that took its channel.
+TEST_F(SoundSystemTest, AStartStopsAloneAndAnEndedStartStopsNothing)
+{
+    using Play = Sound::SoundSystemImpl::SamplePlay;
+    const int pan = Sound::SoundSystemImpl::DEFAULT_PAN;
+    sound.LoadSample("loop", "loop.wav", 3);
+    sound.AddSampleAlias("alias", "loop");
+    const Play first = sound.StartSample("loop", pan, true);
+    const Play second = sound.StartSample("loop", pan, true);
+    const Play aliased = sound.StartSample("alias", pan, true);
+    for (const Play& play : {first, second, aliased}) {
+        ASSERT_TRUE(sound.IsSampleSounding(play));
+    }
+    sound.StopSamplePlay(second);
+    EXPECT_FALSE(sound.IsSampleSounding(second));
+    EXPECT_TRUE(sound.IsSampleSounding(first));
+    EXPECT_TRUE(sound.IsSampleSounding(aliased));
+    EXPECT_EQ(record->CountPlaying(), 2);
+
+    record->channels[first.channel].chunk = nullptr; // it ended
+    const Play later = sound.StartSample("loop", pan, true);
+    ASSERT_EQ(later.channel, first.channel);
+    sound.StopSamplePlay(first);
+    EXPECT_TRUE(sound.IsSampleSounding(later)) << "the channel's later start goes on";
+    sound.StopSamplePlay(second);
+    EXPECT_EQ(record->CountCalls("Stop"), 1);
+
+    // Nothing started: beyond the sample's limit, or while sound is off.
+    sound.LoadSample("once", "once.wav", 1);
+    sound.StartSample("once", pan, true);
+    const Play dropped = sound.StartSample("once", pan, true);
+    EXPECT_EQ(dropped.channel, -1);
+    sound.StopSamplePlay(dropped);
+    EXPECT_EQ(record->CountCalls("Stop"), 1);
+    EXPECT_EQ(testing_support::ReadLog(), "");
+
+    // A start kept over a restart on a smaller device names no channel of it.
+    sound.Shutdown();
+    auto small = std::make_shared<RecordingAudioDevice::Record>();
+    sound.Init(std::make_unique<RecordingAudioDevice>(small, 2, 0));
+    EXPECT_FALSE(sound.IsSampleSounding(later));
+    sound.StopSamplePlay(later);
+    EXPECT_TRUE(small->calls.empty());
+    EXPECT_FALSE(sound.IsOff());
+}
+
 TEST_F(SoundSystemTest, NullNamesDoNothingAndReportNothing)
 {
     float buffer[4] = {};
