@@ -72,10 +72,10 @@ SplashEffect::SplashEffect(float factor, std::vector<FPoint>& targets, std::vect
     }
     times.push_back(_duration);
     _phase = Math::random(0.0f, 1.0f);
-    Sound::GetSoundSystem().PlaySample(RUN_SAMPLE, Sound::SoundSystemImpl::DEFAULT_PAN, true);
+    _runSound = Sound::GetSoundSystem().StartSample(RUN_SAMPLE, Sound::SoundSystemImpl::DEFAULT_PAN, true);
 }
 
-SplashEffect::~SplashEffect() { Sound::GetSoundSystem().StopSample(RUN_SAMPLE); }
+SplashEffect::~SplashEffect() { Sound::GetSoundSystem().StopSamplePlay(_runSound); }
 
 void SplashEffect::Update(float dt)
 {

@@ -2,6 +2,7 @@
 
 #include "Utilites/FPoint.h"
 #include "Utilites/UsingPointer.h"
+#include "controls/SoundSystem.h"
 #include "gamefield/ChipEffects.h"
 #include "render/Texture.h"
 
@@ -10,6 +11,7 @@
 // The lightning's run: a bright trail that visits its targets in the order
 // of their angles around their common centre (clockwise or counter-
 // clockwise at random) and tells its maker when it reaches each of them.
+// Its looped sound lasts as long as the effect object.
 class SplashEffect : public EffectBase {
 public:
     // factor: seconds per 1000 units of path. The targets are reordered into
@@ -42,4 +44,6 @@ private:
     float _timeLeft;
     float _head = 0.0f;
     float _pathLength = 0.0f;
+    // The run's own loop: another lightning running meanwhile keeps its own.
+    Sound::SoundSystemImpl::SamplePlay _runSound;
 };

@@ -8,6 +8,7 @@
 #include "controls/TemplateLib.h"
 #include "gamefield/ChipEffects.h"
 #include "gamefield/GameTimeCounter.h"
+#include "gamefield/SplashEffect.h"
 #include "platform/MessageBox.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
@@ -342,6 +343,25 @@ TEST_F(FieldEffectsTest, SwapsSoundTheMoveAndThenTheMatchOrTheWrongMove)
         ASSERT_TRUE(PlayToRest(*field));
         EXPECT_EQ(PlayedSamples(), c.samples);
     }
+}
+
+// Two lightnings run at once, each with its loop: the one that ends first
+// stops its own loop, not the other's.
+TEST_F(FieldEffectsTest, ALightningRunStopsOnlyItsOwnLoop)
+{
+    RecordSounds();
+    std::vector<float> times;
+    std::vector<FPoint> shortRun = {FPoint(100.0f, 100.0f), FPoint(200.0f, 100.0f)};
+    std::vector<FPoint> longRun = {FPoint(100.0f, 300.0f), FPoint(700.0f, 300.0f), FPoint(700.0f, 500.0f)};
+    HardPointer<SplashEffect> first(new SplashEffect(0.4f, shortRun, times));
+    HardPointer<SplashEffect> second(new SplashEffect(0.4f, longRun, times));
+    EXPECT_EQ(CountSounding("lighting_run"), 2);
+
+    first = nullptr;
+    EXPECT_EQ(CountSounding("lighting_run"), 1) << "the second run still sounds";
+    second = nullptr;
+    EXPECT_EQ(CountSounding("lighting_run"), 0);
+    EXPECT_EQ(CountPlayed("lighting_run"), 2);
 }
 
 TEST_F(FieldEffectsTest, ClearingSoundsLocksPaintAndTheLastSilverAndGoldenCells)

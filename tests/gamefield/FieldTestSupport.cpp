@@ -254,6 +254,18 @@ int FieldTest::CountPlayed(const std::string& name) const
     return static_cast<int>(std::count(played.begin(), played.end(), name));
 }
 
+int FieldTest::CountSounding(const std::string& name) const
+{
+    if (!_sound) {
+        return 0;
+    }
+    const std::string path = SOUND_FOLDER + name + SOUND_EXTENSION;
+    return static_cast<int>(std::count_if(_sound->channels.begin(), _sound->channels.end(),
+        [&path](const sound_testing::RecordingAudioDevice::Channel& channel) {
+            return channel.chunk != nullptr && channel.chunk->GetPath() == path;
+        }));
+}
+
 void FieldTest::ForgetPlayedSamples()
 {
     if (_sound) {

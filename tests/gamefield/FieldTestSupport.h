@@ -91,6 +91,8 @@ protected:
     void RecordSounds();
     std::vector<std::string> PlayedSamples() const;
     int CountPlayed(const std::string& name) const;
+    // The channels that sound the sample now.
+    int CountSounding(const std::string& name) const;
     void ForgetPlayedSamples();
 
 private:
