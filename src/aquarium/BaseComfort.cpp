@@ -40,12 +40,7 @@ BaseComfort::BaseComfort(const WeakPointer<XmlElement>& xe, const std::string& t
     }
 }
 
-BaseComfort::~BaseComfort()
-{
-    if (!_workSound.empty()) {
-        Sound::GetSoundSystem().StopSample(_workSound);
-    }
-}
+BaseComfort::~BaseComfort() { Sound::GetSoundSystem().StopSamplePlay(_workPlay); }
 
 void BaseComfort::Start() { PlayWorkSound(); }
 
@@ -64,10 +59,13 @@ bool BaseComfort::IsBought() { return GetLevel() > 0; }
 
 int BaseComfort::GetLevel() { return _variable->Get(); }
 
+// The purchase asks for the loop twice (the kind's start, then the level
+// watch): the second finds it sounding.
 void BaseComfort::PlayWorkSound()
 {
-    if (!_workSound.empty()) {
-        Sound::GetSoundSystem().PlaySample(_workSound, Sound::SoundSystemImpl::DEFAULT_PAN, true);
+    Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
+    if (!_workSound.empty() && !sound.IsSampleSounding(_workPlay)) {
+        _workPlay = sound.StartSample(_workSound, Sound::SoundSystemImpl::DEFAULT_PAN, true);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Utilites/ObjectSmartPointer.h"
+#include "controls/SoundSystem.h"
 #include "storage/PermanentStorage.h"
 #include "storage/PermanentVariable.h"
 
@@ -21,7 +22,8 @@ public:
     BaseComfort(const WeakPointer<XmlElement>& xe, const std::string& tankId);
     ~BaseComfort() override;
 
-    // The kind's purchase show; the base starts the working sample.
+    // The kind's purchase show; the base starts the working sample (once: a
+    // comfort whose own loop sounds already starts no second one).
     virtual void Start();
     // The level watch; kinds call it first and then do their own work.
     virtual void Update(float dt);
@@ -41,6 +43,9 @@ private:
     std::string _buySound;
     std::string _workSound;
     int _lastLevel;
+    // This comfort's working loop; the other comfort of the tank that
+    // works with the same sample keeps its own.
+    Sound::SoundSystemImpl::SamplePlay _workPlay;
 };
 
 // A second watch of the comforts that change their look with the tank's

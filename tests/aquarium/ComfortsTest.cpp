@@ -38,6 +38,15 @@ TEST_F(ComfortsTest, PurchaseOfAnEquipmentPlaysItsSamples)
     EXPECT_EQ(_sound->CountCalls("Play sound/buy.wav"), 1);
     ASSERT_NE(_sound->Playing("sound/air.wav"), nullptr);
     EXPECT_TRUE(_sound->Playing("sound/air.wav")->loop);
+    EXPECT_EQ(_sound->CountCalls("Play sound/air.wav"), 1) << "the working loop starts once";
+    // Taken back (a developer key) and bought again while it still works:
+    // no second loop.
+    PermanentStorage::SetLocalInt("1 Compressor1", 0);
+    RunFrames(*tank, 1);
+    PermanentStorage::SetLocalInt("1 Compressor1", 1);
+    RunFrames(*tank, 1);
+    EXPECT_EQ(_sound->CountCalls("Play sound/buy.wav"), 2);
+    EXPECT_EQ(_sound->CountCalls("Play sound/air.wav"), 1);
 
     // Another tank: the old working samples stop, the new tank's bought ones
     // start at once.
