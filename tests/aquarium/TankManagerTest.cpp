@@ -157,12 +157,20 @@ TEST_F(TankManagerTest, ClientsLeavingInOneUpdateAreAllRemovedAfterIt)
     EXPECT_EQ(tank->GetFishMap().at("Guppy").size(), 4u) << "the kinds keep them until the next reload";
     EXPECT_EQ(TestTankControl::Live()[1]->_updates, 1) << "each left after its own update";
 
-    WeakPointer<ZOrderClientControl> a = tank->GetClients()[0];
-    tank->RemoveFish(a);
-    tank->RemoveFish(a);
-    tank->AcceptMessage("clear");
+    // Removals still queued when the content is built anew go with the old
+    // clients: the new ones all stay, though the allocator puts them where
+    // old ones stood (a queued pointer compares by address).
+    for (const WeakPointer<ZOrderClientControl>& client : std::vector<WeakPointer<ZOrderClientControl>>(
+             tank->GetClients().begin(), tank->GetClients().end())) {
+        tank->RemoveFish(client);
+        tank->RemoveFish(client);
+    }
+    StoreContent(ClientXml("c", 0.5f) + ClientXml("d", 0.3f));
+    tank->AcceptMessage("Load Content");
+    ASSERT_EQ(ClientIds(*tank), (Ids{"c", "d"}));
     tank->Update(0.05f);
-    EXPECT_EQ(testing_support::ReadLog(), "") << "clearing drops the requests";
+    EXPECT_EQ(ClientIds(*tank), (Ids{"c", "d"})) << "rebuilding the content drops the requests";
+    EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
 // Three squares over one another: the earlier of the two at the front depth
