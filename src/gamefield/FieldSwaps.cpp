@@ -11,6 +11,10 @@ void PlaySample(const std::string& name, int pan = Sound::SoundSystemImpl::DEFAU
     Sound::GetSoundSystem().PlaySample(name, pan, false);
 }
 
+// Where the balloon after a wrong move on the first level stands.
+const int MATCH_HINT_X = 300;
+const int MATCH_HINT_Y = 200;
+
 // Orthogonal neighbours.
 bool AreNeighbours(const Point& a, int x, int y) { return Math::abs(a.x - x) + Math::abs(a.y - y) == 1; }
 
@@ -102,7 +106,11 @@ void RifGameFieldControl::SwapCells(int x0, int y0, int x1, int y1)
 void RifGameFieldControl::SwapBack(int x0, int y0, int x1, int y1)
 {
     PlaySample("item_wrong", GetCellPan(x0));
-    // The first level's hint on how to match joins here with the hint balloon.
+    // On the first level a wrong move explains how a match is made.
+    if (_allPaints > 0 && _levelNumber->Get() == 1 && _hintPauseLeft <= 0.0f) {
+        _isHintShown = ShowHint(MATCH_HINT_X, MATCH_HINT_Y, "match", 0, 0, 0.0f);
+        _hintPauseLeft = _tuning.hintPause;
+    }
     SwapCells(x0, y0, x1, y1);
     MoveBetweenCells(x1, y1, x0, y0, x1, y1, _tuning.exchangeTime, Transporter::EASED);
     MoveBetweenCells(x0, y0, x1, y1, x0, y0, _tuning.exchangeTime, Transporter::EASED);

@@ -192,15 +192,15 @@ protected:
         _mainScreenFrame = MainScreenFrame();
     }
 
-    void WritePlayer(const std::string& variables)
+    void WritePlayer(const std::string& variables, bool hints = false)
     {
         std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
         const std::size_t end = storage.rfind("</Storage>");
         ASSERT_NE(end, std::string::npos);
         storage.insert(end, "<Player name=\"Player\">"
                             "<Variable name=\"Money\" type=\"int\" value=\"40\"/>"
-                            "<Variable name=\"Show game field hints\" type=\"bool\" value=\"false\"/>" +
-                                variables + "</Player>\n");
+                            "<Variable name=\"Show game field hints\" type=\"bool\" value=\"" +
+                                std::string(hints ? "true" : "false") + "\"/>" + variables + "</Player>\n");
         Write("StorageDefault.xml", storage);
     }
 
@@ -458,6 +458,29 @@ TEST_F(FieldRoadTest, ALevelWhoseTimeRunsOutIsLostOnceAndPlayedAgain)
         EXPECT_EQ(NextLevel(StoredField(storage)), "01") << storage;
         storage = RunWithStorage({{0, PLAY_CLICK}}, 150);
     }
+}
+
+// A board of the first level with a move (colour 1 at (2, 0) down with
+// colour 0 at (2, 1)) and a swap that makes no run: (0, 2) with (1, 2).
+const Board WRONG = {{
+    {"AAAA", "1123"},
+    {"adaa", "2311"},
+    {"aaaa", "3232"},
+}};
+
+// On the first level a swap that makes no run is undone and the balloon
+// explains how a match is made.
+TEST_F(FieldRoadTest, AWrongSwapOnTheFirstLevelOpensTheMatchBalloon)
+{
+    WritePlayer("<Variable name=\"first_hint\" type=\"bool\" value=\"true\"/>", true);
+    WriteLevels(WRONG.Level("01", 90));
+    const std::string storage = RunClosedAt({{0, PLAY_CLICK}, {SWAP_ONE, SwapRight(WRONG, 0, 2)}}, SWAP_ONE + 50);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    EXPECT_EQ(StoredValue(storage, false, "match_hint"), "true") << storage;
+    const auto board = StoredBoard(storage);
+    ASSERT_EQ(board.size(), 4u) << storage;
+    EXPECT_EQ(board[0][2].color, WRONG.Colour(0, 2)) << "the swap was undone";
+    EXPECT_EQ(board[1][2].color, WRONG.Colour(1, 2));
 }
 
 } // namespace

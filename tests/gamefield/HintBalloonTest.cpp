@@ -49,8 +49,10 @@ protected:
         ResourceTest::Load("<Resources><Fonts><font name=\"Hint\"/></Fonts>"
                            "<Textures upload=\"refcount\" storage=\"disk-preload\" filter=\"point\">"
                            "<texture id=\"hint_back\" path=\"back.png\"/><texture id=\"arrow_down\" path=\"tile.png\"/>"
+                           "<texture id=\"arrow_right\" path=\"tile.png\"/>"
                            "</Textures></Resources>");
         ResourceManager::AddString("clear", "abaab");
+        ResourceManager::AddString("match", "abaab");
         HardPointer<XmlDocumentRead> body = XmlDocumentRead::FromText("balloon", BALLOON);
         TemplateLib::RegisterTemplate("GameFieldHintTemplate", HardPointer<XmlElement>(new XmlElement(body->GetRoot())));
         HardPointer<XmlDocumentRead> screen = XmlDocumentRead::FromText(
@@ -70,16 +72,25 @@ protected:
         FieldTest::TearDown();
     }
 
-    // The white ink of the text in the balloon's text block.
-    std::vector<Point> DrawnText()
+    // A key once the balloon stands.
+    void CloseBalloon()
+    {
+        _screen->Update(0.4f);
+        HardPointer<KeyDownEvent> key(new KeyDownEvent(0, 0, false, platform::vk::Escape));
+        _screen->OnMouseMove(key);
+        _screen->Update(0.4f);
+    }
+
+    // The white ink of the text in the text block of the balloon at (x, y).
+    std::vector<Point> DrawnText(int x = 10, int y = 300)
     {
         BeginFrame();
         Render::device.EnableAlphaBlend(true);
         Render::device.SetBlendMode(0);
         _screen->Draw();
-        text_test::ScreenBlock block(150, 360, 120, 50);
+        text_test::ScreenBlock block(x + 140, y + 60, 120, 50);
         const std::vector<Point> ink = block.Find([](const Rgb& c) { return c.r == 255 && c.g == 255; });
-        _backPixel = PixelAt(20, 310);
+        _backPixel = PixelAt(x + 10, y + 10);
         EndFrame();
         return ink;
     }
@@ -117,6 +128,61 @@ TEST_F(HintBalloonTest, WithTheHintsSwitchedOffNothingShows)
     EXPECT_EQ(_screen->GetChildCount(), 0u);
     EXPECT_TRUE(DrawnText().empty());
     EXPECT_EQ(_backPixel.b, 0);
+}
+
+// A swap that made no run is undone; on the first level that explains how a
+// match is made, unless a balloon was asked for within the hint pause.
+TEST_F(HintBalloonTest, AnUndoneSwapOnTheFirstLevelExplainsTheMatchOutsideTheHintPause)
+{
+    struct Case {
+        const char* what;
+        int level;
+        bool pauseRunning;
+        bool shown;
+    };
+    const Case cases[] = {{"first level", 1, false, true}, {"second level", 2, false, false},
+        {"first level, within the pause", 1, true, false}};
+    PermanentStorage::SetLocalBool("Show game field hints", true);
+    const float pause = _field->GetTuning().hintPause;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PermanentStorage::SetLocalInt("LevelNumber", c.level);
+        PermanentStorage::SetLocalBool("match_hint", false);
+        _field = nullptr;
+        _field = MakeBoard({"ab"}, {"01"});
+        if (c.pauseRunning) {
+            // A wrong move just before: its balloon closed by a key, its
+            // pause runs on.
+            _field->SwapBack(0, 0, 1, 0);
+            ASSERT_TRUE(_field->IsHintShowing());
+            CloseBalloon();
+            ASSERT_FALSE(_field->IsHintShowing());
+            _field->Update(0.05f);
+            ASSERT_GT(_field->GetHintPauseLeft(), 0.0f);
+            PermanentStorage::SetLocalBool("match_hint", false);
+        }
+        const float pauseBefore = _field->GetHintPauseLeft();
+        const std::string board = Picture(*_field);
+        _screen->AcceptMessage("clear children list");
+        testing_support::ClearLog();
+
+        _field->SwapBack(0, 0, 1, 0);
+        EXPECT_NE(Picture(*_field), board) << "the swap is undone all the same";
+        EXPECT_EQ(_field->IsHintShowing(), c.shown);
+        EXPECT_EQ(_field->IsHintShown(), c.shown);
+        EXPECT_EQ(PermanentStorage::GetLocalBoolOrDef("match_hint", false), c.shown);
+        EXPECT_EQ(_screen->GetChildCount(), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(_field->GetHintId(), "match");
+            EXPECT_EQ(_field->GetHintArrowX(), 0);
+            EXPECT_FLOAT_EQ(_field->GetHintPauseLeft(), pause) << "the pause starts again";
+            _screen->Update(0.4f);
+            EXPECT_GT(DrawnText(300, 200).size(), 50u) << "the text stands in the balloon at (300, 200)";
+        } else {
+            EXPECT_FLOAT_EQ(_field->GetHintPauseLeft(), pauseBefore);
+        }
+        EXPECT_EQ(testing_support::ReadLog().find("ERROR"), std::string::npos) << testing_support::ReadLog();
+    }
 }
 
 } // namespace
