@@ -58,6 +58,20 @@ bool RifGameFieldControl::FindLevel(std::string& name)
     return true;
 }
 
+// A level the file no longer has (the game's levels changed since the
+// player's place was stored) would refuse the player at every start: the
+// first level is played instead, as after a won level of an unknown name.
+bool RifGameFieldControl::FindFirstLevelInstead(std::string& name)
+{
+    std::string first;
+    if (name.empty() || !FindLevel(first)) {
+        return false;
+    }
+    ReportError("Level '" + name + "' is not in the level file: the first level '" + first + "' is played instead");
+    name = first;
+    return true;
+}
+
 bool RifGameFieldControl::LoadLevel(std::string& name)
 {
     LevelFile::Shape shape;
@@ -97,8 +111,8 @@ bool RifGameFieldControl::LoadLevel(std::string& name)
 // board.
 bool RifGameFieldControl::HoldLevel(std::string& name, LevelFile::Shape& shape, std::string& problem)
 {
-    if ((name != _levelElementName || !_levelElement) && !FindLevel(name)) {
-        problem = name.empty() ? "The level file holds no level" : "Level '" + name + "' is not in the level file";
+    if ((name != _levelElementName || !_levelElement) && !FindLevel(name) && !FindFirstLevelInstead(name)) {
+        problem = "The level file holds no level";
         return false;
     }
     if (!LevelFile::ReadShape(_levelElement, shape, problem)) {

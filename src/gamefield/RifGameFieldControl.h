@@ -390,6 +390,7 @@ private:
 
     // Levels.
     bool FindLevel(std::string& name);
+    bool FindFirstLevelInstead(std::string& name);
     void RefuseLevel(const std::string& problem);
     int ScriptLevelTime(int fileTime);
     void SetDisplayVariable(const std::string& name, const std::string& value);

@@ -460,6 +460,23 @@ TEST_F(FieldRoadTest, ALevelWhoseTimeRunsOutIsLostOnceAndPlayedAgain)
     }
 }
 
+// The game's levels were updated and the level the player's place names is
+// gone: Play starts the first level instead of an empty board.
+TEST_F(FieldRoadTest, APlaceInALevelTheGameNoLongerHasPlaysTheFirstLevel)
+{
+    WritePlayer("<Variable name=\"Game field\" type=\"xml\"><Field><level name=\"gone\"/></Field></Variable>");
+    WriteLevels(ROAD.Level("01", 90) + "<Level id=\"02\" time=\"60\"><Line>AAA</Line><Line>ada</Line></Level>");
+    // The first swap of the road, so that the level is in play when the
+    // window closes.
+    const std::string storage = RunClosedAt({{0, PLAY_CLICK}, {SWAP_ONE, SwapRight(ROAD, 2, 1)}}, BOMB);
+    EXPECT_TRUE(Logged("Main screen: Play")) << Log();
+    EXPECT_TRUE(Logged("Level 'gone' is not in the level file: the first level '01' is played instead")) << Log();
+    EXPECT_EQ(NextLevel(StoredField(storage)), "") << "a game in play";
+    EXPECT_NE(StoredField(storage).find("levelName=\"01\""), std::string::npos) << storage;
+    EXPECT_EQ(StoredBoard(storage).size(), 7u) << storage;
+    EXPECT_EQ(StoredInt(storage, "levelMoney"), 5) << "the first swap paid its silver cell";
+}
+
 // A board of the first level with a move (colour 1 at (2, 0) down with
 // colour 0 at (2, 1)) and a swap that makes no run: (0, 2) with (1, 2).
 const Board WRONG = {{

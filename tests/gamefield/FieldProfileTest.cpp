@@ -7,6 +7,7 @@
 #include "app/ScriptMap.h"
 #include "controls/InputEvents.h"
 #include "gamefield/GameTimeCounter.h"
+#include "platform/MessageBox.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
@@ -370,15 +371,43 @@ TEST_F(FieldProfileTest, ADamagedStoredGameIsReportedAndItsLevelStartsAfresh)
     }
 }
 
-TEST_F(FieldProfileTest, AFieldWithoutALevelLeavesTheStoredPlaceAlone)
+// An update of the game's levels may drop the level a player's place names:
+// reported, and the first level is played, whether the place names the level
+// to play next or a game in play that is then played again.
+TEST_F(FieldProfileTest, APlaceInALevelTheFileNoLongerHasGoesOnAtTheFirstLevel)
 {
-    Store("<Field><level name=\"gone\"/></Field>");
-    HardPointer<RifGameFieldControl> field = MakeField();
-    EXPECT_TRUE(checks::Logged("Level 'gone' is not in the level file"));
-    EXPECT_FALSE(field->HasLevel());
-    Commit();
-    field = nullptr;
-    EXPECT_EQ(StoredLevelName(), "gone");
+    struct Case {
+        const char* what;
+        std::string stored;
+        bool restart;
+    };
+    const Case cases[] = {{"the level to play next", "<Field><level name=\"gone\"/></Field>", false},
+        {"a game in play, restarted", SavedField(Replaced(ATTRIBUTES, "\"board\"", "\"gone\"")), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::ClearLog();
+        const std::size_t boxes = platform::RecordedMessageBoxes().size();
+        PermanentStorage::SetLocalInt("LevelFileOrder", 0);
+        Store(c.stored);
+        HardPointer<RifGameFieldControl> field = MakeField();
+        if (c.restart) {
+            EXPECT_EQ(field->GetLevelName(), "gone") << "the stored board is played on";
+            EXPECT_TRUE(field->IsLevelInProgress());
+            field->AcceptMessage("Restart");
+            Step(*field, 60);
+            EXPECT_FALSE(field->IsRestartPending());
+        }
+        EXPECT_TRUE(checks::Logged("Level 'gone' is not in the level file: the first level 'board' is played instead"))
+            << testing_support::ReadLog();
+        EXPECT_EQ(platform::RecordedMessageBoxes().size(), boxes) << "nothing to answer: the player plays";
+        EXPECT_TRUE(field->HasLevel());
+        EXPECT_EQ(field->GetLevelName(), "board");
+        EXPECT_EQ(field->GetLevelTime(), 60);
+        EXPECT_EQ(PermanentStorage::GetLocalInt("LevelFileOrder"), 1);
+        Commit();
+        field = nullptr;
+        EXPECT_EQ(StoredLevelName(), "board") << "the next start finds it";
+    }
 }
 
 } // namespace

@@ -241,7 +241,6 @@ const HostileLevel HOSTILE_LEVELS[] = {
     {"more Chip than Line", "<Level id=\"bad\" time=\"9\"><Line>AAA</Line><Chip>111</Chip><Chip>111</Chip></Level>",
      "more \"Chip\" than \"Line\" rows"},
     {"chip seven", "<Level id=\"bad\" time=\"9\"><Line>AAA</Line><Chip>171</Chip></Level>", "Assertion failed: chip <= 5"},
-    {"missing level", "", "Assertion failed: levelXml != NULL"},
 };
 
 TEST_F(LevelLoadingTest, LevelsThatMakeNoBoardAreRefusedWithoutChangingAnyFile)
@@ -268,6 +267,34 @@ TEST_F(LevelLoadingTest, LevelsThatMakeNoBoardAreRefusedWithoutChangingAnyFile)
         EXPECT_EQ(Read("QvLevels.xml"), levels);
         EXPECT_EQ(Read("Storage.xml"), storage);
     }
+}
+
+// A name the file no longer has (the game's levels changed since it was
+// stored): reported, and the first level is played; no file changes.
+TEST_F(LevelLoadingTest, AMissingLevelIsReportedAndTheFirstLevelPlayedInstead)
+{
+    WriteLevels("<Level id=\"good\" time=\"60\"><Line>AAA</Line><Line>aaa</Line></Level>"
+                "<Level id=\"other\" time=\"30\"><Line>AA</Line><Line>aa</Line></Level>");
+    HardPointer<RifGameFieldControl> field = MakeField();
+    Load(*field, "other");
+    ASSERT_TRUE(PermanentStorage::Save());
+    const std::string levels = Read("QvLevels.xml");
+    const std::string storage = Read("Storage.xml");
+    platform::ClearRecordedMessageBoxes();
+    testing_support::ClearLog();
+
+    std::string name = "bad";
+    field->LoadLevel(name);
+    EXPECT_TRUE(checks::Logged("Assertion failed: levelXml != NULL")) << testing_support::ReadLog();
+    EXPECT_TRUE(checks::Logged("Level 'bad' is not in the level file: the first level 'good' is played instead"));
+    EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
+    EXPECT_EQ(name, "good") << "the caller learns the level it plays";
+    EXPECT_EQ(field->GetSizeX(), 3);
+    EXPECT_EQ(field->GetLevelTime(), 60);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("LevelFileOrder"), 1);
+    EXPECT_TRUE(field->HasMove());
+    EXPECT_EQ(Read("QvLevels.xml"), levels);
+    EXPECT_EQ(Read("Storage.xml"), storage);
 }
 
 TEST_F(LevelLoadingTest, ARefusedLevelShowsTheLevelFilesMessageBox)
