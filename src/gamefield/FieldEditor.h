@@ -3,6 +3,7 @@
 #include "Utilites/ObjectSmartPointer.h"
 #include "Utilites/UsingPointer.h"
 #include "controls/MousePosRememberer.h"
+#include "gamefield/LevelFile.h"
 #include "render/Texture.h"
 
 #include <string>
@@ -53,6 +54,6 @@ private:
     bool _isEditing = false;
     bool _isPressed = false;
     std::string _editedId;
-    int _editedTime = 45;
+    int _editedTime = LevelFile::DEFAULT_TIME;
     std::string _editedChips = "0123";
 };

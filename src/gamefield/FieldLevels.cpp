@@ -86,7 +86,7 @@ bool RifGameFieldControl::LoadLevel(std::string& name)
     SetDisplayVariable(_levelId, _levelPrefix + Int::ToString(levelNumber));
     SetDisplayVariable(_scoreId, "0");
     SetDisplayVariable(_moneyId, _moneyPrefix + "0" + _moneySuffix);
-    StartLevelTime(_levelElement->GetIntAttribute("time"));
+    StartLevelTime(LevelFile::ReadTime(_levelElement));
     ResetLevelState();
     std::string chips;
     if (!TakeChipSet(shape, chips, problem)) {

@@ -90,6 +90,19 @@ std::vector<std::string> ListIds(const HardPointer<XmlDocumentRead>& document, b
     return ids;
 }
 
+int ReadTime(const WeakPointer<XmlElement>& level)
+{
+    bool isThere = level->HasAttribute("time");
+    std::string text = isThere ? level->GetAttributeValue("time") : std::string();
+    if (Int::CanParse(text) && Int::Parse(text) > 0) {
+        return Int::Parse(text);
+    }
+    std::string value = isThere ? "\"time\" = '" + text + "' is no number of seconds above 0" : "\"time\" is missing";
+    ReportError(std::string(FILE_NAME) + ", level '" + level->GetStringAttributeOr("id", "") + "': " + value +
+                "; the default of " + Int::ToString(DEFAULT_TIME) + " s is used");
+    return DEFAULT_TIME;
+}
+
 int Shape::Preset(int x, int y) const
 {
     if (y >= static_cast<int>(chipRows.size())) {

@@ -25,6 +25,9 @@ const int MAX_ROWS = 13;
 const int CHIP_KINDS = 18;
 // Preset digits "1" .. "5" give the colours 0 .. 4.
 const int MAX_PRESET_DIGIT = 5;
+// The time of a new level, in seconds, and of a level whose "time" is no
+// number of seconds.
+const int DEFAULT_TIME = 45;
 
 // The file as the crash-safe reader reads it, or null after its report.
 HardPointer<XmlDocumentRead> Read();
@@ -37,6 +40,11 @@ WeakPointer<XmlElement> Find(const HardPointer<XmlDocumentRead>& document, std::
 // The ids in file order; with checkNames a child not named "Level" is
 // reported (and listed all the same).
 std::vector<std::string> ListIds(const HardPointer<XmlDocumentRead>& document, bool checkNames);
+
+// The level's "time": a whole number of seconds above 0. Any other value
+// (missing, negative, 0, not a number, beyond the int range) is reported
+// with the file and the level's id, and DEFAULT_TIME stands for it.
+int ReadTime(const WeakPointer<XmlElement>& level);
 
 // The rows of one level, checked to fit the board.
 struct Shape {

@@ -297,6 +297,42 @@ TEST_F(LevelLoadingTest, AMissingLevelIsReportedAndTheFirstLevelPlayedInstead)
     EXPECT_EQ(Read("Storage.xml"), storage);
 }
 
+// A "time" that is no number of seconds: reported with the file and the
+// level, and the level gets the time of a new level.
+TEST_F(LevelLoadingTest, ALevelTimeThatIsNoNumberOfSecondsIsReportedAndTheDefaultUsed)
+{
+    struct Case {
+        const char* time; // null: no attribute
+        int expected;
+        const char* report;
+    };
+    const Case cases[] = {{"90", 90, nullptr}, {"1", 1, nullptr},
+        {"-5", 45, "\"time\" = '-5' is no number of seconds above 0"},
+        {"99999999999", 45, "\"time\" = '99999999999' is no number of seconds above 0"},
+        {"0", 45, "\"time\" = '0' is no number of seconds above 0"},
+        {"ninety", 45, "\"time\" = 'ninety' is no number of seconds above 0"},
+        {nullptr, 45, "\"time\" is missing"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time != nullptr ? c.time : "(none)");
+        std::string time = c.time != nullptr ? std::string(" time=\"") + c.time + "\"" : std::string();
+        WriteLevels("<Level id=\"timed\"" + time + "><Line>AAA</Line><Line>aaa</Line></Level>");
+        testing_support::ClearLog();
+        HardPointer<RifGameFieldControl> field = MakeField();
+        ASSERT_TRUE(field->HasLevel());
+        EXPECT_EQ(field->GetLevelTime(), c.expected);
+        EXPECT_EQ(field->GetTimeLeft(), static_cast<float>(c.expected));
+        EXPECT_EQ(PermanentStorage::GetLocalInt("LevelFileTime"), c.expected);
+        if (c.report == nullptr) {
+            EXPECT_FALSE(LoggedErrors()) << testing_support::ReadLog();
+        } else {
+            EXPECT_TRUE(checks::Logged(std::string("QvLevels.xml, level 'timed': ") + c.report +
+                                       "; the default of 45 s is used"))
+                << testing_support::ReadLog();
+            EXPECT_FALSE(checks::Logged("Assertion failed")) << "one report, naming the level";
+        }
+    }
+}
+
 TEST_F(LevelLoadingTest, ARefusedLevelShowsTheLevelFilesMessageBox)
 {
     WriteLevels("<Level id=\"wide\" time=\"9\"><Line>AAAAAAAAAAAAAAAAAAA</Line></Level>");
