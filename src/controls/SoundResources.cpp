@@ -31,8 +31,10 @@ void ReadSoundsSection(WeakPointer<XmlElement> section)
     SoundSystemImpl& sound = GetSoundSystem();
     for (WeakPointer<XmlElement> entry = section->GetFirstChildElement(); entry != NULL;
          entry = entry->GetNextElement()) {
+        // An alias reads nothing but its two names: only an entry that loads
+        // a sample is asked for its element name.
         const std::string kind = entry->GetName();
-        if (kind == "sample" || kind == "sampleEx") {
+        if (entry->HasAttribute("aliasOf") || kind == "sample" || kind == "sampleEx") {
             ReadSample(*entry, sound);
         } else {
             SOUND_FAIL("false");

@@ -9,10 +9,11 @@ class XmlElement;
 // sound system.
 namespace Sound {
 
-// "Sounds": each "sample" or "sampleEx" entry loads a sample ("id", "path",
-// "mix", "volume" (default -1), "pan" (default -101), "panFactor" (default
-// 1.0)), or, with "aliasOf", only names an existing one anew. An entry of
-// any other name is reported and skipped.
+// "Sounds": an entry with "aliasOf", whatever its element name, only names
+// an existing sample anew under its "id". Any other entry must be a
+// "sample" or "sampleEx" and loads a sample ("id", "path", "mix", "volume"
+// (default -1), "pan" (default -101), "panFactor" (default 1.0)); an entry
+// of another name is reported and skipped.
 void ReadSoundsSection(WeakPointer<XmlElement> section);
 
 // "Music": each "track" entry loads a track ("id", "path", "tag" (default

@@ -125,6 +125,29 @@ TEST_F(SoundPlaybackTest, UnknownEntriesAreReported)
     EXPECT_FALSE(sound.IsOff());
 }
 
+// Only an entry that loads a sample is asked its element name: an alias
+// names its target under any name, and a loading entry of another name is
+// still refused while the rest of the section loads.
+TEST_F(SoundPlaybackTest, AnAliasOfAnyNameNamesItsSample)
+{
+    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("resources.xml",
+        R"(<Resources><Sounds><sample id="click" path="click.wav" mix="2"/><sound id="tap" aliasOf="click"/>)"
+        R"(<sound id="voice" path="voice.wav" mix="1"/><alias id="knock" aliasOf="tap"/></Sounds></Resources>)");
+    Sound::ReadSoundsSection(document->GetRoot()->GetChildElement("Sounds"));
+    EXPECT_NEAR(sound.GetSampleLength("tap"), 2.0, 0.01);
+    EXPECT_NEAR(sound.GetSampleLength("knock"), 2.0, 0.01);
+    const std::string log = testing_support::ReadLog();
+    const std::string refusal = HtmlLog::Escape("Assertion failed: false\n");
+    ASSERT_NE(log.find(refusal), std::string::npos) << log;
+    EXPECT_EQ(log.find(refusal, log.find(refusal) + 1), std::string::npos) << "one refusal: " << log;
+    EXPECT_LT(sound.GetSampleLength("voice"), 0.0f) << "the entry of another name loads nothing";
+    sound.PlaySample("tap");
+    sound.PlaySample("knock");
+    sound.PlaySample("click");
+    EXPECT_EQ(PlayingSampleChannels(), 2) << "the aliases share the sample's limit";
+    EXPECT_FALSE(sound.IsOff());
+}
+
 // The spectrum of a 440 Hz tone peaks in bin 440 / 44100 x 512 = 5, and no
 // value lands past the length given.
 TEST_F(SoundPlaybackTest, PlayingTrackGivesItsSpectrum)
