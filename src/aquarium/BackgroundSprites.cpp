@@ -32,7 +32,7 @@ std::string TextSetting(const Fallback& fallback, const char* name, const WeakPo
 
 UsingPointer<Render::Texture> TextureSetting(const Fallback& fallback, const WeakPointer<XmlElement>& xe)
 {
-    return ResourceManager::GetTexture(TextSetting(fallback, "textureId", xe));
+    return ResourceManager::GetTextureByExpandedAttribute(fallback, "textureId", xe);
 }
 
 HardPointer<BaseSprite> MakeSprite(const WeakPointer<XmlElement>& xe, const Fallback& fallback, ZOrderBackground&)

@@ -78,6 +78,12 @@ UsingPointer<Texture> ResourceManager::GetTexture(const std::string& id)
     return animation->GetFrame(n >= 0 ? n : animation->GetFrameCount() + n);
 }
 
+UsingPointer<Texture> ResourceManager::GetTextureByExpandedAttribute(const WeakPointer<XmlElement>& fallback,
+    const std::string& name, const WeakPointer<XmlElement>& element)
+{
+    return GetTexture(XmlElement::GetExpandedAttributeOrFallback(fallback, name, element));
+}
+
 WeakPointer<Texture> ResourceManager::FindTexture(const std::string& id)
 {
     ResourceManager& m = Instance();

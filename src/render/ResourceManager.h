@@ -79,6 +79,12 @@ public:
     // -1 is the last frame).
     static UsingPointer<Render::Texture> GetTexture(const std::string& id);
     static WeakPointer<Render::Texture> FindTexture(const std::string& id);
+    // GetTexture of the id that the element's attribute names once its
+    // variable marker is put in, or, when the element lacks the attribute,
+    // of the fallback element's value as written
+    // (XmlElement::GetExpandedAttributeOrFallback).
+    static UsingPointer<Render::Texture> GetTextureByExpandedAttribute(const WeakPointer<XmlElement>& fallback,
+        const std::string& name, const WeakPointer<XmlElement>& element);
     // Drops the id (an alias leaves its target).
     static void RemoveTexture(const std::string& id);
 

@@ -10,6 +10,7 @@
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "render/TransparentExtensionTexture.h"
+#include "storage/PermanentStorage.h"
 
 #include "GeneratedModels.h"
 
@@ -377,6 +378,38 @@ TEST_F(ResourceManagerTest, TextureIdsAreExactAndRemovingAnAliasKeepsItsTarget)
     std::unique_ptr<RectangleTexture> own(ResourceManager::GetRectangleTexture("sheet.png"));
     EXPECT_TRUE(own->IsUploaded());
     EXPECT_EQ(own->_imageWidth, 256);
+}
+
+// The texture an element names through a variable of the active player, or
+// its defaults element names as written; a name that leads nowhere is the
+// lookup's own report.
+TEST_F(ResourceManagerTest, TexturesNamedByAnExpandedAttributeOrTheirFallback)
+{
+    CreateDevice(false);
+    WritePictures();
+    Load("<Resources><Textures upload=\"refcount\" storage=\"disk-preload\"><texture id=\"tank_2\" path=\"small.png\"/>"
+         "<texture id=\"tank_#local-int:Tank/1#\" path=\"sheet.png\"/></Textures></Resources>");
+    PermanentStorage::SetLocalInt("Tank", 2);
+    HardPointer<XmlElement> defaults(new XmlElement("defaults"));
+    defaults->SetAttribute("textureId", "tank_#local-int:Tank/1#");
+    HardPointer<XmlElement> layer(new XmlElement("layer"));
+    layer->SetAttribute("textureId", "tank_#local-int:Tank/1#");
+    HardPointer<XmlElement> bare(new XmlElement("layer"));
+    struct Case {
+        const char* what;
+        WeakPointer<XmlElement> element;
+        int width;
+    };
+    for (const Case& c : {Case{"the element's own, expanded", layer, 3}, Case{"the fallback's, as written", bare, 256}}) {
+        UsingPointer<Texture> texture = ResourceManager::GetTextureByExpandedAttribute(defaults, "textureId", c.element);
+        ASSERT_TRUE(texture) << c.what;
+        EXPECT_EQ(texture->GetRectangle().width, c.width) << c.what;
+    }
+    EXPECT_FALSE(checks::Logged("ERROR")) << testing_support::ReadLog();
+
+    PermanentStorage::SetLocalInt("Tank", 3);
+    EXPECT_FALSE(ResourceManager::GetTextureByExpandedAttribute(defaults, "textureId", layer));
+    EXPECT_TRUE(checks::Logged("Texture 'tank_3' not found"));
 }
 
 } // namespace
