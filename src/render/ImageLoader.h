@@ -61,6 +61,7 @@ public:
     // The same from pixels of the shared buffer's layout held elsewhere (of
     // any size).
     static bool WriteBmp(const std::string& fileName, const unsigned char* pixels, int width, int height);
+    static bool WriteJpeg(const std::string& fileName, const unsigned char* pixels, int width, int height, int quality);
 
     // The picture's size without decoding it, answered from the image-size
     // cache (GfxFileInfo) when it knows the name and stored there otherwise.

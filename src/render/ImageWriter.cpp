@@ -28,7 +28,8 @@ void JpegWriteError(j_common_ptr common)
 
 // Runs the whole compression; a library error jumps back here. Nothing in
 // this frame has a destructor.
-bool CompressJpeg(std::FILE* file, int width, int height, int quality, unsigned char* rgbRow)
+bool CompressJpeg(std::FILE* file, const unsigned char* pixels, int width, int height, int quality,
+    unsigned char* rgbRow)
 {
     jpeg_compress_struct encoder;
     JpegWriteTrap trap;
@@ -49,7 +50,7 @@ bool CompressJpeg(std::FILE* file, int width, int height, int quality, unsigned 
     jpeg_start_compress(&encoder, TRUE);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     while (encoder.next_scanline < encoder.image_height) {
-        const unsigned char* source = SharedPixelBuffer + (height - 1 - encoder.next_scanline) * rowBytes;
+        const unsigned char* source = pixels + (height - 1 - encoder.next_scanline) * rowBytes;
         for (int x = 0; x < width; ++x) {
             rgbRow[x * 3] = source[x * 4 + 2];
             rgbRow[x * 3 + 1] = source[x * 4 + 1];
@@ -115,12 +116,22 @@ bool ImageLoader::WriteJpeg(const std::string& fileName, int width, int height, 
     if (!Verify(FitsPixelBuffer(width, height))) {
         return false;
     }
+    return WriteJpeg(fileName, SharedPixelBuffer, width, height, quality);
+}
+
+bool ImageLoader::WriteJpeg(const std::string& fileName, const unsigned char* pixels, int width, int height,
+    int quality)
+{
+    if (!Verify(pixels != nullptr && 0 < width && width <= JPEG_MAX_DIMENSION && 0 < height &&
+                height <= JPEG_MAX_DIMENSION)) {
+        return false;
+    }
     ImageFile file(fileName, "wb");
     if (!file) {
         return false;
     }
     std::vector<unsigned char> rgbRow(static_cast<std::size_t>(width) * 3);
-    if (!CompressJpeg(file.Get(), width, height, quality, rgbRow.data())) {
+    if (!CompressJpeg(file.Get(), pixels, width, height, quality, rgbRow.data())) {
         return false;
     }
     return file.Close();

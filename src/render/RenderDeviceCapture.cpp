@@ -11,6 +11,7 @@
 #include "render/OldTexture.h"
 #include "render/Screenshot.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -59,18 +60,31 @@ bool WriteTexels(gfx::Texture& texture, const std::vector<gfx::ArgbColor>& texel
 
 } // namespace
 
+// The frame in a buffer of its own size: a full screen may hold more pixels
+// than the shared picture buffer.
 std::string RenderDevice::SaveScreenshot(int playerId)
 {
     const int width = _presentParameters.backBufferWidth, height = _presentParameters.backBufferHeight;
-    if (!ReadPresentedFrame(gfx::PixelRect{0, 0, width, height}, width, height)) {
+    std::vector<gfx::ArgbColor> pixels;
+    if (!_d3dDevice || width <= 0 || height <= 0 ||
+        _d3dDevice->ReadPresentedPixels(gfx::PixelRect{0, 0, width, height}, &pixels) != gfx::Result::Ok ||
+        pixels.size() != static_cast<std::size_t>(width) * height) {
         LogError("Function \"Screenshot\": Device::ReadPresentedPixels failed.");
         LogError("Error while saving screen shot!");
         return std::string();
     }
+    // The frame comes top row first; pictures are kept bottom row first.
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(top) * width,
+            pixels.begin() + static_cast<std::ptrdiff_t>(top + 1) * width,
+            pixels.begin() + static_cast<std::ptrdiff_t>(bottom) * width);
+    }
     std::string name = ChooseScreenshotName(playerId, static_cast<std::int64_t>(std::time(nullptr)));
     const std::string path = Core::GetDataFolder() + name;
     utils::CreateDirectories(path);
-    if (!ImageLoader::WriteJpeg(path, width, height, JPEG_QUALITY)) {
+    // ARGB values in memory are the pictures' B, G, R, A bytes.
+    if (!ImageLoader::WriteJpeg(path, reinterpret_cast<const unsigned char*>(pixels.data()), width, height,
+            JPEG_QUALITY)) {
         return std::string();
     }
     return name;

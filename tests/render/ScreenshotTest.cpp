@@ -10,9 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+#include <jpeglib.h>
 
 using namespace Render;
 using image_test_files::Bgra;
@@ -36,6 +40,36 @@ const int SIGNATURE_WIDTH = 40;
 const int SIGNATURE_HEIGHT = 20;
 
 bool Near(int a, int b) { return std::abs(a - b) <= 4; }
+
+// A JPEG file of any size as R, G, B bytes, top row first; empty when it
+// cannot be decoded.
+std::vector<unsigned char> DecodeJpeg(const std::string& fileName, int& width, int& height)
+{
+    std::vector<unsigned char> rgb;
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file) {
+        return rgb;
+    }
+    jpeg_decompress_struct decoder;
+    jpeg_error_mgr errors;
+    decoder.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&decoder);
+    jpeg_stdio_src(&decoder, file);
+    jpeg_read_header(&decoder, TRUE);
+    decoder.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&decoder);
+    width = static_cast<int>(decoder.output_width);
+    height = static_cast<int>(decoder.output_height);
+    rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    while (decoder.output_scanline < decoder.output_height) {
+        JSAMPROW row = rgb.data() + static_cast<std::size_t>(decoder.output_scanline) * width * 3;
+        jpeg_read_scanlines(&decoder, &row, 1);
+    }
+    jpeg_finish_decompress(&decoder);
+    jpeg_destroy_decompress(&decoder);
+    std::fclose(file);
+    return rgb;
+}
 
 ::testing::AssertionResult LooksLike(const Bgra& pixel, const Color& color)
 {
@@ -82,9 +116,9 @@ protected:
         GlobalDeviceTest::TearDown();
     }
 
-    void CreateWideDevice()
+    void CreateWideDevice(int width = 1920, int height = 1080)
     {
-        Render::device.GetGraphicsSystem()->OverrideDisplaySize(1920, 1080);
+        Render::device.GetGraphicsSystem()->OverrideDisplaySize(width, height);
         ASSERT_TRUE(Render::device.CreateDevice(_window.get(), true));
         ASSERT_TRUE(Render::device.IsWideScreen());
     }
@@ -256,6 +290,36 @@ TEST_F(ScreenshotTest, FrontBufferShotsNeverOverwriteEachOther)
     LoadShot("screenshots/" + first.substr(12), 800, 600);
     EXPECT_TRUE(LooksLike(image_test_files::SharedBgraAt(800, 600, 450), QUADRANTS[3].color));
     LoadShot("screenshots/" + second.substr(12), 800, 600);
+}
+
+// The whole frame of a 2560 x 1440 full screen, more pixels than any decoded
+// picture may have: the file has the frame's size, the screen's picture
+// between its black side bars.
+TEST_F(ScreenshotTest, FrontBufferShotOfAScreenLargerThanAnyPicture)
+{
+    CreateWideDevice(2560, 1440);
+    ASSERT_FALSE(FitsPixelBuffer(2560, 1440));
+    BeginFrame();
+    DrawQuadrants()();
+    EndFrame();
+    const std::string name = Render::device.SaveScreenshot(4);
+    ASSERT_FALSE(name.empty()) << testing_support::ReadLog();
+    EXPECT_FALSE(checks::Logged("ERROR")) << testing_support::ReadLog();
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb = DecodeJpeg(_dataFolder + "screenshots/" + name.substr(12), width, height);
+    ASSERT_EQ(width, 2560);
+    ASSERT_EQ(height, 1440);
+    // The 800 x 600 screen is 1920 x 1440 from x 320; rows counted from the top.
+    auto at = [&](int x, int y) {
+        const unsigned char* p = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+        return Bgra{p[2], p[1], p[0], 255};
+    };
+    for (const Quadrant& q : QUADRANTS) {
+        EXPECT_TRUE(LooksLike(at(320 + q.x * 12 / 5, 1440 - q.y * 12 / 5), q.color)) << q.name;
+    }
+    for (int x : {100, 2460}) {
+        EXPECT_TRUE(LooksLike(at(x, 720), Color(0, 0, 0))) << "side bar at " << x;
+    }
 }
 
 } // namespace
