@@ -179,7 +179,10 @@ void Application::CreateWindow(bool fullScreen)
             AssertThrowGuard guard;
             _window.reset(new Window(true));
         } catch (const AssertionFailedException&) {
+            // The next start reads the global wish: unless it goes too, a
+            // display that cannot show full screen fails at every start.
             PermanentStorage::SetLocalBool("isFullScreen", false);
+            PermanentStorage::SetGlobalBool("isFullScreen", false);
         }
     }
     if (!_window) {

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "Utilites/Assert.h"
+#include "Utilites/FileUtils.h"
 #include "Utilites/Object.h"
 #include "render/NativeTextureLoader.h"
 #include "render/OldTexture.h"
@@ -52,6 +53,42 @@ void SetStartupVariables(const StartupSettings& settings, bool screensaverMode)
     PermanentStorage::SetGlobalBool("temp:screensaverLogo", settings.screensaverLogo);
     PermanentStorage::SetGlobalBool("temp:sendEmail", false);
     PermanentStorage::SetGlobalBool("temp:ScreensaverMode", screensaverMode);
+}
+
+bool ReadFullScreenWish(bool screensaverMode)
+{
+    return PermanentStorage::GetGlobalBoolOrDef("isFullScreen", false) || screensaverMode;
+}
+
+namespace {
+
+bool Exists(const std::string& fileName) { return ::access(utils::ResolvePath(fileName).c_str(), F_OK) == 0; }
+
+std::string InFolder(const std::string& folder, const std::string& name)
+{
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+} // namespace
+
+std::string DescribeUnreadableStorage(
+    const std::string& storageFile, const std::string& startFolder, const std::string& workFolder)
+{
+    std::string text = "Cannot read \"" + storageFile + "\"";
+    if (Exists(storageFile) || Exists(storageFile + ".bak") || Exists(InFolder(workFolder, "StorageDefault.xml"))) {
+        // The file is there: the log tells what is wrong with it.
+        return text;
+    }
+    const bool noSettings = !Exists(InFolder(startFolder, "settings.xml"));
+    text += ": the game's data was not found. There is no \"StorageDefault.xml\"";
+    if (noSettings && startFolder == workFolder) {
+        text += " and no \"settings.xml\"";
+    }
+    text += " in \"" + workFolder + "\"";
+    if (noSettings && startFolder != workFolder) {
+        text += ", and no \"settings.xml\" in \"" + startFolder + "\"";
+    }
+    return text + ".\nStart the game with tools/play.sh, or from its data/ folder.";
 }
 
 bool CheckTexturesReleased()

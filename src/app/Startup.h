@@ -34,6 +34,18 @@ bool ReadStartupSettings(const std::string& fileName, StartupSettings& settings,
 // as the screensaver.
 void SetStartupVariables(const StartupSettings& settings = StartupSettings(), bool screensaverMode = false);
 
+// Whether the window starts full screen: the saved global "isFullScreen"
+// (false when missing), and always in screensaver mode.
+bool ReadFullScreenWish(bool screensaverMode);
+
+// The text of the box that ends a start whose storage file cannot be read.
+// When neither the storage nor "StorageDefault.xml" (looked for in the
+// working folder) exists, the program was started outside the game's data:
+// the text names what is missing where ("settings.xml" too, looked for in
+// the start folder) and how the game is started.
+std::string DescribeUnreadableStorage(
+    const std::string& storageFile, const std::string& startFolder, const std::string& workFolder);
+
 // The leak checks of the program's end: no device texture may be left
 // ("_currentLoaded == 0" for the native textures, "_uploadedBytes == 0" for
 // the old-style ones) and no program object ("Root()._nextObject ==

@@ -128,13 +128,14 @@ int Run(const CommandLine& line, const StartupSettings& settings, platform::Sing
         options.events = &events;
     }
     if (!LoadStorage()) {
-        Window::MessageBox(nullptr, "Cannot read \"" + PermanentStorage::GetFileName() + "\"", "Error",
-            platform::MB_OK | platform::MB_ICONERROR);
+        const std::string problem = DescribeUnreadableStorage(
+            PermanentStorage::GetFileName(), utils::GetStartDirectoryString(), utils::GetCurrentDirectoryString());
+        LogError(problem);
+        Window::MessageBox(nullptr, problem, "Error", platform::MB_OK | platform::MB_ICONERROR);
         return 1;
     }
     SetStartupVariables(settings, line.screensaver);
-    // The screensaver always covers the whole screen.
-    options.fullScreen = PermanentStorage::GetGlobalBoolOrDef("isFullScreen", false) || line.screensaver;
+    options.fullScreen = ReadFullScreenWish(line.screensaver);
     const int status = RunApplication(options, instance);
     *zipLog = PermanentStorage::GetGlobalBoolOrDef("zipLog", false);
     PermanentStorage::GetLocalIntOrDef("LevelNumber", 1);

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <string>
+
 namespace platform {
 
 namespace {
@@ -36,6 +39,19 @@ Uint32 FlagsFor(unsigned type)
     }
 }
 
+// Under SDL's offscreen or dummy video driver nobody sees a box, and one
+// put on a display that the environment still names could never be closed.
+bool IsHeadless()
+{
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : SDL_getenv("SDL_VIDEODRIVER");
+    if (!driver) {
+        return false;
+    }
+    // The variable may list drivers to try in turn: the first is taken.
+    const std::string first = std::string(driver).substr(0, std::string(driver).find(','));
+    return SDL_strcasecmp(first.c_str(), "offscreen") == 0 || SDL_strcasecmp(first.c_str(), "dummy") == 0;
+}
+
 } // namespace
 
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type)
@@ -44,6 +60,11 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
     if (logOnly) {
         Recorded().push_back({text, caption, type});
         return logOnlyAnswer != 0 ? logOnlyAnswer : buttons.front().buttonid;
+    }
+    if (IsHeadless()) {
+        std::fprintf(stderr, "Message box \"%s\": %s\n", caption.c_str(), text.c_str());
+        std::fflush(stderr);
+        return buttons.front().buttonid;
     }
     SDL_MessageBoxData data{};
     data.flags = FlagsFor(type);

@@ -33,7 +33,10 @@ struct RecordedMessageBox {
 
 // Shows the box and waits for the answer. In log-only mode (tests, headless
 // runs) nothing is shown: the box is recorded and the configured answer (by
-// default the box's first button) is returned at once.
+// default the box's first button) is returned at once. Under SDL's offscreen
+// or dummy video driver (the current one, else the one $SDL_VIDEODRIVER
+// names) the box's caption and text go to standard error and its default
+// button, the first, answers at once.
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned type);
 
 void SetMessageBoxesLogOnly(bool logOnly);

@@ -8,10 +8,14 @@
 #include "app/ControllerManager.h"
 #include "app/ScriptMap.h"
 #include "app/SplashesControl.h"
+#include "app/Startup.h"
 #include "Utilites/Random.h"
 #include "controls/MessageServer.h"
 #include "controls/ScriptCalls.h"
 #include "controls/TemplateLib.h"
+#include "platform/MessageBox.h"
+#include "platform/graphics/GraphicsDevice.h"
+#include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 
@@ -273,6 +277,33 @@ TEST_F(ApplicationTest, ControllersAddedFromTheStartAreUpdatedAndLeftOnesDeleted
     EXPECT_EQ(controller->updates, (std::vector<float>{0.0f, _fixedStep, _fixedStep}));
     _app->Shutdown();
     EXPECT_EQ(deleted, 1);
+}
+
+// A display that cannot show full screen: the box says so once, the game
+// goes on in a window, and the wish that the next start reads is gone with
+// the player's, so that start opens a window without another failure.
+TEST_F(ApplicationTest, AFailedFullScreenGoesOnInAWindowAndIsNotTriedAtTheNextStart)
+{
+    PermanentStorage::SetGlobalBool("isFullScreen", true);
+    PermanentStorage::SetLocalBool("isFullScreen", true);
+    platform::ClearRecordedMessageBoxes();
+    struct Refusal {
+        Refusal() { Render::device.GetGraphicsSystem()->RefuseFullScreen(true); }
+        ~Refusal() { Render::device.GetGraphicsSystem()->RefuseFullScreen(false); }
+    } refusal;
+    ApplicationOptions options;
+    options.fullScreen = ReadFullScreenWish(false);
+    ASSERT_TRUE(options.fullScreen);
+    Start(options);
+    ASSERT_TRUE(_app->IsRunning());
+    EXPECT_FALSE(_app->GetWindow()->IsFullscreen());
+    ASSERT_EQ(platform::RecordedMessageBoxes().size(), 1u);
+    EXPECT_NE(platform::RecordedMessageBoxes()[0].text.find("The display refuses full screen"), std::string::npos);
+    EXPECT_FALSE(PermanentStorage::GetLocalBool("isFullScreen"));
+    EXPECT_FALSE(ReadFullScreenWish(false));
+    EXPECT_TRUE(ReadFullScreenWish(true)) << "the screensaver always covers the screen";
+    Frames(2);
+    EXPECT_EQ(Pixel(0, 0) >> 24, 0xFFu) << "the window draws";
 }
 
 } // namespace

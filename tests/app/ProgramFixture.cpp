@@ -1,23 +1,37 @@
 #include "ProgramFixture.h"
 
 #include "TestEnvironment.h"
+#include "WaitFor.h"
 
 #include "Utilites/FileUtils.h"
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Int.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <regex>
 #include <sstream>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace app_test {
+
+namespace {
+
+// No run of a test takes near this long, even in a sanitizer build on a busy
+// machine; a program that hangs fails its test instead of holding the suite.
+const std::chrono::seconds PROGRAM_BOUND(300);
+
+} // namespace
 
 void ProgramTest::SetUp()
 {
@@ -76,8 +90,16 @@ pid_t ProgramTest::Start(const std::vector<std::string>& arguments)
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    const std::string errorOutput = _captureErrorOutput ? _folder + "stderr.txt" : std::string();
     const pid_t child = ::fork();
     if (child == 0) {
+        if (!errorOutput.empty()) {
+            const int file = ::open(errorOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (file < 0 || ::dup2(file, STDERR_FILENO) < 0) {
+                ::_exit(127);
+            }
+            ::close(file);
+        }
         if (::chdir(_workFolder.c_str()) == 0) {
             ::execve(argv[0], argv.data(), envp.data());
         }
@@ -88,12 +110,23 @@ pid_t ProgramTest::Start(const std::vector<std::string>& arguments)
 
 int ProgramTest::Wait(pid_t child)
 {
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    if (child < 0) {
         return -1;
     }
-    return WEXITSTATUS(status);
+    int status = 0;
+    pid_t ended = 0;
+    const bool done = testing_support::WaitFor(
+        [&] { return (ended = ::waitpid(child, &status, WNOHANG)) != 0; }, PROGRAM_BOUND);
+    if (!done) {
+        ADD_FAILURE() << "the program did not end within " << PROGRAM_BOUND.count() << " s: killed";
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return ended == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+std::string ProgramTest::ErrorOutput() const { return testing_support::ReadFile(_folder + "stderr.txt"); }
 
 void ProgramTest::UseGameData()
 {
@@ -107,6 +140,52 @@ void ProgramTest::UseGameData()
     for (const char* left : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
         std::remove((_workFolder + left).c_str());
     }
+}
+
+XServer::~XServer()
+{
+    if (_server > 0) {
+        ::kill(_server, SIGTERM);
+        ::waitpid(_server, nullptr, 0);
+    }
+}
+
+::testing::AssertionResult XServer::Start()
+{
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        return ::testing::AssertionFailure() << "no pipe";
+    }
+    _server = ::fork();
+    if (_server == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::close(pipe[0]);
+        const std::string fd = std::to_string(pipe[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+            static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipe[1]);
+    // The server writes its display number once it takes connections.
+    std::string number;
+    pollfd reading{pipe[0], POLLIN, 0};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
+        if (::poll(&reading, 1, 100) > 0) {
+            char text[16];
+            const ssize_t size = ::read(pipe[0], text, sizeof text);
+            if (size <= 0) {
+                break;
+            }
+            number.append(text, static_cast<std::size_t>(size));
+        }
+    }
+    ::close(pipe[0]);
+    if (_server < 0 || number.find('\n') == std::string::npos) {
+        return ::testing::AssertionFailure() << "Xvfb did not start (tools/setup.sh --tests installs it)";
+    }
+    _name = ":" + number.substr(0, number.find('\n'));
+    return ::testing::AssertionSuccess();
 }
 
 std::string ProgramTest::Log() const

@@ -22,7 +22,9 @@ protected:
     // Starts the program in the working folder, in the test's own user
     // folders; its process id, or -1.
     pid_t Start(const std::vector<std::string>& arguments);
-    // The exit status of the started program, or -1.
+    // The exit status of the started program, or -1. A program that has not
+    // ended within the generous bound is a failure of the test: it is killed
+    // and -1 answered.
     static int Wait(pid_t child);
     // Runs the program; its exit status, or -1.
     int Run(const std::vector<std::string>& arguments) { return Wait(Start(arguments)); }
@@ -30,6 +32,10 @@ protected:
     // The game's own data and splash pictures, copied; the program then runs
     // in the copy of data/.
     void UseGameData();
+
+    // What the program wrote to standard error, when _captureErrorOutput
+    // was set before it started (otherwise it goes to the test's own).
+    std::string ErrorOutput() const;
 
     std::string Log() const;
     bool Logged(const std::string& text) const;
@@ -41,6 +47,27 @@ protected:
     std::string _dataFolder;
     // Where it starts.
     std::string _workFolder;
+    bool _captureErrorOutput = false;
+};
+
+// An X server of the test's own (Xvfb on a free display number), for runs
+// that must meet a display; it ends with the test, or with the test program.
+class XServer {
+public:
+    XServer() = default;
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Starts it; false (with the reason) when it does not take connections
+    // within a generous bound.
+    ::testing::AssertionResult Start();
+    // ":N"
+    const std::string& GetName() const { return _name; }
+
+private:
+    pid_t _server = -1;
+    std::string _name;
 };
 
 // The program on a fresh copy of the game's own data and splash pictures,

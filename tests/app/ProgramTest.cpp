@@ -4,6 +4,7 @@
 // screensaver, the log archive and nothing left behind at the end.
 #include "ProgramFixture.h"
 #include "ReportedChecks.h"
+#include "ScopedEnvironment.h"
 #include "TestEnvironment.h"
 #include "WaitFor.h"
 #include "ZipEntries.h"
@@ -112,6 +113,59 @@ TEST_F(ProgramTest, WithoutAStorageFileTheGameDoesNotStart)
     EXPECT_EQ(Run({"--frames", "3"}), 1);
     EXPECT_TRUE(Logged("Storage.xml"));
     EXPECT_FALSE(Logged("Application start!"));
+    EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
+// Started in a folder that is not the game's data folder, the program names
+// what it looked for where, and how the game is started; a storage file that
+// is there but broken is the reader's report alone.
+TEST_F(ProgramTest, StartedOutsideTheGameDataItNamesWhatIsMissingWhereAndHowToStart)
+{
+    const std::string folder = std::filesystem::canonical(_workFolder).string();
+    const std::string storage = _dataFolder + "Storage.xml";
+    const std::string howToStart = "Start the game with tools/play.sh, or from its data/ folder.";
+    _captureErrorOutput = true;
+    ASSERT_EQ(std::remove((_workFolder + "StorageDefault.xml").c_str()), 0);
+    struct Case {
+        const char* removed;
+        std::string missing;
+    };
+    for (const Case& c : {Case{"", "There is no \"StorageDefault.xml\" in \"" + folder + "\""},
+             Case{"settings.xml", "There is no \"StorageDefault.xml\" and no \"settings.xml\" in \"" + folder + "\""}}) {
+        if (*c.removed) {
+            ASSERT_EQ(std::remove((_workFolder + c.removed).c_str()), 0);
+        }
+        EXPECT_EQ(Run({"--frames", "3"}), 1) << c.removed;
+        const std::string problem = "Cannot read \"" + storage + "\": the game's data was not found. " + c.missing +
+                                    ".\n" + howToStart;
+        EXPECT_TRUE(Logged(problem)) << Log();
+        EXPECT_NE(ErrorOutput().find("Message box \"Error\": " + problem), std::string::npos) << ErrorOutput();
+        EXPECT_FALSE(Logged("Application start!"));
+    }
+
+    testing_support::WriteFile(storage, "<Storage><Globals>");
+    EXPECT_EQ(Run({"--frames", "3"}), 1);
+    EXPECT_TRUE(Logged("Cannot read \"" + storage + "\"")) << Log();
+    EXPECT_FALSE(Logged(howToStart)) << "the file is there";
+    EXPECT_EQ(testing_support::ReadFile(storage), "<Storage><Globals>") << "nothing is written over it";
+}
+
+// Under the offscreen driver no box can be seen, even with a display in the
+// environment: its text goes to standard error, its default button answers
+// and the failed start ends.
+TEST_F(ProgramTest, AHeadlessRunWritesItsBoxToStandardErrorAndEnds)
+{
+    app_test::XServer display;
+    ASSERT_TRUE(display.Start());
+    testing_support::ScopedEnvironment environment;
+    environment.Set("DISPLAY", display.GetName().c_str());
+    environment.Set("SDL_VIDEODRIVER", "offscreen");
+    ASSERT_EQ(std::remove((_workFolder + "StorageDefault.xml").c_str()), 0);
+    _captureErrorOutput = true;
+    EXPECT_EQ(Run({"--frames", "3"}), 1);
+    EXPECT_NE(ErrorOutput().find("Message box \"Error\": Cannot read \"" + _dataFolder + "Storage.xml\""),
+        std::string::npos)
+        << ErrorOutput();
     EXPECT_TRUE(Logged("Application shutdown!"));
 }
 

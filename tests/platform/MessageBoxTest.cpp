@@ -9,6 +9,7 @@ protected:
     void SetUp() override { platform::ClearRecordedMessageBoxes(); }
     void TearDown() override
     {
+        platform::SetMessageBoxesLogOnly(true);
         platform::SetLogOnlyAnswer(0);
         platform::ClearRecordedMessageBoxes();
     }
@@ -49,6 +50,30 @@ TEST_F(MessageBoxTest, LogOnlyAnswerIsTheFirstButtonUnlessSet)
     EXPECT_EQ(platform::ShowMessageBox("text", "caption", platform::MB_YESNO), platform::IDNO);
     platform::SetLogOnlyAnswer(0);
     EXPECT_EQ(platform::ShowMessageBox("text", "caption", platform::MB_YESNO), platform::IDYES);
+}
+
+// Without log-only mode, under a video driver that shows nothing (the one
+// in use, or the one the environment names before video starts), a box
+// cannot wait for a player: its text goes to standard error and its default
+// button answers at once.
+TEST_F(MessageBoxTest, HeadlessBoxesGoToStandardErrorAndAnswerTheirDefault)
+{
+    platform::SetMessageBoxesLogOnly(false);
+    struct Case {
+        unsigned type;
+        int answer;
+    };
+    for (const Case& c : {Case{platform::MB_OK | platform::MB_ICONERROR, platform::IDOK},
+             Case{platform::MB_YESNO | platform::MB_ICONQUESTION, platform::IDYES},
+             Case{platform::MB_OKCANCEL, platform::IDOK}}) {
+        ::testing::internal::CaptureStderr();
+        const int answer = platform::ShowMessageBox("Cannot read \"Storage.xml\"", "Error", c.type);
+        const std::string written = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(answer, c.answer) << c.type;
+        EXPECT_EQ(written, "Message box \"Error\": Cannot read \"Storage.xml\"\n") << c.type;
+    }
+    platform::SetMessageBoxesLogOnly(true);
+    EXPECT_TRUE(platform::RecordedMessageBoxes().empty()) << "only log-only boxes are recorded";
 }
 
 } // namespace

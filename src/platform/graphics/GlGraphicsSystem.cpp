@@ -58,6 +58,12 @@ public:
             }
             return Result::InvalidCall;
         }
+        if (_refuseFullScreen && !parameters.windowed) {
+            if (error) {
+                *error = "The display refuses full screen";
+            }
+            return Result::NotAvailable;
+        }
         window->MakeCurrent();
         if (!SDL_GL_GetCurrentContext()) {
             if (error) {
@@ -81,9 +87,12 @@ public:
         _overrideHeight = height;
     }
 
+    void RefuseFullScreen(bool refuse) override { _refuseFullScreen = refuse; }
+
 private:
     int _overrideWidth = 0;
     int _overrideHeight = 0;
+    bool _refuseFullScreen = false;
 };
 
 } // namespace

@@ -150,6 +150,9 @@ public:
     // Makes every later display measurement answer this size (tests of wide
     // displays); 0 x 0 measures the real display again.
     virtual void OverrideDisplaySize(int width, int height) = 0;
+    // Makes every later full-screen device creation fail as on a display
+    // that cannot show one (tests of the windowed fallback).
+    virtual void RefuseFullScreen(bool refuse) = 0;
 };
 
 // The OpenGL 2.1 implementation.
