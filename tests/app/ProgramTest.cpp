@@ -512,6 +512,29 @@ TEST_F(GameDataProgramTest, TheMainScreensEffectsRunTenSecondsCleanlyAndCountThe
     EXPECT_EQ(withParticles, StoredLoadSteps(_dataFolder + "Storage.xml") + particleSteps);
 }
 
+// The game pauses when its window loses the focus, and every frame drawn
+// meanwhile (a paint request each) puts the word over the darkened screen,
+// in the locale of the settings: the game's text table has it in both.
+TEST_F(GameDataProgramTest, ThePauseAfterLosingTheFocusShowsItsWordInEachLocale)
+{
+    const long mainScreen = MainScreenFrame();
+    const std::string settings = testing_support::ReadFile(_workFolder + "settings.xml");
+    ASSERT_NE(settings.find("locale=\"en\""), std::string::npos) << settings;
+    for (const char* locale : {"en", "ru"}) {
+        Write("settings.xml", std::regex_replace(settings, std::regex("locale=\"en\""),
+            std::string("locale=\"") + locale + "\""));
+        // A new user's start each time, so the main screen comes at its frame.
+        for (const char* left : {"Storage.xml", "Storage.xml.bak"}) {
+            std::remove((_dataFolder + left).c_str());
+        }
+        EXPECT_EQ(RunEvents("0 focus-lost\n2 expose\n3 expose\n4 expose\n6 focus-gained\n", mainScreen, 30), 0)
+            << locale;
+        EXPECT_FALSE(Logged("String resource 'Paused' not found")) << locale;
+        EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << locale;
+        EXPECT_TRUE(Logged("Application shutdown!")) << locale;
+    }
+}
+
 } // namespace
 
 namespace {

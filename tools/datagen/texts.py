@@ -29,6 +29,8 @@ ROWS = [
     ("Coins", "", "Coins: #local-int:Money/0#", "Монеты: #local-int:Money/0#"),
     ("LinkShop", "", "Look into the shop", "Заглянуть в магазин"),
     ("Motto", "font=White_14;color=255\t210\t74", "Calm water,\nhappy fish.", "Тихая вода —\nсчастливые рыбки."),
+    # Over the darkened screen while the game waits for the focus to return.
+    ("Paused", "", "Paused", "Пауза"),
 ]
 
 
