@@ -1,16 +1,21 @@
 #include "storage/PermanentStorage.h"
 
+#include "Utilites/FileUtils.h"
+#include "Utilites/HtmlLog.h"
 #include "Utilites/Int.h"
 #include "Utilites/Timer.h"
 #include "Utilites/HostServices.h"
 #include "storage/PlayerChangeListener.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlDocumentRead.h"
+#include "xml/XmlInText.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 bool PermanentStorage::_isLoaded = false;
 int PermanentStorage::_nextId = 0;
+bool PermanentStorage::_sizeWarned = false;
 
 // Built on first use: nothing here depends on the order of static
 // construction.
@@ -41,6 +46,7 @@ void PermanentStorage::Load()
         return;
     }
     XmlElement::SetVariableExpander(&PermanentStorage::ExpandVariables);
+    _sizeWarned = false;
     try {
         Read();
     } catch (...) {
@@ -49,6 +55,23 @@ void PermanentStorage::Load()
         Globals().Clear();
         throw;
     }
+    WarnWhenLarge();
+}
+
+// The reader refuses a file above its limit, and the game then does not start
+// rather than save over the player's data: the log says so long before.
+void PermanentStorage::WarnWhenLarge()
+{
+    struct stat info;
+    const std::string fileName = GetFileName();
+    if (_sizeWarned || ::stat(utils::ResolvePath(fileName).c_str(), &info) != 0 ||
+        static_cast<std::size_t>(info.st_size) <= XmlInText::MAX_FILE_SIZE / 2) {
+        return;
+    }
+    _sizeWarned = true;
+    HtmlLog::Instance().WriteEntry("WARNING", "\"" + fileName + "\" has grown to " +
+        std::to_string(info.st_size) + " bytes, past half of the " + std::to_string(XmlInText::MAX_FILE_SIZE) +
+        " bytes the XML reader accepts: a larger file can no longer be read, and the game will not start with it");
 }
 
 void PermanentStorage::Read()
@@ -142,7 +165,11 @@ bool PermanentStorage::Save()
     storageXml->AppendChild(activeXml);
 
     XmlDocument document(storageXml);
-    return document.Save(GetFileName());
+    if (!document.Save(GetFileName())) {
+        return false;
+    }
+    WarnWhenLarge();
+    return true;
 }
 
 bool PermanentStorage::Commit()

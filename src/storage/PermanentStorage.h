@@ -23,6 +23,8 @@ class PermanentValueListener;
 class PermanentStorage {
 public:
     // Reads the file (falling back to its backup). Called once at start-up.
+    // A load or save that leaves a file past half of the XML reader's limit
+    // logs a warning (once a load).
     // Throws AssertionFailedException when neither the file nor its backup
     // can be read; a file whose root is not "Storage" is reported and not
     // loaded, so that it is never saved over.
@@ -139,9 +141,13 @@ private:
     static void ClearActiveListeners();
     static void DeletePlayerFiles(const std::string& folder, const std::string& mask);
     static int NextIdWhenMissing();
+    // Logs a warning, once a load, when the file has grown past half of what
+    // the XML reader accepts.
+    static void WarnWhenLarge();
 
     static bool _isLoaded;
     static int _nextId;
+    static bool _sizeWarned;
     static PermanentVariableSet& Globals();
     static std::map<std::string, PermanentVariableSet>& Players();
     static std::string& ActivePlayerName();

@@ -4,6 +4,7 @@
 #include "storage/StorageStartup.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
+#include "xml/XmlInText.h"
 #include "xml/XmlOutText.h"
 
 #include <unistd.h>
@@ -358,4 +359,43 @@ TEST_F(StorageTest, UnreadableStorageThrowsAndLeavesNothingHalfRead)
     PermanentStorage::Load();
     EXPECT_EQ(ReadLog(), "");
     EXPECT_EQ(PermanentStorage::GetAllPlayerNames(), std::vector<std::string>{"Ann"});
+}
+
+// A file past half of what the reader takes still loads and saves, but the
+// log warns while there is room to spare: once a load, from the load or
+// from the save that crossed the line; a file of exactly half is quiet.
+TEST_F(StorageTest, AStorageFilePastHalfTheReadersLimitIsWarnedOfOnce)
+{
+    const std::size_t half = XmlInText::MAX_FILE_SIZE / 2;
+    const std::string head = "<Storage><Globals><Variable name=\"notes\" type=\"string\" value=\"";
+    const std::string tail = "\"/></Globals><ActivePlayer name=\"Anna\"/></Storage>";
+    WriteStorage(head + std::string(half - head.size() - tail.size(), 'n') + tail);
+    ASSERT_EQ(ReadStorage().size(), half);
+    const std::string warning = "has grown to";
+    auto warnings = [&] {
+        const std::string log = ReadLog();
+        int count = 0;
+        for (std::size_t at = log.find(warning); at != std::string::npos; at = log.find(warning, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    PermanentStorage::Load();
+    EXPECT_EQ(warnings(), 0) << "exactly half";
+
+    PermanentStorage::SetGlobalString("more", std::string(64, 'm'));
+    ASSERT_TRUE(PermanentStorage::Save());
+    EXPECT_GT(ReadStorage().size(), half);
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_TRUE(checks::Logged("WARNING"));
+    EXPECT_TRUE(checks::Logged("\"" + PermanentStorage::GetFileName() + "\" has grown to " +
+        std::to_string(ReadStorage().size()) + " bytes, past half of the 8388608 bytes the XML reader accepts"))
+        << ReadLog();
+    ASSERT_TRUE(PermanentStorage::Save());
+    ASSERT_TRUE(PermanentStorage::Shutdown());
+    EXPECT_EQ(warnings(), 1) << "once a load";
+
+    PermanentStorage::Load();
+    EXPECT_EQ(warnings(), 2) << "the next start warns at once";
+    EXPECT_EQ(PermanentStorage::GetGlobalString("more"), std::string(64, 'm'));
 }
