@@ -7,6 +7,7 @@
 #include "app/ControllerManager.h"
 #include "app/Cursor.h"
 #include "app/EffectScripting.h"
+#include "app/FramePacer.h"
 #include "app/InputHub.h"
 #include "app/ScriptMap.h"
 #include "app/ShellClasses.h"
@@ -111,7 +112,6 @@ Application::Application(const ApplicationOptions& options)
     , _frameCount(0)
     , _clockSeconds(0.0)
     , _lastLoadFrameSeconds(0.0)
-    , _lastPresent(std::chrono::steady_clock::now())
     , _inLoadStep(false)
     , _loadInterrupted(false)
     , _hasLoadMousePoint(false)
@@ -172,12 +172,13 @@ Application::~Application()
 // leaves nothing to fall back to.
 void Application::CreateWindow(bool fullScreen)
 {
+    const bool paced = IsPaced();
     if (_options.hostWindow.IsSet()) {
-        _window.reset(new Window(true, _options.hostWindow));
+        _window.reset(new Window(true, _options.hostWindow, paced));
     } else if (fullScreen) {
         try {
             AssertThrowGuard guard;
-            _window.reset(new Window(true));
+            _window.reset(new Window(true, platform::HostWindow(), paced));
         } catch (const AssertionFailedException&) {
             // The next start reads the global wish: unless it goes too, a
             // display that cannot show full screen fails at every start.
@@ -186,7 +187,11 @@ void Application::CreateWindow(bool fullScreen)
         }
     }
     if (!_window) {
-        _window.reset(new Window(false));
+        _window.reset(new Window(false, platform::HostWindow(), paced));
+    }
+    if (paced) {
+        platform::GameWindow* handle = _window->GetHandle();
+        _pacer.reset(new FramePacer(handle->GetRefreshRate(), handle->HasVsync()));
     }
     _window->SetListener(this);
     Core::inputHub.Reset();

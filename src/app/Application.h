@@ -12,6 +12,7 @@
 #include <memory>
 
 class Cursor;
+class FramePacer;
 class EventReplay;
 
 // How a run is driven besides the player's input: the switches of the
@@ -114,8 +115,11 @@ private:
     void DrawCursor(bool splashCursor);
     void DrawPauseOverlay();
     void Present();
-    // Without a fixed step, at most about 60 frames a second where the
-    // display does not pace the presents itself.
+    // Runs for the player, not a test's count of frames or fixed step: their
+    // frames wait for the display, or are paced to its rate.
+    bool IsPaced() const { return _options.fixedStep <= 0.0f && _options.frameLimit < 0; }
+    // Where the display does not pace the presents itself, waits until the
+    // next frame is due (FramePacer).
     void PaceFrame();
     // Whether the event interrupts the load, and the notice it logs.
     bool IsLoadInterruption(const platform::Event& event, const char*& notice);
@@ -147,7 +151,8 @@ private:
     // frame (LoadClock).
     double _clockSeconds;
     double _lastLoadFrameSeconds;
-    std::chrono::steady_clock::time_point _lastPresent;
+    // Set in paced runs.
+    std::unique_ptr<FramePacer> _pacer;
     // Inside a load step (a nested one does nothing), and whether the load
     // has been interrupted (every later step interrupts again).
     bool _inLoadStep;

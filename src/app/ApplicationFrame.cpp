@@ -7,6 +7,7 @@
 #include "app/ControllerManager.h"
 #include "app/Cursor.h"
 #include "app/EventReplay.h"
+#include "app/FramePacer.h"
 #include "app/InputHub.h"
 #include "app/ScreenShade.h"
 #include "app/ScriptMap.h"
@@ -24,8 +25,6 @@ namespace {
 
 // The load screen draws at most this often; its steps come much faster.
 constexpr double LOAD_FRAME_SECONDS = 1.0 / 60.0;
-// The wall-clock pace of frames where the display sets none.
-constexpr std::chrono::microseconds FRAME_PACE(16667);
 // In screensaver mode a mouse move of more than this many pixels stops the
 // load.
 constexpr int LOAD_MOUSE_TOLERANCE = 5;
@@ -211,16 +210,14 @@ void Application::Present()
 
 void Application::PaceFrame()
 {
-    if (_options.fixedStep > 0.0f) {
+    if (!_pacer) {
         return;
     }
-    const std::chrono::steady_clock::time_point due = _lastPresent + FRAME_PACE;
-    std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
-    if (now < due) {
-        std::this_thread::sleep_for(due - now);
-        now = std::chrono::steady_clock::now();
+    const FramePacer::Clock::time_point now = FramePacer::Clock::now();
+    const FramePacer::Clock::time_point due = _pacer->After(now);
+    if (due > now) {
+        std::this_thread::sleep_until(due);
     }
-    _lastPresent = now;
 }
 
 void Application::UpdateLoadScreen()

@@ -79,7 +79,7 @@ std::string Window::ReadTitle()
     }
 }
 
-Window::Window(bool fullScreen, const platform::HostWindow& host)
+Window::Window(bool fullScreen, const platform::HostWindow& host, bool vsync)
     : _isFullScreen(fullScreen || host.IsSet())
     , _displayWidth(0)
     , _displayHeight(0)
@@ -94,6 +94,7 @@ Window::Window(bool fullScreen, const platform::HostWindow& host)
     settings.title = ReadTitle();
     settings.fullScreen = _isFullScreen;
     settings.host = host;
+    settings.vsync = vsync;
     std::string error;
     _handle = platform::GameWindow::Create(settings, &error);
     if (!_handle) {

@@ -33,8 +33,9 @@ public:
     // 800 x 600 always gets full screen), and the render device on it. When
     // either fails, a message box tells why, nothing is left behind and the
     // failure (AssertionFailedException) goes to the caller. With a host
-    // window the game draws in that one as its full screen.
-    explicit Window(bool fullScreen, const platform::HostWindow& host = platform::HostWindow());
+    // window the game draws in that one as its full screen. vsync: the
+    // swap is asked to wait for the display.
+    explicit Window(bool fullScreen, const platform::HostWindow& host = platform::HostWindow(), bool vsync = true);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -212,8 +212,14 @@ std::unique_ptr<GameWindow> GameWindow::Finish(std::unique_ptr<GameWindow> windo
     if (!CheckContext(error)) {
         return nullptr;
     }
-    // Without vsync, or when the driver refuses it, frames are paced by the caller.
-    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    // Adaptive vsync where the driver offers it (a late frame is shown at
+    // once), else plain vsync. Without it, or when the driver refuses it or
+    // its swap does not wait, frames are paced by the caller.
+    if (!vsync) {
+        SDL_GL_SetSwapInterval(0);
+    } else {
+        window->_vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    }
     return window;
 }
 
@@ -270,6 +276,16 @@ Size GameWindow::GetDisplaySize() const
         size.height = mode.h;
     }
     return size;
+}
+
+int GameWindow::GetRefreshRate() const
+{
+    const int display = _host ? 0 : SDL_GetWindowDisplayIndex(_window);
+    SDL_DisplayMode mode;
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate;
 }
 
 Size GameWindow::GetSize() const

@@ -58,6 +58,8 @@ struct WindowSettings {
     int height = 600;
     bool fullScreen = false; // desktop full screen: no mode switch
     bool hidden = false;
+    // Ask the driver to wait for the display at each swap (adaptively where
+    // it can); false swaps at once.
     bool vsync = true;
     // When set, the game draws in that window instead of opening one; it
     // counts as full screen, the other settings do not apply.
@@ -89,6 +91,12 @@ public:
     unsigned GetId() const;
     // The desktop mode of the display the window is on.
     Size GetDisplaySize() const;
+    // Its refresh rate in frames a second; 0 when the system does not tell.
+    int GetRefreshRate() const;
+    // Whether the driver took the request to wait for the display at each
+    // swap (WindowSettings::vsync). Some drivers take it and still return at
+    // once.
+    bool HasVsync() const { return _vsync; }
     // Zero where the window system does not tell (no frame, or offscreen).
     Borders GetBorders() const;
     // The client area's size and its top-left corner on the desktop; a
@@ -115,6 +123,7 @@ private:
     SDL_Window* _window;
     void* _context;
     bool _fullScreen;
+    bool _vsync = false;
     std::unique_ptr<ForeignWindow> _host;
 };
 
