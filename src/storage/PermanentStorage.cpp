@@ -191,6 +191,19 @@ bool PermanentStorage::Shutdown()
     }
     Assert(PlayerChangeServer::GetListenerCount() == 0);
     bool saved = Save();
+    Drop();
+    return saved;
+}
+
+void PermanentStorage::Discard()
+{
+    if (Verify(_isLoaded)) {
+        Drop();
+    }
+}
+
+void PermanentStorage::Drop()
+{
     for (auto& player : Players()) {
         player.second.MarkXmlValuesVisited();
     }
@@ -198,7 +211,6 @@ bool PermanentStorage::Shutdown()
     Players().clear();
     Globals().Clear();
     _isLoaded = false;
-    return saved;
 }
 
 PermanentVariableSet& PermanentStorage::GetActivePlayerVariables()

@@ -38,6 +38,9 @@ public:
     // The final save at exit (all player-change listeners must be gone), then
     // everything is dropped.
     static bool Shutdown();
+    // Drops everything without saving (the screensaver's exit: it never
+    // writes the file).
+    static void Discard();
     static bool IsLoaded() { return _isLoaded; }
 
     // Global variables.
@@ -138,6 +141,8 @@ private:
     template <class Scope>
     static PermanentVariableSet& Variables();
     static void Read();
+    // Empties the store, marking the stored elements read.
+    static void Drop();
     static void ClearActiveListeners();
     static void DeletePlayerFiles(const std::string& folder, const std::string& mask);
     static int NextIdWhenMissing();

@@ -30,6 +30,7 @@ bool ShutdownStorage()
 {
     if (PermanentStorage::IsLoaded() && PermanentStorage::IsGlobalNameDefined("temp:ScreensaverMode") &&
         PermanentStorage::GetGlobalBool("temp:ScreensaverMode")) {
+        PermanentStorage::Discard();
         return false;
     }
     return PermanentStorage::Shutdown();

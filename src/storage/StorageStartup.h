@@ -15,9 +15,9 @@ void CopyFirstRunFiles();
 // before the application object is built.
 void LoadStorage();
 
-// The final save at exit, once every player-change listener is gone. In
-// screensaver mode (global "temp:ScreensaverMode" true) nothing is saved.
-// Answers whether the store was saved.
+// The final save at exit, once every player-change listener is gone; the
+// store is emptied then. In screensaver mode (global "temp:ScreensaverMode"
+// true) nothing is saved, only emptied. Answers whether the store was saved.
 bool ShutdownStorage();
 
 } // namespace Core

@@ -235,16 +235,23 @@ TEST_F(StorageTest, FirstRunCopiesOnlyMissingFiles)
     EXPECT_EQ(ReadFile(_folder + "GameInfo.xml"), "<GameInfo><ActivePlayer name=\"Own\"/></GameInfo>");
 }
 
+// The screensaver's exit saves nothing, yet empties the store like any
+// exit: no stored element outlives it (the exit's check for live objects).
 TEST_F(StorageTest, ScreensaverModeSavesNothingAtExit)
 {
+    const std::size_t objects = testing_support::LiveObjectCount();
     WriteStorage(CounterStorage(1));
     Core::LoadStorage();
     PermanentStorage::SetGlobalInt("counter", 2);
+    PermanentStorage::SetLocalXml("1 Aquarium bottom", HardPointer<XmlElement>(new XmlElement("ZOrderControlState")));
     PermanentStorage::SetGlobalBool("temp:ScreensaverMode", true);
     EXPECT_FALSE(Core::ShutdownStorage());
     EXPECT_EQ(ReadStorage(), CounterStorage(1));
+    EXPECT_FALSE(PermanentStorage::IsLoaded());
+    EXPECT_EQ(testing_support::LiveObjectCount(), objects);
 
-    PermanentStorage::SetGlobalBool("temp:ScreensaverMode", false);
+    Core::LoadStorage();
+    PermanentStorage::SetGlobalInt("counter", 2);
     EXPECT_TRUE(Core::ShutdownStorage());
     EXPECT_FALSE(PermanentStorage::IsLoaded());
     EXPECT_EQ(CounterIn(_folder + "Storage.xml"), 2);
