@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -44,6 +46,11 @@ bool UsesGnomeBackground(const std::string& desktop)
     return desktop == "GNOME" || desktop == "Unity" || desktop == "Budgie";
 }
 
+const char* const XFCE_CHANNEL = "xfce4-desktop";
+// The property of the first monitor's picture on the first workspace, under
+// the name older Xfce versions give it.
+const char* const XFCE_FIRST_IMAGE = "/backdrop/screen0/monitor0/workspace0/last-image";
+
 std::vector<std::string> Gsettings(const std::string& schema, const std::string& key, const std::string& value)
 {
     return {"gsettings", "set", schema, key, value};
@@ -83,16 +90,17 @@ bool IsProgramOnPath(const std::string& name)
     for (const std::string& folder : Split(path, ':')) {
         // An empty entry is the current folder, which is never searched on
         // the program's behalf.
-        if (folder.empty()) {
-            continue;
-        }
-        const std::string file = folder + "/" + name;
-        struct stat info;
-        if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(file.c_str(), X_OK) == 0) {
+        if (!folder.empty() && IsExecutableFile(folder + "/" + name)) {
             return true;
         }
     }
     return false;
+}
+
+bool IsExecutableFile(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 std::string FileUri(const std::string& absolutePath)
@@ -110,33 +118,79 @@ std::string FileUri(const std::string& absolutePath)
     return uri;
 }
 
-std::vector<std::vector<std::string>> WallpaperCommands(const std::string& desktops, const std::string& picturePath)
+std::string WallpaperDesktop(const std::string& desktops)
 {
     for (const std::string& desktop : Split(desktops, ':')) {
-        if (UsesGnomeBackground(desktop)) {
-            const char* schema = "org.gnome.desktop.background";
-            return {Gsettings(schema, "picture-uri", FileUri(picturePath)),
-                    Gsettings(schema, "picture-uri-dark", FileUri(picturePath)),
-                    Gsettings(schema, "picture-options", "stretched")};
+        if (!WallpaperTool(desktop).empty()) {
+            return desktop;
         }
-        if (desktop == "X-Cinnamon" || desktop == "Cinnamon") {
-            const char* schema = "org.cinnamon.desktop.background";
-            return {Gsettings(schema, "picture-uri", FileUri(picturePath)),
-                    Gsettings(schema, "picture-options", "stretched")};
+    }
+    return std::string();
+}
+
+std::string WallpaperTool(const std::string& desktop)
+{
+    if (UsesGnomeBackground(desktop) || desktop == "X-Cinnamon" || desktop == "Cinnamon" || desktop == "MATE") {
+        return "gsettings";
+    }
+    if (desktop == "KDE") {
+        return "plasma-apply-wallpaperimage";
+    }
+    if (desktop == "XFCE") {
+        return "xfconf-query";
+    }
+    return std::string();
+}
+
+std::vector<std::string> XfceListCommand() { return {"xfconf-query", "--channel", XFCE_CHANNEL, "--list"}; }
+
+std::vector<std::string> XfceImageProperties(const std::string& listing)
+{
+    const std::string head = "/backdrop/";
+    const std::string tail = "/last-image";
+    std::vector<std::string> properties;
+    for (std::string line : Split(listing, '\n')) {
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) {
+            line.pop_back();
         }
-        if (desktop == "MATE") {
-            const char* schema = "org.mate.background";
-            return {Gsettings(schema, "picture-filename", picturePath),
-                    Gsettings(schema, "picture-options", "stretched")};
+        if (line.size() > head.size() + tail.size() && line.compare(0, head.size(), head) == 0
+            && line.compare(line.size() - tail.size(), tail.size(), tail) == 0
+            && std::find(properties.begin(), properties.end(), line) == properties.end()) {
+            properties.push_back(line);
         }
-        if (desktop == "KDE") {
-            return {{"plasma-apply-wallpaperimage", picturePath}};
+    }
+    return properties;
+}
+
+std::vector<std::vector<std::string>> WallpaperCommands(const std::string& desktops, const std::string& picturePath,
+    const std::vector<std::string>& xfceProperties)
+{
+    const std::string desktop = WallpaperDesktop(desktops);
+    if (UsesGnomeBackground(desktop)) {
+        const char* schema = "org.gnome.desktop.background";
+        return {Gsettings(schema, "picture-uri", FileUri(picturePath)),
+                Gsettings(schema, "picture-uri-dark", FileUri(picturePath)),
+                Gsettings(schema, "picture-options", "stretched")};
+    }
+    if (desktop == "X-Cinnamon" || desktop == "Cinnamon") {
+        const char* schema = "org.cinnamon.desktop.background";
+        return {Gsettings(schema, "picture-uri", FileUri(picturePath)), Gsettings(schema, "picture-options", "stretched")};
+    }
+    if (desktop == "MATE") {
+        const char* schema = "org.mate.background";
+        return {Gsettings(schema, "picture-filename", picturePath), Gsettings(schema, "picture-options", "stretched")};
+    }
+    if (desktop == "KDE") {
+        return {{"plasma-apply-wallpaperimage", picturePath}};
+    }
+    if (desktop == "XFCE") {
+        std::vector<std::vector<std::string>> commands;
+        for (const std::string& property : xfceProperties.empty() ? std::vector<std::string>{XFCE_FIRST_IMAGE}
+                                                                 : xfceProperties) {
+            commands.push_back({"xfconf-query", "--channel", XFCE_CHANNEL, "--property", property, "--create",
+                "--type", "string", "--set", picturePath});
         }
-        if (desktop == "XFCE") {
-            return {{"xfconf-query", "--channel", "xfce4-desktop", "--property",
-                     "/backdrop/screen0/monitor0/workspace0/last-image", "--create", "--type", "string", "--set",
-                     picturePath}};
-        }
+        return commands;
     }
     return {};
 }

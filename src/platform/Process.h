@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +13,16 @@ namespace platform {
 // its arguments and does not wait for it. False with the reason in *error
 // when it cannot be started.
 bool StartProcess(const std::vector<std::string>& arguments, std::string* error = nullptr);
+
+// Runs the program arguments[0] (looked up on PATH) with the list as its
+// arguments, waits for it and gives what it wrote to its standard output.
+// A program that runs longer than PROGRAM_OUTPUT_SECONDS is ended, one
+// that writes more than PROGRAM_OUTPUT_LIMIT bytes is cut off there; both,
+// like a start that fails or an exit status other than 0, answer false
+// with the reason in *error. Its standard error is dropped.
+constexpr int PROGRAM_OUTPUT_SECONDS = 5;
+constexpr std::size_t PROGRAM_OUTPUT_LIMIT = 1 << 20;
+bool ReadProgramOutput(const std::vector<std::string>& arguments, std::string* output, std::string* error = nullptr);
 
 // Tests put a recording starter in place of the real one; an empty function
 // restores it.

@@ -67,6 +67,37 @@ TEST(StartProcess, StartsWithoutAShellAndReportsAMissingProgram)
     EXPECT_FALSE(platform::StartProcess({}, &error));
 }
 
+TEST(ReadProgramOutput, GivesTheOutputOfAProgramThatEndsWell)
+{
+    std::string output;
+    std::string error;
+    // No shell reads the arguments; the standard error is not the output.
+    EXPECT_TRUE(platform::ReadProgramOutput({"printf", "%s\\n", "a;b", "$(id)"}, &output, &error)) << error;
+    EXPECT_EQ(output, "a;b\n$(id)\n");
+    EXPECT_TRUE(platform::ReadProgramOutput({"sh", "-c", "echo out; echo noise >&2"}, &output, &error)) << error;
+    EXPECT_EQ(output, "out\n");
+
+    const struct {
+        std::vector<std::string> arguments;
+        const char* reason;
+    } failures[] = {
+        {{"sh", "-c", "echo partial; exit 3"}, "sh failed with exit status 3"},
+        {{"no-such-program-here"}, "Cannot start no-such-program-here"},
+        {{}, "No program to run"},
+        // Endless output is cut at the limit, and the program ended.
+        {{"yes"}, "yes wrote more than"},
+        // A program that hangs is ended when its time is up.
+        {{"sleep", "60"}, "sleep did not end within"},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.reason);
+        error.clear();
+        EXPECT_FALSE(platform::ReadProgramOutput(failure.arguments, &output, &error));
+        EXPECT_NE(error.find(failure.reason), std::string::npos) << error;
+        EXPECT_LE(output.size(), platform::PROGRAM_OUTPUT_LIMIT);
+    }
+}
+
 TEST(Clipboard, KeepsTextWithinTheProgramWithoutVideo)
 {
     platform::SetClipboardText("Fish \xC3\xA9");
