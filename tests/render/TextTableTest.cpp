@@ -197,6 +197,38 @@ TEST_F(TextTableTest, TheGameTableLoadsInBothLanguages)
     ASSERT_EQ(::chdir(_folder.c_str()), 0);
 }
 
+// The texts the game's message box shows stay inside its panel (440 units
+// wide, tools/datagen/options.py), in every language: each line is at most
+// as wide as the panel less a margin on each side.
+TEST_F(TextTableTest, TheMessageBoxTextsFitInsideTheirPanel)
+{
+    const int panelWidth = 440;
+    const int margin = 20;
+    ASSERT_EQ(::chdir(GAME_DATA_FOLDER), 0);
+    for (const char* locale : {"en", "ru"}) {
+        ResourceManager::ReleaseAll();
+        Load("<Resources><Fonts><font name=\"Orange_21\" track=\"1\" spaceSize=\"7\"/></Fonts></Resources>");
+        PermanentStorage::SetGlobalString("temp:locale", locale);
+        ResourceManager::LoadText("text/texts.xml");
+        for (const char* id : {"ScreensaverInstalled", "ScreensaverNotInstalled", "TimeIsUp"}) {
+            // A text of several lines, or a string of one.
+            std::vector<std::string> lines;
+            if (const Text* text = ResourceManager::FindTextResource(id)) {
+                for (const TextResource& line : text->lines) {
+                    lines.push_back(line.text);
+                }
+            } else {
+                lines.push_back(ResourceManager::GetString(id));
+            }
+            for (const std::string& line : lines) {
+                EXPECT_LE(Render::device.GetStringWidth(line, "Orange_21"), panelWidth - 2 * margin)
+                    << locale << " " << id << ": " << line;
+            }
+        }
+    }
+    ASSERT_EQ(::chdir(_folder.c_str()), 0);
+}
+
 TEST(LocaleClassTest, ReplacesOnlyTheParameterAmongBracketedParts)
 {
     struct Case {

@@ -197,6 +197,36 @@ def build(style):
     return sheet, "\n".join(metrics) + "\n", int(round(font.getlength(" ")))
 
 
+def _style(name):
+    return next(style for style in FONTS if style.name == name)
+
+
+def text_width(font_name, text):
+    """About the width the game measures for one line of text in the font:
+    each glyph's advance and the font's track, a blank the space's advance."""
+    style = _style(font_name)
+    font = ImageFont.truetype(DEJAVU + style.face, style.size)
+    return sum(int(round(font.getlength(c))) + style.track for c in text)
+
+
+def wrap(text, font_name, width):
+    """The text with its lines broken between words (at the last blank that
+    keeps a line within the width); a single word wider than that stays
+    whole. Line breaks already in the text are kept."""
+    lines = []
+    for paragraph in text.split("\n"):
+        line = ""
+        for word in paragraph.split(" "):
+            candidate = word if not line else line + " " + word
+            if line and text_width(font_name, candidate) > width:
+                lines.append(line)
+                line = word
+            else:
+                line = candidate
+        lines.append(line)
+    return "\n".join(lines)
+
+
 def write(output):
     """Writes every font; returns their resource entries (name, track, space size)."""
     entries = []

@@ -27,7 +27,7 @@ import random
 
 from PIL import Image, ImageDraw
 
-from . import screens, sounds, widgets
+from . import fonts, screens, sounds, widgets
 from .screens import E
 
 DISPATCHER = "Options dispatcher"
@@ -67,6 +67,11 @@ OPTIONS_BUTTON = (560, 16)
 TIME_SCALE_POSITION = (790, 580)
 
 DIALOG_PANEL = (180, 150, 440, 300)
+# A message box's text, centred over the panel: no line wider than the panel
+# less a margin on each side.
+MESSAGE_FONT = LABEL_FONT
+MESSAGE_MARGIN = 36
+MESSAGE_WIDTH = DIALOG_PANEL[2] - 2 * MESSAGE_MARGIN
 # The message's middle, the gap between a message and its OK button, and
 # the buttons of a question.
 DIALOG_TEXT_Y = 330
@@ -294,6 +299,11 @@ def main_screen_controls():
 
 # The dialog templates.
 
+def message_text(text):
+    """A message box's text broken into lines that fit inside its panel."""
+    return fonts.wrap(text, MESSAGE_FONT, MESSAGE_WIDTH)
+
+
 def ok_button_y(size):
     """Where OkDialog puts its button's lower edge: the text's middle less
     half the size the text needs, a gap and the button's height."""
@@ -306,7 +316,7 @@ def _message_box(buttons):
         children += _dialog_button(text_id, x, y, "post:[receiver]", parameter)
     children.append(E("StaticTextControl", [], [
         E("position", [("x", 400), ("y", DIALOG_TEXT_Y)]),
-        E("div", [("fontName", LABEL_FONT), ("align", "center"), ("valign", "middle"), ("resourceName", "[text]")]),
+        E("div", [("fontName", MESSAGE_FONT), ("align", "center"), ("valign", "middle"), ("resourceName", "[text]")]),
     ]))
     x, y, _, _ = DIALOG_PANEL
     children.append(_texture_control("dialog_panel", x, y))

@@ -145,9 +145,13 @@ TEXT_ROWS = [
     ("ButtonScreensaver", "Screensaver", "Заставка"),
     ("ButtonWallpaper", "Wallpaper", "Обои"),
     ("ScreensaverInstalled", "The aquarium is your screensaver now.", "Теперь аквариум — твоя заставка."),
-    ("ScreensaverNotInstalled", "The screensaver needs XScreenSaver,\nwhich is not installed here.",
-     "Для заставки нужен XScreenSaver,\nа он здесь не установлен."),
+    ("ScreensaverNotInstalled", "The screensaver could not be set up: it needs XScreenSaver. The game's log tells more.",
+     "Заставку не удалось включить: ей нужен XScreenSaver. Подробности в журнале игры."),
 ]
+# The message box's texts fit inside its panel.
+MESSAGE_TEXTS = ["ScreensaverInstalled", "ScreensaverNotInstalled"]
+TEXT_ROWS = [(text_id, options.message_text(en), options.message_text(ru)) if text_id in MESSAGE_TEXTS
+             else (text_id, en, ru) for text_id, en, ru in TEXT_ROWS]
 
 
 def slot_centre(k):
