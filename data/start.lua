@@ -4,6 +4,7 @@
 -- Messages for the game as a whole.
 function GameFunc(message)
     if message == "Screen saver done" then
+        WriteToLog("Screensaver: done")
         Application.Close()
     end
 end
@@ -47,6 +48,10 @@ function CreateNewPlayer()
     PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
     for tank = 1, 3 do
         PermanentStorage.GetLocalStringOrDef(tank .. " Tank Type", "1")
+        if not PermanentStorage.IsLocalNameDefined("Tank " .. tank .. " name") then
+            PermanentStorage.SetLocalString("Tank " .. tank .. " name",
+                ResourceManager.GetString("Tank" .. tank .. "DefaultName"))
+        end
     end
     PermanentStorage.GetLocalStringOrDef("Screensaver Tank", "1")
     PermanentStorage.GetLocalStringOrDef("currentgamebackground", "reef")
@@ -66,6 +71,14 @@ end
 function ShowTank()
     CreateNewPlayer()
     ShowScreen("ui/tank.xml")
+end
+
+-- The screensaver: the tank the player chose for it, alone on the screen.
+-- A key, a click or a mouse move ends it ("Screen saver done").
+function ShowScreensaverTank()
+    CreateNewPlayer()
+    LoadControlTree("ui/tank_screensaver.xml")
+    SendMessage("Aquarium bottom", "Load Screensaver Content")
 end
 
 -- Messages of the tank screen: its buttons and Escape.
@@ -199,14 +212,14 @@ function ScreensaverScreenFunc(message)
     end
 end
 
--- The screensaver keeps its empty screen.
-if PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false) then
-    return
+-- The start itself. The screensaver loads behind its black screen only what
+-- the tank needs.
+local screensaver = PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false)
+if not screensaver then
+    LoadResource("loadscreen_resources.xml")
+    LoadControlTree("ui/loadscreen.xml")
+    SendMessage("Load screen bubbles", "run")
 end
-
-LoadResource("loadscreen_resources.xml")
-LoadControlTree("ui/loadscreen.xml")
-SendMessage("Load screen bubbles", "run")
 
 LoadResource("resources.xml")
 -- The texts of the locale in the settings, in the fonts loaded just now.
@@ -223,6 +236,11 @@ LoadEffects("particles/fish_effects.xml")
 LoadResource("plant_resources.xml")
 LoadTemplate("ui/plant_templates.xml")
 LoadEffects("particles/plant_effects.xml")
+
+if screensaver then
+    ShowScreensaverTank()
+    return
+end
 LoadResource("field_resources.xml")
 LoadTemplate("ui/field_templates.xml")
 LoadEffects("particles/field.xml")

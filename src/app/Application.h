@@ -121,6 +121,11 @@ private:
     // Where the display does not pace the presents itself, waits until the
     // next frame is due (FramePacer).
     void PaceFrame();
+    // Screensaver mode: whether the mouse went farther than the tolerance
+    // from its reference point (which follows the smaller moves).
+    bool IsMouseMovedAway(const platform::Event& event);
+    // Screensaver mode: a click or a mouse move away ends the run, as a key.
+    void EndScreensaverOnInput(const platform::Event& event);
     // Whether the event interrupts the load, and the notice it logs.
     bool IsLoadInterruption(const platform::Event& event, const char*& notice);
     void InterruptLoading(const char* notice);
@@ -157,7 +162,7 @@ private:
     // has been interrupted (every later step interrupts again).
     bool _inLoadStep;
     bool _loadInterrupted;
-    // Screensaver mode: where the mouse was at the last load step.
+    // Screensaver mode: the mouse's reference point.
     bool _hasLoadMousePoint;
     int _loadMouseX;
     int _loadMouseY;

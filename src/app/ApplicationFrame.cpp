@@ -12,6 +12,7 @@
 #include "app/ScreenShade.h"
 #include "app/ScriptMap.h"
 #include "controls/ControlContainer.h"
+#include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
 #include "render/OldTexture.h"
 #include "render/RenderDevice.h"
@@ -26,7 +27,7 @@ namespace {
 // The load screen draws at most this often; its steps come much faster.
 constexpr double LOAD_FRAME_SECONDS = 1.0 / 60.0;
 // In screensaver mode a mouse move of more than this many pixels stops the
-// load.
+// load, and afterwards the screensaver.
 constexpr int LOAD_MOUSE_TOLERANCE = 5;
 
 const char* const INTERRUPTED_BY_CLOSE = "Ignore next line error - Interruption of loading WM_CLOSE or WM_QUIT message";
@@ -65,6 +66,7 @@ void Application::ProcessFrame(bool ignorePause, bool splashCursor)
                 _running = false;
             } else {
                 DispatchEvent(event);
+                EndScreensaverOnInput(event);
             }
             return;
         }
@@ -246,14 +248,8 @@ void Application::UpdateLoadScreen()
             InterruptLoading(notice);
         }
         DispatchEvent(event);
-        if (_screensaverMode->Get() && event.type == platform::EventType::MouseMove) {
-            if (_hasLoadMousePoint && (std::abs(event.x - _loadMouseX) > LOAD_MOUSE_TOLERANCE
-                                          || std::abs(event.y - _loadMouseY) > LOAD_MOUSE_TOLERANCE)) {
-                InterruptLoading(INTERRUPTED_BY_MOVE);
-            }
-            _hasLoadMousePoint = true;
-            _loadMouseX = event.x;
-            _loadMouseY = event.y;
+        if (_screensaverMode->Get() && event.type == platform::EventType::MouseMove && IsMouseMovedAway(event)) {
+            InterruptLoading(INTERRUPTED_BY_MOVE);
         }
         return;
     }
@@ -281,6 +277,35 @@ double Application::LoadClock() const
         return _clockSeconds;
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The first mouse position seen is the reference point; a move within the
+// tolerance of it becomes the new reference point, so that a slow drift
+// (or the pointer's position told when the window appears) never counts.
+bool Application::IsMouseMovedAway(const platform::Event& event)
+{
+    if (_hasLoadMousePoint && (std::abs(event.x - _loadMouseX) > LOAD_MOUSE_TOLERANCE
+                                  || std::abs(event.y - _loadMouseY) > LOAD_MOUSE_TOLERANCE)) {
+        return true;
+    }
+    _hasLoadMousePoint = true;
+    _loadMouseX = event.x;
+    _loadMouseY = event.y;
+    return false;
+}
+
+// After the load, the screensaver ends on a mouse move or a click as on a
+// key (Window): the game script hears "Screen saver done".
+void Application::EndScreensaverOnInput(const platform::Event& event)
+{
+    if (!_screensaverMode->Get()) {
+        return;
+    }
+    const bool click = event.type == platform::EventType::ButtonDown
+                       && (event.button == platform::MouseButton::Left || event.button == platform::MouseButton::Right);
+    if (click || (event.type == platform::EventType::MouseMove && IsMouseMovedAway(event))) {
+        MessageServer::SendMessage("post:lua:GameFunc", "Screen saver done");
+    }
 }
 
 bool Application::IsLoadInterruption(const platform::Event& event, const char*& notice)

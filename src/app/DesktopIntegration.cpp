@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -25,6 +26,7 @@ namespace Core {
 const char* const SCREENSAVER_FILE = "brimora-screensaver";
 const char* const SCREENSAVER_TITLE = "Brimora Vantic Splash";
 const char* const WALLPAPER_FILE = "brimora_wallpaper.bmp";
+const char* const SCREENSAVER_PROGRAM_PLACES[2] = {"aquarium", "../build/release/src/aquarium"};
 
 namespace {
 
@@ -98,16 +100,79 @@ bool WriteConfig(const std::string& fileName, const platform::XScreenSaverConfig
     return true;
 }
 
-// Starts the desktop's own commands that make the file the wallpaper.
-void ApplyWallpaper(const std::string& path)
+// The launcher's folder with its links resolved, as the launcher sees it.
+std::string LauncherFolder(const std::string& launcher)
+{
+    char* resolved = ::realpath(launcher.c_str(), nullptr);
+    const std::string path = resolved != nullptr ? resolved : launcher;
+    std::free(resolved);
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+// Whether the launcher is there and finds a program to start; false with
+// the reason in the log.
+bool CanLauncherStartTheGame(const std::string& launcher)
+{
+    if (!platform::IsExecutableFile(launcher)) {
+        LogError("The screensaver launcher " + launcher + " is missing or cannot be run: nothing is installed");
+        return false;
+    }
+    const std::string folder = LauncherFolder(launcher);
+    std::string places;
+    for (const char* place : SCREENSAVER_PROGRAM_PLACES) {
+        if (platform::IsExecutableFile(folder + place)) {
+            return true;
+        }
+        places += (places.empty() ? "" : " or ") + std::filesystem::path(folder + place).lexically_normal().string();
+    }
+    LogError("The screensaver launcher " + launcher + " finds no game program (no " + places +
+             "; tools/play.sh builds it): nothing is installed");
+    return false;
+}
+
+std::string CurrentDesktops()
 {
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
-    const std::string desktops = desktop != nullptr ? desktop : "";
-    const std::vector<std::vector<std::string>> commands = platform::WallpaperCommands(desktops, path);
-    if (commands.empty()) {
-        LogError("The wallpaper cannot be set on this desktop (XDG_CURRENT_DESKTOP \"" + desktops + "\")");
-        return;
+    return desktop != nullptr ? desktop : "";
+}
+
+// The Xfce desktop's picture properties of every monitor and workspace;
+// none (the default one is set then) when they cannot be listed.
+std::vector<std::string> ListXfceImageProperties()
+{
+    std::string listing;
+    std::string error;
+    if (!platform::ReadProgramOutput(platform::XfceListCommand(), &listing, &error)) {
+        WriteToLog("The Xfce desktop's settings cannot be listed (" + error + "): its first monitor gets the wallpaper");
+        return {};
     }
+    return platform::XfceImageProperties(listing);
+}
+
+// The commands of the desktop's own tool that will make the picture the
+// wallpaper; none, with the one refusal in the log, when this desktop has
+// no known tool or its tool is not installed.
+std::vector<std::vector<std::string>> PlanWallpaper(const std::string& path)
+{
+    const std::string desktops = CurrentDesktops();
+    const std::string desktop = platform::WallpaperDesktop(desktops);
+    if (desktop.empty()) {
+        LogError("The wallpaper cannot be set on this desktop (XDG_CURRENT_DESKTOP \"" + desktops + "\")");
+        return {};
+    }
+    const std::string tool = platform::WallpaperTool(desktop);
+    if (!platform::IsProgramOnPath(tool)) {
+        LogError("The wallpaper cannot be set on this desktop (" + desktop + "): its tool \"" + tool +
+                 "\" is not installed");
+        return {};
+    }
+    return platform::WallpaperCommands(desktops, path, tool == "xfconf-query" ? ListXfceImageProperties()
+                                                                              : std::vector<std::string>());
+}
+
+// Starts the desktop's own commands that make the file the wallpaper.
+void ApplyWallpaper(const std::vector<std::vector<std::string>>& commands)
+{
     for (const std::vector<std::string>& command : commands) {
         std::string error;
         if (!platform::StartProcess(command, &error)) {
@@ -259,8 +324,12 @@ bool InstallScreensaver()
     if (!ReadConfig(fileName, text)) {
         return false;
     }
+    const std::string launcher = GetScreensaverPath();
+    if (!CanLauncherStartTheGame(launcher)) {
+        return false;
+    }
     platform::XScreenSaverConfig config(text);
-    config.Install(SCREENSAVER_TITLE, platform::ShellWord(GetScreensaverPath()));
+    config.Install(SCREENSAVER_TITLE, platform::ShellWord(launcher));
     return WriteConfig(fileName, config);
 }
 
@@ -297,12 +366,23 @@ void InstallWallpaper(const std::string& file)
         LogError("No wallpaper picture " + path);
         return;
     }
-    ApplyWallpaper(path);
+    ApplyWallpaper(PlanWallpaper(path));
 }
 
+// The picture is made only when the desktop will take it, and kept with the
+// user's data, where the desktop finds it again at the next login.
 void InstallWallpaperAsBmp(const std::string& picture)
 {
-    const std::string target = GetDataFolder() + WALLPAPER_FILE;
+    const std::string folder = platform::GetUserDataFolder();
+    if (folder.empty()) {
+        LogError("No home folder: the wallpaper has no place to be kept");
+        return;
+    }
+    const std::string target = folder + WALLPAPER_FILE;
+    const std::vector<std::vector<std::string>> commands = PlanWallpaper(target);
+    if (commands.empty()) {
+        return;
+    }
     const platform::DisplaySize display = platform::GetDesktopDisplaySize();
     if (display.width <= 0 || display.height <= 0) {
         LogError("The display size is unknown: no wallpaper is made");
@@ -314,10 +394,11 @@ void InstallWallpaperAsBmp(const std::string& picture)
         return;
     }
     const Pixels wallpaper = Compose(background, pixels, display.width, display.height);
+    utils::CreateDirectories(folder);
     if (!ImageLoader::WriteBmp(target, wallpaper.bytes.data(), wallpaper.width, wallpaper.height)) {
         return;
     }
-    ApplyWallpaper(target);
+    ApplyWallpaper(commands);
 }
 
 } // namespace Core

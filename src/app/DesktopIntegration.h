@@ -9,7 +9,10 @@
 //
 // The screensaver is an XScreenSaver display hack: the launcher
 // SCREENSAVER_FILE starts the game with "-screensaver" in the window
-// XScreenSaver gives it. Installing adds the launcher to the "programs:"
+// XScreenSaver gives it, running the program it finds in the first of
+// SCREENSAVER_PROGRAM_PLACES (relative to its own folder) that holds one;
+// installing answers false when the launcher or every such program is
+// missing. Installing adds the launcher to the "programs:"
 // list of "~/.xscreensaver" and selects it there; every other line of the
 // file is kept and the file is replaced in one step, so a crash leaves the
 // old or the new file. Without XScreenSaver (no "xscreensaver" on PATH)
@@ -19,6 +22,9 @@ namespace Core {
 extern const char* const SCREENSAVER_FILE;
 extern const char* const SCREENSAVER_TITLE;
 extern const char* const WALLPAPER_FILE;
+// Beside the launcher (an installed game), then the release build of the
+// checkout (tools/play.sh): the launcher looks in the same places.
+extern const char* const SCREENSAVER_PROGRAM_PLACES[2];
 
 // Where the launcher is: the folder "InstallPath" of the program's settings
 // file (written by an installer), else the program's own folder, else the
@@ -41,7 +47,10 @@ bool IsScreensaverEnabled();
 void InstallWallpaper(const std::string& file);
 // Centres the picture on the load screen's background scaled to the display
 // (a picture larger than the display is clipped), writes it as
-// WALLPAPER_FILE in the data folder and makes that the wallpaper.
+// WALLPAPER_FILE in the user's data folder ($XDG_DATA_HOME) and makes that
+// the wallpaper. Both wallpaper calls write nothing and start nothing when
+// the desktop has no known tool or its tool is missing: the log says so
+// once.
 void InstallWallpaperAsBmp(const std::string& picture);
 
 } // namespace Core

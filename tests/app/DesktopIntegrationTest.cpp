@@ -5,6 +5,7 @@
 #include "app/ScriptMap.h"
 
 #include "ControlsTestSupport.h"
+#include "ProgramFixture.h"
 #include "LuaEval.h"
 #include "ImageTestFiles.h"
 #include "ReportedChecks.h"
@@ -15,11 +16,13 @@
 #include "Utilites/HostServices.h"
 #include "platform/Desktop.h"
 #include "platform/Process.h"
+#include "platform/UserFolders.h"
 #include "platform/XScreenSaverConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -61,9 +64,12 @@ protected:
         _environment.Set("HOME", _home.c_str());
         _environment.Set("XDG_CONFIG_HOME", (_home + "/.config").c_str());
         _environment.Set("XDG_CURRENT_DESKTOP", nullptr);
-        // The launcher in the current folder (the game's data folder).
-        WriteFile(Core::SCREENSAVER_FILE, "#!/bin/sh\n");
+        _environment.Set("XDG_DATA_HOME", (_folder + "xdg-data").c_str());
+        // The launcher in the current folder (the game's data folder), the
+        // program beside it.
         _launcher = utils::GetCurrentDirectoryString() + "/" + Core::SCREENSAVER_FILE;
+        WriteProgram(_launcher);
+        WriteProgram(utils::GetCurrentDirectoryString() + "/aquarium");
         platform::SetProcessStarterForTesting([this](const std::vector<std::string>& arguments, std::string*) {
             _started.push_back(arguments);
             return true;
@@ -81,15 +87,56 @@ protected:
         ControlsTest::TearDown();
     }
 
-    // A stub "xscreensaver" first on PATH, or none at all.
+    // A file of its own folder, which is made when missing.
+    static void WriteAt(const std::string& path, const std::string& text)
+    {
+        utils::CreateDirectories(path.substr(0, path.rfind('/') + 1));
+        image_test_files::Write(path, text);
+    }
+
+    static void WriteProgram(const std::string& path, const std::string& script = "#!/bin/sh\n")
+    {
+        WriteAt(path, script);
+        ::chmod(path.c_str(), 0755);
+    }
+
+    // A stub "xscreensaver" on PATH, or none at all; PATH holds only the
+    // test's own programs.
     void SetXScreenSaverInstalled(bool installed)
     {
-        const std::string stub = _folder + "bin/xscreensaver";
         if (installed) {
-            WriteFile("bin/xscreensaver", "#!/bin/sh\n");
-            ::chmod(stub.c_str(), 0755);
+            WriteProgram(_folder + "bin/xscreensaver");
         }
         _environment.Set("PATH", (_folder + "bin").c_str());
+    }
+
+    // The stub of a desktop's tool on PATH (which holds only the test's own
+    // programs).
+    void InstallTool(const std::string& name, const std::string& script = "#!/bin/sh\n")
+    {
+        WriteProgram(_folder + "bin/" + name, script);
+        _environment.Set("PATH", (_folder + "bin").c_str());
+    }
+
+    std::string Wallpaper() const { return platform::GetUserDataFolder() + Core::WALLPAPER_FILE; }
+
+    // A picture of the load screen's background and an 800 x 600 picture to
+    // show on it, in the current folder.
+    static void WritePictures()
+    {
+        using image_test_files::Picture;
+        ::mkdir("textures", 0755);
+        ::mkdir("textures/loading", 0755);
+        Picture background;
+        background.width = 64;
+        background.height = 48;
+        background.pixels.assign(64 * 48, image_test_files::Rgba{0, 0, 255, 255});
+        image_test_files::Write("textures/loading/background.jpg", image_test_files::EncodeJpeg(background, false));
+        Picture picture;
+        picture.width = 800;
+        picture.height = 600;
+        picture.pixels.assign(800 * 600, image_test_files::Rgba{255, 0, 0, 255});
+        image_test_files::Write("tank.png", image_test_files::EncodePng(picture, image_test_files::PngForm::Rgba));
     }
 
     static std::string Eval(const std::string& expression) { return testing_support::EvalLua(expression); }
@@ -140,6 +187,48 @@ TEST_F(DesktopIntegrationTest, InstallingSelectsOurLauncherAndKeepsEveryOtherLin
     EXPECT_EQ(Eval("UninstallScreensaver()"), "false");
 }
 
+// The launcher starts the program beside it, else the checkout's release
+// build (tools/datagen/screensaver.py writes the same places into it); an
+// install that would leave XScreenSaver nothing to start answers false.
+TEST_F(DesktopIntegrationTest, InstallingNeedsALauncherThatFindsTheGame)
+{
+    SetXScreenSaverInstalled(true);
+    // An installer's folder (asked first) holding a launcher of a checkout.
+    const std::string checkout = _folder + "checkout/";
+    WriteAt(platform::GetUserConfigFolder() + platform::SETTINGS_FILE, "InstallPath=" + checkout + "data\n");
+    const std::string launcher = checkout + "data/" + Core::SCREENSAVER_FILE;
+    const std::string beside = checkout + "data/aquarium";
+    const std::string release = checkout + "build/release/src/aquarium";
+    const struct {
+        const char* layout;
+        std::vector<std::string> programs;
+        std::string refusal;
+    } cases[] = {
+        {"a program beside the launcher", {launcher, beside}, ""},
+        {"the checkout's release build", {launcher, release}, ""},
+        {"no program", {launcher}, "finds no game program (no " + beside + " or " + release},
+        {"a launcher that cannot run", {release}, "is missing or cannot be run"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        std::filesystem::remove_all(checkout);
+        std::filesystem::remove(_home + "/.xscreensaver");
+        WriteAt(launcher, "#!/bin/sh\n");
+        for (const std::string& program : c.programs) {
+            WriteProgram(program);
+        }
+        testing_support::ClearLog();
+        EXPECT_EQ(Eval("InstallScreensaver()"), c.refusal.empty() ? "true" : "false");
+        if (c.refusal.empty()) {
+            EXPECT_EQ(platform::XScreenSaverConfig(Settings()).GetSelectedCommand(), launcher);
+            continue;
+        }
+        EXPECT_FALSE(utils::FileExists(_home + "/.xscreensaver")) << "nothing is installed";
+        const std::string log = testing_support::ReadLog();
+        EXPECT_NE(log.find("The screensaver launcher " + launcher + " " + c.refusal), std::string::npos) << log;
+    }
+}
+
 TEST_F(DesktopIntegrationTest, OnlyTheExactCommandCountsAsOurs)
 {
     SetXScreenSaverInstalled(true);
@@ -187,24 +276,13 @@ TEST_F(DesktopIntegrationTest, ALauncherPathWithBlanksIsQuotedForTheShell)
 
 TEST_F(DesktopIntegrationTest, TheWallpaperIsComposedOnTheBackgroundAndGivenToTheDesktop)
 {
-    using image_test_files::Picture;
-    ::mkdir("textures", 0755);
-    ::mkdir("textures/loading", 0755);
-    Picture background;
-    background.width = 64;
-    background.height = 48;
-    background.pixels.assign(64 * 48, image_test_files::Rgba{0, 0, 255, 255});
-    image_test_files::Write("textures/loading/background.jpg", image_test_files::EncodeJpeg(background, false));
-    Picture picture;
-    picture.width = 800;
-    picture.height = 600;
-    picture.pixels.assign(800 * 600, image_test_files::Rgba{255, 0, 0, 255});
-    image_test_files::Write("tank.png", image_test_files::EncodePng(picture, image_test_files::PngForm::Rgba));
+    WritePictures();
     platform::SetDesktopDisplaySizeForTesting({1024, 768});
     _environment.Set("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    InstallTool("gsettings");
 
     ScriptMap::RunLuaString("InstallWallpaperAsBmp('tank.png')");
-    const std::string bmp = ReadAll(Core::GetDataFolder() + Core::WALLPAPER_FILE);
+    const std::string bmp = ReadAll(Wallpaper());
     ASSERT_EQ(bmp.size(), 54u + 1024u * 768u * 3u);
     auto pixel = [&bmp](int x, int rowFromBottom) {
         const std::size_t at = 54 + (static_cast<std::size_t>(rowFromBottom) * 1024 + x) * 3;
@@ -217,7 +295,7 @@ TEST_F(DesktopIntegrationTest, TheWallpaperIsComposedOnTheBackgroundAndGivenToTh
     EXPECT_GT(pixel(111, 84)[2], 200);
     EXPECT_LT(pixel(112, 83)[0], 30);
     EXPECT_LT(pixel(912, 684)[0], 30);
-    const std::string uri = platform::FileUri(Core::GetDataFolder() + Core::WALLPAPER_FILE);
+    const std::string uri = platform::FileUri(Wallpaper());
     ASSERT_EQ(_started.size(), 3u);
     EXPECT_EQ(_started[0],
               (std::vector<std::string>{"gsettings", "set", "org.gnome.desktop.background", "picture-uri", uri}));
@@ -228,7 +306,71 @@ TEST_F(DesktopIntegrationTest, TheWallpaperIsComposedOnTheBackgroundAndGivenToTh
     // A picture larger than the display is clipped to it.
     platform::SetDesktopDisplaySizeForTesting({640, 480});
     ScriptMap::RunLuaString("InstallWallpaperAsBmp('tank.png')");
-    EXPECT_EQ(ReadAll(Core::GetDataFolder() + Core::WALLPAPER_FILE).size(), 54u + 640u * 480u * 3u);
+    EXPECT_EQ(ReadAll(Wallpaper()).size(), 54u + 640u * 480u * 3u);
+}
+
+// A request the desktop cannot take is refused before the picture is made,
+// with one entry in the log that says why.
+TEST_F(DesktopIntegrationTest, ARefusedWallpaperWritesNothingAndIsReportedOnce)
+{
+    WritePictures();
+    platform::SetDesktopDisplaySizeForTesting({1024, 768});
+    const struct {
+        const char* desktop;
+        const char* refusal;
+    } cases[] = {
+        {"Sway", "The wallpaper cannot be set on this desktop (XDG_CURRENT_DESKTOP \"Sway\")"},
+        {nullptr, "The wallpaper cannot be set on this desktop (XDG_CURRENT_DESKTOP \"\")"},
+        {"GNOME", "its tool \"gsettings\" is not installed"},
+        {"XFCE", "its tool \"xfconf-query\" is not installed"},
+    };
+    SetXScreenSaverInstalled(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop ? c.desktop : "no desktop");
+        _environment.Set("XDG_CURRENT_DESKTOP", c.desktop);
+        testing_support::ClearLog();
+        ScriptMap::RunLuaString("InstallWallpaperAsBmp('tank.png')");
+        const std::vector<std::string> errors = app_test::ErrorEntries(testing_support::ReadLog());
+        ASSERT_EQ(errors.size(), 1u) << testing_support::ReadLog();
+        EXPECT_NE(errors[0].find(c.refusal), std::string::npos) << errors[0];
+        EXPECT_FALSE(utils::FileExists(Wallpaper()));
+    }
+    EXPECT_TRUE(_started.empty());
+}
+
+// Xfce keeps a picture per monitor and workspace: each one listed is set.
+TEST_F(DesktopIntegrationTest, OnXfceEveryMonitorAndWorkspaceListedGetsThePicture)
+{
+    WritePictures();
+    platform::SetDesktopDisplaySizeForTesting({1024, 768});
+    _environment.Set("XDG_CURRENT_DESKTOP", "XFCE");
+    const std::string listing = "/backdrop/screen0/monitorHDMI-1/workspace0/last-image\n"
+                                "/backdrop/screen0/monitorHDMI-1/workspace0/image-style\n"
+                                "/backdrop/screen0/monitorHDMI-1/workspace1/last-image\n"
+                                "/backdrop/screen0/monitoreDP-1/workspace0/last-image\n"
+                                "/desktop-icons/style\n";
+    // The stub answers the listing only when asked for exactly that.
+    InstallTool("xfconf-query", "#!/bin/sh\n"
+                                "[ \"$*\" = \"--channel xfce4-desktop --list\" ] || exit 1\n"
+                                "printf '%s' '" + listing + "'\n");
+    auto set = [this](const std::string& property) {
+        return std::vector<std::string>{"xfconf-query", "--channel", "xfce4-desktop", "--property", property,
+            "--create", "--type", "string", "--set", Wallpaper()};
+    };
+    ScriptMap::RunLuaString("InstallWallpaperAsBmp('tank.png')");
+    EXPECT_TRUE(utils::FileExists(Wallpaper()));
+    EXPECT_EQ(_started, (Commands{set("/backdrop/screen0/monitorHDMI-1/workspace0/last-image"),
+                            set("/backdrop/screen0/monitorHDMI-1/workspace1/last-image"),
+                            set("/backdrop/screen0/monitoreDP-1/workspace0/last-image")}));
+    EXPECT_EQ(app_test::ErrorEntries(testing_support::ReadLog()), std::vector<std::string>());
+
+    // Without a listing the first monitor of the first workspace is set.
+    InstallTool("xfconf-query", "#!/bin/sh\nexit 1\n");
+    _started.clear();
+    ScriptMap::RunLuaString("InstallWallpaperAsBmp('tank.png')");
+    EXPECT_EQ(_started, Commands{set("/backdrop/screen0/monitor0/workspace0/last-image")});
+    EXPECT_NE(testing_support::ReadLog().find("The Xfce desktop's settings cannot be listed"), std::string::npos)
+        << testing_support::ReadLog();
 }
 
 TEST_F(DesktopIntegrationTest, AnUnknownDesktopStartsNothingAndTheRefusalIsLogged)
@@ -240,6 +382,7 @@ TEST_F(DesktopIntegrationTest, AnUnknownDesktopStartsNothingAndTheRefusalIsLogge
     EXPECT_NE(testing_support::ReadLog().find("The wallpaper cannot be set on this desktop"), std::string::npos);
 
     _environment.Set("XDG_CURRENT_DESKTOP", "KDE");
+    InstallTool("plasma-apply-wallpaperimage");
     ScriptMap::RunLuaString("InstallWallpaper('shell.jpg')");
     ScriptMap::RunLuaString("InstallWallpaper('missing.jpg')");
     ScriptMap::RunLuaString("InstallWallpaper('.')");

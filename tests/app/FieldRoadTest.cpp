@@ -408,7 +408,7 @@ TEST_F(FieldRoadTest, ALevelWhoseTimeRunsOutIsLostOnceAndPlayedAgain)
     // they come: the script's dialog function and a creation message in the
     // hurry-up template tell the log.
     std::string script = testing_support::ReadFile(_workFolder + "start.lua");
-    const std::string marker = "-- The screensaver keeps its empty screen.";
+    const std::string marker = "-- The start itself.";
     ASSERT_NE(script.find(marker), std::string::npos);
     script.insert(script.find(marker), "local okDialog = OkDialog\n"
                                        "function OkDialog(dialog, size, text, receiver, message)\n"

@@ -60,6 +60,13 @@ void ProgramTest::Write(const std::string& name, const std::string& text)
 
 pid_t ProgramTest::Start(const std::vector<std::string>& arguments)
 {
+    std::vector<std::string> command = arguments;
+    command.insert(command.begin(), GAME_PROGRAM);
+    return StartCommand(command, _workFolder);
+}
+
+pid_t ProgramTest::StartCommand(const std::vector<std::string>& command, const std::string& folder)
+{
     const char* const replaced[] = {"ASAN_OPTIONS=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CONFIG_HOME=",
         "HOME="};
     std::vector<std::string> environment;
@@ -83,8 +90,7 @@ pid_t ProgramTest::Start(const std::vector<std::string>& arguments)
         envp.push_back(variable.data());
     }
     envp.push_back(nullptr);
-    std::vector<std::string> words = arguments;
-    words.insert(words.begin(), GAME_PROGRAM);
+    std::vector<std::string> words = command;
     std::vector<char*> argv;
     for (std::string& word : words) {
         argv.push_back(word.data());
@@ -100,7 +106,7 @@ pid_t ProgramTest::Start(const std::vector<std::string>& arguments)
             }
             ::close(file);
         }
-        if (::chdir(_workFolder.c_str()) == 0) {
+        if (::chdir(folder.c_str()) == 0) {
             ::execve(argv[0], argv.data(), envp.data());
         }
         ::_exit(127);
@@ -244,9 +250,11 @@ int GameDataProgramTest::RunEvents(
         moved += Int::ToString(static_cast<int>(frame + mainScreenFrame)) + rest + "\n";
     }
     Write("events.txt", moved);
-    std::vector<std::string> arguments = {"--events", "events.txt", "--fixed-step", "0.02", "--frames",
-        Int::ToString(static_cast<int>(mainScreenFrame + frames))};
-    arguments.insert(arguments.end(), switches.begin(), switches.end());
+    std::vector<std::string> arguments = switches;
+    for (const std::string& word : {std::string("--events"), std::string("events.txt"), std::string("--fixed-step"),
+             std::string("0.02"), std::string("--frames"), Int::ToString(static_cast<int>(mainScreenFrame + frames))}) {
+        arguments.push_back(word);
+    }
     return Run(arguments);
 }
 
@@ -276,6 +284,17 @@ std::string StoredField(const std::string& storage)
     const std::size_t end = storage.find("</Field>", start);
     return start == std::string::npos || end == std::string::npos ? std::string()
                                                                    : storage.substr(start, end + 8 - start);
+}
+
+std::string StoredFish(const std::string& kind, int x, int y, int z)
+{
+    auto point = [&](const char* name, int px, const char* angle) {
+        return std::string("<") + name + " x=\"" + std::to_string(px) + "\" y=\"" + std::to_string(y) + "\" z=\"" +
+               std::to_string(z) + "\"" + angle + "/>";
+    };
+    return "<FishControl name=\"" + kind + "\"><state fishSize=\"0.9\" isObject=\"false\" stateId=\"0\">" +
+           point("position", x, "") + point("currentDest", x + 120, " angle=\"0\"") +
+           point("oldDest", x - 120, " angle=\"0\"") + "</state></FishControl>";
 }
 
 int StoredLoadSteps(const std::string& storageFile)

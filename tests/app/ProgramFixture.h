@@ -22,6 +22,9 @@ protected:
     // Starts the program in the working folder, in the test's own user
     // folders; its process id, or -1.
     pid_t Start(const std::vector<std::string>& arguments);
+    // Starts another command (its program and arguments) in the given
+    // folder, in the same environment as the program.
+    pid_t StartCommand(const std::vector<std::string>& command, const std::string& folder);
     // The exit status of the started program, or -1. A program that has not
     // ended within the generous bound is a failure of the test: it is killed
     // and -1 answered.
@@ -84,8 +87,8 @@ protected:
 
     // Writes "events.txt": the events of the text (event replay lines, their
     // frames counted from the main screen) moved on to the frame, and runs
-    // the program with them, and the further switches, until the given
-    // number of frames later at most.
+    // the program with them, after the further switches (so "-screensaver"
+    // stays the first), until the given number of frames later at most.
     int RunEvents(const std::string& events, long mainScreenFrame, long frames = 300,
         const std::vector<std::string>& switches = {});
 };
@@ -99,6 +102,10 @@ std::string StoredValue(const std::string& storage, bool global, const std::stri
 
 // The stored "Game field" element of a storage file, or "".
 std::string StoredField(const std::string& storage);
+
+// A fish of the kind as a tank stores it: at rest at (x, y) and depth z, on
+// a leg of that height and depth.
+std::string StoredFish(const std::string& kind, int x, int y, int z);
 
 // The load steps a run stored in the storage file, or -1.
 int StoredLoadSteps(const std::string& storageFile);

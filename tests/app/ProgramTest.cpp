@@ -300,12 +300,12 @@ TEST_F(ProgramTest, SecondCopyRaisesTheFirstAndEnds)
     EXPECT_TRUE(Logged("Application shutdown!"));
 }
 
-TEST_F(ProgramTest, ScreensaverShowsTheEmptyScreenUntilAKeyAndSavesNothing)
+TEST_F(ProgramTest, TheScreensaverRunsUntilAKeyAndSavesNothing)
 {
     UseGameData();
     // The game's own message function, with a note in the log.
     std::string script = testing_support::ReadFile(_workFolder + "start.lua");
-    const std::string marker = "-- The screensaver keeps its empty screen.";
+    const std::string marker = "-- The start itself.";
     ASSERT_NE(script.find(marker), std::string::npos);
     script.insert(script.find(marker), "local gameFunc = GameFunc\n"
                                        "function GameFunc(message)\n"

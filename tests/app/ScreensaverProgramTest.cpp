@@ -2,6 +2,7 @@
 // game's data: reached from the tank screen, a tank picked after scrolling
 // the row with its button, the choice saved; the screensaver and wallpaper
 // buttons on a machine without XScreenSaver and without a known desktop.
+// (Installing and running the screensaver: ScreensaverRunTest.)
 #include "ProgramFixture.h"
 
 #include "ScopedEnvironment.h"
@@ -65,6 +66,12 @@ TEST_F(ScreensaverProgramTest, ThePlayerScrollsToTheFifthTankPicksItAndComesBack
     const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
     EXPECT_EQ(StoredValue(storage, false, "Screensaver Tank"), "5") << storage;
     EXPECT_EQ(utils::StringToFloat(StoredValue(storage, false, "Screensaver options scroll")), 1.0f) << storage;
+    // The slots show the tanks' own names: each built-in tank has one, the
+    // tanks added later their kind's.
+    const std::vector<std::string> names = {"Coral tank", "Lagoon", "Sunny tank", "Coral tank", "Lagoon"};
+    for (int tank = 1; tank <= 5; ++tank) {
+        EXPECT_EQ(StoredValue(storage, false, "Tank " + std::to_string(tank) + " name"), names[tank - 1]) << tank;
+    }
     // Back leads to the tank screen, and Escape from there to the main screen.
     const std::string log = Log();
     ASSERT_TRUE(Logged("Main screen: back")) << log;
@@ -107,8 +114,10 @@ TEST_F(ScreensaverProgramTest, WithoutXScreenSaverOrAKnownDesktopTheButtonsSayWh
     ASSERT_EQ(errors.size(), 2u) << Log();
     EXPECT_NE(errors[0].find("XScreenSaver is not installed"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("The wallpaper cannot be set on this desktop"), std::string::npos) << errors[1];
-    // Nothing in the home folder: no XScreenSaver settings.
+    // Nothing in the home folder: no XScreenSaver settings; no wallpaper
+    // picture made for nothing.
     EXPECT_TRUE(std::filesystem::is_empty(_folder + "home"));
+    EXPECT_FALSE(std::filesystem::exists(_dataFolder + "brimora_wallpaper.bmp"));
 }
 
 } // namespace

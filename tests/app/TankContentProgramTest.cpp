@@ -15,22 +15,11 @@ namespace {
 
 using app_test::ErrorEntries;
 using app_test::GameDataProgramTest;
+using app_test::StoredFish;
 
 // Counted from the main screen, in window coordinates (y down): a click on
 // the Tank button's middle, (400, 408) on the logical screen.
 const char* const TO_THE_TANK = "0 move 400 192\n1 left-down\n2 left-up\n";
-
-// A fish at rest on a leg of one depth.
-std::string Fish(const std::string& kind, int x, int y, int z)
-{
-    auto point = [&](const char* name, int px, const char* angle) {
-        return std::string("<") + name + " x=\"" + std::to_string(px) + "\" y=\"" + std::to_string(y) + "\" z=\"" +
-               std::to_string(z) + "\"" + angle + "/>";
-    };
-    return "<FishControl name=\"" + kind + "\"><state fishSize=\"0.9\" isObject=\"false\" stateId=\"0\">" +
-           point("position", x, "") + point("currentDest", x + 120, " angle=\"0\"") +
-           point("oldDest", x - 120, " angle=\"0\"") + "</state></FishControl>";
-}
 
 const char* const FERN = "<InsertWaterPlantControl item=\"fern\" x=\"220\" y=\"60\" mirror=\"true\"/>";
 // The shell's middle is at (520, 55) on the screen.
@@ -103,8 +92,8 @@ protected:
 // ends while the player holds the shell, which stays where it stood.
 TEST_F(TankContentProgramTest, TheTankSurvivesQuitAndRestartAlsoDuringAPlantDrag)
 {
-    StoreContent(Fish("guppy", 300, 150, 120) + Fish("guppy", 500, 200, 60) + Fish("tetra", 400, 250, 200) + FERN +
-                 SHELL + "<shopState page=\"2\"/>");
+    StoreContent(StoredFish("guppy", 300, 150, 120) + StoredFish("guppy", 500, 200, 60) +
+                 StoredFish("tetra", 400, 250, 200) + FERN + SHELL + "<shopState page=\"2\"/>");
     ASSERT_EQ(RunEvents(std::string(TO_THE_TANK) + "60 quit\n", _mainScreen), 0);
     const std::string first = StoredContent();
     EXPECT_EQ(CountOf(first, "<FishControl name=\"guppy\""), 2) << first;
@@ -137,8 +126,8 @@ TEST_F(TankContentProgramTest, HostileTankContentIsReportedAndKept)
     const std::string rock = "<InsertWaterPlantControl item=\"rock\" x=\"100\" y=\"60\"/>";
     const std::string far = "<InsertWaterPlantControl item=\"fern\" x=\"90000\" y=\"60\"/>";
     const std::string shark = "<FishControl name=\"shark\"/>";
-    StoreContent(rock + Fish("guppy", 300, 150, 5000) + "<shopState page=\"1\"/>" + shark + far + FERN +
-                 Fish("tetra", 400, 250, 200));
+    StoreContent(rock + StoredFish("guppy", 300, 150, 5000) + "<shopState page=\"1\"/>" + shark + far + FERN +
+                 StoredFish("tetra", 400, 250, 200));
     ASSERT_EQ(RunEvents(std::string(TO_THE_TANK) + "60 quit\n", _mainScreen), 0);
     EXPECT_TRUE(Logged("Application shutdown!"));
     for (const char* problem : {"rockControlTemplate", "sharkControlTemplate", "5000", "'90000'",

@@ -119,10 +119,11 @@ void GameDataTest::SetUp()
     ScriptMap::CreateLuaState();
     ScriptMap::RegisterBindings();
     ScriptMap::RegisterCallHooks();
-    // The start script defines its functions and stops before it loads.
-    PermanentStorage::SetGlobalBool("temp:ScreensaverMode", true);
-    ScriptMap::RunLuaFile("start.lua");
-    PermanentStorage::SetGlobalBool("temp:ScreensaverMode", false);
+    // The start script's functions: the script up to the start itself.
+    const std::string script = testing_support::ReadFile("start.lua");
+    const std::size_t start = script.find("-- The start itself.");
+    ASSERT_NE(start, std::string::npos);
+    ScriptMap::RunLuaString(script.substr(0, start));
     ScriptMap::CallLuaFunction("CreateNewPlayer");
     // A balloon waits for a click: the headless player plays without.
     PermanentStorage::SetLocalBool("Show game field hints", false);

@@ -327,6 +327,7 @@ def start_script():
 -- Messages for the game as a whole.
 function GameFunc(message)
     if message == "Screen saver done" then
+        WriteToLog("Screensaver: done")
         Application.Close()
     end
 end
@@ -370,19 +371,24 @@ function CreateNewPlayer()
 %(field_functions)s
 %(options_functions)s
 %(screensaver_functions)s
--- The screensaver keeps its empty screen.
-if PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false) then
-    return
+-- The start itself. The screensaver loads behind its black screen only what
+-- the tank needs.
+local screensaver = PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false)
+if not screensaver then
+    LoadResource("loadscreen_resources.xml")
+    LoadControlTree("ui/loadscreen.xml")
+    SendMessage("%(load_bubbles)s", "run")
 end
-
-LoadResource("loadscreen_resources.xml")
-LoadControlTree("ui/loadscreen.xml")
-SendMessage("%(load_bubbles)s", "run")
 
 LoadResource("resources.xml")
 -- The texts of the locale in the settings, in the fonts loaded just now.
 LoadText("%(text_table)s")
-%(particles)s%(tank_loading)s%(field_loading)s%(options_loading)s
+%(particles)s%(tank_loading)s
+if screensaver then
+    ShowScreensaverTank()
+    return
+end
+%(field_loading)s%(options_loading)s
 ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)
 Application.StartGame()

@@ -11,7 +11,8 @@ background and the XScreenSaver launcher.
   screen stands on it.
 - data/brimora-screensaver: the display hack XScreenSaver starts (its
   switches, such as --root or --window-id, are passed on): it runs the
-  program beside it with "-screensaver" in its own folder.
+  program with "-screensaver" in its own folder, the program found in the
+  first of PROGRAM_PLACES that holds one.
 
 The screensaver's settings screen (data/ui/screensaver.xml), opened by the
 tank screen's Screensaver button and left by Back or Escape for the tank
@@ -88,15 +89,30 @@ def loading_background():
     return image
 
 
+# Where the launcher looks for the program, relative to its own folder and in
+# this order: beside it (an installed game), then where tools/play.sh builds
+# it in the checkout. The game's install check looks in the same places.
+PROGRAM_PLACES = ["aquarium", "../build/release/src/aquarium"]
+
+
 def launcher():
+    places = " ".join('"$here/%s"' % place for place in PROGRAM_PLACES)
     return """#!/bin/sh
 # The game as an XScreenSaver display hack. XScreenSaver starts this file
 # with its own switches (--root, --window-id ID), which are passed on; the
-# game runs in this folder, where its data is.
+# game runs in this folder, where its data is. The program is the one beside
+# this file (an installed game), else the one tools/play.sh builds in the
+# checkout.
 here=$(dirname "$(readlink -f "$0")")
 cd "$here" || exit 1
-exec "$here/aquarium" -screensaver "$@"
-"""
+for program in %(places)s; do
+    if [ -f "$program" ] && [ -x "$program" ]; then
+        exec "$program" -screensaver "$@"
+    fi
+done
+echo "%(name)s: no game program in $here or $here/../build/release/src (tools/play.sh builds it)" >&2
+exit 1
+""" % {"places": places, "name": LAUNCHER}
 
 
 SCREEN_FILE = "ui/screensaver.xml"

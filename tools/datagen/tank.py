@@ -1,4 +1,5 @@
-"""The aquarium's tank screen and its data: data/ui/tank.xml, the tank
+"""The aquarium's tank screen and its data: data/ui/tank.xml, the
+screensaver's screen data/ui/tank_screensaver.xml (the tank alone), the tank
 templates (data/ui/tank_templates.xml), the tank's resources
 (data/tank_resources.xml), its pictures in data/textures/tank/, the comfort
 sounds, the sound of a purchase given back and the tank's action script
@@ -25,6 +26,7 @@ from . import screens
 
 TANK_RECEIVER = "Aquarium bottom"
 TANK_SCREEN = "ui/tank.xml"
+SCREENSAVER_SCREEN = "ui/tank_screensaver.xml"
 # Posted, so that going back replaces the screen after its own click or key.
 TANK_SCREEN_RECEIVER = "post:lua:TankScreenFunc"
 # The tank screen's button back to the main screen (a menu button with the
@@ -155,12 +157,27 @@ def _menu_button(text_id, message, position):
     return screens._menu_button(text_id, message, y, x, TANK_SCREEN_RECEIVER)
 
 
+def _tank_manager():
+    E = screens.E
+    return E("ZOrderControl", [("minZ", "0.15"), ("minY", 40), ("maxY", 420), ("minX", 30), ("maxX", 770),
+                               ("invisibleMinX", 60), ("invisibleMaxX", 740)], [
+        E("messageReceiver", [("name", TANK_RECEIVER)]),
+        E("safe", [("minX", 150), ("maxX", 650)]),
+        _caustica(),
+    ])
+
+
+def _screen(children):
+    E = screens.E
+    return screens._document(E("ControlContainer", [], [E("FixedChildrenListControl", [], [E("children", [], children)])]))
+
+
 def tank_screen():
     """The tank screen: the button back to the main screen, the one to the
     screensaver's settings and Escape on top, then the tank manager."""
     E = screens.E
     buttons = [BACK_BUTTON_POSITION, SCREENSAVER_BUTTON_POSITION]
-    children = [
+    return _screen([
         _menu_button("MenuBack", "back", BACK_BUTTON_POSITION),
         _menu_button("MenuScreensaver", "screensaver", SCREENSAVER_BUTTON_POSITION),
         E("KeyListeningControl", [], [E("keys", [], [
@@ -170,14 +187,14 @@ def tank_screen():
         # The buttons' plates: a text button draws only its caption.
         *[E("StaticTextureControl", [], [E("position", [("x", x), ("y", y)]),
                                          E("texture", [("textureId", "menu_button_normal")])]) for x, y in buttons],
-        E("ZOrderControl", [("minZ", "0.15"), ("minY", 40), ("maxY", 420), ("minX", 30), ("maxX", 770),
-                            ("invisibleMinX", 60), ("invisibleMaxX", 740)], [
-            E("messageReceiver", [("name", TANK_RECEIVER)]),
-            E("safe", [("minX", 150), ("maxX", 650)]),
-            _caustica(),
-        ]),
-    ]
-    return screens._document(E("ControlContainer", [], [E("FixedChildrenListControl", [], [E("children", [], children)])]))
+        _tank_manager(),
+    ])
+
+
+def screensaver_screen():
+    """The screensaver's screen: the same tank manager, under the same
+    receiver name (so it reads the same stored tanks), without the buttons."""
+    return _screen([_tank_manager()])
 
 
 def _comfort(name, level, work=None, receiver=None, fish_point=None, light=False):
@@ -242,11 +259,16 @@ def resources():
 
 
 def new_player_lines():
-    """A new player's tanks, for "CreateNewPlayer": three of the first type;
-    the first is shown, by the game and by the screensaver."""
+    """A new player's tanks, for "CreateNewPlayer": three of the first type,
+    each with a name of its own (the three kinds' names in turn); the first
+    is shown, by the game and by the screensaver."""
     return """    PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
     for tank = 1, 3 do
         PermanentStorage.GetLocalStringOrDef(tank .. " Tank Type", "1")
+        if not PermanentStorage.IsLocalNameDefined("Tank " .. tank .. " name") then
+            PermanentStorage.SetLocalString("Tank " .. tank .. " name",
+                ResourceManager.GetString("Tank" .. tank .. "DefaultName"))
+        end
     end
     PermanentStorage.GetLocalStringOrDef("Screensaver Tank", "1")
 """
@@ -258,6 +280,14 @@ def script_functions():
 function ShowTank()
     CreateNewPlayer()
     ShowScreen("%(screen)s")
+end
+
+-- The screensaver: the tank the player chose for it, alone on the screen.
+-- A key, a click or a mouse move ends it ("Screen saver done").
+function ShowScreensaverTank()
+    CreateNewPlayer()
+    LoadControlTree("%(saver_screen)s")
+    SendMessage("%(receiver)s", "Load Screensaver Content")
 end
 
 -- Messages of the tank screen: its buttons and Escape.
@@ -283,7 +313,7 @@ end
 function BetaFunc(message)
     WriteToLog("Beta: " .. message)
 end
-""" % {"screen": TANK_SCREEN}
+""" % {"screen": TANK_SCREEN, "saver_screen": SCREENSAVER_SCREEN, "receiver": TANK_RECEIVER}
 
 
 def script_loading():
@@ -306,6 +336,7 @@ def write(output):
     output.write_bytes("data/sound/sunlight_work.wav", work_sound())
     output.write_bytes("data/sound/beauty_cancel.wav", cancel_sound())
     output.write_text("data/" + TANK_SCREEN, tank_screen())
+    output.write_text("data/" + SCREENSAVER_SCREEN, screensaver_screen())
     output.write_text("data/" + TEMPLATES_FILE, templates())
     output.write_text("data/" + RESOURCES_FILE, resources())
     output.write_text("data/all_fishes.s", action_script())
