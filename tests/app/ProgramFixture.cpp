@@ -16,8 +16,6 @@
 #include <regex>
 #include <sstream>
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,52 +144,6 @@ void ProgramTest::UseGameData()
     for (const char* left : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
         std::remove((_workFolder + left).c_str());
     }
-}
-
-XServer::~XServer()
-{
-    if (_server > 0) {
-        ::kill(_server, SIGTERM);
-        ::waitpid(_server, nullptr, 0);
-    }
-}
-
-::testing::AssertionResult XServer::Start()
-{
-    int pipe[2];
-    if (::pipe(pipe) != 0) {
-        return ::testing::AssertionFailure() << "no pipe";
-    }
-    _server = ::fork();
-    if (_server == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        ::close(pipe[0]);
-        const std::string fd = std::to_string(pipe[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(pipe[1]);
-    // The server writes its display number once it takes connections.
-    std::string number;
-    pollfd reading{pipe[0], POLLIN, 0};
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
-        if (::poll(&reading, 1, 100) > 0) {
-            char text[16];
-            const ssize_t size = ::read(pipe[0], text, sizeof text);
-            if (size <= 0) {
-                break;
-            }
-            number.append(text, static_cast<std::size_t>(size));
-        }
-    }
-    ::close(pipe[0]);
-    if (_server < 0 || number.find('\n') == std::string::npos) {
-        return ::testing::AssertionFailure() << "Xvfb did not start (tools/setup.sh --tests installs it)";
-    }
-    _name = ":" + number.substr(0, number.find('\n'));
-    return ::testing::AssertionSuccess();
 }
 
 std::string ProgramTest::Log() const

@@ -53,26 +53,6 @@ protected:
     bool _captureErrorOutput = false;
 };
 
-// An X server of the test's own (Xvfb on a free display number), for runs
-// that must meet a display; it ends with the test, or with the test program.
-class XServer {
-public:
-    XServer() = default;
-    ~XServer();
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-
-    // Starts it; false (with the reason) when it does not take connections
-    // within a generous bound.
-    ::testing::AssertionResult Start();
-    // ":N"
-    const std::string& GetName() const { return _name; }
-
-private:
-    pid_t _server = -1;
-    std::string _name;
-};
-
 // The program on a fresh copy of the game's own data and splash pictures,
 // the splash phase switched off in the copy.
 class GameDataProgramTest : public ProgramTest {

@@ -4,6 +4,7 @@
 // screensaver, the log archive and nothing left behind at the end.
 #include "ProgramFixture.h"
 #include "ReportedChecks.h"
+#include "TestXServer.h"
 #include "ScopedEnvironment.h"
 #include "TestEnvironment.h"
 #include "WaitFor.h"
@@ -155,7 +156,7 @@ TEST_F(ProgramTest, StartedOutsideTheGameDataItNamesWhatIsMissingWhereAndHowToSt
 // and the failed start ends.
 TEST_F(ProgramTest, AHeadlessRunWritesItsBoxToStandardErrorAndEnds)
 {
-    app_test::XServer display;
+    app_test::TestXServer display;
     ASSERT_TRUE(display.Start());
     testing_support::ScopedEnvironment environment;
     environment.Set("DISPLAY", display.GetName().c_str());
