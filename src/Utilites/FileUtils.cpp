@@ -44,14 +44,6 @@ std::string FindIgnoringCase(const std::string& folder, const std::string& wante
     return found;
 }
 
-std::string Join(const std::string& folder, const std::string& name)
-{
-    if (folder.empty()) {
-        return name;
-    }
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 bool WriteAll(int fd, const unsigned char* data, std::size_t size)
 {
     while (size > 0) {
@@ -135,6 +127,9 @@ std::string ResolvePath(const std::string& path)
     if (normal.empty() || Exists(normal)) {
         return normal;
     }
+    // The resolved part grows in place and a component is taken back off when
+    // it does not exist: copying the whole part for every component would
+    // make a path of many "./" or "../" components quadratic.
     std::string resolved = normal[0] == '/' ? "/" : "";
     std::size_t start = resolved.size();
     while (start <= normal.size()) {
@@ -142,19 +137,23 @@ std::string ResolvePath(const std::string& path)
         if (end == std::string::npos) {
             end = normal.size();
         }
-        const std::string component = normal.substr(start, end - start);
         const bool last = end == normal.size();
-        if (!component.empty()) {
-            std::string next = Join(resolved, component);
-            if (component != "." && component != ".." && !Exists(next)) {
-                const std::string match = FindIgnoringCase(resolved, component);
+        const std::size_t length = end - start;
+        if (length > 0) {
+            // Every component before this one ended with a separator.
+            const std::size_t folderLength = resolved.size();
+            resolved.append(normal, start, length);
+            const bool isDots = (length == 1 && normal[start] == '.') ||
+                                (length == 2 && normal[start] == '.' && normal[start + 1] == '.');
+            if (!isDots && !Exists(resolved)) {
+                resolved.resize(folderLength);
+                const std::string match = FindIgnoringCase(resolved, normal.substr(start, length));
                 if (match.empty()) {
                     // Nothing further can exist: keep the rest as written.
-                    return Join(resolved, normal.substr(start));
+                    return resolved.append(normal, start, std::string::npos);
                 }
-                next = Join(resolved, match);
+                resolved += match;
             }
-            resolved = next;
         }
         if (!last && (resolved.empty() || resolved.back() != '/')) {
             resolved += '/';

@@ -69,6 +69,73 @@ TEST_F(FilesTest, PathsResolveBackslashesAndLetterCase)
     EXPECT_EQ(ReadLog(), "");
 }
 
+
+// The rules of resolving, on a folder with mixed-case names, "." and ".."
+// components, a link, a file used as a folder and two names that differ only
+// in case.
+TEST_F(FilesTest, PathsResolveDotComponentsLinksAndLongPathsByTheSameRules)
+{
+    ::mkdir((_folder + "textures").c_str(), 0755);
+    ::mkdir((_folder + "Sounds").c_str(), 0755);
+    ::mkdir((_folder + "a").c_str(), 0755);
+    ::mkdir((_folder + "a/b").c_str(), 0755);
+    WriteFile(_folder + "textures/fish.png", "fish");
+    WriteFile(_folder + "Sounds/Click.WAV", "click");
+    WriteFile(_folder + "CASE.txt", "upper");
+    WriteFile(_folder + "case.TXT", "lower");
+    ASSERT_EQ(::symlink("textures", (_folder + "link").c_str()), 0);
+    const std::string folderName = _folder.substr(_folder.rfind('/', _folder.size() - 2) + 1);
+
+    struct Case {
+        std::string path;
+        std::string resolved;
+    };
+    const std::string dots = [] {
+        std::string text;
+        for (int i = 0; i < 1000; ++i) {
+            text += "./";
+        }
+        return text;
+    }();
+    const std::string tooLong = dots + dots + dots + "Textures/Fish.png";
+    const Case cases[] = {
+        {"textures/./FISH.png", "textures/./fish.png"},
+        {"a/../Textures/fish.png", "a/../textures/fish.png"},
+        {"A\\B\\..\\..\\TEXTURES//Fish.png", "a/b/../../textures/fish.png"},
+        {"./sounds/../SOUNDS/click.wav", "./Sounds/../Sounds/Click.WAV"},
+        {"textures/../../" + folderName + "TEXTURES/fish.png", "textures/../../" + folderName + "textures/fish.png"},
+        // An existing path is taken as written.
+        {"textures//fish.png", "textures//fish.png"},
+        // After the first missing component the rest stays as written.
+        {"sounds//NEW//x.wav", "Sounds/NEW//x.wav"},
+        {"textures/fish.png/X", "textures/fish.png/X"},
+        {"Link/FISH.png", "link/fish.png"},
+        // Of two names that differ only in case, the first in byte order.
+        {"Case.Txt", "CASE.txt"},
+        {"TEXTURES/", "textures/"},
+        {"TEXTURES/./", "textures/./"},
+        {dots + "Textures/Fish.png", dots + "textures/fish.png"},
+        // Past the system's limit of a path's length nothing can be found.
+        {tooLong, tooLong},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utils::ResolvePath(_folder + c.path), _folder + c.resolved) << c.path.substr(0, 80);
+    }
+
+    // A relative path resolves from the current folder.
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof(previous)), nullptr);
+    ASSERT_EQ(::chdir(_folder.c_str()), 0);
+    const std::string relative[][2] = {{"Textures\\FISH.png", "textures/fish.png"},
+                                       {"./SOUNDS/../a/B", "./Sounds/../a/b"},
+                                       {"../" + folderName + "Sounds/CLICK.wav", "../" + folderName + "Sounds/Click.WAV"},
+                                       {"missing/X", "missing/X"}};
+    for (const auto& c : relative) {
+        EXPECT_EQ(utils::ResolvePath(c[0]), c[1]);
+    }
+    ASSERT_EQ(::chdir(previous), 0);
+    EXPECT_EQ(ReadLog(), "");
+}
 TEST_F(FilesTest, FileWrapperReadsWritesAndReportsShortReads)
 {
     const std::string path = _folder + "data.bin";
