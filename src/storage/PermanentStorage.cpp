@@ -87,6 +87,7 @@ void PermanentStorage::Read()
     // "Globals" is required: its absence is the pointer's own report.
     if (XmlElement* globalsXml = storageXml->GetChildElement("Globals").Get()) {
         Globals().Read(*globalsXml);
+        Globals().ReportUnreadableValues("the globals");
     }
 
     for (WeakPointer<XmlElement> playerXml = storageXml->FindChildElement("Player"); playerXml != NULL;
@@ -96,7 +97,9 @@ void PermanentStorage::Read()
         if (!Verify(Players().find(playerName) == Players().end())) {
             continue;
         }
-        Players()[playerName].Read(*playerXml);
+        PermanentVariableSet& player = Players()[playerName];
+        player.Read(*playerXml);
+        player.ReportUnreadableValues("player \"" + playerName + "\"");
     }
 
     bool isNewPlayer = false;
@@ -133,7 +136,8 @@ int PermanentStorage::NextIdWhenMissing()
     int nextId = 0;
     for (const auto& player : Players()) {
         for (const auto& variable : player.second) {
-            if (variable.first == "_Id" && variable.second.GetType() == PermanentValue::INT_TYPE) {
+            if (variable.first == "_Id" && variable.second.GetType() == PermanentValue::INT_TYPE &&
+                !variable.second.IsUnreadable()) {
                 nextId = std::max(nextId, variable.second.GetInt() + 1);
             }
         }

@@ -6,6 +6,47 @@
 #include "Utilites/Int.h"
 #include "xml/XmlElement.h"
 
+#include <cerrno>
+#include <cmath>
+
+namespace {
+
+// The float of a stored text; false when the text does not begin with a
+// number or its number is beyond the float range.
+bool ReadFloat(const std::string& text, float& value)
+{
+    errno = 0;
+    if (!utils::TryStringToFloat(text, value)) {
+        value = 0.0f;
+        return false;
+    }
+    if (std::isinf(value) && errno == ERANGE) {
+        value = 0.0f;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const char* PermanentValue::TypeName(Type type)
+{
+    switch (type) {
+    case INT_TYPE:
+        return "int";
+    case BOOL_TYPE:
+        return "bool";
+    case FLOAT_TYPE:
+        return "float";
+    case STRING_TYPE:
+        return "string";
+    case XML_TYPE:
+        return "xml";
+    default:
+        return "invalid";
+    }
+}
+
 PermanentValueListener::~PermanentValueListener()
 {
     AssertNoThrow(_referenceCount == 0);
@@ -86,6 +127,8 @@ PermanentValue::PermanentValue(const PermanentValue& other)
     , _stringValue(other._stringValue)
     , _xmlValue(other._xmlValue)
     , _type(other._type)
+    , _isUnreadable(other._isUnreadable)
+    , _unreadableText(other._unreadableText)
     , _listeners(other._listeners)
 {
 }
@@ -101,6 +144,8 @@ PermanentValue& PermanentValue::operator=(const PermanentValue& other)
     _stringValue = other._stringValue;
     _xmlValue = other._xmlValue;
     _type = other._type;
+    _isUnreadable = other._isUnreadable;
+    _unreadableText = other._unreadableText;
     // The old registrations are released last, when the new value is already
     // in place: a listener told of the change may read it at once.
     Listeners released(other._listeners);
@@ -180,19 +225,27 @@ void PermanentValue::Read(XmlElement& variableXml)
     std::string type = variableXml.GetAttributeValue("type");
     if (type == "int") {
         const std::string text = variableXml.GetAttributeValue("value");
-        const std::int32_t value = Int::Parse(text);
-        // A damaged number is reported by the parse and not kept: read as 0
-        // it would pass for a real value, such as player 0's id.
-        if (text == Int::ToString(value)) {
-            _intValue = value;
+        if (Int::CanParse(text)) {
+            _intValue = Int::Parse(text);
             _type = INT_TYPE;
+        } else {
+            KeepUnreadable(INT_TYPE, text);
         }
     } else if (type == "bool") {
-        _boolValue = Bool::Parse(variableXml.GetAttributeValue("value"));
-        _type = BOOL_TYPE;
+        const std::string text = variableXml.GetAttributeValue("value");
+        if (text == Bool::ToString(true) || text == Bool::ToString(false)) {
+            _boolValue = Bool::Parse(text);
+            _type = BOOL_TYPE;
+        } else {
+            KeepUnreadable(BOOL_TYPE, text);
+        }
     } else if (type == "float") {
-        _floatValue = utils::StringToFloat(variableXml.GetAttributeValue("value"));
-        _type = FLOAT_TYPE;
+        const std::string text = variableXml.GetAttributeValue("value");
+        if (ReadFloat(text, _floatValue)) {
+            _type = FLOAT_TYPE;
+        } else {
+            KeepUnreadable(FLOAT_TYPE, text);
+        }
     } else if (type == "string") {
         _stringValue = variableXml.GetAttributeValue("value");
         _type = STRING_TYPE;
@@ -209,8 +262,23 @@ void PermanentValue::Read(XmlElement& variableXml)
     }
 }
 
+void PermanentValue::KeepUnreadable(Type type, const std::string& text)
+{
+    _intValue = 0;
+    _boolValue = false;
+    _floatValue = 0.0f;
+    _type = type;
+    _isUnreadable = true;
+    _unreadableText = text;
+}
+
 void PermanentValue::Write(XmlElement& variableXml) const
 {
+    if (_isUnreadable) {
+        variableXml.SetAttribute("type", TypeName(_type));
+        variableXml.SetAttribute("value", _unreadableText);
+        return;
+    }
     switch (_type) {
     case INT_TYPE:
         variableXml.SetAttribute("type", "int");

@@ -47,6 +47,8 @@ public:
     ~PermanentValue();
 
     Type GetType() const { return _type; }
+    // The type's name in the storage file ("int", "bool", ...).
+    static const char* TypeName(Type type);
     std::int32_t GetInt() const;
     bool GetBool() const;
     float GetFloat() const;
@@ -62,10 +64,20 @@ public:
     void Read(XmlElement& variableXml);
     void Write(XmlElement& variableXml) const;
 
+    // A value whose text the file gave but its type cannot hold (an int past
+    // the 32-bit range, a bool that is neither "true" nor "false", a float
+    // without a number or beyond the float range). It reads as the type's
+    // fallback (0, false, 0.0) and is written back as the text it was read
+    // from, so that nothing of the file is lost until a new value is set.
+    bool IsUnreadable() const { return _isUnreadable; }
+    const std::string& GetUnreadableText() const { return _unreadableText; }
+
     // Marks the stored element visited (an XML value only).
     void MarkVisited() const;
 
 private:
+    void KeepUnreadable(Type type, const std::string& text);
+
     // A registration: counts on the listener while it exists.
     class ListenerReference {
     public:
@@ -98,5 +110,7 @@ private:
     std::string _stringValue;
     HardPointer<XmlElement> _xmlValue;
     Type _type = INVALID_TYPE;
+    bool _isUnreadable = false;
+    std::string _unreadableText;
     Listeners _listeners;
 };

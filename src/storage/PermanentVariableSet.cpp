@@ -3,6 +3,28 @@
 #include "Utilites/Assert.h"
 #include "xml/XmlElement.h"
 
+namespace {
+
+// How a report names a value that its type cannot hold, and what it reads as.
+struct UnreadableKind {
+    const char* title;
+    const char* fallback;
+};
+
+UnreadableKind KindOf(PermanentValue::Type type)
+{
+    switch (type) {
+    case PermanentValue::INT_TYPE:
+        return {"Int", "0"};
+    case PermanentValue::BOOL_TYPE:
+        return {"Bool", "false"};
+    default:
+        return {"Float", "0"};
+    }
+}
+
+} // namespace
+
 bool PermanentVariableSet::IsSaved(const std::string& name) { return name.compare(0, 5, "temp:") != 0; }
 
 bool PermanentVariableSet::IsDefined(const std::string& name) const
@@ -212,6 +234,28 @@ void PermanentVariableSet::Read(XmlElement& parent)
         if (value.GetType() != PermanentValue::INVALID_TYPE) {
             _variables.emplace(variableName, value);
         }
+    }
+}
+
+bool PermanentVariableSet::IsUnreadable(const std::string& name) const
+{
+    Variables::const_iterator i = _variables.find(name);
+    return i != _variables.end() && i->second.IsUnreadable();
+}
+
+void PermanentVariableSet::ReportUnreadableValues(const std::string& owner) const
+{
+    for (const auto& entry : _variables) {
+        const PermanentValue& value = entry.second;
+        if (!value.IsUnreadable()) {
+            continue;
+        }
+        const UnreadableKind kind = KindOf(value.GetType());
+        // Reported without a throw: one bad number must not keep the game
+        // from loading every other value.
+        ReportErrorNoThrow(std::string(kind.title) + " variable " + entry.first + " of " + owner + " holds \"" +
+                           value.GetUnreadableText() + "\", which is no " + PermanentValue::TypeName(value.GetType()) +
+                           ": it reads as " + kind.fallback + " and is saved as it stands");
     }
 }
 

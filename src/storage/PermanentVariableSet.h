@@ -51,6 +51,13 @@ public:
 
     // One value per "Variable" child of the parent.
     void Read(XmlElement& parent);
+    // Whether the value under the name kept a text its type cannot hold
+    // (PermanentValue::IsUnreadable); such a value reads as the type's
+    // fallback.
+    bool IsUnreadable(const std::string& name) const;
+    // Reports every such value once, naming it, its owner ("player X" or "the
+    // globals") and the text.
+    void ReportUnreadableValues(const std::string& owner) const;
     // One "Variable" child per saved variable, in name order.
     void Write(XmlElement& parent) const;
 

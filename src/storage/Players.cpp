@@ -157,10 +157,12 @@ void PermanentStorage::DeletePlayer(const std::string& playerName)
     }
     PermanentVariableSet& player = Players()[playerName];
     // The files carry the player's id. Without a valid one (none, another
-    // type, or a number damaged in the file, which is dropped when read) they
-    // cannot be told from another player's, so none are touched.
+    // type, or a number damaged in the file, which reads as 0) they cannot be
+    // told from another player's, so none are touched.
     PermanentValue::Type idType = player.GetType("_Id");
-    if (idType == PermanentValue::INT_TYPE) {
+    if (idType == PermanentValue::INT_TYPE && player.IsUnreadable("_Id")) {
+        ReportError("Int variable _Id of player " + playerName + " cannot be read: no file of the player is deleted");
+    } else if (idType == PermanentValue::INT_TYPE) {
         std::string id = Int::ToString(player.GetInt("_Id"));
         DeletePlayerFiles(Core::GetDataFolder() + "screenshots/", id + "_*.jpg");
         DeletePlayerFiles(Core::GetDataFolder() + "textures/choose_tank/tanks/", id + "_tank_*.jpg");

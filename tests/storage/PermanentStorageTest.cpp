@@ -143,6 +143,48 @@ TEST_F(StorageTest, ActivePlayerWithoutProfileGetsOneOnFirstUse)
     EXPECT_EQ(ReadLog(), "");
 }
 
+// A number its type cannot hold reads as the fallback, is reported once with
+// the variable, the player and the text, and is still in the file and in its
+// backup after two saves.
+TEST_F(StorageTest, UnreadableNumbersAreReportedOnceAndSurviveTheSaves)
+{
+    WriteStorage("<Storage><Globals>" + VariableXml("Volume", "float", "1e39") + "</Globals><Player name=\"Anna\">" +
+                 VariableXml("Money", "int", "99999999999999") + VariableXml("_Id", "int", "0") +
+                 "</Player><ActivePlayer name=\"Anna\"/></Storage>");
+    PermanentStorage::Load();
+    const std::string money = "Int variable Money of player \"Anna\" holds \"99999999999999\", which is no int: "
+                              "it reads as 0 and is saved as it stands";
+    const std::string volume = "Float variable Volume of the globals holds \"1e39\", which is no float: it reads as 0";
+    auto timesLogged = [](const std::string& text) {
+        const std::string log = ReadLog();
+        const std::string escaped = HtmlLog::Escape(text);
+        int count = 0;
+        for (std::size_t at = log.find(escaped); at != std::string::npos; at = log.find(escaped, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Money"), 0);
+    EXPECT_EQ(PermanentStorage::GetLocalIntOrDef("Money", 10), 0);
+    EXPECT_EQ(PermanentStorage::GetGlobalFloat("Volume"), 0.0f);
+    EXPECT_EQ(PermanentStorage::GetActivePlayerId(), 0);
+    EXPECT_TRUE(PermanentStorage::Commit());
+    EXPECT_TRUE(PermanentStorage::Commit());
+    EXPECT_EQ(timesLogged(money), 1) << ReadLog();
+    EXPECT_EQ(timesLogged(volume), 1) << ReadLog();
+    for (const std::string& file : {_folder + "Storage.xml", _folder + "Storage.xml.bak"}) {
+        const std::string text = ReadFile(file);
+        EXPECT_NE(text.find("<Variable name=\"Money\" type=\"int\" value=\"99999999999999\"/>"), std::string::npos)
+            << file;
+        EXPECT_NE(text.find("<Variable name=\"Volume\" type=\"float\" value=\"1e39\"/>"), std::string::npos) << file;
+    }
+
+    // Money earned replaces the text.
+    PermanentStorage::SetLocalInt("Money", 40);
+    ASSERT_TRUE(PermanentStorage::Shutdown());
+    EXPECT_NE(ReadStorage().find("<Variable name=\"Money\" type=\"int\" value=\"40\"/>"), std::string::npos);
+}
+
 TEST_F(StorageTest, MisuseIsReportedAndNothingIsOverwritten)
 {
     ClearLog();

@@ -105,9 +105,9 @@ TEST_F(PlayersTest, DeletingAPlayerWithADamagedIdTouchesNoFiles)
     const Case cases[] = {
         {"string", "1", "Int variable _Id of player Dora is not an int"},
         {"bool", "true", "Int variable _Id of player Dora is not an int"},
-        {"int", "x1", "Int variable _Id does not exist"},
-        {"int", "01", "Int variable _Id does not exist"},
-        {"int", "", "Int variable _Id does not exist"},
+        {"int", "x1", "Int variable _Id of player Dora cannot be read: no file of the player is deleted"},
+        {"int", "01", "Int variable _Id of player Dora cannot be read"},
+        {"int", "", "Int variable _Id of player Dora cannot be read"},
     };
     const std::vector<std::string> pictures = {"screenshots/0_x.jpg", "screenshots/1_x.jpg",
                                                "textures/choose_tank/tanks/0_tank_0.jpg"};

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using testing_support::ClearLog;
@@ -211,9 +212,6 @@ TEST(PermanentVariableSet, BadVariablesAreReportedAndNotKept)
     const Case cases[] = {
         {"<Variable name=\"d\" type=\"double\" value=\"1\"/>", "Assertion failed: false"},
         {"<Variable name=\"d\" type=\"xml\"/>", "Assertion failed: stored != NULL"},
-        // A damaged number would otherwise read as 0.
-        {"<Variable name=\"d\" type=\"int\" value=\"12x\"/>", "Assertion failed: '0' <= *i && *i <= '9'"},
-        {"<Variable name=\"d\" type=\"int\" value=\"\"/>", "Assertion failed: i != image.end()"},
         {"<Value name=\"d\" type=\"int\" value=\"1\"/>", "variableXml->GetName() == \"Variable\""},
     };
     for (const Case& c : cases) {
@@ -235,4 +233,92 @@ TEST(PermanentVariableSet, BadVariablesAreReportedAndNotKept)
     set.Read(*twice->GetRoot());
     EXPECT_TRUE(checks::Logged("Assertion failed: _variables.find(variableName) == _variables.end()"));
     EXPECT_EQ(set.GetInt("n"), 1);
+}
+
+// A number its type cannot hold is kept as the text it was read from: it
+// reads as the type's fallback, is reported once with its name, owner and
+// text, and is written back unchanged until a new value is set.
+TEST(PermanentVariableSet, UnreadableNumbersReadAsTheFallbackAndAreWrittenBackAsRead)
+{
+    testing_support::NoObjectsLeftCheck noLeaks;
+    struct Case {
+        const char* type;
+        const char* text;
+        const char* report;
+    };
+    const Case unreadable[] = {
+        {"int", "99999999999999", "Int variable v of player \"Anna\" holds \"99999999999999\", which is no int: "
+                                  "it reads as 0 and is saved as it stands"},
+        {"int", "-2147483649", "holds \"-2147483649\", which is no int"},
+        {"int", "12x", "holds \"12x\", which is no int"},
+        {"int", "01", "holds \"01\", which is no int"},
+        {"int", "", "holds \"\", which is no int"},
+        {"bool", "yes", "Bool variable v of player \"Anna\" holds \"yes\", which is no bool: it reads as false"},
+        {"float", "1e39", "Float variable v of player \"Anna\" holds \"1e39\", which is no float: it reads as 0"},
+        {"float", "-1e999/0x00000000", "holds \"-1e999/0x00000000\", which is no float"},
+        {"float", "abc", "holds \"abc\", which is no float"},
+    };
+    for (const Case& c : unreadable) {
+        SCOPED_TRACE(std::string(c.type) + " '" + c.text + "'");
+        ClearLog();
+        HardPointer<XmlDocumentRead> document = Parse(std::string("<Player><Variable name=\"v\" type=\"") + c.type +
+                                                      "\" value=\"" + c.text + "\"/></Player>");
+        PermanentVariableSet set;
+        set.Read(*document->GetRoot());
+        EXPECT_EQ(ReadLog(), "") << "reading alone reports nothing";
+        set.ReportUnreadableValues("player \"Anna\"");
+        EXPECT_TRUE(checks::Logged(c.report)) << ReadLog();
+        ClearLog();
+
+        ASSERT_TRUE(set.IsDefined("v"));
+        EXPECT_TRUE(set.IsUnreadable("v"));
+        EXPECT_EQ(PermanentValue::TypeName(set.GetType("v")), std::string(c.type));
+        EXPECT_EQ(set.GetIntOrDef("w", 5), 5);
+        if (std::string(c.type) == "int") {
+            EXPECT_EQ(set.GetInt("v"), 0);
+            EXPECT_EQ(set.GetIntOrDef("v", 7), 0);
+        } else if (std::string(c.type) == "bool") {
+            EXPECT_FALSE(set.GetBool("v"));
+        } else {
+            EXPECT_EQ(set.GetFloat("v"), 0.0f);
+        }
+        EXPECT_EQ(ReadLog(), "") << "reading the value reports nothing more";
+
+        // Written back as read, and read back the same way again.
+        HardPointer<XmlElement> written(new XmlElement("Player"));
+        set.Write(*written);
+        WeakPointer<XmlElement> v = written->FindFirstChildElement();
+        EXPECT_EQ(v->GetAttributeValue("type"), c.type);
+        EXPECT_EQ(v->GetAttributeValue("value"), c.text);
+        PermanentVariableSet again;
+        again.Read(*written);
+        EXPECT_TRUE(again.IsUnreadable("v"));
+
+        // A value set by the program replaces the text.
+        set.SetInt("v", 3);
+        EXPECT_FALSE(set.IsUnreadable("v"));
+        HardPointer<XmlElement> rewritten(new XmlElement("Player"));
+        set.Write(*rewritten);
+        EXPECT_EQ(rewritten->FindFirstChildElement()->GetAttributeValue("value"), "3");
+    }
+
+    // The edges of each range stay ordinary values.
+    ClearLog();
+    HardPointer<XmlDocumentRead> edges = Parse(
+        "<Globals><Variable name=\"max\" type=\"int\" value=\"2147483647\"/>"
+        "<Variable name=\"min\" type=\"int\" value=\"-2147483648\"/>"
+        "<Variable name=\"big\" type=\"float\" value=\"3.4028235e+38/0x7F7FFFFF\"/>"
+        "<Variable name=\"inf\" type=\"float\" value=\"inf/0x7F800000\"/>"
+        "<Variable name=\"tiny\" type=\"float\" value=\"1e-50\"/></Globals>");
+    PermanentVariableSet set;
+    set.Read(*edges->GetRoot());
+    set.ReportUnreadableValues("the globals");
+    EXPECT_EQ(ReadLog(), "");
+    for (const char* name : {"max", "min", "big", "inf", "tiny"}) {
+        EXPECT_FALSE(set.IsUnreadable(name)) << name;
+    }
+    EXPECT_EQ(set.GetInt("max"), 2147483647);
+    EXPECT_EQ(set.GetInt("min"), -2147483647 - 1);
+    EXPECT_EQ(set.GetFloat("big"), std::numeric_limits<float>::max());
+    EXPECT_EQ(set.GetFloat("inf"), std::numeric_limits<float>::infinity());
 }
