@@ -107,6 +107,7 @@ void PermanentStorage::Read()
     if (activeXml != NULL) {
         activeXml->SetVisited();
         ActivePlayerName() = activeXml->GetAttributeValue("name");
+        ActivateAnExistingPlayer();
     } else {
         XmlDocumentRead gameInfo(Core::GetDataFolder() + "GameInfo.xml");
         WeakPointer<XmlElement> gameInfoXml = gameInfo.GetRoot();
@@ -127,6 +128,21 @@ void PermanentStorage::Read()
         ++_nextId;
         SetGlobalInt("_nextId", _nextId);
     }
+}
+
+// An active player without a profile would get a new, empty one on first use,
+// and the real profiles would look lost to the player: the first of them is
+// made active instead. Only a store without any player starts one under the
+// stored name.
+void PermanentStorage::ActivateAnExistingPlayer()
+{
+    if (Players().empty() || DoesPlayerExist(ActivePlayerName())) {
+        return;
+    }
+    const std::string& first = Players().begin()->first;
+    ReportErrorNoThrow("The active player \"" + ActivePlayerName() + "\" has no profile: the first player, \"" +
+                       first + "\", is made active");
+    ActivePlayerName() = first;
 }
 
 // Without "_nextId" the ids in use are still known: start above the largest,

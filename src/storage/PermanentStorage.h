@@ -145,6 +145,7 @@ private:
     static void Drop();
     static void ClearActiveListeners();
     static void DeletePlayerFiles(const std::string& folder, const std::string& mask);
+    static void ActivateAnExistingPlayer();
     static int NextIdWhenMissing();
     // Logs a warning, once a load, when the file has grown past half of what
     // the XML reader accepts.

@@ -536,6 +536,42 @@ TEST_F(GameDataProgramTest, ThePauseAfterLosingTheFocusShowsItsWordInEachLocale)
     }
 }
 
+// A storage file with a number too big for its type and an active player
+// without a profile: the game starts with the real profile, names both once
+// in the log, and the number is still in the file and in its backup after two
+// more runs.
+TEST_F(GameDataProgramTest, DamagedStorageValuesAreReportedAndKept)
+{
+    ASSERT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
+    std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    const std::string money = "<Variable name=\"Money\" type=\"int\" value=\"0\"/>";
+    const std::string active = "<ActivePlayer name=\"Player\"/>";
+    ASSERT_NE(storage.find(money), std::string::npos) << storage;
+    ASSERT_NE(storage.find(active), std::string::npos) << storage;
+    const std::string damagedMoney = "<Variable name=\"Money\" type=\"int\" value=\"99999999999999\"/>";
+    storage.replace(storage.find(money), money.size(), damagedMoney);
+    storage.replace(storage.find(active), active.size(), "<ActivePlayer name=\"Ghost\"/>");
+    testing_support::WriteFile(_dataFolder + "Storage.xml", storage);
+
+    ASSERT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
+    const std::string moneyReport = HtmlLog::Escape("Int variable Money of player \"Player\" holds \"99999999999999\", "
+                                                    "which is no int: it reads as 0 and is saved as it stands");
+    const std::string activeReport = HtmlLog::Escape("The active player \"Ghost\" has no profile: the first player, "
+                                                     "\"Player\", is made active");
+    EXPECT_EQ(Count(moneyReport), 1) << Log();
+    EXPECT_EQ(Count(activeReport), 1) << Log();
+    EXPECT_EQ(ErrorEntries(Log()).size(), 2u) << Log();
+
+    ASSERT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
+    EXPECT_EQ(Count(activeReport), 0) << "the saved file names the real player";
+    for (const char* file : {"Storage.xml", "Storage.xml.bak"}) {
+        const std::string saved = testing_support::ReadFile(_dataFolder + file);
+        EXPECT_NE(saved.find(damagedMoney), std::string::npos) << file << "\n" << saved;
+        EXPECT_NE(saved.find(active), std::string::npos) << file;
+        EXPECT_EQ(saved.find("Ghost"), std::string::npos) << file;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -143,6 +143,29 @@ TEST_F(StorageTest, ActivePlayerWithoutProfileGetsOneOnFirstUse)
     EXPECT_EQ(ReadLog(), "");
 }
 
+// A profile whose "ActivePlayer" names no profile starts with the first real
+// one, not with a new empty profile that hides the others.
+TEST_F(StorageTest, ActivePlayerWithoutProfileMakesTheFirstExistingPlayerActive)
+{
+    WriteStorage("<Storage><Globals>" + VariableXml("_nextId", "int", "2") + "</Globals><Player name=\"Ben\">" +
+                 VariableXml("_Id", "int", "1") + "</Player><Player name=\"Anna\">" + VariableXml("_Id", "int", "0") +
+                 VariableXml("Money", "int", "250") + "</Player><ActivePlayer name=\"Eve\"/></Storage>");
+    PermanentStorage::Load();
+    EXPECT_TRUE(checks::Logged("The active player \"Eve\" has no profile: the first player, \"Anna\", is made active"))
+        << ReadLog();
+    EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Anna");
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Money"), 250);
+    EXPECT_EQ(PermanentStorage::GetAllPlayerNames(), (std::vector<std::string>{"Anna", "Ben"}));
+    ASSERT_TRUE(PermanentStorage::Shutdown());
+    EXPECT_NE(ReadStorage().find("<ActivePlayer name=\"Anna\"/>"), std::string::npos);
+    EXPECT_EQ(ReadStorage().find("Eve"), std::string::npos);
+
+    ClearLog();
+    PermanentStorage::Load();
+    EXPECT_EQ(ReadLog(), "");
+    EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Anna");
+}
+
 // A number its type cannot hold reads as the fallback, is reported once with
 // the variable, the player and the text, and is still in the file and in its
 // backup after two saves.
