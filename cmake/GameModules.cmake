@@ -14,15 +14,21 @@ if(GAME_SANITIZE)
   # that no suppression can name. Test programs keep the two loaded (the
   # sanitizer runtime must stay first in the list), so anything still
   # reported is a real leak with a readable stack. GCC links the runtime as a
-  # shared library; other compilers are left alone.
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
-    OUTPUT_VARIABLE GAME_ASAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  # shared library, which is preloaded first; Clang links it into every
+  # program, where it comes first anyway. Other compilers are left alone.
   find_library(GAME_MESA_EGL_VENDOR NAMES libEGL_mesa.so.0)
   find_library(GAME_MESA_DRI_DRIVER NAMES swrast_dri.so PATH_SUFFIXES dri)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND EXISTS "${GAME_ASAN_RUNTIME}"
-     AND GAME_MESA_EGL_VENDOR AND GAME_MESA_DRI_DRIVER)
-    set(GAME_SANITIZE_TEST_ENVIRONMENT
-      "LD_PRELOAD=${GAME_ASAN_RUNTIME} ${GAME_MESA_EGL_VENDOR} ${GAME_MESA_DRI_DRIVER}")
+  if(GAME_MESA_EGL_VENDOR AND GAME_MESA_DRI_DRIVER)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+        OUTPUT_VARIABLE GAME_ASAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+      if(EXISTS "${GAME_ASAN_RUNTIME}")
+        set(GAME_SANITIZE_TEST_ENVIRONMENT
+          "LD_PRELOAD=${GAME_ASAN_RUNTIME} ${GAME_MESA_EGL_VENDOR} ${GAME_MESA_DRI_DRIVER}")
+      endif()
+    elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      set(GAME_SANITIZE_TEST_ENVIRONMENT "LD_PRELOAD=${GAME_MESA_EGL_VENDOR} ${GAME_MESA_DRI_DRIVER}")
+    endif()
   endif()
 endif()
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test.
-# Usage: tools/setup.sh [--tests] [--data]
+# Usage: tools/setup.sh [--tests] [--data] [--clang]
 #   --tests  also prepares what only the test suite needs (a German locale
 #            for the number-format tests; an X server without a screen,
 #            Xvfb, for drawing in another program's window, which SDL's
 #            offscreen driver cannot host).
+#   --clang  also installs Clang and its sanitizer runtimes, for the
+#            sanitizer build with Clang (CC=clang CXX=clang++).
 #   --data   also installs what tools/make_data.py needs to redraw the game's
 #            data (Pillow for Debian's python3 and the DejaVu glyphs). Building,
 #            playing and testing never need them: the data is committed.
@@ -21,15 +23,18 @@ packages=(
 )
 want_tests=0
 want_data=0
+want_clang=0
 for arg in "$@"; do
   case "$arg" in
     --tests) want_tests=1 ;;
     --data) want_data=1 ;;
-    *) echo "usage: $0 [--tests] [--data]" >&2; exit 2 ;;
+    --clang) want_clang=1 ;;
+    *) echo "usage: $0 [--tests] [--data] [--clang]" >&2; exit 2 ;;
   esac
 done
 (( want_tests )) && packages+=(locales xvfb)
 (( want_data )) && packages+=(python3-pil fonts-dejavu-core)
+(( want_clang )) && packages+=(clang libclang-rt-dev)
 
 missing=()
 for p in "${packages[@]}"; do

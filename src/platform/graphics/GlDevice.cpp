@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__GLIBC__)
@@ -1212,14 +1214,18 @@ void GlDevice::ApplyState()
 
 void GlDevice::BindVertexArrays(const void* base)
 {
-    const auto* bytes = static_cast<const std::uint8_t*>(base);
+    // With a vertex buffer bound, base is null and GL takes the "pointers" as
+    // offsets into the buffer. They are formed as integers: adding an offset
+    // to a null pointer is undefined.
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(base);
+    auto field = [address](std::size_t offset) { return reinterpret_cast<const void*>(address + offset); };
     const GLsizei stride = sizeof(Vertex);
     glEnableVertexAttribArray(GlProgram::POSITION);
     glEnableVertexAttribArray(GlProgram::COLOR);
     glEnableVertexAttribArray(GlProgram::TEXCOORD);
-    glVertexAttribPointer(GlProgram::POSITION, 3, GL_FLOAT, GL_FALSE, stride, bytes + offsetof(Vertex, x));
-    glVertexAttribPointer(GlProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, bytes + offsetof(Vertex, color));
-    glVertexAttribPointer(GlProgram::TEXCOORD, 2, GL_FLOAT, GL_FALSE, stride, bytes + offsetof(Vertex, u));
+    glVertexAttribPointer(GlProgram::POSITION, 3, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, x)));
+    glVertexAttribPointer(GlProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, field(offsetof(Vertex, color)));
+    glVertexAttribPointer(GlProgram::TEXCOORD, 2, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, u)));
 }
 
 void GlDevice::DrawDirect(GLenum mode, int first, int count)
