@@ -28,8 +28,10 @@ public:
     // dt: seconds since the last update.
     virtual void Update(float dt) = 0;
 
-    // The absolute position of the control's origin.
-    Point GetScreenPos() const;
+    // The absolute position of the control's origin: the parent's plus the
+    // control's own. A container that gives its children another origin
+    // answers that one.
+    virtual Point GetScreenPos() const;
     // Moves this control (not its parent) so that its screen position
     // becomes the point.
     void SetScreenPos(const Point& point);

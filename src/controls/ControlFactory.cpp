@@ -76,9 +76,9 @@ HardPointer<Control> ControlFactory::CreateControl(const WeakPointer<Control>& p
     if (!Verify(xe != NULL)) {
         return HardPointer<Control>();
     }
-    HardPointer<Control> control = CreateControlByName(parent, xe);
-    if (control != NULL) {
-        return control;
+    if (ControlCreator creator = FindCreator(ControlCreators(), xe->RefName())) {
+        xe->SetVisited();
+        return creator(parent, xe);
     }
     HardPointer<XmlElement> wrapper = WrapIntoDefinitionList(xe);
     return HardPointer<Control>(new DefinitionContainerControl(parent, wrapper));

@@ -21,7 +21,9 @@ public:
     // next frame's time step. A name the registry does not know is wrapped
     // into a DefinitionContainerControl at (0, 0) holding a copy of the
     // element, so that plain definitions may stand where a control may.
-    // Never empty for a non-empty element.
+    // Empty only when the creator of a known class made nothing (an element
+    // asking for a kind the class does not have; the creator reports why):
+    // the caller then leaves the element out.
     static HardPointer<Control> CreateControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
     // Builds the definition of the element's class; a name the definition
     // factory does not know is reported ("false") and gives an empty pointer.

@@ -1,5 +1,6 @@
 #include "controls/FixedChildrenListControl.h"
 
+#include "Utilites/Assert.h"
 #include "controls/ControlFactory.h"
 #include "xml/XmlElement.h"
 
@@ -30,7 +31,13 @@ FixedChildrenListControl::FixedChildrenListControl(const WeakPointer<Control>& p
     WeakPointer<Control> self(this);
     for (WeakPointer<XmlElement> child = children->GetFirstChildElement(); child != NULL;
          child = child->GetNextElement()) {
-        _children.push_back(ControlFactory::CreateControl(self, child));
+        HardPointer<Control> control = ControlFactory::CreateControl(self, child);
+        if (control == NULL) {
+            // The rest of the screen is built all the same.
+            ReportError("Element '" + child->RefName() + "' made no control: it is left out");
+            continue;
+        }
+        _children.push_back(control);
     }
 }
 

@@ -71,7 +71,10 @@ void MutableChildrenListControl::Walk(bool isTopFirst, Visit visit, bool mayNest
         std::vector<HardPointer<Control>> children;
         children.reserve(_children.size());
         for (const Entry& entry : _children) {
-            children.push_back(entry.child);
+            // An instance whose element made no control holds its place empty.
+            if (entry.child != NULL) {
+                children.push_back(entry.child);
+            }
         }
         if (isTopFirst) {
             for (auto child = children.rbegin(); child != children.rend(); ++child) {
