@@ -48,7 +48,9 @@ DirectArrow::DirectArrow(const WeakPointer<XmlElement>& xe) : _phase(1.0f)
 
 void DirectArrow::Update(float dt) { _phase.Add(dt); }
 
-void DirectArrow::Draw()
+void DirectArrow::Draw() { DrawAt(_position); }
+
+void DirectArrow::DrawAt(const Point& position)
 {
     if (_texture == NULL) {
         return;
@@ -58,7 +60,7 @@ void DirectArrow::Draw()
     const float shift = -_amplitude * (1.0f + wave) / 2.0f;
     const int height = _texture->GetRectangle().height;
     Render::device.PushMatrix();
-    Render::device.Translate(static_cast<float>(_position.x), static_cast<float>(_position.y));
+    Render::device.Translate(static_cast<float>(position.x), static_cast<float>(position.y));
     Render::device.PushMatrix();
     Render::device.Translate(SHADOW_OFFSET, -SHADOW_OFFSET);
     Render::device.PushColor(Color(0, 0, 0, SHADOW_ALPHA));

@@ -20,6 +20,9 @@ public:
     void Update(float dt);
     // In the current transform, at the arrow's own position.
     void Draw();
+    // The same arrow with its point at another position (the arrow control
+    // draws it at its screen position).
+    void DrawAt(const Point& position);
 
     Point GetPosition() const { return _position; }
     float GetAngle() const { return _angle; }

@@ -12,13 +12,14 @@ namespace {
 constexpr float FLASH_PI = 3.1415925f;
 
 // One texture at the opacity; an empty one draws nothing.
-void DrawAt(const SmoothTextureChanger::TexturePointer& texture, int x, int y, float alpha)
+template <class DrawOne>
+void DrawAtAlpha(const SmoothTextureChanger::TexturePointer& texture, float alpha, DrawOne drawOne)
 {
     if (!texture) {
         return;
     }
     Render::device.PushAlpha(alpha);
-    texture->Draw(x, y);
+    drawOne(*texture);
     Render::device.PopAlpha();
 }
 
@@ -129,23 +130,40 @@ void SmoothTextureChanger::Update(float dt)
     }
 }
 
-void SmoothTextureChanger::Draw(int x, int y)
+template <class DrawOne>
+void SmoothTextureChanger::DrawLayers(DrawOne drawOne)
 {
     if (!_nextTextures.empty()) {
         // The texture with the larger share lies opaque underneath.
         const float share = _currentTextureShare;
         const TexturePointer& next = _nextTextures.front();
         if (share >= 0.5f) {
-            DrawAt(_currentTexture, x, y, _alpha);
-            DrawAt(next, x, y, (1.0f - share) * _alpha);
+            DrawAtAlpha(_currentTexture, _alpha, drawOne);
+            DrawAtAlpha(next, (1.0f - share) * _alpha, drawOne);
         } else {
-            DrawAt(next, x, y, _alpha);
-            DrawAt(_currentTexture, x, y, share * _alpha);
+            DrawAtAlpha(next, _alpha, drawOne);
+            DrawAtAlpha(_currentTexture, share * _alpha, drawOne);
         }
         return;
     }
-    DrawAt(_currentTexture, x, y, _alpha);
+    DrawAtAlpha(_currentTexture, _alpha, drawOne);
     if (IsShowingFlashBase()) {
-        DrawAt(_flashTexture, x, y, GetFlashAlpha() * _alpha);
+        DrawAtAlpha(_flashTexture, GetFlashAlpha() * _alpha, drawOne);
     }
+}
+
+void SmoothTextureChanger::Draw(int x, int y)
+{
+    DrawLayers([x, y](Render::Texture& texture) { texture.Draw(x, y); });
+}
+
+void SmoothTextureChanger::DrawInRect(const Rect& rect, float xStart, float xEnd, float yStart, float yEnd)
+{
+    DrawLayers([&](Render::Texture& texture) { texture.DrawRect(rect, xStart, xEnd, yStart, yEnd); });
+}
+
+void SmoothTextureChanger::DrawInRectF(float x1, float x2, float y1, float y2, float xStart, float xEnd, float yStart,
+                                       float yEnd)
+{
+    DrawLayers([&](Render::Texture& texture) { texture.DrawRect(x1, x2, y1, y2, xStart, xEnd, yStart, yEnd); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Utilites/Rect.h"
 #include "Utilites/UsingPointer.h"
 #include "render/Texture.h"
 
@@ -32,7 +33,14 @@ public:
     // Queues a fade to the texture; an empty one is reported and ignored.
     void SetTexture(const TexturePointer& newTexture);
     void Update(float dt);
+    // Each texture at its natural size with its corner at (x, y).
     void Draw(int x, int y);
+    // Each texture stretched over the rectangle, showing its part xStart ..
+    // xEnd, yStart .. yEnd (texture coordinates), under the same cross-fade
+    // and pulse as Draw: a picture can be stretched or cropped while it
+    // fades.
+    void DrawInRect(const Rect& rect, float xStart, float xEnd, float yStart, float yEnd);
+    void DrawInRectF(float x1, float x2, float y1, float y2, float xStart, float xEnd, float yStart, float yEnd);
 
     float GetFlashAlpha() const;
     const TexturePointer& GetCurrentTexture() const { return _currentTexture; }
@@ -43,6 +51,10 @@ public:
 
 private:
     bool IsShowingFlashBase() const;
+    // The textures of the cross-fade or the pulse in drawing order, each
+    // drawn by drawOne between a push and a pop of its opacity.
+    template <class DrawOne>
+    void DrawLayers(DrawOne drawOne);
 
     float _alpha;
     float _speed;

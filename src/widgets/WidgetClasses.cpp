@@ -1,26 +1,41 @@
 #include "widgets/WidgetClasses.h"
 
 #include "controls/ControlFactory.h"
+#include "widgets/AlphaControls.h"
 #include "widgets/ButtonControl.h"
 #include "widgets/ButtonTextControl.h"
+#include "widgets/ButtonWithEffectControl.h"
 #include "widgets/CatchClickControl.h"
 #include "widgets/CheckBoxControl.h"
+#include "widgets/DebugOverlays.h"
 #include "widgets/DragSensorControl.h"
 #include "widgets/ExpandingControl.h"
+#include "widgets/FrameControls.h"
+#include "widgets/GlassControls.h"
 #include "widgets/HelpLineControl.h"
+#include "widgets/IndicatorControls.h"
 #include "widgets/KeyListeningControl.h"
 #include "widgets/LinkWatcherControl.h"
 #include "widgets/LongLifeControls.h"
+#include "widgets/MaskControls.h"
 #include "widgets/MessageButtonControl.h"
+#include "widgets/MessagePictures.h"
 #include "widgets/MovingControls.h"
+#include "widgets/RaisingTextureControl.h"
+#include "widgets/RectangleControls.h"
 #include "widgets/ReminderControl.h"
+#include "widgets/RotationControls.h"
+#include "widgets/ScreenFades.h"
 #include "widgets/ScrollButtonControls.h"
+#include "widgets/SingletonAdapterControl.h"
 #include "widgets/SlideBarControl.h"
 #include "widgets/SliderControl.h"
 #include "widgets/StaticTextControl.h"
 #include "widgets/TextureControls.h"
 #include "widgets/TimedMessageControl.h"
 #include "widgets/TimerControl.h"
+#include "widgets/VariableDrivenControls.h"
+#include "widgets/ZoomControls.h"
 
 void RegisterWidgetClasses()
 {
@@ -51,4 +66,47 @@ void RegisterWidgetClasses()
     ControlFactory::RegisterControl("TimedMessageControl", ControlFactory::Construct<TimedMessageControl>);
     ControlFactory::RegisterControl("ExpandingControl", ControlFactory::Construct<ExpandingControl>);
     ControlFactory::RegisterControl("HelpLineControl", ControlFactory::Construct<HelpLineControl>);
+    // The screen building blocks: transforms, frames, masks and glasses.
+    ControlFactory::RegisterControl("ZoomControl", ControlFactory::Construct<ZoomControl>);
+    ControlFactory::RegisterControl("XYZoomControl", ControlFactory::Construct<XYZoomControl>);
+    ControlFactory::RegisterControl("ZoomChangeControl", ControlFactory::Construct<ZoomChangeControl>);
+    ControlFactory::RegisterControl("RotationControl", ControlFactory::Construct<RotationControl>);
+    ControlFactory::RegisterControl("RotationExtControl", ControlFactory::Construct<RotationExtControl>);
+    ControlFactory::RegisterControl("RotationSpontanControl", ControlFactory::Construct<RotationSpontanControl>);
+    ControlFactory::RegisterControl("SingletonAdapterControl", ControlFactory::Construct<SingletonAdapterControl>);
+    ControlFactory::RegisterControl("RectangleFrameControl", ControlFactory::Construct<RectangleFrameControl>);
+    ControlFactory::RegisterControl("TextureFrameControl", ControlFactory::Construct<TextureFrameControl>);
+    ControlFactory::RegisterControl("ColorRectangleControl", ControlFactory::Construct<ColorRectangleControl>);
+    ControlFactory::RegisterControl("BorderControl", ControlFactory::Construct<BorderControl>);
+    ControlFactory::RegisterControl("InvisibleControl", ControlFactory::Construct<InvisibleControl>);
+    ControlFactory::RegisterControl("RectangleTextureControl", ControlFactory::Construct<RectangleTextureControl>);
+    ControlFactory::RegisterControl("ZeroAlphaControl", ControlFactory::Construct<ZeroAlphaControl>);
+    ControlFactory::RegisterControl("FixedAlphaControl", ControlFactory::Construct<FixedAlphaControl>);
+    ControlFactory::RegisterControl("AlphaChangeControl", ControlFactory::Construct<AlphaChangeControl>);
+    ControlFactory::RegisterControl("RaisingTextureControl", ControlFactory::Construct<RaisingTextureControl>);
+    ControlFactory::RegisterControl("RectangleChildrenMaskControl",
+                                    ControlFactory::Construct<RectangleChildrenMaskControl>);
+    ControlFactory::RegisterControl("TextureChildrenMaskControl", ControlFactory::Construct<TextureChildrenMaskControl>);
+    ControlFactory::RegisterControl("ZGlassControl", ControlFactory::Construct<ZGlassControl>);
+    ControlFactory::RegisterControl("MaskZGlassControl", ControlFactory::Construct<MaskZGlassControl>);
+    ControlFactory::RegisterControl("MessageZGlassControl", ControlFactory::Construct<MessageZGlassControl>);
+    ControlFactory::RegisterControl("MessageMoveZGlassControl", ControlFactory::Construct<MessageMoveZGlassControl>);
+    ControlFactory::RegisterControl("MessageTransparentControl", ControlFactory::Construct<MessageTransparentControl>);
+    ControlFactory::RegisterControl("DarkeningControl", ControlFactory::Construct<DarkeningControl>);
+    ControlFactory::RegisterControl("BrighteningControl", ControlFactory::Construct<BrighteningControl>);
+    // Indicators, message pictures, effect buttons, variable-driven parts and
+    // the developers' read-outs.
+    ControlFactory::RegisterControl("ArrowControl", ControlFactory::Construct<ArrowControl>);
+    ControlFactory::RegisterControl("BlinkingTextureControl", ControlFactory::Construct<BlinkingTextureControl>);
+    ControlFactory::RegisterControl("BlicControl", ControlFactory::Construct<BlicControl>);
+    ControlFactory::RegisterControl("ClickToStartControl", ControlFactory::Construct<ClickToStartControl>);
+    ControlFactory::RegisterControl("MousePosControl", ControlFactory::Construct<MousePosControl>);
+    ControlFactory::RegisterControl("ExpandingTextureControl", ControlFactory::Construct<ExpandingTextureControl>);
+    ControlFactory::RegisterControl("McStaticTextureControl", ControlFactory::Construct<McStaticTextureControl>);
+    ControlFactory::RegisterControl("McMovableTextureControl", ControlFactory::Construct<McMovableTextureControl>);
+    ControlFactory::RegisterControl("ButtonWithEffectControl", ControlFactory::Construct<ButtonWithEffectControl>);
+    ControlFactory::RegisterControl("VariableDrivenSwitchControl", CreateVariableDrivenSwitchControl);
+    ControlFactory::RegisterControl("VariableTextChangeControl", CreateVariableTextChangeControl);
+    ControlFactory::RegisterControl("FpsControl", ControlFactory::Construct<FpsControl>);
+    ControlFactory::RegisterControl("VideoMemoryControl", ControlFactory::Construct<VideoMemoryControl>);
 }

@@ -150,4 +150,54 @@ TEST_F(SmoothTextureChangerTest, AChangerSetTransparentFadesInAtTheFadeSpeed)
     EXPECT_EQ(changer->GetAlpha(), 1.0f);
 }
 
+// Drawn into rectangles: at a share of exactly one half the current
+// picture lies underneath. A half-transparent current picture tells the
+// order: red at 0.5, then blue at 0.5 over it, gives a blue of 128; blue
+// first, then red at a quarter, a blue of 191.
+TEST_F(SmoothTextureChangerTest, AHalfShareDrawsTheCurrentPictureFirstIntoTheRectangle)
+{
+    AddTexture("glass", Solid(16, 16, Rgba{255, 0, 0, 128}));
+    changer = HardPointer<SmoothTextureChanger>(new SmoothTextureChanger(ResourceManager::GetTexture("glass"), 1.0f));
+    changer->SetTexture(blue);
+    changer->Update(0.5f);
+    ASSERT_EQ(changer->GetCurrentTextureShare(), 0.5f);
+    BeginFrame();
+    changer->DrawInRect(Rect(100, 100, 40, 20), 0.0f, 1.0f, 0.0f, 1.0f);
+    changer->DrawInRectF(200.0f, 240.0f, 100.0f, 120.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    for (int x : {138, 238}) {
+        const std::uint32_t pixel = Pixel(x, 118);
+        EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 128, 3) << x;
+        EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 64, 3) << x;
+    }
+    EXPECT_EQ(Pixel(140, 110), 0x000000u) << "the rectangle's right edge";
+    EndFrame();
+}
+
+TEST_F(SmoothTextureChangerTest, AChangerAtAlpha0DrawsNothingIntoARectangleEvenDuringAFade)
+{
+    changer->SetAlpha(0.0f);
+    changer->SetTexture(blue);
+    BeginFrame();
+    changer->DrawInRect(Rect(100, 100, 40, 20), 0.0f, 1.0f, 0.0f, 1.0f);
+    changer->DrawInRectF(200.0f, 240.0f, 100.0f, 120.0f, 0.25f, 0.75f, 0.0f, 1.0f);
+    EXPECT_EQ(Pixel(120, 110), 0x000000u);
+    EXPECT_EQ(Pixel(220, 110), 0x000000u);
+    EndFrame();
+}
+
+TEST_F(SmoothTextureChangerTest, APulseIsStretchedOverTheSameRectangleAsItsBase)
+{
+    changer = HardPointer<SmoothTextureChanger>(new SmoothTextureChanger(red, 1.0f));
+    changer->SetFlashing(red, blue, 1.0f, 0.5f);
+    changer->Update(1.0f);  // the cycle wraps: the pulse starts
+    changer->Update(0.25f); // a quarter into it
+    const float flash = changer->GetFlashAlpha();
+    ASSERT_GT(flash, 0.0f);
+    BeginFrame();
+    changer->DrawInRect(Rect(100, 100, 40, 20), 0.0f, 1.0f, 0.0f, 1.0f);
+    const std::uint32_t pixel = Pixel(139, 119);
+    EndFrame();
+    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), flash * 255, 3) << "blue over the whole rectangle";
+}
+
 } // namespace

@@ -62,6 +62,16 @@ void WidgetsTest::TearDown()
     ControlsTest::TearDown();
 }
 
+void WidgetsTest::RecreateDevice(bool forcePow2)
+{
+    ResourceManager::ReleaseAll();
+    Render::device.Release();
+    Render::RenderDevice::SetForcePow2Reader([forcePow2] { return forcePow2; });
+    ASSERT_TRUE(Render::device.CreateDevice(_window.get(), false));
+    Render::RenderDevice::SetForcePow2Reader(nullptr);
+    testing_support::ClearLog();
+}
+
 void WidgetsTest::AddTexture(const std::string& id, const Picture& picture)
 {
     const std::string file = id + ".png";
@@ -80,7 +90,12 @@ void WidgetsTest::AddButtonTextures(const std::string& prefix)
     AddTexture(prefix + "_disabled", WithClearCorner(Solid(40, 20, GREY), 8));
 }
 
-void WidgetsTest::Load(const std::string& screen) { _container = LoadTree(screen); }
+void WidgetsTest::Load(const std::string& screen)
+{
+    // The old screen goes first, with the receivers it registered.
+    _container = nullptr;
+    _container = LoadTree(screen);
+}
 
 void WidgetsTest::Key(int virtualKey) { _container->OnMessage(Message("KeyPress", Int::ToString(-virtualKey))); }
 

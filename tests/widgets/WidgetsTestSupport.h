@@ -49,7 +49,12 @@ protected:
     // "_pressed", "_disabled"), each with a clear 8 x 8 bottom-left corner.
     void AddButtonTextures(const std::string& prefix);
 
-    // The root container of a UI file's text, kept as _container.
+    // The render device made again, asking for power-of-two textures or
+    // not; the textures loaded so far are lost.
+    void RecreateDevice(bool forcePow2);
+
+    // The root container of a UI file's text, kept as _container (the one
+    // before it released first).
     void Load(const std::string& screen);
     void Move(int x, int y) { _container->OnMouseMove(x, y); }
     void Press(int x, int y) { _container->OnMouseDown(x, y); }
