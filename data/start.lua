@@ -24,12 +24,14 @@ function MainScreenFunc(message)
         SendMessage("Main screen welcome", "start")
         SendMessage("Main screen ambient", "start")
         SendMessage("Main screen burst", "start")
+        SendMessage("Main menu fader", "change alpha to 1")
         SendMessage("Main screen money", "+100,400,420")
     elseif message == "Play" then
         WriteToLog("Main screen: " .. message)
         ShowField()
-    elseif message == "Shop" then
+    elseif message == "Shop" or message == "Help" then
         WriteToLog("Main screen: " .. message)
+        MenuPictureButton(message)
     elseif message == "Tank" then
         ShowTank()
     elseif message == "Options" then
@@ -178,6 +180,14 @@ function YesNoDialog(dialog, text, receiver, yes, no)
     SendMessage(dialog, "create instance")
 end
 
+-- The main screen's picture buttons, after MainScreenFunc logged them:
+-- Help turns the tip at the top to the next one.
+function MenuPictureButton(message)
+    if message == "Help" then
+        PermanentStorage.SetLocalInt("Menu tip", 1 - PermanentStorage.GetLocalIntOrDef("Menu tip", 0))
+    end
+end
+
 -- The screensaver's settings, opened from the tank screen.
 function ShowScreensaverOptions()
     ShowScreen("ui/screensaver.xml")
@@ -245,6 +255,7 @@ LoadResource("field_resources.xml")
 LoadTemplate("ui/field_templates.xml")
 LoadEffects("particles/field.xml")
 LoadTemplate("ui/dialogs.xml")
+LoadTemplate("ui/menu_templates.xml")
 
 ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)

@@ -27,8 +27,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 try:
-    from datagen import (cursors, field, field_sounds, fish, fonts, options, particles, pictures,  # noqa: E402
-                         plants, screens, screensaver, sounds, tank, texts, widgets)
+    from datagen import (cursors, field, field_sounds, fish, fonts, menu_blocks, options, particles,  # noqa: E402
+                         pictures, plants, screens, screensaver, sounds, tank, texts, widgets)
     from datagen.output import Output  # noqa: E402
 except ImportError as error:
     sys.exit("%s: run tools/setup.sh --data first (Pillow for /usr/bin/python3)" % error)
@@ -46,11 +46,12 @@ def main():
     control_textures = widgets.write(output)
     options_textures, options_samples = options.write(output)
     saver_textures, saver_samples = screensaver.write(output)
-    screens.write(output, font_entries, samples + options_samples + saver_samples, tracks, bar_ids, bubble_ids,
-                  control_textures + options_textures + saver_textures)
+    menu_textures, menu_samples = menu_blocks.write(output)
+    screens.write(output, font_entries, samples + options_samples + saver_samples + menu_samples, tracks, bar_ids,
+                  bubble_ids, control_textures + options_textures + saver_textures + menu_textures)
     field_texts = field.write(output, field_sounds.write(output))
     texts.write(output, list(field_texts) + [(text_id, en, ru) for text_id, _, en, ru in options.TEXT_ROWS] +
-                screensaver.TEXT_ROWS)
+                screensaver.TEXT_ROWS + menu_blocks.TEXT_ROWS)
     particles.write(output)
     tank.write(output)
     fish.write(output)

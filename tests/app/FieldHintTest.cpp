@@ -3,11 +3,11 @@
 // move help asks for the balloon "first" soon after the board has come in;
 // the balloon is read back from screenshots the program takes of itself.
 #include "ProgramFixture.h"
+#include "ProgramShot.h"
 
 #include "TestEnvironment.h"
 
 #include "Utilites/Int.h"
-#include "render/ImageBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,6 @@ namespace app_test {
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
 // The balloon's frame and fill, as the field's pictures draw them.
 const Rgb FRAME{250, 226, 150};
 const Rgb FILL{14, 50, 90};
@@ -32,56 +28,22 @@ const int BALLOON_Y = 300;
 // long: the balloon is 320 units wide.
 const int EDGE_RUN = 250;
 
-bool Near(const Rgb& a, const Rgb& b, int tolerance)
+// The longest run of frame-coloured pixels in the row, as (start, length).
+std::pair<int, int> LongestFrameRun(const Shot& shot, int y)
 {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    std::pair<int, int> best(0, 0);
+    int start = 0;
+    for (int x = 0; x <= shot.Width(); ++x) {
+        if (x < shot.Width() && Near(shot.At(x, y), FRAME, 40)) {
+            continue;
+        }
+        if (x - start > best.second) {
+            best = std::make_pair(start, x - start);
+        }
+        start = x + 1;
+    }
+    return best;
 }
-
-// A screenshot of the program, y upwards as on the logical screen.
-class Shot {
-public:
-    bool Load(const std::string& fileName)
-    {
-        ImageBuffer picture;
-        if (!picture.Load(fileName)) {
-            return false;
-        }
-        _width = picture.width;
-        _height = picture.height;
-        _pixels.clear();
-        for (int i = 0; i < _width * _height; ++i) {
-            const unsigned char* bgra = SharedPixelBuffer + static_cast<std::size_t>(i) * 4;
-            _pixels.push_back(Rgb{bgra[2], bgra[1], bgra[0]});
-        }
-        return true;
-    }
-
-    int Width() const { return _width; }
-    int Height() const { return _height; }
-    const Rgb& At(int x, int y) const { return _pixels[static_cast<std::size_t>(y) * _width + x]; }
-
-    // The longest run of frame-coloured pixels in the row, as (start, length).
-    std::pair<int, int> LongestFrameRun(int y) const
-    {
-        std::pair<int, int> best(0, 0);
-        int start = 0;
-        for (int x = 0; x <= _width; ++x) {
-            if (x < _width && Near(At(x, y), FRAME, 40)) {
-                continue;
-            }
-            if (x - start > best.second) {
-                best = std::make_pair(start, x - start);
-            }
-            start = x + 1;
-        }
-        return best;
-    }
-
-private:
-    int _width = 0;
-    int _height = 0;
-    std::vector<Rgb> _pixels;
-};
 
 // Where a balloon stands on the screen: its frame's lower and upper edges
 // and the ends of their straight parts.
@@ -98,7 +60,7 @@ struct Balloon {
 bool FindBalloon(const Shot& shot, Balloon& balloon)
 {
     for (int y = BALLOON_Y - 2; y <= BALLOON_Y + 6; ++y) {
-        const std::pair<int, int> run = shot.LongestFrameRun(y);
+        const std::pair<int, int> run = LongestFrameRun(shot, y);
         if (run.second < EDGE_RUN) {
             continue;
         }
@@ -106,7 +68,7 @@ bool FindBalloon(const Shot& shot, Balloon& balloon)
         balloon.right = run.first + run.second;
         balloon.bottom = y;
         for (int up = y + 10; up < shot.Height(); ++up) {
-            const std::pair<int, int> edge = shot.LongestFrameRun(up);
+            const std::pair<int, int> edge = LongestFrameRun(shot, up);
             if (edge.second >= EDGE_RUN && std::abs(edge.first - run.first) <= 8) {
                 balloon.top = up;
                 return true;

@@ -271,8 +271,8 @@ def _bubble_columns(bubble_id):
 
 
 def mainscreen(bubble_ids):
-    # The options module builds on this one: imported where it is used.
-    from . import options
+    # The options and menu modules build on this one: imported where used.
+    from . import menu_blocks, options
     # The first child is on top: the buttons, then the invisible controls,
     # the effects, the bubbles and, at the bottom, the background. The
     # effects, the bubbles, the delayed messages and the statistics come
@@ -284,6 +284,7 @@ def mainscreen(bubble_ids):
         *[_menu_button(text_id, message, y) for text_id, message, y in MAIN_BUTTONS],
         _menu_button("MenuOptions", "Options", options_y, options_x),
         _main_text(),
+        *menu_blocks.main_screen_controls(),
         E("KeyListeningControl", [], [E("keys", [], [
             E("key", [("value", "VK_ESCAPE"), ("receiver", MAIN_SCREEN_RECEIVER), ("message", "back")]),
         ])]),
@@ -320,7 +321,7 @@ def mainscreen(bubble_ids):
 def start_script():
     # The fish's and the field's modules draw on this one's elements:
     # imported here, once all are loaded.
-    from . import field, fish, options, plants, screensaver
+    from . import field, fish, menu_blocks, options, plants, screensaver
     return """-- The start script: runs once at start-up, while the load screen shows.
 -- Every font and picture loaded here moves the load screen's bar one step on.
 
@@ -344,12 +345,13 @@ function MainScreenFunc(message)
     if message == "%(created)s" then
         -- The bubbles rise once the screen has settled.
         SendMessage("%(later)s", "%(main_bubbles)s, run, 0.5")
-%(start_effects)s        SendMessage("%(money)s", "+100,400,420")
+%(start_effects)s%(menu_created)s        SendMessage("%(money)s", "+100,400,420")
     elseif message == "Play" then
         WriteToLog("Main screen: " .. message)
         ShowField()
-    elseif message == "Shop" then
+    elseif message == "Shop" or message == "Help" then
         WriteToLog("Main screen: " .. message)
+        MenuPictureButton(message)
     elseif message == "Tank" then
         ShowTank()
     elseif message == "Options" then
@@ -370,6 +372,7 @@ function CreateNewPlayer()
 %(tank_functions)s
 %(field_functions)s
 %(options_functions)s
+%(menu_functions)s
 %(screensaver_functions)s
 -- The start itself. The screensaver loads behind its black screen only what
 -- the tank needs.
@@ -388,7 +391,7 @@ if screensaver then
     ShowScreensaverTank()
     return
 end
-%(field_loading)s%(options_loading)s
+%(field_loading)s%(options_loading)s%(menu_loading)s
 ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)
 Application.StartGame()
@@ -401,6 +404,8 @@ Application.StartGame()
        "field_functions": field.script_functions(), "field_loading": field.script_loading(),
        "options_functions": options.script_functions(), "options_loading": options.script_loading(),
        "options_closed": options.CLOSED_MESSAGE, "screensaver_functions": screensaver.script_functions(),
+       "menu_functions": menu_blocks.script_functions(), "menu_created": menu_blocks.script_created(),
+       "menu_loading": menu_blocks.script_loading(),
        "particles": "".join('LoadParticles("%s")\n' % f for f in PARTICLE_FILES) +
                     "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES)}
 

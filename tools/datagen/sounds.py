@@ -29,9 +29,14 @@ def _wav(samples):
 
 
 def _blip(length, start, end, glide, decay, level, tick, seed):
-    """A sine whose pitch falls from start towards end Hz (glide: seconds per
+    """A sine whose pitch glides from start towards end Hz (glide: seconds per
     e-fold) as it fades (decay), with a burst of noise of strength tick at its
     onset."""
+    return _wav(_blip_samples(length, start, end, glide, decay, level, tick, seed))
+
+
+def _blip_samples(length, start, end, glide, decay, level, tick, seed):
+    """The samples of _blip."""
     noise = random.Random(seed)
     samples = []
     phase = 0.0
@@ -43,7 +48,7 @@ def _blip(length, start, end, glide, decay, level, tick, seed):
         body = math.sin(phase) * attack * math.exp(-t / decay)
         burst = noise.uniform(-1, 1) * math.exp(-t / 0.0015)
         samples.append(level * body + tick * burst)
-    return _wav(samples)
+    return samples
 
 
 def click():
