@@ -30,7 +30,7 @@ public:
 
     // The absolute position of the control's origin: the parent's plus the
     // control's own. A container that gives its children another origin
-    // answers that one.
+    // (a tool tip laying them out around its point) answers that one.
     virtual Point GetScreenPos() const;
     // Moves this control (not its parent) so that its screen position
     // becomes the point.

@@ -34,6 +34,7 @@
 #include "widgets/TextureControls.h"
 #include "widgets/TimedMessageControl.h"
 #include "widgets/TimerControl.h"
+#include "widgets/ToolTipControl.h"
 #include "widgets/VariableDrivenControls.h"
 #include "widgets/ZoomControls.h"
 
@@ -109,4 +110,5 @@ void RegisterWidgetClasses()
     ControlFactory::RegisterControl("VariableTextChangeControl", CreateVariableTextChangeControl);
     ControlFactory::RegisterControl("FpsControl", ControlFactory::Construct<FpsControl>);
     ControlFactory::RegisterControl("VideoMemoryControl", ControlFactory::Construct<VideoMemoryControl>);
+    ControlFactory::RegisterControl("ToolTipControl", ControlFactory::Construct<ToolTipControl>);
 }
