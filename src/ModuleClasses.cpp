@@ -2,6 +2,7 @@
 
 #include "aquarium/AquariumClasses.h"
 #include "gamefield/GameFieldClasses.h"
+#include "scenes/SceneClasses.h"
 #include "shop/ShopClasses.h"
 
 void RegisterModuleClasses()
@@ -9,4 +10,5 @@ void RegisterModuleClasses()
     RegisterGameFieldClasses();
     RegisterAquariumClasses();
     RegisterShopClasses();
+    RegisterSceneClasses();
 }

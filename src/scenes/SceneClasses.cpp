@@ -1,0 +1,15 @@
+#include "scenes/SceneClasses.h"
+
+#include "controls/ControlFactory.h"
+#include "scenes/ContextHelpClientControl.h"
+#include "scenes/ContextHelpServerControl.h"
+
+void RegisterSceneClasses()
+{
+    ControlFactory::RegisterControl("ContextHelpServerControl", ControlFactory::Construct<ContextHelpServerControl>);
+    ControlFactory::RegisterControl("ContextHelpClientControl", ControlFactory::Construct<ContextHelpClientControl>);
+    ControlFactory::RegisterControl("MRContextHelpClientControl",
+        ControlFactory::Construct<MRContextHelpClientControl>);
+    ControlFactory::RegisterControl("VariableContextHelpControl",
+        ControlFactory::Construct<VariableContextHelpControl>);
+}
