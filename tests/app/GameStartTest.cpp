@@ -11,9 +11,16 @@
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
 #include "platform/EventInjection.h"
+#include "controls/FixedChildrenListControl.h"
+#include "controls/SingleChildControl.h"
 #include "render/RenderDevice.h"
+#include "scenes/SceneClasses.h"
+#include "shop/MoneyControl.h"
+#include "shop/ShopClasses.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
+
+#include "../controls/RecordingAudioDevice.h"
 
 #include <luabind/luabind.hpp>
 
@@ -84,6 +91,29 @@ private:
 
 void RegisterProbes(lua_State* L) { luabind::module(L)[luabind::def("BarPixels", &BarPixels)]; }
 
+// The first control of the class in the tree below the control, depth first.
+template <class T>
+WeakPointer<T> FindControl(const WeakPointer<Control>& control)
+{
+    if (control == NULL) {
+        return WeakPointer<T>();
+    }
+    if (control.IsKindOf<T>()) {
+        return control.DynamicCast<T>();
+    }
+    if (control.IsKindOf<FixedChildrenListControl>()) {
+        for (const HardPointer<Control>& child : control.DynamicCast<FixedChildrenListControl>()->GetChildren()) {
+            if (WeakPointer<T> found = FindControl<T>(child)) {
+                return found;
+            }
+        }
+    }
+    if (control.IsKindOf<SingleChildControl>()) {
+        return FindControl<T>(control.DynamicCast<SingleChildControl>()->GetChild());
+    }
+    return WeakPointer<T>();
+}
+
 // The game's data and splash pictures, copied; the application starts in
 // the copy of data/.
 class GameStartTest : public ApplicationTest {
@@ -104,21 +134,32 @@ protected:
         ASSERT_TRUE(ReadStartupSettings("settings.xml", settings, &problem)) << problem;
         SetStartupVariables(settings);
         ControlFactory::RegisterControl("SplashProbe", ControlFactory::Construct<SplashProbe>);
+        // As the program registers them: the main screen shows the money
+        // and the context help.
+        RegisterShopClasses();
+        RegisterSceneClasses();
         ScriptMap::AddBindingRegistrar(&RegisterProbes);
         // Every load step shows its frame.
         _fixedStep = 0.1f;
     }
 
-    // A click of the left button at the point of the logical screen, through
-    // the window as it stands (windowed or full screen).
-    void Click(int x, int y)
+    // The mouse to the point of the logical screen, through the window as
+    // it stands (windowed or full screen); the window coordinates.
+    std::pair<int, int> MoveMouse(int x, int y)
     {
         const platform::Size size = _app->GetWindow()->GetHandle()->GetSize();
         const float scale = std::min(size.width / 800.0f, size.height / 600.0f);
         const int windowX = static_cast<int>((size.width - 800 * scale) / 2 + (x + 0.5f) * scale);
         const int windowY = static_cast<int>((size.height - 600 * scale) / 2 + (600 - y - 0.5f) * scale);
+        platform::inject::MouseMove(WindowId(), windowX, windowY);
+        return std::make_pair(windowX, windowY);
+    }
+
+    // A click of the left button at the point of the logical screen.
+    void Click(int x, int y)
+    {
+        const auto [windowX, windowY] = MoveMouse(x, y);
         const unsigned id = WindowId();
-        platform::inject::MouseMove(id, windowX, windowY);
         platform::inject::MouseButton(id, platform::MouseButton::Left, true, 1, windowX, windowY);
         platform::inject::MouseButton(id, platform::MouseButton::Left, false, 1, windowX, windowY);
         Frames(2);
@@ -268,6 +309,66 @@ TEST_F(GameStartTest, TheScriptsMessageBoxesAnswerTheirRequesterAndHoldTheMenuBa
     MessageServer::SendMessage(dialog, "hide");
     Frames(4);
     requester = nullptr;
+    EXPECT_TRUE(NothingReported()) << testing_support::ReadLog();
+}
+
+// The game's tips hang 30 units below the cursor, their frame 45 high (a
+// line of White_14 and the indents): its bottom strip and its left strip in
+// the frame picture's colours.
+bool TipBelow(int x, int y)
+{
+    const std::vector<platform::gfx::ArgbColor> bottom = PresentedRow(y - 69, x + 30, x + 31);
+    const std::vector<platform::gfx::ArgbColor> left = PresentedRow(y - 49, x + 4, x + 5);
+    return !bottom.empty() && !left.empty() && Near(bottom[0], 30, 60, 110) && Near(left[0], 40, 130, 180);
+}
+
+// The middles of the Play and Tank buttons, and a point beside the menu.
+const int PLAY_BUTTON[] = {400, 328};
+const int TANK_BUTTON[] = {400, 408};
+const int BESIDE_THE_MENU[] = {120, 500};
+
+// A player with 250 who last saw 100 on the main screen, at 60 frames a
+// second: the money counts up from 100 once; the mouse rests on Play for a
+// second, goes on to Tank and away.
+TEST_F(GameStartTest, TheMainScreenCountsTheMoneyUpAndItsButtonsTellTheirHelp)
+{
+    PermanentStorage::SetGlobalBool("splashes", false);
+    PermanentStorage::SetLocalInt("Money", 250);
+    PermanentStorage::SetLocalInt("Main screen shown money", 100);
+    _fixedStep = 1.0f / 60.0f;
+    Start();
+    ASSERT_TRUE(_app->IsGameStarted());
+    Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
+    sound.Shutdown();
+    auto record = std::make_shared<sound_testing::RecordingAudioDevice::Record>();
+    sound.Init(std::make_unique<sound_testing::RecordingAudioDevice>(record, 24,
+        Sound::SoundSystemImpl::TRACK_CHANNELS));
+    for (const char* sample : {"counter", "button_active", "button_pressed"}) {
+        sound.LoadSample(sample, std::string(sample) + ".wav", 4);
+    }
+    WeakPointer<MoneyControl> money = FindControl<MoneyControl>(Core::GetRootContainer()->GetRoot());
+    ASSERT_TRUE(money != NULL);
+    Frames(1);
+    EXPECT_EQ(money->GetShownAmount(), 100);
+
+    MoveMouse(PLAY_BUTTON[0], PLAY_BUTTON[1]);
+    Frames(42);
+    EXPECT_FALSE(TipBelow(PLAY_BUTTON[0], PLAY_BUTTON[1])) << "0.7 s of rest";
+    Frames(18);
+    EXPECT_TRUE(TipBelow(PLAY_BUTTON[0], PLAY_BUTTON[1])) << "0.8 s of rest and the fade";
+
+    MoveMouse(TANK_BUTTON[0], TANK_BUTTON[1]);
+    Frames(11);
+    EXPECT_TRUE(TipBelow(TANK_BUTTON[0], TANK_BUTTON[1])) << "the next tip without the rest";
+    MoveMouse(BESIDE_THE_MENU[0], BESIDE_THE_MENU[1]);
+    Frames(11);
+    EXPECT_FALSE(TipBelow(TANK_BUTTON[0], TANK_BUTTON[1])) << "faded";
+
+    Frames(60);
+    EXPECT_EQ(money->GetShownAmount(), 250);
+    EXPECT_FALSE(money->IsCounting());
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Main screen shown money"), 250);
+    EXPECT_EQ(record->CountCalls("Play sound/counter.wav "), 1);
     EXPECT_TRUE(NothingReported()) << testing_support::ReadLog();
 }
 

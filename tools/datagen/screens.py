@@ -34,6 +34,22 @@ CALENDAR = [
 MAIN_EFFECTS = [("Main screen welcome", "welcome", 400, 470), ("Main screen ambient", "ambient", 400, 20),
                 ("Main screen burst", "coin_burst", 400, 420)]
 MAIN_MONEY = "Main screen money"
+# The player's money at the main screen's top right, the coin before it:
+# centred on its position, counting up from what the player saw there last
+# (kept in MAIN_SHOWN_MONEY).
+MAIN_SHOWN_MONEY = "Main screen shown money"
+MONEY_POSITION = (690, 552)
+MONEY_FONT = "Orange_21"
+# Half a second after the screen comes, the count runs for a second and a
+# half.
+MONEY_COUNT = [("flareLife", "1.5"), ("flareOnce", "true"), ("minFlarePause", "0"), ("maxFlarePause", "0"),
+               ("beforeFirstFlare", "0.5")]
+# What a fish costs in the shop, and the two notes below the money.
+FISH_COST = 100
+MONEY_NOTE_POSITION = (690, 528)
+MONEY_NOTES = [("Main screen money enough", "MoneyEnough"), ("Main screen money short", "MoneyShort")]
+# The Options button's help comes from the script.
+OPTIONS_HELP = "Main screen options help"
 PARTICLE_FILES = ["particles/particles.xml", "particles/effects.xml"]
 EFFECT_FILES = ["particles/effects.xml", "particles/burst.xml"]
 
@@ -44,11 +60,14 @@ MAIN_SCREEN_RECEIVER = "lua:MainScreenFunc"
 # The menu buttons post their messages: the script may then replace the
 # screen at once instead of from inside the screen's own click.
 MAIN_MENU_RECEIVER = "post:" + MAIN_SCREEN_RECEIVER
-MAIN_BUTTONS = [("MenuTank", "Tank", 380), ("MenuPlay", "Play", 300), ("MenuExit", "Exit", 220)]  # caption's text id, message, y
+# Caption's text id, message, y, help text's id.
+MAIN_BUTTONS = [("MenuTank", "Tank", 380, "HelpTank"), ("MenuPlay", "Play", 300, "HelpPlay"),
+                ("MenuExit", "Exit", 220, "HelpExit")]
 MAIN_BUTTON_X = 290
-# The greeting, the player's coins and the link to the shop, centred below
-# the buttons; the block goes down from its position.
+# The greeting and the tagline centred below the buttons, the block going
+# down from its position; below them the link to the shop.
 MAIN_TEXT_POSITION = (400, 200)
+LINK_POSITION = (400, 68)
 MAIN_TEXT_FONT = "White_14"
 CAPTION_FONT = "Green_34"
 LINK_ACTIVE_FONT = "Gold_16"
@@ -216,20 +235,46 @@ def _menu_button(text_id, message, y, x=MAIN_BUTTON_X, receiver=MAIN_MENU_RECEIV
 
 
 def _main_text():
-    link = ("{link normalFontName='%s' activeFontName='%s' receiver='%s' message='Shop' "
-            "activeSound='button_active' pressedSound='button_pressed'}textResource:LinkShop{/link}"
-            % (MAIN_TEXT_FONT, LINK_ACTIVE_FONT, MAIN_SCREEN_RECEIVER))
     return E("StaticTextControl", [], [
         E("position", [("x", MAIN_TEXT_POSITION[0]), ("y", MAIN_TEXT_POSITION[1])]),
         # Two lines in the font and line height the text table gives them.
         E("div", [("fontName", CAPTION_FONT), ("fontScale", "0.8"), ("resourceName", "Greeting")]),
-        E("div", [("fontName", MAIN_TEXT_FONT), ("heightScale", "1.2")], [
-            E("line", [("resourceName", "Tagline")]),
-            E("line", [], text="{span color='#FFD24A'}textResource:Coins{/span} {image dy='-4'}%s{/image}"
-                      % COIN_TEXTURE),
-            E("line", [], text=link),
-        ]),
+        E("div", [("fontName", MAIN_TEXT_FONT), ("heightScale", "1.2")], [E("line", [("resourceName", "Tagline")])]),
     ])
+
+
+def _shop_link():
+    link = ("{link normalFontName='%s' activeFontName='%s' receiver='%s' message='Shop' "
+            "activeSound='button_active' pressedSound='button_pressed'}textResource:LinkShop{/link}"
+            % (MAIN_TEXT_FONT, LINK_ACTIVE_FONT, MAIN_SCREEN_RECEIVER))
+    return E("StaticTextControl", [], [
+        E("position", [("x", LINK_POSITION[0]), ("y", LINK_POSITION[1])]),
+        E("div", [("fontName", MAIN_TEXT_FONT), ("heightScale", "1.2")], [E("line", [], text=link)]),
+    ])
+
+
+def _money():
+    """The player's money with the coin before it, and below it whether a
+    fish is affordable."""
+    x, y = MONEY_POSITION
+    note_x, note_y = MONEY_NOTE_POSITION
+    enough, short = MONEY_NOTES
+    return [
+        E("MoneyControl", [], [
+            E("position", [("x", x), ("y", y)]),
+            E("options", [("variableName", "Money"), ("oldValueStoreTo", MAIN_SHOWN_MONEY), ("font", MONEY_FONT)]),
+            E("CountingFlare", MONEY_COUNT),
+        ]),
+        E("StaticTextureControl", [], [E("position", [("x", x - 75), ("y", y - 4)]),
+                                       E("texture", [("textureId", COIN_TEXTURE)])]),
+        *[E("Template", [("templateName", name)], [E("StaticTextControl", [], [
+            E("div", [("fontName", MAIN_TEXT_FONT), ("resourceName", text_id)])])]) for name, text_id in MONEY_NOTES],
+        E("IfMoneyControl", [("cost", FISH_COST)], [
+            E("position", [("x", note_x), ("y", note_y)]),
+            E("enough", [("templateName", enough[0])]),
+            E("notEnough", [("templateName", short[0])]),
+        ]),
+    ]
 
 
 def _keys(name, values):
@@ -278,13 +323,18 @@ def mainscreen(bubble_ids):
     # effects, the bubbles, the delayed messages and the statistics come
     # before the definitions: they take messages by the time the screen
     # reports itself.
+    from . import tooltips
+    # The whole screen lies in its context help: the menu buttons tell their
+    # help, the Options button the help the script gives it.
     options_x, options_y = options.OPTIONS_BUTTON
-    return _screen(E("FixedChildrenListControl", [], [E("children", [], [
+    return _screen(E("ContextHelpServerControl", [], [E("children", [], [
         *options.main_screen_controls(),
-        *[_menu_button(text_id, message, y) for text_id, message, y in MAIN_BUTTONS],
-        _menu_button("MenuOptions", "Options", options_y, options_x),
+        *[tooltips.client(_menu_button(text_id, message, y), help_id) for text_id, message, y, help_id in MAIN_BUTTONS],
+        tooltips.variable_client(_menu_button("MenuOptions", "Options", 0, 0), OPTIONS_HELP, options.OPTIONS_BUTTON),
         _main_text(),
         *menu_blocks.main_screen_controls(),
+        _shop_link(),
+        *_money(),
         E("KeyListeningControl", [], [E("keys", [], [
             E("key", [("value", "VK_ESCAPE"), ("receiver", MAIN_SCREEN_RECEIVER), ("message", "back")]),
         ])]),
@@ -313,7 +363,7 @@ def mainscreen(bubble_ids):
         # The buttons' plates: a text button draws only its caption.
         *[E("StaticTextureControl", [], [E("position", [("x", x), ("y", y)]),
                                          E("texture", [("textureId", "menu_button_normal")])])
-          for x, y in [(MAIN_BUTTON_X, y) for _, _, y in MAIN_BUTTONS] + [options.OPTIONS_BUTTON]],
+          for x, y in [(MAIN_BUTTON_X, y) for _, _, y, _ in MAIN_BUTTONS] + [options.OPTIONS_BUTTON]],
         E("StaticTextureControl", [], [E("texture", [("textureId", "menu_background")])]),
     ])]))
 
@@ -321,7 +371,7 @@ def mainscreen(bubble_ids):
 def start_script():
     # The fish's and the field's modules draw on this one's elements:
     # imported here, once all are loaded.
-    from . import field, fish, menu_blocks, options, plants, screensaver
+    from . import field, fish, menu_blocks, options, plants, screensaver, tooltips
     return """-- The start script: runs once at start-up, while the load screen shows.
 -- Every font and picture loaded here moves the load screen's bar one step on.
 
@@ -345,7 +395,7 @@ function MainScreenFunc(message)
     if message == "%(created)s" then
         -- The bubbles rise once the screen has settled.
         SendMessage("%(later)s", "%(main_bubbles)s, run, 0.5")
-%(start_effects)s%(menu_created)s        SendMessage("%(money)s", "+100,400,420")
+%(start_effects)s%(menu_created)s        SendMessage("%(options_help)s", "Template:%(options_tip)s")
     elseif message == "Play" then
         WriteToLog("Main screen: " .. message)
         ShowField()
@@ -391,12 +441,15 @@ if screensaver then
     ShowScreensaverTank()
     return
 end
-%(field_loading)s%(options_loading)s%(menu_loading)s
+%(field_loading)s%(options_loading)s%(menu_loading)s%(tips_loading)s
+-- The main screen shows the player's money: a new player has none yet.
+PermanentStorage.GetLocalIntOrDef("Money", 0)
 ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack("menu", 2.0)
 Application.StartGame()
 """ % {"text_table": texts.TEXT_TABLE, "created": MAIN_SCREEN_CREATED, "main_bubbles": MAIN_BUBBLES,
-       "load_bubbles": LOAD_BUBBLES, "statistics": STATISTICS, "later": MAIN_LATER, "money": MAIN_MONEY,
+       "load_bubbles": LOAD_BUBBLES, "statistics": STATISTICS, "later": MAIN_LATER,
+       "options_help": OPTIONS_HELP, "options_tip": tooltips.OPTIONS_TIP, "tips_loading": tooltips.script_loading(),
        "start_effects": "".join('        SendMessage("%s", "start")\n' % receiver for receiver, _, _, _ in MAIN_EFFECTS),
        "tank_functions": tank.script_functions(),
        "tank_loading": tank.script_loading() + fish.script_loading() + plants.script_loading(),

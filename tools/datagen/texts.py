@@ -14,8 +14,7 @@ TEXT_TABLE = "text/texts.xml"
 COLUMNS = ("id", "params", "en", "ru")
 
 # id, params, English, Russian. Where a text is used as rich text,
-# "#active-player-name#" shows the active player's name and
-# "#local-int:Money/0#" the player's coins.
+# "#active-player-name#" shows the active player's name.
 ROWS = [
     ("MenuPlay", "", "Play", "Играть"),
     ("MenuExit", "", "Exit", "Выход"),
@@ -26,7 +25,10 @@ ROWS = [
      "Здравствуй, #active-player-name#!\nРыбки ждут тебя."),
     ("Tagline", "", "Earn coins on the field and spend them on your tank.",
      "Зарабатывай монеты на поле и трать их на аквариум."),
-    ("Coins", "", "Coins: #local-int:Money/0#", "Монеты: #local-int:Money/0#"),
+    # Below the player's money on the main screen: whether a fish is
+    # affordable.
+    ("MoneyEnough", "", "Enough for a fish", "Хватит на рыбку"),
+    ("MoneyShort", "", "Earn $100 for a fish", "Заработай $100 на рыбку"),
     ("LinkShop", "", "Look into the shop", "Заглянуть в магазин"),
     ("Motto", "font=White_14;color=255\t210\t74", "Calm water,\nhappy fish.", "Тихая вода —\nсчастливые рыбки."),
     # Over the darkened screen while the game waits for the focus to return.

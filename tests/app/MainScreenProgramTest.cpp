@@ -1,0 +1,76 @@
+// The main screen's money and help in the program itself, on a copy of the
+// game's data: a player with 250 who last saw 100 there rests the mouse on
+// Play, goes on to Tank and away, at 60 frames a second, and quits. What the
+// frames show is read back in-process (GameStartTest); here the program
+// keeps what the player saw and reports nothing.
+#include "ProgramFixture.h"
+
+#include "TestEnvironment.h"
+
+#include "Utilites/Int.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace app_test {
+namespace {
+
+class MainScreenProgramTest : public GameDataProgramTest {
+protected:
+    // The player of the storage every run starts from.
+    void GivePlayer(int money, int shownMoney)
+    {
+        std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
+        const std::size_t end = storage.find("</Storage>");
+        ASSERT_NE(end, std::string::npos);
+        storage.insert(end, "\t<Player name=\"Player\">\n"
+                            "\t\t<Variable name=\"Money\" type=\"int\" value=\"" +
+                                Int::ToString(money) +
+                                "\"/>\n"
+                                "\t\t<Variable name=\"Main screen shown money\" type=\"int\" value=\"" +
+                                Int::ToString(shownMoney) + "\"/>\n\t</Player>\n");
+        Write("StorageDefault.xml", storage);
+    }
+
+    // The events at frames counted from the main screen, at 60 frames a
+    // second, until the given frame.
+    int RunAtSixty(const std::string& events, long mainScreen, long lastFrame)
+    {
+        std::string moved;
+        std::size_t begin = 0;
+        while (begin < events.size()) {
+            std::size_t end = events.find('\n', begin);
+            const std::string line = events.substr(begin, end - begin);
+            const std::size_t space = line.find(' ');
+            moved += Int::ToString(static_cast<int>(mainScreen + std::stol(line.substr(0, space)))) +
+                     line.substr(space) + "\n";
+            begin = end == std::string::npos ? events.size() : end + 1;
+        }
+        Write("events.txt", moved);
+        return Run({"--events", "events.txt", "--fixed-step", "0.0166667", "--frames",
+            Int::ToString(static_cast<int>(mainScreen + lastFrame))});
+    }
+};
+
+TEST_F(MainScreenProgramTest, TheMoneyShownIsKeptAndTheHelpReportsNothing)
+{
+    GivePlayer(250, 100);
+    const long mainScreen = MainScreenFrame();
+    // Window coordinates: Play's middle (400, 328) and Tank's (400, 408) on
+    // the logical screen, then beside the menu.
+    ASSERT_EQ(RunAtSixty("0 move 400 272\n"
+                         "60 move 400 192\n"
+                         "90 move 120 100\n"
+                         "200 quit\n",
+                  mainScreen, 400),
+        0);
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    EXPECT_EQ(StoredInt(storage, "Main screen shown money"), 250) << storage;
+    EXPECT_EQ(StoredInt(storage, "Money"), 250);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
+} // namespace
+} // namespace app_test
