@@ -3,12 +3,13 @@
 // manager, against the bare decode of the same 104 pictures by the image
 // loader. Target: the resources file at most 1.3 times the bare decode.
 //
-// Every loaded texture keeps about 0.5 MB of new memory (the device layer's
-// copy and the driver's storage), which ReleaseAll gives back after each
-// round. Argument 0 lets the allocator return it to the system, so each round
-// maps it again as the first load of a run does; argument 1 keeps it in the
-// process, so a round measures the loading work alone, as any later load of
-// a running game does.
+// Every loaded texture takes about 0.5 MB of memory (the device layer's copy
+// and the driver's storage), which ReleaseAll gives back after each round.
+// Both arguments run with the heap settings of the render device. Argument 0
+// then returns the freed memory to the system, so each round faults its
+// memory in again as the first load of a run does; argument 1 keeps it in
+// the process, so a round measures the loading work alone, as any later load
+// of a running game does.
 
 #include "Utilites/HostServices.h"
 #include "platform/MessageBox.h"
@@ -130,17 +131,15 @@ void BM_ResourcesFile(benchmark::State& state)
         state.SkipWithError("no render device");
         return;
     }
-    if (state.range(0) == 1) {
-        const int keepEverything = 1 << 30;
-        mallopt(M_TRIM_THRESHOLD, keepEverything);
-        mallopt(M_MMAP_THRESHOLD, keepEverything);
-    }
     for (auto _ : state) {
         ResourceManager::LoadResourceFile("resources.xml");
         Render::device.GetDevice()->Finish();
         state.PauseTiming();
         bool complete = Render::device.DoesFontExist("Font3") && ResourceManager::FindTexture("picture99");
         ResourceManager::ReleaseAll();
+        if (state.range(0) == 0) {
+            malloc_trim(0);
+        }
         state.ResumeTiming();
         if (!complete) {
             state.SkipWithError("load failed");

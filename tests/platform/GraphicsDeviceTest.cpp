@@ -10,6 +10,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace gfx = platform::gfx;
 
 namespace {
@@ -299,6 +303,27 @@ TEST_F(GraphicsDeviceTest, NewTextureNeverShowsAReleasedOnesTexels)
     EXPECT_EQ(Pixel(25, 5), GREEN);
     EXPECT_EQ(Pixel(5, 5), RED);
 }
+
+#if defined(__GLIBC__)
+// The texel blocks of a loaded texture (the device's copy, the driver's
+// storage) are served from the heap, which keeps them for the next texture:
+// a block mapped for each texture is zero-filled and faulted in by the
+// system at every load, several times the cost of decoding the picture.
+TEST_F(GraphicsDeviceTest, TextureBlocksComeFromTheHeapNotFromNewMappings)
+{
+    const int size = 512;
+    std::vector<gfx::ArgbColor> texels(static_cast<size_t>(size) * size, GREEN);
+    const size_t mappedBefore = mallinfo2().hblks;
+    for (int round = 0; round < 3; ++round) {
+        auto texture = MakeTexture(size, size, texels);
+        _device->SetTexture(0, texture);
+        Quad(0, 0, 10, 10, WHITE);
+        EXPECT_EQ(Pixel(5, 5), GREEN);
+        EXPECT_EQ(mallinfo2().hblks, mappedBefore) << "round " << round;
+        _device->SetTexture(0, nullptr);
+    }
+}
+#endif
 
 TEST_F(GraphicsDeviceTest, UserClipPlanesWorkInWorldSpace)
 {

@@ -25,11 +25,21 @@ bool HasContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 // to the system at every frame's end and fault in again at the next one,
 // which cost a crowded tank most of its frame. The freed memory is kept for
 // the next frame instead.
+//
+// Setting the trim threshold also ends the C library's own rise of its
+// mapping threshold, which would otherwise keep blocks of a texture's size
+// (our texel copy, the driver's storage) in the heap once the first was
+// freed. Left at its start value, every such block is a new mapping that the
+// system zero-fills and faults in at each texture load, several times the
+// cost of decoding the picture. The mapping threshold is raised with it, to
+// the largest block the library lets it keep in the heap.
 void KeepFreedFrameMemory()
 {
 #if defined(__GLIBC__)
     const int keep = 64 * 1024 * 1024;
+    const int largestHeapBlock = 32 * 1024 * 1024;
     mallopt(M_TRIM_THRESHOLD, keep);
+    mallopt(M_MMAP_THRESHOLD, largestHeapBlock);
 #endif
 }
 
