@@ -5,7 +5,8 @@
 // frame's baseline) and the frame of the tank with its plants only (what a
 // frame costs without fish). The figures to read: the frame at 100 fish
 // against the draw alone, and the cost per fish (frame minus the empty
-// tank's frame, divided by the fish) at 200 against that at 50.
+// tank's frame, divided by the fish) at 200 against that at 50. Before them,
+// the memory of the tank with 0, 2, 50 and 200 fish and what a fish adds.
 
 #include "Utilites/HostServices.h"
 #include "Utilites/Random.h"
@@ -34,6 +35,7 @@
 #include <sstream>
 #include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -222,6 +224,68 @@ void BM_TankDrawAlone(benchmark::State& state)
     state.counters["draw_calls"] = benchmark::Counter(static_cast<double>(calls) / state.iterations());
 }
 
+// What a fish costs in memory, with the tank of that many fish after its
+// warm-up frames and a second of frames: the resident set of the process,
+// the heap in use (blocks of the program and of the GL driver, mapped ones
+// included) and the freed heap the process keeps for the next frames. Per
+// fish: the growth over the tank with one fish of each kind (whose pictures
+// are then loaded), over the fish added. These run first, before any larger
+// tank has grown the heap of the process.
+const int KIND_TANK = 2;
+
+struct MemoryFigures {
+    double resident = 0;
+    double inUse = 0;
+    double kept = 0;
+};
+
+MemoryFigures MeasureMemory()
+{
+    MemoryFigures figures;
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) == 2) {
+            figures.resident = static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+        }
+        std::fclose(statm);
+    }
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    figures.inUse = static_cast<double>(heap.uordblks + heap.hblkhd);
+    figures.kept = static_cast<double>(heap.fordblks);
+#endif
+    return figures;
+}
+
+void BM_TankMemory(benchmark::State& state)
+{
+    static MemoryFigures kindTank;
+    const int fish = static_cast<int>(state.range(0));
+    MakeTank(fish);
+    const long long before = Render::device.GetDevice()->GetStats().drawCalls;
+    for (auto _ : state) {
+        Frame();
+    }
+    const long long calls = Render::device.GetDevice()->GetStats().drawCalls - before;
+    const MemoryFigures figures = MeasureMemory();
+    const double mb = 1024.0 * 1024.0;
+    state.counters["fish"] = fish;
+    state.counters["draw_calls"] = static_cast<double>(calls) / static_cast<double>(state.iterations());
+    state.counters["resident_MB"] = figures.resident / mb;
+    state.counters["heap_MB"] = figures.inUse / mb;
+    state.counters["kept_MB"] = figures.kept / mb;
+    if (fish == KIND_TANK) {
+        kindTank = figures;
+    } else if (fish > KIND_TANK && kindTank.resident > 0) {
+        const double added = 1024.0 * (fish - KIND_TANK);
+        state.counters["resident_per_fish_KB"] = (figures.resident - kindTank.resident) / added;
+        state.counters["heap_per_fish_KB"] = (figures.inUse - kindTank.inUse) / added;
+        state.counters["kept_per_fish_KB"] = (figures.kept - kindTank.kept) / added;
+    }
+}
+
+BENCHMARK(BM_TankMemory)->Arg(0)->Arg(KIND_TANK)->Arg(50)->Arg(200)->Iterations(60)->Unit(
+    benchmark::kMicrosecond);
 BENCHMARK(BM_TankFrame)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TankUpdateAlone)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TankDrawAlone)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
