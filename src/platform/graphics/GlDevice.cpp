@@ -851,6 +851,8 @@ Result GlDevice::Present()
     }
     Flush();
     ++_stats.frames;
+    _stats.textures += static_cast<long long>(_frameTextures.size());
+    _frameTextures.clear();
     const int width = _backBuffer.width, height = _backBuffer.height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _backBuffer.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _presented.framebuffer);
@@ -1245,6 +1247,11 @@ void GlDevice::DrawDirect(GLenum mode, int first, int count)
     }
     glDrawArrays(mode, first, count);
     ++_stats.drawCalls;
+    auto* texture = static_cast<GlTexture*>(_texture.get());
+    if (texture && !texture->IsDropped() &&
+        std::find(_frameTextures.begin(), _frameTextures.end(), texture) == _frameTextures.end()) {
+        _frameTextures.push_back(texture);
+    }
 }
 
 void GlDevice::Flush()

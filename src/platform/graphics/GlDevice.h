@@ -234,6 +234,7 @@ private:
     };
     std::vector<SpareTexture> _spareTextures; // oldest first
     DeviceStats _stats;
+    std::vector<const GlTexture*> _frameTextures; // drawn with since the last present
 };
 
 } // namespace platform::gfx

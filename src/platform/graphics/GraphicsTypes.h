@@ -250,6 +250,9 @@ struct DeviceStats {
     long long drawCalls = 0;     // draw calls handed to the driver
     long long primitiveCalls = 0; // draw operations asked of the device
     long long frames = 0;        // presents
+    // Distinct textures the draw calls of each presented frame drew with,
+    // summed over the frames.
+    long long textures = 0;
 };
 
 } // namespace platform::gfx
