@@ -1,5 +1,6 @@
 #include "platform/GL.h"
 #include "platform/Video.h"
+#include "platform/graphics/GlDevice.h"
 #include "platform/graphics/GraphicsDevice.h"
 #include "platform/graphics/MatrixMath.h"
 
@@ -76,6 +77,13 @@ protected:
             V(x1, y1, color, u1, 1)};
         ASSERT_EQ(_device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, v, sizeof(gfx::Vertex)),
             gfx::Result::Ok);
+    }
+
+    std::vector<gfx::ArgbColor> Frame()
+    {
+        std::vector<gfx::ArgbColor> pixels;
+        EXPECT_EQ(_device->ReadPixels(gfx::PixelRect{0, 0, W, H}, &pixels), gfx::Result::Ok);
+        return pixels;
     }
 
     gfx::ArgbColor Pixel(int x, int y)
@@ -246,9 +254,12 @@ TEST_F(GraphicsDeviceTest, ConsecutiveDrawsWithTheSameStateAreMerged)
     Quad(0, 10, 2, 12, GREEN);
     _device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1); // setting the same value is no change
     Quad(4, 10, 6, 12, GREEN);
+    _device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 0); // nor is a change undone before the next draw
+    _device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+    Quad(8, 10, 10, 12, GREEN);
     EXPECT_EQ(Pixel(37, 1), RED);
     gfx::DeviceStats merged = _device->GetStats();
-    EXPECT_EQ(merged.primitiveCalls, 12);
+    EXPECT_EQ(merged.primitiveCalls, 13);
     EXPECT_EQ(merged.drawCalls, 2);
 
     _device->SetDrawMerging(false);
@@ -258,6 +269,144 @@ TEST_F(GraphicsDeviceTest, ConsecutiveDrawsWithTheSameStateAreMerged)
     }
     EXPECT_EQ(_device->GetStats().drawCalls, 10);
     EXPECT_EQ(Pixel(37, 21), RED);
+}
+
+// Overlapping squares, each with its own world transform and fog colour
+// (the fog halves every colour), the later ones on top.
+void DrawFoggedSquares(gfx::Device& device, gfx::ArgbColor colour)
+{
+    const float fogEnd = 1.0f;
+    std::uint32_t fogEndBits;
+    std::memcpy(&fogEndBits, &fogEnd, sizeof fogEndBits);
+    device.SetRenderState(gfx::RenderState::FogEnable, 1);
+    device.SetRenderState(gfx::RenderState::FogTableMode, gfx::FogMode::Linear);
+    device.SetRenderState(gfx::RenderState::FogEnd, fogEndBits);
+    const gfx::ArgbColor fogColours[] = {RED, GREEN, 0xFF0000FF};
+    for (int i = 0; i < 6; ++i) {
+        device.SetTransform(gfx::TransformType::World, gfx::MatrixTranslation(8.0f * i, 2.0f * i, 0));
+        device.SetRenderState(gfx::RenderState::FogColor, fogColours[i % 3]);
+        gfx::Vertex v[4] = {V(0, 0, colour), V(10, 0, colour), V(0, 10, colour), V(10, 10, colour)};
+        device.DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, v, sizeof(gfx::Vertex));
+    }
+    device.SetTransform(gfx::TransformType::World, gfx::MatrixIdentity());
+    device.SetRenderState(gfx::RenderState::FogEnable, 0);
+}
+
+// The world transform and the fog colour are each draw's own: draws that
+// differ only in them share one call, and look as when drawn one by one.
+TEST_F(GraphicsDeviceTest, DrawsWithTheirOwnTransformAndFogColourShareACall)
+{
+    const float keepLeftOf44[4] = {-1, 0, 0, 44}; // in world space, whatever each draw's transform
+    _device->SetClipPlane(0, keepLeftOf44);
+    for (std::uint32_t planes : {0u, 1u}) {
+        SCOPED_TRACE(planes);
+        _device->SetRenderState(gfx::RenderState::ClipPlaneEnable, planes);
+        Clear(BLACK);
+        _device->SetDrawMerging(false);
+        DrawFoggedSquares(*_device, WHITE);
+        const std::vector<gfx::ArgbColor> oneByOne = Frame();
+
+        Clear(BLACK);
+        _device->SetDrawMerging(true);
+        _device->ResetStats();
+        DrawFoggedSquares(*_device, WHITE);
+        const std::vector<gfx::ArgbColor> merged = Frame();
+        EXPECT_EQ(_device->GetStats().drawCalls, 1);
+        EXPECT_TRUE(merged == oneByOne);
+        for (int i = 0; i < 4; ++i) {
+            // Where square i + 1 covers square i it shows, in its own fog.
+            EXPECT_EQ(Pixel(8 * i + 9, 2 * i + 5), Pixel(8 * i + 12, 2 * i + 5)) << i;
+            EXPECT_NE(Pixel(8 * i + 9, 2 * i + 5), Pixel(8 * i + 4, 2 * i + 5)) << i;
+        }
+        EXPECT_NEAR(static_cast<int>(Pixel(4, 5) >> 16 & 0xFF), 255, 1); // white half fogged red
+        EXPECT_NEAR(static_cast<int>(Pixel(4, 5) & 0xFF), 128, 1);
+        EXPECT_EQ(Pixel(45, 15) == BLACK, planes == 1u);
+    }
+}
+
+// More transforms than one call carries: the draws go in as few calls as
+// the slots allow, each in its place.
+TEST_F(GraphicsDeviceTest, ManyTransformsTakeAsFewCallsAsTheSlotsAllow)
+{
+    const int slots = dynamic_cast<gfx::GlDevice&>(*_device).GetSlotCount();
+    const int count = 300;
+    Clear(BLACK);
+    _device->ResetStats();
+    for (int i = 0; i < count; ++i) {
+        _device->SetTransform(gfx::TransformType::World, gfx::MatrixTranslation(i % 60, i / 60, 0));
+        const gfx::ArgbColor colour = 0xFF000000u | static_cast<gfx::ArgbColor>(i + 1);
+        Quad(-0.5f, -0.5f, 0.5f, 0.5f, colour);
+    }
+    EXPECT_EQ(Pixel(0, 0), 0xFF000001u);
+    EXPECT_EQ(_device->GetStats().drawCalls, (count + slots - 1) / slots);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(Pixel(i % 60, i / 60), 0xFF000000u | static_cast<gfx::ArgbColor>(i + 1)) << i;
+    }
+}
+
+// A picture wholly beyond an edge of the target shows nothing: it costs no
+// call and leaves the batch around it whole. One that reaches in is drawn.
+TEST_F(GraphicsDeviceTest, DrawsWhollyOutsideTheTargetCostNoCall)
+{
+    auto red = MakeTexture(1, 1, {RED});
+    auto green = MakeTexture(1, 1, {GREEN});
+    Clear(BLACK);
+    _device->ResetStats();
+    _device->SetTexture(0, red);
+    Quad(0, 0, 4, 4, WHITE);
+    _device->SetTexture(0, green);
+    for (float x : {W + 8.0f, -40.0f}) {
+        Quad(x, 0, x + 30, 4, WHITE);
+    }
+    Quad(0, H + 8.0f, 4, H + 20.0f, WHITE);
+    _device->SetTransform(gfx::TransformType::World, gfx::MatrixTranslation(0, -30, 0));
+    Quad(0, 0, 4, 20, WHITE); // moved above the top
+    _device->SetTransform(gfx::TransformType::World, gfx::MatrixIdentity());
+    _device->SetTexture(0, red);
+    Quad(8, 0, 12, 4, WHITE);
+    EXPECT_EQ(Pixel(10, 2), RED);
+    EXPECT_EQ(_device->GetStats().drawCalls, 1);
+    EXPECT_EQ(_device->GetStats().primitiveCalls, 6);
+
+    _device->SetTexture(0, green);
+    Quad(W - 2.0f, 10, W + 30.0f, 14, WHITE);
+    EXPECT_EQ(Pixel(W - 1, 12), GREEN);
+}
+
+// Each texture a frame drew with counts once, however often it was drawn.
+TEST_F(GraphicsDeviceTest, StatsCountTheDistinctTexturesOfEachFrame)
+{
+    auto red = MakeTexture(1, 1, {RED});
+    auto green = MakeTexture(1, 1, {GREEN});
+    _device->ResetStats();
+    for (int frame = 0; frame < 2; ++frame) {
+        Clear(BLACK);
+        for (const auto& texture : {red, green, red}) {
+            _device->SetTexture(0, texture);
+            Quad(0, 0, 4, 4, WHITE);
+        }
+        _device->SetTexture(0, nullptr);
+        Quad(0, 0, 4, 4, WHITE);
+        ASSERT_EQ(_device->Present(), gfx::Result::Ok);
+    }
+    EXPECT_EQ(_device->GetStats().frames, 2);
+    EXPECT_EQ(_device->GetStats().textures, 4);
+}
+
+// A texture let go while draws with it still wait to be sent stays until
+// they are drawn.
+TEST_F(GraphicsDeviceTest, ATextureLetGoWhileItsDrawsWaitStillShows)
+{
+    auto texture = MakeTexture(1, 1, {GREEN});
+    auto other = MakeTexture(1, 1, {RED});
+    Clear(BLACK);
+    _device->SetTexture(0, texture);
+    Quad(0, 0, 10, 10, WHITE);
+    _device->SetTexture(0, other);
+    texture.reset();
+    Quad(10, 0, 20, 10, WHITE);
+    EXPECT_EQ(Pixel(5, 5), GREEN);
+    EXPECT_EQ(Pixel(15, 5), RED);
 }
 
 // Updating a texture that merged draws still wait on must not change what
@@ -403,6 +552,18 @@ TEST_F(GraphicsDeviceTest, VertexBufferDrawsItsTriangles)
     EXPECT_EQ(Pixel(2, 2), RED);
     EXPECT_EQ(Pixel(8, 8), GREEN);
     EXPECT_EQ(_device->DrawPrimitive(gfx::PrimitiveType::TriangleList, 0, 3), gfx::Result::InvalidCall);
+
+    // Between merged draws it keeps its place, in its own transform.
+    Clear(BLACK);
+    Quad(20, 0, 40, 10, WHITE);
+    _device->SetTransform(gfx::TransformType::World, gfx::MatrixTranslation(25, 0, 0));
+    EXPECT_EQ(_device->DrawPrimitive(gfx::PrimitiveType::TriangleList, 0, 2), gfx::Result::Ok);
+    _device->SetTransform(gfx::TransformType::World, gfx::MatrixIdentity());
+    Quad(33, 0, 40, 10, 0xFF0000FF);
+    EXPECT_EQ(Pixel(22, 5), WHITE);
+    EXPECT_EQ(Pixel(27, 2), RED);
+    EXPECT_EQ(Pixel(31, 8), GREEN);
+    EXPECT_EQ(Pixel(34, 8), 0xFF0000FFu);
 }
 
 TEST_F(GraphicsDeviceTest, ResetDropsTheDefaultPoolAndRestoresDefaults)

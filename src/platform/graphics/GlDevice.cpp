@@ -97,6 +97,21 @@ GLint AddressMode(std::uint32_t address)
     }
 }
 
+GLint MaxVertexUniformComponents()
+{
+    GLint components = 0;
+    glGetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &components);
+    return components;
+}
+
+// A slot takes two matrices and a colour (36 uniform components with the
+// colour's padding); the rest of the fullest program takes fewer than 64.
+int SlotCountFor(GLint components)
+{
+    const int MAX_SLOTS = 64;
+    return std::max(1, std::min(MAX_SLOTS, (components - 64) / 36));
+}
+
 GLint FilterMode(std::uint32_t filter)
 {
     return filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
@@ -412,7 +427,7 @@ GlDevice::GlDevice(GameWindow* window, const DisplayMode& displayMode)
 
 GlDevice::~GlDevice()
 {
-    _pending.clear();
+    EndBatch();
     _texture.reset();
     _streamSource.reset();
     _renderTarget.reset();
@@ -428,6 +443,7 @@ bool GlDevice::Initialise(const PresentParameters& parameters, std::string* erro
 {
     _parameters = parameters;
     KeepFreedFrameMemory();
+    _slotCount = SlotCountFor(MaxVertexUniformComponents());
     // The plainest and the fullest variants show that the driver takes the
     // shaders; the others are built when first needed.
     ProgramKey full;
@@ -438,7 +454,7 @@ bool GlDevice::Initialise(const PresentParameters& parameters, std::string* erro
     full.clipPlanes = 6;
     for (const ProgramKey& key : {ProgramKey(), full}) {
         auto program = std::make_unique<GlProgram>();
-        if (!program->Build(key, error)) {
+        if (!program->Build(key, _slotCount, error)) {
             return false;
         }
         _programs[key.Pack()] = std::move(program);
@@ -478,10 +494,10 @@ bool GlDevice::CreateBackBuffers(std::string* error)
 
 void GlDevice::SetDefaultStates()
 {
-    for (Matrix& m : _transforms) {
+    for (Matrix& m : _state.transforms) {
         m = MatrixIdentity();
     }
-    auto rs = [this](RenderState s, std::uint32_t v) { _renderStates[static_cast<size_t>(s)] = v; };
+    auto rs = [this](RenderState s, std::uint32_t v) { _state.renderStates[static_cast<size_t>(s)] = v; };
     rs(RenderState::ZEnable, _parameters.enableAutoDepthStencil ? 1 : 0);
     rs(RenderState::ZWriteEnable, 1);
     rs(RenderState::ZFunc, Compare::LessEqual);
@@ -500,7 +516,7 @@ void GlDevice::SetDefaultStates()
     rs(RenderState::FogStart, BitsFromFloat(0.0f));
     rs(RenderState::FogEnd, BitsFromFloat(1.0f));
     rs(RenderState::ClipPlaneEnable, 0);
-    auto ss = [this](StageState s, std::uint32_t v) { _stageStates[static_cast<size_t>(s)] = v; };
+    auto ss = [this](StageState s, std::uint32_t v) { _state.stageStates[static_cast<size_t>(s)] = v; };
     ss(StageState::ColorOp, TextureOp::Modulate);
     ss(StageState::ColorArg1, TextureArg::Texture);
     ss(StageState::ColorArg2, TextureArg::Current);
@@ -513,7 +529,7 @@ void GlDevice::SetDefaultStates()
     ss(StageState::MinFilter, TextureFilter::Point);
     ss(StageState::MipFilter, TextureFilter::None);
     ss(StageState::TextureTransformFlags, TextureTransform::Disable);
-    for (auto& plane : _clipPlanes) {
+    for (auto& plane : _state.clipPlanes) {
         plane = {{0, 0, 0, 0}};
     }
     _texture.reset();
@@ -524,6 +540,8 @@ void GlDevice::SetDefaultStates()
     _viewport.width = _parameters.backBufferWidth;
     _viewport.height = _parameters.backBufferHeight;
     _dirty = true;
+    _stateChanged = true;
+    _worldViewProjectionValid = false;
 }
 
 void GlDevice::DropDefaultPool()
@@ -723,10 +741,10 @@ GlTarget& GlDevice::CurrentTarget()
     return const_cast<GlTarget&>(static_cast<const GlDevice*>(this)->CurrentTarget());
 }
 
-GlProgram* GlDevice::SelectProgram(bool textured)
+GlProgram* GlDevice::SelectProgram(const GlDrawState& state, bool textured)
 {
-    auto rs = [this](RenderState s) { return _renderStates[static_cast<size_t>(s)]; };
-    auto ss = [this](StageState s) { return _stageStates[static_cast<size_t>(s)]; };
+    auto rs = [&state](RenderState s) { return state.Get(s); };
+    auto ss = [&state](StageState s) { return state.Get(s); };
     ProgramKey key;
     key.textured = textured;
     key.colorOp = ss(StageState::ColorOp);
@@ -746,7 +764,7 @@ GlProgram* GlDevice::SelectProgram(bool textured)
     if (!program) {
         program = std::make_unique<GlProgram>();
         std::string error;
-        if (!program->Build(key, &error)) {
+        if (!program->Build(key, _slotCount, &error)) {
             program.reset();
             _programs.erase(key.Pack());
             return nullptr;
@@ -757,9 +775,9 @@ GlProgram* GlDevice::SelectProgram(bool textured)
 
 // The depth test can be left out while it would pass every pixel: the target
 // was cleared to the far plane and nothing has written depth since.
-bool GlDevice::DepthTestNeeded()
+bool GlDevice::DepthTestNeeded(const GlDrawState& state)
 {
-    auto rs = [this](RenderState s) { return _renderStates[static_cast<size_t>(s)]; };
+    auto rs = [&state](RenderState s) { return state.Get(s); };
     GlTarget& target = CurrentTarget();
     if (!rs(RenderState::ZEnable) || !target.depth) {
         return false;
@@ -909,11 +927,13 @@ Result GlDevice::GetViewport(Viewport* viewport) const
 
 Result GlDevice::SetTransform(TransformType type, const Matrix& m)
 {
-    Matrix& current = _transforms[static_cast<size_t>(type)];
+    Matrix& current = _state.transforms[static_cast<size_t>(type)];
     if (current != m) {
-        Flush();
         current = m;
-        MarkDirty();
+        // The world transform is a draw's own (its slot); the others are the
+        // batch's.
+        _stateChanged = _stateChanged || type != TransformType::World;
+        _worldViewProjectionValid = _worldViewProjectionValid && type == TransformType::Texture0;
     }
     return Result::Ok;
 }
@@ -923,13 +943,13 @@ Result GlDevice::GetTransform(TransformType type, Matrix* m) const
     if (!m) {
         return Result::InvalidCall;
     }
-    *m = _transforms[static_cast<size_t>(type)];
+    *m = _state.transforms[static_cast<size_t>(type)];
     return Result::Ok;
 }
 
 Result GlDevice::MultiplyTransform(TransformType type, const Matrix& m)
 {
-    return SetTransform(type, MatrixMultiply(m, _transforms[static_cast<size_t>(type)]));
+    return SetTransform(type, MatrixMultiply(m, _state.transforms[static_cast<size_t>(type)]));
 }
 
 Result GlDevice::SetRenderState(RenderState state, std::uint32_t value)
@@ -937,11 +957,11 @@ Result GlDevice::SetRenderState(RenderState state, std::uint32_t value)
     if (state >= RenderState::Count) {
         return Result::InvalidCall;
     }
-    std::uint32_t& current = _renderStates[static_cast<size_t>(state)];
+    std::uint32_t& current = _state.renderStates[static_cast<size_t>(state)];
     if (current != value) {
-        Flush();
         current = value;
-        MarkDirty();
+        // The fog colour is a draw's own (its slot).
+        _stateChanged = _stateChanged || state != RenderState::FogColor;
     }
     return Result::Ok;
 }
@@ -951,31 +971,30 @@ Result GlDevice::GetRenderState(RenderState state, std::uint32_t* value) const
     if (state >= RenderState::Count || !value) {
         return Result::InvalidCall;
     }
-    *value = _renderStates[static_cast<size_t>(state)];
+    *value = _state.renderStates[static_cast<size_t>(state)];
     return Result::Ok;
 }
 
 Result GlDevice::SetClipPlane(int index, const float plane[4])
 {
-    if (index < 0 || index >= static_cast<int>(_clipPlanes.size()) || !plane) {
+    if (index < 0 || index >= static_cast<int>(_state.clipPlanes.size()) || !plane) {
         return Result::InvalidCall;
     }
     std::array<float, 4> value{{plane[0], plane[1], plane[2], plane[3]}};
-    if (_clipPlanes[static_cast<size_t>(index)] != value) {
-        Flush();
-        _clipPlanes[static_cast<size_t>(index)] = value;
-        MarkDirty();
+    if (_state.clipPlanes[static_cast<size_t>(index)] != value) {
+        _state.clipPlanes[static_cast<size_t>(index)] = value;
+        _stateChanged = true;
     }
     return Result::Ok;
 }
 
 Result GlDevice::GetClipPlane(int index, float plane[4]) const
 {
-    if (index < 0 || index >= static_cast<int>(_clipPlanes.size()) || !plane) {
+    if (index < 0 || index >= static_cast<int>(_state.clipPlanes.size()) || !plane) {
         return Result::InvalidCall;
     }
     for (int i = 0; i < 4; ++i) {
-        plane[i] = _clipPlanes[static_cast<size_t>(index)][static_cast<size_t>(i)];
+        plane[i] = _state.clipPlanes[static_cast<size_t>(index)][static_cast<size_t>(i)];
     }
     return Result::Ok;
 }
@@ -989,9 +1008,8 @@ Result GlDevice::SetTexture(int stage, const std::shared_ptr<Texture>& texture)
         return Result::InvalidCall;
     }
     if (_texture != texture) {
-        Flush();
         _texture = texture;
-        MarkDirty();
+        _stateChanged = true;
     }
     return Result::Ok;
 }
@@ -1006,11 +1024,10 @@ Result GlDevice::SetTextureStageState(int stage, StageState state, std::uint32_t
     if (stage != 0 || state >= StageState::Count) {
         return Result::InvalidCall;
     }
-    std::uint32_t& current = _stageStates[static_cast<size_t>(state)];
+    std::uint32_t& current = _state.stageStates[static_cast<size_t>(state)];
     if (current != value) {
-        Flush();
         current = value;
-        MarkDirty();
+        _stateChanged = true;
     }
     return Result::Ok;
 }
@@ -1020,7 +1037,7 @@ Result GlDevice::GetTextureStageState(int stage, StageState state, std::uint32_t
     if (stage != 0 || state >= StageState::Count || !value) {
         return Result::InvalidCall;
     }
-    *value = _stageStates[static_cast<size_t>(state)];
+    *value = _state.stageStates[static_cast<size_t>(state)];
     return Result::Ok;
 }
 
@@ -1127,51 +1144,147 @@ Result GlDevice::SetStreamSource(int stream, const std::shared_ptr<VertexBuffer>
     return Result::Ok;
 }
 
-void GlDevice::ApplyState()
+void GlDevice::BeginBatch()
+{
+    _batch = _state;
+    _batchTexture = _texture;
+    _stateChanged = false;
+    _slotWorlds.clear();
+    _slotWorldViewProjections.clear();
+    _slotFogColours.clear();
+}
+
+void GlDevice::EndBatch()
+{
+    _pending.clear();
+    _batchTexture.reset();
+    _slotWorlds.clear();
+    _slotWorldViewProjections.clear();
+    _slotFogColours.clear();
+}
+
+int GlDevice::TakeSlot()
+{
+    const Matrix& world = _state.Get(TransformType::World);
+    const std::uint32_t fogColour = _state.Get(RenderState::FogColor);
+    if (!_slotWorlds.empty() && _slotWorlds.back() == world && _lastSlotFogColour == fogColour) {
+        return static_cast<int>(_slotWorlds.size()) - 1;
+    }
+    if (static_cast<int>(_slotWorlds.size()) == _slotCount) {
+        Flush();
+        BeginBatch();
+    }
+    _slotWorlds.push_back(world);
+    _slotWorldViewProjections.push_back(WorldViewProjection());
+    _slotFogColours.push_back(((fogColour >> 16) & 0xFF) / 255.0f);
+    _slotFogColours.push_back(((fogColour >> 8) & 0xFF) / 255.0f);
+    _slotFogColours.push_back((fogColour & 0xFF) / 255.0f);
+    _lastSlotFogColour = fogColour;
+    return static_cast<int>(_slotWorlds.size()) - 1;
+}
+
+const Matrix& GlDevice::WorldViewProjection()
+{
+    if (!_worldViewProjectionValid) {
+        _worldViewProjection = MatrixMultiply(MatrixMultiply(_state.Get(TransformType::World),
+            _state.Get(TransformType::View)), _state.Get(TransformType::Projection));
+        _worldViewProjectionValid = true;
+    }
+    return _worldViewProjection;
+}
+
+bool GlDevice::IsOutsideViewport(const void* vertices, int stride, int count)
+{
+    // A few pixels beyond the edges: the shift of pixel centres and the
+    // rasteriser's rounding never reach that far.
+    const float marginX = 1.0f + 8.0f / static_cast<float>(_viewport.width);
+    const float marginY = 1.0f + 8.0f / static_cast<float>(_viewport.height);
+    const Matrix& m = WorldViewProjection();
+    int left = 0, right = 0, below = 0, above = 0;
+    for (int i = 0; i < count; ++i) {
+        const Vertex& v = VertexAt(vertices, stride, i);
+        float clip[4];
+        TransformPoint(m, v.x, v.y, v.z, clip);
+        const float w = clip[3];
+        if (!(w > 0.0f)) {
+            return false; // behind the eye (or no number): left to the driver
+        }
+        left += clip[0] < -w * marginX ? 1 : 0;
+        right += clip[0] > w * marginX ? 1 : 0;
+        below += clip[1] < -w * marginY ? 1 : 0;
+        above += clip[1] > w * marginY ? 1 : 0;
+    }
+    return left == count || right == count || below == count || above == count;
+}
+
+bool SharesBatch(const GlDrawState& a, const GlDrawState& b)
+{
+    for (size_t i = 0; i < a.renderStates.size(); ++i) {
+        if (a.renderStates[i] != b.renderStates[i] && i != static_cast<size_t>(RenderState::FogColor)) {
+            return false;
+        }
+    }
+    for (TransformType type : {TransformType::View, TransformType::Projection, TransformType::Texture0}) {
+        if (a.Get(type) != b.Get(type)) {
+            return false;
+        }
+    }
+    return a.stageStates == b.stageStates && a.clipPlanes == b.clipPlanes;
+}
+
+bool GlDevice::ApplyBatch()
 {
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
-    auto* texture = static_cast<GlTexture*>(_texture.get());
+    auto* texture = static_cast<GlTexture*>(_batchTexture.get());
     bool textured = texture && !texture->IsDropped();
     if (textured) {
         glActiveTexture(GL_TEXTURE0);
         texture->Bind();
-        auto stage = [this](StageState s) { return _stageStates[static_cast<size_t>(s)]; };
-        texture->ApplySampler(stage(StageState::AddressU), stage(StageState::AddressV), stage(StageState::MagFilter),
-            stage(StageState::MinFilter));
+        texture->ApplySampler(_batch.Get(StageState::AddressU), _batch.Get(StageState::AddressV),
+            _batch.Get(StageState::MagFilter), _batch.Get(StageState::MinFilter));
     }
-    if (!_dirty) {
-        return;
+    if (_dirty || textured != _appliedTextured || !SharesBatch(_batch, _applied)) {
+        ApplyBatchSettings(textured);
     }
+    if (!_program) {
+        return false;
+    }
+    const GLsizei slots = static_cast<GLsizei>(_slotWorlds.size());
+    glUniformMatrix4fv(_program->worldViewProjection, slots, GL_FALSE, _slotWorldViewProjections.front().Data());
+    if (_program->world >= 0) {
+        glUniformMatrix4fv(_program->world, slots, GL_FALSE, _slotWorlds.front().Data());
+    }
+    if (_program->fogColor >= 0) {
+        glUniform3fv(_program->fogColor, slots, _slotFogColours.data());
+    }
+    return true;
+}
+
+void GlDevice::ApplyBatchSettings(bool textured)
+{
     _dirty = false;
-    auto rs = [this](RenderState s) { return _renderStates[static_cast<size_t>(s)]; };
-    
+    _applied = _batch;
+    _appliedTextured = textured;
+    const GlDrawState& state = _batch;
+
     glViewport(_viewport.x, _viewport.y, _viewport.width, _viewport.height);
     glDepthRange(_viewport.minZ, _viewport.maxZ);
-    _program = SelectProgram(textured);
+    _program = SelectProgram(state, textured);
     if (!_program) {
         return;
     }
     glUseProgram(_program->GetName());
-
-    const Matrix& world = _transforms[static_cast<size_t>(TransformType::World)];
-    Matrix worldViewProjection = MatrixMultiply(MatrixMultiply(world, _transforms[static_cast<size_t>(TransformType::View)]),
-        _transforms[static_cast<size_t>(TransformType::Projection)]);
-    glUniformMatrix4fv(_program->worldViewProjection, 1, GL_FALSE, worldViewProjection.Data());
     glUniform2f(_program->pixelOffset, 1.0f / _viewport.width, 1.0f / _viewport.height);
-    if (_program->world >= 0) {
-        glUniformMatrix4fv(_program->world, 1, GL_FALSE, world.Data());
-    }
     if (_program->textureMatrix >= 0) {
-        glUniformMatrix4fv(_program->textureMatrix, 1, GL_FALSE,
-            _transforms[static_cast<size_t>(TransformType::Texture0)].Data());
+        glUniformMatrix4fv(_program->textureMatrix, 1, GL_FALSE, state.Get(TransformType::Texture0).Data());
     }
     if (_program->clipPlanes >= 0) {
         float planes[6][4];
-        std::uint32_t enabled = rs(RenderState::ClipPlaneEnable);
+        std::uint32_t enabled = state.Get(RenderState::ClipPlaneEnable);
         for (int i = 0; i < 6; ++i) {
             bool on = (enabled >> i) & 1u;
             for (int j = 0; j < 4; ++j) {
-                planes[i][j] = on ? _clipPlanes[static_cast<size_t>(i)][static_cast<size_t>(j)] : (j == 3 ? 1.0f : 0.0f);
+                planes[i][j] = on ? state.clipPlanes[static_cast<size_t>(i)][static_cast<size_t>(j)] : (j == 3 ? 1.0f : 0.0f);
             }
         }
         glUniform4fv(_program->clipPlanes, 6, &planes[0][0]);
@@ -1180,26 +1293,23 @@ void GlDevice::ApplyState()
         glUniform1i(_program->texture, 0);
     }
     if (_program->alphaRef >= 0) {
-        glUniform1f(_program->alphaRef, static_cast<float>(rs(RenderState::AlphaRef) & 0xFF));
+        glUniform1f(_program->alphaRef, static_cast<float>(state.Get(RenderState::AlphaRef) & 0xFF));
     }
-    if (_program->fogColor >= 0) {
-        std::uint32_t fogColor = rs(RenderState::FogColor);
-        glUniform3f(_program->fogColor, ((fogColor >> 16) & 0xFF) / 255.0f, ((fogColor >> 8) & 0xFF) / 255.0f,
-            (fogColor & 0xFF) / 255.0f);
-        glUniform2f(_program->fogRange, FloatFromBits(rs(RenderState::FogStart)),
-            FloatFromBits(rs(RenderState::FogEnd)));
+    if (_program->fogRange >= 0) {
+        glUniform2f(_program->fogRange, FloatFromBits(state.Get(RenderState::FogStart)),
+            FloatFromBits(state.Get(RenderState::FogEnd)));
     }
 
-    if (rs(RenderState::AlphaBlendEnable)) {
+    if (state.Get(RenderState::AlphaBlendEnable)) {
         glEnable(GL_BLEND);
-        glBlendFunc(BlendFactor(rs(RenderState::SrcBlend)), BlendFactor(rs(RenderState::DestBlend)));
+        glBlendFunc(BlendFactor(state.Get(RenderState::SrcBlend)), BlendFactor(state.Get(RenderState::DestBlend)));
     } else {
         glDisable(GL_BLEND);
     }
-    if (DepthTestNeeded()) {
+    if (DepthTestNeeded(state)) {
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(CompareFunction(rs(RenderState::ZFunc)));
-        glDepthMask(rs(RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
+        glDepthFunc(CompareFunction(state.Get(RenderState::ZFunc)));
+        glDepthMask(state.Get(RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
     } else {
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -1207,7 +1317,7 @@ void GlDevice::ApplyState()
     // Window coordinates here are the device's screen coordinates (y down),
     // so a triangle the device sees clockwise has the positive area that GL
     // calls counter-clockwise.
-    switch (rs(RenderState::CullMode)) {
+    switch (state.Get(RenderState::CullMode)) {
     case Cull::Clockwise:
         glEnable(GL_CULL_FACE);
         glFrontFace(GL_CW);
@@ -1238,20 +1348,51 @@ void GlDevice::BindVertexArrays(const void* base)
     glVertexAttribPointer(GlProgram::POSITION, 3, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, x)));
     glVertexAttribPointer(GlProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, field(offsetof(Vertex, color)));
     glVertexAttribPointer(GlProgram::TEXCOORD, 2, GL_FLOAT, GL_FALSE, stride, field(offsetof(Vertex, u)));
+    glDisableVertexAttribArray(GlProgram::SLOT);
+    glVertexAttrib1f(GlProgram::SLOT, 0.0f);
+}
+
+void GlDevice::BindMergedVertexArrays(const void* base)
+{
+    // Offsets formed as integers, as above: base is null with a buffer bound.
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(base);
+    auto field = [address](std::size_t offset) { return reinterpret_cast<const void*>(address + offset); };
+    const GLsizei stride = sizeof(MergedVertex);
+    const size_t vertex = offsetof(MergedVertex, vertex);
+    glEnableVertexAttribArray(GlProgram::POSITION);
+    glEnableVertexAttribArray(GlProgram::COLOR);
+    glEnableVertexAttribArray(GlProgram::TEXCOORD);
+    glEnableVertexAttribArray(GlProgram::SLOT);
+    glVertexAttribPointer(GlProgram::POSITION, 3, GL_FLOAT, GL_FALSE, stride, field(vertex + offsetof(Vertex, x)));
+    glVertexAttribPointer(GlProgram::COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+        field(vertex + offsetof(Vertex, color)));
+    glVertexAttribPointer(GlProgram::TEXCOORD, 2, GL_FLOAT, GL_FALSE, stride, field(vertex + offsetof(Vertex, u)));
+    glVertexAttribPointer(GlProgram::SLOT, 1, GL_FLOAT, GL_FALSE, stride, field(offsetof(MergedVertex, slot)));
 }
 
 void GlDevice::DrawDirect(GLenum mode, int first, int count)
 {
-    if (!_program) {
-        return; // no program for this state: the driver refused its shaders
-    }
     glDrawArrays(mode, first, count);
     ++_stats.drawCalls;
-    auto* texture = static_cast<GlTexture*>(_texture.get());
+    auto* texture = static_cast<GlTexture*>(_batchTexture.get());
     if (texture && !texture->IsDropped() &&
         std::find(_frameTextures.begin(), _frameTextures.end(), texture) == _frameTextures.end()) {
         _frameTextures.push_back(texture);
     }
+}
+
+template <class Bind>
+void GlDevice::DrawAlone(GLenum mode, int first, int count, Bind bind)
+{
+    Flush();
+    BeginBatch();
+    TakeSlot();
+    // Without a program the driver refused the shaders for these states.
+    if (ApplyBatch()) {
+        bind();
+        DrawDirect(mode, first, count);
+    }
+    EndBatch();
 }
 
 void GlDevice::Flush()
@@ -1259,11 +1400,12 @@ void GlDevice::Flush()
     if (_pending.empty()) {
         return;
     }
-    ApplyState();
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    BindVertexArrays(_pending.data());
-    DrawDirect(GL_TRIANGLES, 0, static_cast<int>(_pending.size()));
-    _pending.clear();
+    if (ApplyBatch()) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        BindMergedVertexArrays(_pending.data());
+        DrawDirect(GL_TRIANGLES, 0, static_cast<int>(_pending.size()));
+    }
+    EndBatch();
 }
 
 Result GlDevice::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount)
@@ -1280,11 +1422,10 @@ Result GlDevice::DrawPrimitive(PrimitiveType type, int startVertex, int primitiv
     if (_loss != LossState::None || count == 0) {
         return Result::Ok;
     }
-    Flush();
-    ApplyState();
-    glBindBuffer(GL_ARRAY_BUFFER, buffer->GetName());
-    BindVertexArrays(nullptr);
-    DrawDirect(GlMode(type), startVertex, count);
+    DrawAlone(GlMode(type), startVertex, count, [this, buffer] {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer->GetName());
+        BindVertexArrays(nullptr);
+    });
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     return Result::Ok;
 }
@@ -1298,10 +1439,36 @@ Result GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const v
     if (_loss != LossState::None || primitiveCount == 0) {
         return Result::Ok;
     }
+    if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
+        type != PrimitiveType::TriangleFan) {
+        // Points and lines are drawn as they are, never merged.
+        DrawAlone(GlMode(type), 0, VertexCount(type, primitiveCount), [this, vertices] {
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            BindVertexArrays(vertices);
+        });
+        return Result::Ok;
+    }
+    // Triangles wholly beyond an edge of the target show nothing; a picture
+    // moved off the screen costs no call and splits no batch.
+    if (IsOutsideViewport(vertices, stride, VertexCount(type, primitiveCount))) {
+        return Result::Ok;
+    }
+    // States changed since the batch began are compared with its own only
+    // now: a change undone before the next draw, or one that the slots carry,
+    // keeps the batch.
+    if (!_pending.empty() && _stateChanged && (_texture != _batchTexture || !SharesBatch(_state, _batch))) {
+        Flush();
+    }
+    if (_pending.empty()) {
+        BeginBatch();
+    }
+    _stateChanged = false;
+    const float slot = static_cast<float>(TakeSlot());
+    auto add = [&](int index) { _pending.push_back(MergedVertex{VertexAt(vertices, stride, index), slot}); };
     switch (type) {
     case PrimitiveType::TriangleList:
         for (int i = 0; i < primitiveCount * 3; ++i) {
-            _pending.push_back(VertexAt(vertices, stride, i));
+            add(i);
         }
         break;
     case PrimitiveType::TriangleStrip:
@@ -1309,26 +1476,18 @@ Result GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const v
         // it with its first two corners swapped keeps the winding of the strip.
         for (int i = 0; i < primitiveCount; ++i) {
             bool odd = (i & 1) != 0;
-            _pending.push_back(VertexAt(vertices, stride, odd ? i + 1 : i));
-            _pending.push_back(VertexAt(vertices, stride, odd ? i : i + 1));
-            _pending.push_back(VertexAt(vertices, stride, i + 2));
-        }
-        break;
-    case PrimitiveType::TriangleFan:
-        for (int i = 0; i < primitiveCount; ++i) {
-            _pending.push_back(VertexAt(vertices, stride, 0));
-            _pending.push_back(VertexAt(vertices, stride, i + 1));
-            _pending.push_back(VertexAt(vertices, stride, i + 2));
+            add(odd ? i + 1 : i);
+            add(odd ? i : i + 1);
+            add(i + 2);
         }
         break;
     default:
-        // Points and lines are drawn as they are, never merged.
-        Flush();
-        ApplyState();
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        BindVertexArrays(vertices);
-        DrawDirect(GlMode(type), 0, VertexCount(type, primitiveCount));
-        return Result::Ok;
+        for (int i = 0; i < primitiveCount; ++i) {
+            add(0);
+            add(i + 1);
+            add(i + 2);
+        }
+        break;
     }
     if (!_merging) {
         Flush();

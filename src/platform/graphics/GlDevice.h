@@ -38,6 +38,25 @@ struct GlTarget {
     void Destroy();
 };
 
+// The states that every draw of a merged batch shares: those that choose
+// the program and the GL settings, and the transforms but the world
+// transform. The world transform and the fog colour may change from draw
+// to draw within a batch; each draw reads them from its slot.
+struct GlDrawState {
+    std::array<Matrix, 4> transforms;
+    std::array<std::uint32_t, static_cast<size_t>(RenderState::Count)> renderStates;
+    std::array<std::uint32_t, static_cast<size_t>(StageState::Count)> stageStates;
+    std::array<std::array<float, 4>, 6> clipPlanes;
+
+    std::uint32_t Get(RenderState state) const { return renderStates[static_cast<size_t>(state)]; }
+    std::uint32_t Get(StageState state) const { return stageStates[static_cast<size_t>(state)]; }
+    const Matrix& Get(TransformType type) const { return transforms[static_cast<size_t>(type)]; }
+};
+
+// Whether draws in the two states can share a batch (and a program with its
+// settings): all but the world transform and the fog colour agree.
+bool SharesBatch(const GlDrawState& a, const GlDrawState& b);
+
 class GlTexture : public Texture {
 public:
     GlTexture(std::shared_ptr<GlDeviceLink> link, const SurfaceDesc& desc);
@@ -172,6 +191,8 @@ public:
     // Sends the merged draws waiting for the driver; resources call it before
     // their contents change.
     void Flush();
+    // How many world transforms and fog colours one call can carry.
+    int GetSlotCount() const { return _slotCount; }
     void CountTextureBytes(long long delta) { _textureBytes += delta; }
     // GL storage of released plain textures is kept for the next texture of
     // the same size: new storage costs the driver an allocation and a clear.
@@ -188,13 +209,32 @@ private:
     bool CreateBackBuffers(std::string* error);
     void DropDefaultPool();
     void DeleteSpareTextures();
-    void ApplyState();
+    // The current states become those of a new batch without slots.
+    void BeginBatch();
+    void EndBatch();
+    // The slot of the current world transform and fog colour in the batch:
+    // the last one when they have not changed since, else a new one (a full
+    // batch is sent first and a new one begun).
+    int TakeSlot();
+    const Matrix& WorldViewProjection();
+    // Whether every vertex lies beyond the same edge of the viewport.
+    bool IsOutsideViewport(const void* vertices, int stride, int count);
+    // Makes the batch's states GL's and loads its slots; false when no
+    // program serves them.
+    bool ApplyBatch();
+    void ApplyBatchSettings(bool textured);
+    // Vertices of the device's format (one slot, the first) or merged ones
+    // with their slot numbers.
     void BindVertexArrays(const void* base);
+    void BindMergedVertexArrays(const void* base);
+    // A draw of the current states alone, of vertices bound by the caller.
+    template <class Bind>
+    void DrawAlone(GLenum mode, int first, int count, Bind bind);
     void DrawDirect(GLenum mode, int first, int count);
     const GlTarget& CurrentTarget() const;
     GlTarget& CurrentTarget();
-    GlProgram* SelectProgram(bool textured);
-    bool DepthTestNeeded();
+    GlProgram* SelectProgram(const GlDrawState& state, bool textured);
+    bool DepthTestNeeded(const GlDrawState& state);
     Result ReadTarget(const GlTarget& target, const PixelRect& rect, std::vector<ArgbColor>* pixels);
     void MarkDirty() { _dirty = true; }
 
@@ -210,16 +250,36 @@ private:
     std::shared_ptr<Texture> _renderTarget;
     Viewport _viewport;
 
-    std::array<Matrix, 4> _transforms;
-    std::array<std::uint32_t, static_cast<size_t>(RenderState::Count)> _renderStates;
-    std::array<std::uint32_t, static_cast<size_t>(StageState::Count)> _stageStates;
-    std::array<std::array<float, 4>, 6> _clipPlanes;
+    GlDrawState _state;
     std::shared_ptr<Texture> _texture;
     std::shared_ptr<VertexBuffer> _streamSource;
     int _streamStride = 0;
+    // GL's settings may differ from those last applied (_applied).
     bool _dirty = true;
+    GlDrawState _applied;
+    bool _appliedTextured = false;
 
-    std::vector<Vertex> _pending; // merged immediate draws as a triangle list
+    // A vertex of a merged batch: the device's vertex and its slot.
+    struct MergedVertex {
+        Vertex vertex;
+        float slot;
+    };
+    // The batch of merged immediate draws as a triangle list, in the states
+    // and with the texture they were made in; a state changed since is
+    // compared with them at the next draw only.
+    std::vector<MergedVertex> _pending;
+    GlDrawState _batch;
+    std::shared_ptr<Texture> _batchTexture;
+    bool _stateChanged = false;
+    // The batch's slots: world transforms (with world-view-projection) and
+    // fog colours (r, g, b).
+    int _slotCount = 1;
+    std::vector<Matrix> _slotWorlds;
+    std::vector<Matrix> _slotWorldViewProjections;
+    std::vector<float> _slotFogColours;
+    std::uint32_t _lastSlotFogColour = 0;
+    Matrix _worldViewProjection;
+    bool _worldViewProjectionValid = false;
     bool _merging = true;
     bool _inScene = false;
     LossState _loss = LossState::None;

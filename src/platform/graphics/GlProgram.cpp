@@ -17,14 +17,15 @@ const char* const VERTEX_SHADER = R"(
 attribute vec3 a_position;
 attribute vec4 a_color;
 attribute vec2 a_texCoord;
+attribute float a_slot;
 
-uniform mat4 u_worldViewProjection;
+uniform mat4 u_worldViewProjection[SLOTS];
 uniform vec2 u_pixelOffset;
 varying vec4 v_color;
 varying vec2 v_texCoord;
 
 #if CLIP_PLANES > 0
-uniform mat4 u_world;
+uniform mat4 u_world[SLOTS];
 uniform vec4 u_clipPlanes[6];
 varying vec3 v_clipLow;
 varying vec3 v_clipHigh;
@@ -32,13 +33,18 @@ varying vec3 v_clipHigh;
 #if TEXTURE_TRANSFORM
 uniform mat4 u_textureMatrix;
 #endif
+#if FOG
+uniform vec3 u_fogColor[SLOTS];
+varying vec3 v_fogColor;
+#endif
 
 void main()
 {
+    int slot = int(a_slot);
     vec4 position = vec4(a_position, 1.0);
 #if CLIP_PLANES > 0
     // Clip planes are in world space; planes that are off read (0, 0, 0, 1).
-    vec4 world = u_world * position;
+    vec4 world = u_world[slot] * position;
     v_clipLow = vec3(dot(u_clipPlanes[0], world), dot(u_clipPlanes[1], world), dot(u_clipPlanes[2], world));
     v_clipHigh = vec3(dot(u_clipPlanes[3], world), dot(u_clipPlanes[4], world), dot(u_clipPlanes[5], world));
 #endif
@@ -49,7 +55,11 @@ void main()
 #else
     v_texCoord = a_texCoord;
 #endif
-    vec4 clip = u_worldViewProjection * position;
+#if FOG
+    // The same at every corner of a triangle, so every pixel gets it as it is.
+    v_fogColor = u_fogColor[slot];
+#endif
+    vec4 clip = u_worldViewProjection[slot] * position;
     clip.y = -clip.y;
     clip.xy += u_pixelOffset * clip.w;
     clip.z = 2.0 * clip.z - clip.w;
@@ -76,7 +86,7 @@ varying vec3 v_clipHigh;
 uniform float u_alphaRef;
 #endif
 #if FOG
-uniform vec3 u_fogColor;
+varying vec3 v_fogColor;
 uniform vec2 u_fogRange;
 #endif
 
@@ -129,13 +139,13 @@ void main()
 #if FOG
     // Linear fog on the device depth of the pixel.
     float f = clamp((u_fogRange.y - gl_FragCoord.z) / (u_fogRange.y - u_fogRange.x), 0.0, 1.0);
-    color.rgb = mix(u_fogColor, color.rgb, f);
+    color.rgb = mix(v_fogColor, color.rgb, f);
 #endif
     gl_FragColor = color;
 }
 )";
 
-std::string Defines(const ProgramKey& key)
+std::string Defines(const ProgramKey& key, int slots)
 {
     auto line = [](const char* name, long long value) {
         return std::string("#define ") + name + " " + std::to_string(value) + "\n";
@@ -144,7 +154,8 @@ std::string Defines(const ProgramKey& key)
            line("COLOR_ARG1", key.colorArg1) + line("COLOR_ARG2", key.colorArg2) + line("ALPHA_OP", key.alphaOp) +
            line("ALPHA_ARG1", key.alphaArg1) + line("ALPHA_ARG2", key.alphaArg2) +
            line("ALPHA_FUNC", key.alphaFunc) + line("FOG", key.fog) +
-           line("TEXTURE_TRANSFORM", key.textureTransform) + line("CLIP_PLANES", key.clipPlanes);
+           line("TEXTURE_TRANSFORM", key.textureTransform) + line("CLIP_PLANES", key.clipPlanes) +
+           line("SLOTS", slots);
 }
 
 // The driver's log of a shader or a program, for the error text.
@@ -206,10 +217,10 @@ std::uint64_t ProgramKey::Pack() const
     return packed;
 }
 
-bool GlProgram::Build(const ProgramKey& key, std::string* error)
+bool GlProgram::Build(const ProgramKey& key, int slots, std::string* error)
 {
     Destroy();
-    const std::string defines = Defines(key);
+    const std::string defines = Defines(key, slots);
     GLuint vertex = Compile(GL_VERTEX_SHADER, defines, VERTEX_SHADER, error);
     if (!vertex) {
         return false;
@@ -225,6 +236,7 @@ bool GlProgram::Build(const ProgramKey& key, std::string* error)
     glBindAttribLocation(_program, POSITION, "a_position");
     glBindAttribLocation(_program, COLOR, "a_color");
     glBindAttribLocation(_program, TEXCOORD, "a_texCoord");
+    glBindAttribLocation(_program, SLOT, "a_slot");
     glLinkProgram(_program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);

@@ -28,22 +28,30 @@ struct ProgramKey {
 
 // One shader program standing in for the fixed-function pipeline the game
 // uses: transforms, stage-0 colour and alpha operations, texture transform,
-// user clip planes, alpha test and linear fog on device depth.
+// user clip planes, alpha test and linear fog on device depth. Draws with
+// their own world transform and fog colour share a call: each vertex names
+// its slot in the arrays of them.
 class GlProgram {
 public:
-    enum Attribute : GLuint { POSITION = 0, COLOR = 1, TEXCOORD = 2 };
+    // SLOT: the draw's slot in the uniform arrays of world transforms and
+    // fog colours.
+    enum Attribute : GLuint { POSITION = 0, COLOR = 1, TEXCOORD = 2, SLOT = 3 };
 
     GlProgram() = default;
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // False with the compiler's or linker's log in *error.
-    bool Build(const ProgramKey& key, std::string* error);
+    // A program whose draws take their world transform and fog colour from
+    // one of that many slots. False with the compiler's or linker's log in
+    // *error.
+    bool Build(const ProgramKey& key, int slots, std::string* error);
     void Destroy();
     GLuint GetName() const { return _program; }
 
-    // Uniform locations (-1 where the variant has no use for one).
+    // Uniform locations (-1 where the variant has no use for one); the
+    // world transforms (with world-view-projection) and fog colours are
+    // arrays of the slots.
     GLint worldViewProjection = -1;
     GLint world = -1;
     GLint textureMatrix = -1;
