@@ -1,5 +1,5 @@
-// Drawing of a particle system: one textured quad per live particle, all in
-// one call through the shared particle vertex buffer.
+// Drawing of a particle system: one textured quad per live particle, built in
+// the shared particle vertex buffer's memory and drawn in one draw.
 #include "controls/ParticleSystem.h"
 
 #include "Utilites/Math.h"
@@ -141,11 +141,10 @@ void ParticleSystem::Draw()
             ++quads;
         }
     }
-    if (quads > 0) {
-        buffer->SetDrawnVertexCount(static_cast<int>(quads * 6));
-        buffer->Fill();
-        buffer->Draw();
-    }
+    // Drawn from the buffer's memory: systems of one picture drawn one after
+    // the other (and the pictures around them) can go to the driver in one
+    // call.
+    device.DrawTriangles(buffer->_vertices.data(), static_cast<int>(quads * 2));
     if (switchFog) {
         device.EnableFog(true);
     }

@@ -220,6 +220,10 @@ public:
     void FillVertexBuffer(VertexBuffer& buffer);
     void DrawVertexBuffer(VertexBuffer& buffer);
     void DrawVertexArray(VertexBuffer& buffer);
+    // Triangles of vertices in memory, three a triangle, drawn as the other
+    // immediate draws are: the device may send them in one call with the
+    // draws around them.
+    void DrawTriangles(const Vertex* vertices, int triangles);
 
     // --- Render targets ------------------------------------------------------
 

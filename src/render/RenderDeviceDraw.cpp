@@ -249,6 +249,15 @@ void RenderDevice::DrawVertexBuffer(VertexBuffer& buffer)
     _d3dDevice->DrawPrimitive(gfx::PrimitiveType::TriangleList, 0, buffer._vertexCount / 3);
 }
 
+void RenderDevice::DrawTriangles(const Vertex* vertices, int triangles)
+{
+    if (!_d3dDevice || triangles <= 0) {
+        return;
+    }
+    _d3dDevice->SetVertexShader(gfx::VERTEX_FORMAT);
+    _d3dDevice->DrawPrimitiveUP(gfx::PrimitiveType::TriangleList, triangles, vertices, sizeof(Vertex));
+}
+
 void RenderDevice::DrawVertexArray(VertexBuffer& buffer)
 {
     if (!_d3dDevice) {

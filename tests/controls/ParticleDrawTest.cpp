@@ -75,6 +75,26 @@ TEST_F(ParticleDrawTest, AnAdditiveParticleShowsItsColourWithinItsSize)
     EXPECT_FALSE(checks::Logged("ERROR"));
 }
 
+// Systems of one picture drawn one after the other, each in its own place,
+// go to the driver in one call.
+TEST_F(ParticleDrawTest, SystemsOfOnePictureDrawnInARowShareACall)
+{
+    ParticleEffect first = Placed("red");
+    ParticleEffect second = Placed("red");
+    BeginFrame();
+    Render::device.GetDevice()->ResetStats();
+    first.Draw();
+    Render::device.PushMatrix();
+    Render::device.Translate(40.0f, 0.0f);
+    second.Draw();
+    Render::device.PopMatrix();
+    EXPECT_EQ(ReadPixelAt(400, 300), (Rgb{255, 0, 0}));
+    EXPECT_EQ(ReadPixelAt(420, 300), (Rgb{0, 0, 0}));
+    EXPECT_EQ(ReadPixelAt(440, 300), (Rgb{255, 0, 0}));
+    EXPECT_EQ(Render::device.GetDevice()->GetStats().drawCalls, 1);
+    EndFrame();
+}
+
 TEST_F(ParticleDrawTest, TheCurrentColourAndAlphaTintTheParticles)
 {
     ParticleEffect effect = Placed("red");
