@@ -40,7 +40,7 @@ def main():
         sys.exit("%s is missing: run tools/setup.sh --data first" % fonts.DEJAVU)
     output = Output(os.path.normpath(root))
     cursors.write(output)
-    bar_ids, bubble_ids = pictures.write(output)
+    bar_ids, bubbles = pictures.write(output)
     font_entries = fonts.write(output)
     samples, tracks = sounds.write(output)
     control_textures = widgets.write(output)
@@ -49,7 +49,7 @@ def main():
     menu_textures, menu_samples = menu_blocks.write(output)
     tip_textures = tooltips.write(output, widgets.MENU_BUTTON_SIZE)
     screens.write(output, font_entries, samples + options_samples + saver_samples + menu_samples, tracks, bar_ids,
-                  bubble_ids, control_textures + options_textures + saver_textures + menu_textures + tip_textures)
+                  bubbles, control_textures + options_textures + saver_textures + menu_textures + tip_textures)
     field_texts = field.write(output, field_sounds.write(output))
     texts.write(output, list(field_texts) + [(text_id, en, ru) for text_id, _, en, ru in options.TEXT_ROWS] +
                 screensaver.TEXT_ROWS + menu_blocks.TEXT_ROWS +

@@ -3,8 +3,10 @@
 // bubbles of the main screen and its music; the options dialog and the
 // scripts' message boxes on the main screen, clicked through the window.
 #include "ApplicationFixture.h"
+#include "DrawnFrame.h"
 #include "WaitFor.h"
 
+#include "app/ControlTree.h"
 #include "app/ScriptMap.h"
 #include "app/Startup.h"
 #include "controls/ControlFactory.h"
@@ -204,15 +206,17 @@ TEST_F(GameStartTest, LoadBarGrowsWithTheStepsOfTheLastStart)
     // The first start knows no earlier load: its bar is full at once.
     Start();
     EXPECT_EQ(Notes(), (Seen{"394", "394"}));
-    EXPECT_EQ(PermanentStorage::GetGlobalInt("Number of UpdateLoadScreen calls"), 12);
+    // A step for each of the 7 pictures (the bubble sheet and its 3 bubbles
+    // among them) and each template.
+    EXPECT_EQ(PermanentStorage::GetGlobalInt("Number of UpdateLoadScreen calls"), 13);
     _app->Shutdown();
     _app.reset();
 
-    // The second measures itself against the first's 12 steps: 9 of them
-    // are three quarters of the 400 units, less the caps' rounded ends.
+    // The second measures itself against the first's 13 steps: 10 of them
+    // are 307.7 of the 400 units, less the caps' rounded ends.
     Notes().clear();
     Start();
-    EXPECT_EQ(Notes(), (Seen{"294", "394"}));
+    EXPECT_EQ(Notes(), (Seen{"301", "394"}));
 }
 
 TEST_F(GameStartTest, MainScreenShowsBubblesAndPlaysTheMenuMusic)
@@ -280,6 +284,25 @@ TEST_F(GameStartTest, OptionsOpenFromTheMenuAndCancelPutsTheSettingsBack)
     Frames(6);
     Click(SOUND_AT_A_QUARTER[0], SOUND_AT_A_QUARTER[1]);
     EXPECT_FLOAT_EQ(PermanentStorage::GetLocalFloat("Sound Volume"), 1.0f);
+    EXPECT_TRUE(NothingReported()) << testing_support::ReadLog();
+}
+
+// The device merges the main screen's neighbouring draws (its bubbles are
+// one sheet, its panels off the screen cost nothing) without changing a
+// pixel: at rest in at most two calls a texture, and with the options
+// panel in.
+TEST_F(GameStartTest, TheMainScreenLooksTheSameWithItsDrawsMerged)
+{
+    StartAtTheMainScreen();
+    Frames(60);
+    const auto drawScreen = [] { Core::GetRootContainer()->Draw(); };
+    const testing_support::DrawnFrame atRest = testing_support::DrawMergedAndOneByOne(drawScreen);
+    EXPECT_GT(atRest.textures, 5);
+    EXPECT_LE(atRest.calls, 2 * atRest.textures);
+    Click(OPTIONS_BUTTON[0], OPTIONS_BUTTON[1]);
+    Frames(30);
+    const testing_support::DrawnFrame withOptions = testing_support::DrawMergedAndOneByOne(drawScreen);
+    EXPECT_GT(withOptions.textures, atRest.textures);
     EXPECT_TRUE(NothingReported()) << testing_support::ReadLog();
 }
 

@@ -25,7 +25,7 @@ namespace {
 using texture_test::Rgb;
 
 const char* const KINDS[] = {"guppy", "tetra"};
-const char* const TEXTURES[] = {"fish_shadow", "bubble", "net", "net_up", "sa4ok", "sa4ok_up"};
+const char* const TEXTURES[] = {"bubble", "net", "net_up", "sa4ok", "sa4ok_up"};
 const char* const CLOUD_SIZES[] = {"", "_1", "_2"};
 const char* const EFFECTS[] = {"BreafBubbles", "BubblesFishPath", "FastHearts", "LoveIsEffect", "fish_eat",
     "fish_sick"};
@@ -169,6 +169,42 @@ TEST_F(GameFishDataTest, EveryKindHasItsValuesAndAnimationsOfTwelveAndEightFrame
         Rect frame = side->GetFrame(0)->GetRectangle();
         EXPECT_LE(info->GetIntAttribute("mouthY"), frame.height / 2);
         EXPECT_LE(info->GetIntAttribute("emotionY"), frame.height);
+    }
+    EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
+// A kind's frames and its shadow lie on one sheet: its fish, each with its
+// shadow in its own place, go to the driver in one call.
+TEST_F(GameFishDataTest, AKindsShadowAndEveryFrameDrawInOneCall)
+{
+    for (const char* kind : KINDS) {
+        SCOPED_TRACE(kind);
+        WeakPointer<XmlElement> animations = Description(kind)->FindChildElement("animations");
+        UsingPointer<Render::Texture> shadow = ResourceManager::GetTexture(animations->GetAttributeValue("shadow"));
+        ASSERT_TRUE(static_cast<bool>(shadow));
+        std::vector<UsingPointer<Render::Animation>> used;
+        for (const char* role : {"side", "side_1", "front", "back"}) {
+            if (animations->HasAttribute(role)) {
+                used.push_back(ResourceManager::GetAnimation(animations->GetAttributeValue(role)));
+            }
+        }
+        BeginFrame();
+        Render::device.GetDevice()->ResetStats();
+        int drawn = 0;
+        for (const UsingPointer<Render::Animation>& animation : used) {
+            for (int i : {0, animation->GetFrameCount() - 1}) {
+                Render::device.PushMatrix();
+                Render::device.Translate(20.0f + 70.0f * static_cast<float>(drawn), 100.0f);
+                shadow->DrawRect(0.0f, 60.0f, 0.0f, 12.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+                Render::device.Rotate(Vec3(0.0f, 0.0f, 1.0f), 10.0f * static_cast<float>(i));
+                animation->GetFrame(i)->Draw(0.0f, 20.0f);
+                Render::device.PopMatrix();
+                ++drawn;
+            }
+        }
+        EndFrame();
+        EXPECT_EQ(Render::device.GetDevice()->GetStats().drawCalls, 1);
+        EXPECT_GE(drawn, 6);
     }
     EXPECT_EQ(testing_support::ReadLog(), "");
 }

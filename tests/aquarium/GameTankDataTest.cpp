@@ -1,3 +1,4 @@
+#include "DrawnFrame.h"
 #include "FishTestSupport.h"
 #include "GameTankTestSupport.h"
 #include "ReportedChecks.h"
@@ -78,6 +79,33 @@ TEST_F(GameTankDataTest, BoughtFishSwimInTheTank)
     EXPECT_FALSE(checks::Logged("Assertion failed")) << testing_support::ReadLog();
     screen = nullptr;
     FishTrajectory::ResetDepthSlots();
+}
+
+// The tank screen drawn with the device merging its neighbouring draws looks
+// as drawn draw by draw; a fish (with its shadow, a school with its
+// followers) costs about one call.
+TEST_F(GameTankDataTest, TheTankLooksTheSameWithItsDrawsMergedInAboutACallAFish)
+{
+    const int fish = 40;
+    testing_support::DrawnFrame drawn[2];
+    for (int count : {0, fish}) {
+        SCOPED_TRACE(count);
+        Math::SeedRandom(35);
+        FishTrajectory::ResetDepthSlots();
+        std::string content;
+        for (int i = 0; i < count; ++i) {
+            content += i % 2 == 0 ? "<FishControl name=\"guppy\"/>" : "<FishControl name=\"tetra\"/>";
+        }
+        PermanentStorage::SetLocalXml(
+            "1 Aquarium bottom", Element("<ZOrderControlState>" + content + "</ZOrderControlState>"));
+        HardPointer<ControlContainer> screen = LoadScreen();
+        RunScreen(*screen, 3 * 60, 1.0f / 60.0f, 60);
+        drawn[count == 0 ? 0 : 1] = testing_support::DrawMergedAndOneByOne([&] { screen->Draw(); });
+        screen = nullptr;
+    }
+    FishTrajectory::ResetDepthSlots();
+    EXPECT_LE(drawn[1].calls - drawn[0].calls, fish * 3 / 2);
+    EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
 // Wherever a plant may stand in the game's tank (type 1) its foot is on the

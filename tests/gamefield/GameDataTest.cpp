@@ -2,6 +2,7 @@
 // level loads with every chip set and can be won, the field's screen and its
 // templates load and go again without a report, and the screen's pictures
 // take little more video memory than their pixels.
+#include "DrawnFrame.h"
 #include "GameDataSupport.h"
 #include "TestEnvironment.h"
 
@@ -76,6 +77,62 @@ TEST_F(GameFieldDataTest, EveryNameTheFieldUsesIsFound)
     for (const char* effect : EFFECTS) {
         EXPECT_TRUE(EffectLibrary::HasEffect(effect)) << effect;
     }
+    EXPECT_EQ(Log(), "");
+}
+
+// The board's pictures lie on two sheets, each drawn in one call: the
+// chips, the common bonuses and the cell tiles with their glows; the other
+// bonuses and the painted cells' flares.
+TEST_F(GameFieldDataTest, TheBoardsPicturesDrawFromTwoSheetsInACallEach)
+{
+    struct Sheet {
+        std::vector<const char*> animations;
+        std::vector<const char*> textures;
+    };
+    const Sheet sheets[] = {
+        {{"chip_anim0", "chip_anim1", "chip_anim2", "chip_anim3", "chip_anim4", "chip_anim5", "chip_anim6",
+             "chip_anim7", "fire_cracker_ani", "black_bomb_ani"},
+            {"blue", "silver", "golden", "cell_glow", "silver_glow", "golden_glow"}},
+        {{"dynamit_ani", "nuke_ani", "lightning_ani", "silver_piece_flare", "golden_piece_flare"}, {}},
+    };
+    for (const Sheet& sheet : sheets) {
+        SCOPED_TRACE(sheet.animations.front());
+        std::vector<UsingPointer<Render::Texture>> pictures;
+        std::vector<UsingPointer<Render::Animation>> animations;
+        for (const char* id : sheet.animations) {
+            animations.push_back(ResourceManager::GetAnimation(id));
+            for (int frame : {0, animations.back()->GetFrameCount() - 1}) {
+                pictures.push_back(animations.back()->GetFrame(frame));
+            }
+        }
+        for (const char* id : sheet.textures) {
+            pictures.push_back(ResourceManager::GetTexture(id));
+        }
+        BeginFrame();
+        Render::device.GetDevice()->ResetStats();
+        int x = 0;
+        for (const UsingPointer<Render::Texture>& picture : pictures) {
+            ASSERT_TRUE(static_cast<bool>(picture));
+            picture->DrawRect(Rect(x % 760, 40 * (x / 760), 38, 38), 0.0f, 1.0f, 0.0f, 1.0f);
+            x += 40;
+        }
+        EndFrame();
+        EXPECT_EQ(Render::device.GetDevice()->GetStats().drawCalls, 1);
+    }
+    EXPECT_EQ(Log(), "");
+}
+
+// The field's screen drawn with the device merging its neighbouring draws
+// looks as drawn draw by draw, in at most two calls a texture.
+TEST_F(GameFieldDataTest, TheFieldScreenLooksTheSameWithItsDrawsMerged)
+{
+    HardPointer<ControlContainer> screen = LoadFieldScreen();
+    for (int i = 0; i < 180; ++i) {
+        Step(*screen);
+    }
+    const testing_support::DrawnFrame merged = testing_support::DrawMergedAndOneByOne([&] { screen->Draw(); });
+    EXPECT_GT(merged.textures, 5);
+    EXPECT_LE(merged.calls, 2 * merged.textures);
     EXPECT_EQ(Log(), "");
 }
 

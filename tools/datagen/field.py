@@ -244,6 +244,14 @@ def chip_sets_xml():
 LOADING = [("upload", "refcount"), ("storage", "disk-preload")]
 
 
+def _texture_source(source):
+    """A file's path, or a piece of a sheet: (sheet id, x, y, width, height)."""
+    if isinstance(source, str):
+        return [("path", source)]
+    base, x, y, width, height = source
+    return [("kind", "partial"), ("base", base), ("x", x), ("y", y), ("width", width), ("height", height)]
+
+
 def resources_xml(textures, animations, samples):
     sounds = []
     for name, path, mix in samples:
@@ -251,11 +259,16 @@ def resources_xml(textures, animations, samples):
             sounds.append(E("sample", [("id", name), ("path", path), ("mix", mix)]))
         else:
             sounds.append(E("sample", [("id", name), ("aliasOf", mix)]))
+    files = [(i, p) for i, p in textures if isinstance(p, str)]
+    pieces = [(i, p) for i, p in textures if not isinstance(p, str)]
     return _document(E("Resources", [], [
-        E("Textures", LOADING, [E("texture", [("id", i), ("path", p)]) for i, p in textures]),
+        E("Textures", LOADING, [E("texture", [("id", i), ("path", p)]) for i, p in files]),
+        # Pieces of the sheets above, which must be known first.
+        E("Textures", [], [E("texture", [("id", i)] + _texture_source(p)) for i, p in pieces]),
         E("Animations", [], [
             E("OneTextureAnimation", [("id", i), ("frameWidth", w), ("frameHeight", h), ("count", n)],
-              [E("texture", [("path", p)] + LOADING)]) for i, p, w, h, n in animations]),
+              [E("texture", _texture_source(p) + (LOADING if isinstance(p, str) else []))])
+            for i, p, w, h, n in animations]),
         E("Sounds", [], sounds),
     ]))
 
@@ -576,7 +589,8 @@ NAMES = {
     "ini.xml": {"Ini"} | {k for k, _ in INI},
     "GameplayCost.xml": {"GameplayCost", "paintScores", "CupBonus", "cup", "n", "s"} | {k for k, _ in PAINT_SCORES},
     "ChipSets_reef.xml": {"ChipSets", "set", "chips"},
-    RESOURCES_FILE: {"Resources", "Textures", "texture", "id", "path", "upload", "storage", "Animations",
+    RESOURCES_FILE: {"Resources", "Textures", "texture", "id", "path", "upload", "storage", "kind", "base", "x", "y",
+                     "width", "height", "Animations",
                      "OneTextureAnimation", "frameWidth", "frameHeight", "count", "Sounds", "sample", "mix",
                      "aliasOf"},
     field_particles.FILE: {"Effects", "Effect", "name", "ParticleSystem", "Param", "spline", "key", "time",

@@ -3,8 +3,16 @@ animations, the cell tiles, the frame and lock sheets, the move arrows, the
 board's decor, the level timer, the panel and result pictures, the editor's
 palette and the field's background. All under data/textures/field/.
 
+The pictures of the board share two sheets (sheets.py), so that the board is
+drawn in few calls: "pieces.png" (texture "field_pieces") holds the chip
+animations, the first two bonus animations and the cell tiles with their
+glows, "pieces_more.png" ("field_pieces_more") the other bonus animations and
+the flares; each animation and tile is a partial texture of its sheet. Both
+sheets stay within a power of two (1024 x 1024 and 1024 x 256), so that a
+device that pads textures to powers of two wastes little.
+
 Animation sheets (frames of FRAME x FRAME, left to right and row by row from
-the top left, the sheet a power of two):
+the top left, the sheet a power of two before it goes on its sheet):
 - chip_anim0 .. chip_anim7: CHIP_FRAMES frames each, frame 0 the piece at
   rest, 1-35 the selected loop (a pulse and a sway), 36-71 the idle shine (a
   glint sweeping over it). Every kind its own shape and colour (CHIP_KINDS).
@@ -26,6 +34,7 @@ import random
 
 from PIL import Image, ImageChops, ImageDraw, ImageEnhance, ImageFilter
 
+from . import sheets
 from .sampling import sample
 
 SS = 4  # drawn at this many times the size and scaled down
@@ -783,31 +792,59 @@ def _png(output, textures, name, image, file_name=None):
     textures.append((name, path))
 
 
+def _frames_box(size, count, sheet):
+    """The part of an animation sheet that its frames cover."""
+    per_row = sheet.size[0] // size
+    return (0, 0, per_row * size, (count + per_row - 1) // per_row * size)
+
+
+PIECES_SHEET = ("field_pieces", FOLDER + "pieces.png")
+MORE_SHEET = ("field_pieces_more", FOLDER + "pieces_more.png")
+SHEET_WIDTH = 2 * (SHEET_COLUMNS * FRAME + 2)
+
+
 def write(output):
     """Writes the pictures; returns (textures, animations): textures as (id,
-    path), animations as (id, path, frame width, frame height, count)."""
-    textures = []
+    path), or as (id, (sheet id, x, y, width, height)) for a piece of a sheet
+    (y from the sheet's bottom); animations as (id, path or piece, frame
+    width, frame height, count). The sheets come first among the textures."""
+    textures = [PIECES_SHEET, MORE_SHEET]
     animations = []
+    pieces = sheets.Sheet(SHEET_WIDTH)
+    more = sheets.Sheet(SHEET_WIDTH)
+    placed = []  # (sheet, id, (frame size, count) of an animation or None, rect)
 
-    def animation(name, image, size, count, file_name=None):
-        path = FOLDER + (file_name or name) + ".png"
-        output.write_png("data/" + path, image)
-        animations.append((name, path, size, size, count))
+    def animation(sheet, name, image, size, count):
+        rect = sheet.add(image, _frames_box(size, count, image))
+        placed.append((sheet, name, (size, count), rect))
+
+    def tile(name, image):
+        placed.append((pieces, name, None, pieces.add(image)))
 
     for kind in range(len(CHIP_KINDS)):
-        animation("chip_anim%d" % kind, chip_sheet(kind), FRAME, CHIP_FRAMES)
-    for name in BONUS_NAMES:
-        animation(name, bonus_sheet(name), FRAME, BONUS_FRAMES)
+        animation(pieces, "chip_anim%d" % kind, chip_sheet(kind), FRAME, CHIP_FRAMES)
+    for n, name in enumerate(BONUS_NAMES):
+        animation(pieces if n < 2 else more, name, bonus_sheet(name), FRAME, BONUS_FRAMES)
+    tile("blue", blue_tile())
+    tile("silver", paint_tile("silver"))
+    tile("golden", paint_tile("golden"))
+    tile("cell_glow", glow_tile((255, 250, 200), 1.3))
+    tile("silver_glow", glow_tile((235, 245, 255), 1.8))
+    tile("golden_glow", glow_tile((255, 226, 120), 1.8))
     for paint in ("silver", "golden"):
-        animation(paint + "_piece_flare", flare_sheet(paint), CELL, FLARE_FRAMES, paint + "_flare")
-
-    _png(output, textures, "blue", blue_tile())
-    _png(output, textures, "silver", paint_tile("silver"))
-    _png(output, textures, "golden", paint_tile("golden"))
-    _png(output, textures, "cell_glow", glow_tile((255, 250, 200), 1.3))
-    _png(output, textures, "silver_glow", glow_tile((235, 245, 255), 1.8))
-    _png(output, textures, "golden_glow", glow_tile((255, 226, 120), 1.8))
+        animation(more, paint + "_piece_flare", flare_sheet(paint), CELL, FLARE_FRAMES)
+    for sheet, (name, path), limit in ((pieces, PIECES_SHEET, (1024, 1024)), (more, MORE_SHEET, (1024, 256))):
+        picture = sheet.picture()
+        assert picture.size[0] <= limit[0] and picture.size[1] <= limit[1], name
+        output.write_png("data/" + path, picture)
+    for sheet, name, frames, rect in placed:
+        piece = ((PIECES_SHEET if sheet is pieces else MORE_SHEET)[0],) + sheet.bottom_up(rect)
+        if frames:
+            animations.append((name, piece, frames[0], frames[0], frames[1]))
+        else:
+            textures.append((name, piece))
     _png(output, textures, "locks", locks_sheet())
+
     _png(output, textures, "scope_reef", scope_sheet())
     for direction in ("left", "right", "up", "down"):
         _png(output, textures, direction + "_arrow", arrow(direction))

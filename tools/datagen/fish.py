@@ -1,9 +1,14 @@
 """The tank's fish and what they show: the kinds "guppy" and "tetra" (their
 "FishControl" templates in data/ui/fish_templates.xml), their frame
-animations, shadow, the landing net, the breath bubble, the twelve wish-cloud
-puffs (data/fish_resources.xml, pictures in data/textures/fish/), the fish's
-particle effects (data/particles/fish_effects.xml, pictures in
+animations and shadow, the landing net, the breath bubble, the twelve
+wish-cloud puffs (data/fish_resources.xml, pictures in data/textures/fish/),
+the fish's particle effects (data/particles/fish_effects.xml, pictures in
 data/textures/Particles/) and the fish's action script data/fish.s.
+
+Each kind draws from one sheet (sheets.py), "<kind>.png" with the texture
+id "<kind>_sheet": the frame sheets of its animations, one a row, and its
+shadow "<kind>_shadow", so that a fish, its shadow and the others of its kind
+are one draw call. Each animation cuts its frames from its part of the sheet.
 
 Known values a test can check:
 - every frame of a kind's animations (side, side_1, front, back) is
@@ -22,7 +27,7 @@ import math
 
 from PIL import Image
 
-from . import screens
+from . import screens, sheets
 from .particles import FADE, _colour, _once, _param, _picture, _system
 
 RESOURCES_FILE = "fish_resources.xml"
@@ -40,7 +45,7 @@ EYE_COLOUR = (20, 24, 36)
 BODY_CORE = 5
 SIDE_FRAMES = 12
 TURN_FRAMES = 8
-# The sheets hold this many frames a row.
+# An animation's frames lie this many a row.
 SHEET_COLUMNS = 4
 
 CLOUD_COLOURS = {"purple": (206, 170, 250), "red": (250, 160, 160), "green": (170, 240, 170),
@@ -62,7 +67,7 @@ TEMPLATES = {
     "guppy": {
         "jump": "true",
         "maxY": None,
-        "animations": {"side": "guppy_side", "front": "guppy_front", "back": "guppy_back", "shadow": "fish_shadow"},
+        "animations": {"side": "guppy_side", "front": "guppy_front", "back": "guppy_back", "shadow": "guppy_shadow"},
         "fishInfo": [("acceleration", "120"), ("accTime", "1.0"), ("maxPause", "6"), ("minPause", "2"),
                      ("minAction", "2"), ("minSpeed", "40"), ("maxSpeed", "160"), ("maxAngle", "25"),
                      ("turnTime", "0.6"), ("distPerAnimation", "30"), ("emotionX", "12"), ("emotionY", "22"),
@@ -73,7 +78,7 @@ TEMPLATES = {
         "jump": "false",
         "maxY": "320",
         "animations": {"side": "tetra_side", "side_1": "tetra_side_1", "front": "tetra_front",
-                       "back": "tetra_back", "shadow": "fish_shadow"},
+                       "back": "tetra_back", "shadow": "tetra_shadow"},
         "fishInfo": [("acceleration", "150"), ("accTime", "0.8"), ("maxPause", "5"), ("minPause", "1.5"),
                      ("minAction", "1"), ("minSpeed", "50"), ("maxSpeed", "180"), ("maxAngle", "20"),
                      ("turnTime", "0.5"), ("distPerAnimation", "34"), ("emotionX", "14"), ("emotionY", "25"),
@@ -158,34 +163,44 @@ def _turn_shade(kind, phase, back):
     return shade
 
 
-def _sheet(kind, shades):
+def _frames(kind, shades):
     """Frames side by side, SHEET_COLUMNS a row from the top left, each with
     a transparent border so that filtering never reaches the neighbour."""
     width, height = FRAME_SIZES[kind]
     rows = (len(shades) + SHEET_COLUMNS - 1) // SHEET_COLUMNS
-    sheet = Image.new("RGBA", (SHEET_COLUMNS * width, rows * height), (0, 0, 0, 0))
+    picture = Image.new("RGBA", (SHEET_COLUMNS * width, rows * height), (0, 0, 0, 0))
     for n, shade in enumerate(shades):
         frame = _picture(width, height, shade)
         # Clear the border: the outermost rows and columns stay transparent.
         inner = frame.crop((1, 1, width - 1, height - 1))
         frame = Image.new("RGBA", (width, height), (0, 0, 0, 0))
         frame.paste(inner, (1, 1))
-        sheet.paste(frame, ((n % SHEET_COLUMNS) * width, (n // SHEET_COLUMNS) * height))
-    return sheet
+        picture.paste(frame, ((n % SHEET_COLUMNS) * width, (n // SHEET_COLUMNS) * height))
+    return picture
 
 
 def animations(kind):
-    """The kind's animations by id: (sheet, frame count)."""
-    result = {}
-    side = [_side_shade(kind, n / SIDE_FRAMES) for n in range(SIDE_FRAMES)]
-    result[kind + "_side"] = side
+    """The kind's animations in sheet order: [(id, frame sheet, frame count)]."""
+    result = [(kind + "_side", [_side_shade(kind, n / SIDE_FRAMES) for n in range(SIDE_FRAMES)])]
     if "side_1" in TEMPLATES[kind]["animations"]:
         # A roll: the fish turns on its side and back within one cycle.
-        result[kind + "_side_1"] = [_side_shade(kind, n / SIDE_FRAMES, n / (SIDE_FRAMES - 1))
-                                    for n in range(SIDE_FRAMES)]
-    result[kind + "_front"] = [_turn_shade(kind, n / TURN_FRAMES, False) for n in range(TURN_FRAMES)]
-    result[kind + "_back"] = [_turn_shade(kind, n / TURN_FRAMES, True) for n in range(TURN_FRAMES)]
-    return {name: _sheet(kind, shades) for name, shades in result.items()}
+        result.append((kind + "_side_1", [_side_shade(kind, n / SIDE_FRAMES, n / (SIDE_FRAMES - 1))
+                                          for n in range(SIDE_FRAMES)]))
+    result.append((kind + "_front", [_turn_shade(kind, n / TURN_FRAMES, False) for n in range(TURN_FRAMES)]))
+    result.append((kind + "_back", [_turn_shade(kind, n / TURN_FRAMES, True) for n in range(TURN_FRAMES)]))
+    return [(name, _frames(kind, shades), len(shades)) for name, shades in result]
+
+
+def sheet(kind):
+    """The kind's sheet and where its pieces lie (x, y from the bottom,
+    width, height): {"picture", "animations": [(id, rect, count)], "shadow"}."""
+    pieces = animations(kind)
+    layout = sheets.Sheet(max(p.size[0] for _, p, _ in pieces) + 2)
+    placed = [(name, layout.add(picture), count) for name, picture, count in pieces]
+    shadow_rect = layout.add(shadow())
+    return {"picture": layout.picture(),
+            "animations": [(name, layout.bottom_up(rect), count) for name, rect, count in placed],
+            "shadow": layout.bottom_up(shadow_rect)}
 
 
 # ---------------------------------------------------------------- other pictures
@@ -363,8 +378,9 @@ def effects_xml():
 
 
 def _picture_entries():
-    """(id, file) of every single picture."""
-    entries = [("fish_shadow", "fish_shadow.png"), ("bubble", "bubble.png")]
+    """(id, file) of every single picture and every kind's sheet."""
+    entries = [(kind + "_sheet", kind + ".png") for kind in KINDS]
+    entries.append(("bubble", "bubble.png"))
     entries += [(name, name + ".png") for name in ("net", "net_up", "sa4ok", "sa4ok_up")]
     for colour in CLOUD_COLOURS:
         for size in CLOUD_SIZES:
@@ -373,27 +389,30 @@ def _picture_entries():
     return entries
 
 
-def _animation_entries():
-    """(id, frame count, kind) of every animation."""
-    entries = []
-    for kind in KINDS:
-        for role, name in TEMPLATES[kind]["animations"].items():
-            if role != "shadow":
-                entries.append((name, TURN_FRAMES if role in ("front", "back") else SIDE_FRAMES, kind))
-    return entries
+def _partial(base, rect, attributes=()):
+    x, y, width, height = rect
+    return screens.E("texture", list(attributes) + [("kind", "partial"), ("base", base), ("x", x), ("y", y),
+                                                    ("width", width), ("height", height)])
 
 
 def resources():
     E = screens.E
     textures = [E("texture", [("id", i), ("path", FOLDER + f)]) for i, f in _picture_entries()]
+    shadows = []
     animations_ = []
-    for name, count, kind in _animation_entries():
+    for kind in KINDS:
+        layout = sheet(kind)
         width, height = FRAME_SIZES[kind]
-        sheet = E("texture", [("path", FOLDER + name + ".png"), ("upload", "refcount"), ("storage", "disk-preload")])
-        animations_.append(E("OneTextureAnimation", [("id", name), ("frameWidth", width), ("frameHeight", height),
-                                                     ("count", count)], [sheet]))
+        base = kind + "_sheet"
+        shadows.append(_partial(base, layout["shadow"], [("id", kind + "_shadow")]))
+        for name, rect, count in layout["animations"]:
+            animations_.append(E("OneTextureAnimation", [("id", name), ("frameWidth", width),
+                                                         ("frameHeight", height), ("count", count)],
+                                 [_partial(base, rect)]))
+    # The shadows' section follows the sheets': their base must be known.
     return screens._document(E("Resources", [], [
         E("Textures", [("upload", "refcount"), ("storage", "disk-preload")], textures),
+        E("Textures", [], shadows),
         E("Animations", [], animations_),
     ]))
 
@@ -438,9 +457,7 @@ def script_loading():
 
 def write(output):
     for kind in KINDS:
-        for name, sheet in animations(kind).items():
-            output.write_png("data/" + FOLDER + name + ".png", sheet)
-    output.write_png("data/" + FOLDER + "fish_shadow.png", shadow())
+        output.write_png("data/" + FOLDER + kind + ".png", sheet(kind)["picture"])
     output.write_png("data/" + FOLDER + "bubble.png", bubble())
     output.write_png("data/" + FOLDER + "net.png", _net_mesh(*BAG_SIZE, back=True))
     output.write_png("data/" + FOLDER + "net_up.png", _net_mesh(*BAG_SIZE, back=False))

@@ -1,8 +1,9 @@
 """The pictures of the start-up screens: bubbles, the load bar and the splash
 pictures.
 
-- data/textures/bubble_1.png .. bubble_3.png: 64 x 64 RGBA bubbles, faintly
-  tinted, with a rim and highlights.
+- data/textures/bubbles.png: the sheet (sheets.py) of the bubbles
+  "bubble_1" .. "bubble_3", 64 x 64 RGBA, faintly tinted, with a rim and
+  highlights; one sheet, so that a screen's bubbles are one draw call.
 - data/textures/loadbar_start.png, loadbar_body.png, loadbar_end.png: the load
   bar, a 400 x 24 capsule cut into its rounded start (16 wide), its body (368
   wide, every column alike, so that it can be stretched) and its rounded end
@@ -20,6 +21,7 @@ import random
 
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
+from . import sheets
 from .fonts import DEJAVU
 from .sampling import sample
 
@@ -68,9 +70,9 @@ class BubbleLook:
 
 
 BUBBLES = {
-    "bubble_1.png": BubbleLook((150, 215, 245), 0.85, 0.10, (-0.38, -0.42, 0.34, 0.22, 0.95), (0.45, 0.5, 0.12, 0.08, 0.6)),
-    "bubble_2.png": BubbleLook((160, 240, 230), 0.75, 0.06, (-0.30, -0.50, 0.42, 0.16, 0.85), None),
-    "bubble_3.png": BubbleLook((205, 232, 255), 0.65, 0.14, (-0.42, -0.34, 0.20, 0.16, 1.0), (0.30, 0.58, 0.20, 0.07, 0.45)),
+    "bubble_1": BubbleLook((150, 215, 245), 0.85, 0.10, (-0.38, -0.42, 0.34, 0.22, 0.95), (0.45, 0.5, 0.12, 0.08, 0.6)),
+    "bubble_2": BubbleLook((160, 240, 230), 0.75, 0.06, (-0.30, -0.50, 0.42, 0.16, 0.85), None),
+    "bubble_3": BubbleLook((205, 232, 255), 0.65, 0.14, (-0.42, -0.34, 0.20, 0.16, 1.0), (0.30, 0.58, 0.20, 0.07, 0.45)),
 }
 
 
@@ -267,15 +269,21 @@ def title_picture():
     return _finish(image)
 
 
+BUBBLE_SHEET = ("bubbles", "textures/bubbles.png")
+
+
 def write(output):
     """Writes the pictures; returns the texture ids (the file names without
-    ".png") of the bar's start, body and end, and of the bubbles."""
-    for name, look in BUBBLES.items():
-        output.write_png("data/textures/" + name, bubble(look))
+    ".png") of the bar's start, body and end, and the bubbles as (id, x, y,
+    width, height) on the sheet BUBBLE_SHEET (y from its bottom)."""
+    sheet = sheets.Sheet(3 * 66)
+    rects = [(name, sheet.add(bubble(look))) for name, look in BUBBLES.items()]
+    output.write_png("data/" + BUBBLE_SHEET[1], sheet.picture())
+    bubbles = [(name,) + sheet.bottom_up(rect) for name, rect in rects]
     bar = load_bar()
     for name, part in bar.items():
         output.write_png("data/textures/" + name, part)
     output.write_png("data/textures/tolmaren_signature.png", signature())
     output.write_jpeg("screenbranding/1_maker.jpg", maker_picture())
     output.write_jpeg("screenbranding/2_title.jpg", title_picture())
-    return [n[:-len(".png")] for n in bar], [n[:-len(".png")] for n in BUBBLES]
+    return [n[:-len(".png")] for n in bar], bubbles

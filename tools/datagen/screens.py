@@ -5,7 +5,7 @@ XML files are UTF-8 with tab indentation, as the program writes its own.
 """
 import random
 
-from . import tank, texts
+from . import pictures, tank, texts
 
 TITLE = "Brimora Vantic Splash"
 ACTIVE_PLAYER = "Player"
@@ -162,9 +162,19 @@ def _textures(ids, upload="always"):
              [E("texture", [("id", i), ("path", p)]) for i, p in entries])
 
 
-def loadscreen_resources(texture_ids):
-    """The pictures the load screen shows, loaded before it appears."""
-    return _document(E("Resources", [], [_textures(texture_ids)]))
+def _partial_textures(base, pieces):
+    """pieces: (id, x, y, width, height) of the texture base, y from its
+    bottom."""
+    return E("Textures", [], [E("texture", [("id", i), ("kind", "partial"), ("base", base), ("x", x), ("y", y),
+                                            ("width", w), ("height", h)]) for i, x, y, w, h in pieces])
+
+
+def loadscreen_resources(texture_ids, bubbles):
+    """The pictures the load screen shows, loaded before it appears: the
+    bubbles are pieces of one sheet."""
+    sheet_id, sheet_path = pictures.BUBBLE_SHEET
+    return _document(E("Resources", [], [_textures(list(texture_ids) + [(sheet_id, sheet_path)]),
+                                         _partial_textures(sheet_id, bubbles)]))
 
 
 def resources(fonts, samples, tracks, textures):
@@ -463,13 +473,14 @@ Application.StartGame()
                     "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES)}
 
 
-def write(output, fonts, samples, tracks, bar_ids, bubble_ids, control_textures):
+def write(output, fonts, samples, tracks, bar_ids, bubbles, control_textures):
+    bubble_ids = [piece[0] for piece in bubbles]
     output.write_text("data/settings.xml", settings())
     output.write_text("data/StorageDefault.xml", storage_default())
     output.write_text("data/GameInfo.xml", game_info())
     output.write_text("data/Splashes.xml", splashes())
     output.write_text("data/Empty.xml", empty())
-    output.write_text("data/loadscreen_resources.xml", loadscreen_resources(list(bar_ids) + list(bubble_ids)))
+    output.write_text("data/loadscreen_resources.xml", loadscreen_resources(bar_ids, bubbles))
     output.write_text("data/resources.xml", resources(fonts, samples, tracks, control_textures))
     output.write_text("data/ui/loadscreen.xml", loadscreen(bar_ids, bubble_ids))
     output.write_text("data/ui/mainscreen.xml", mainscreen(bubble_ids))
