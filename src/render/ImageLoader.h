@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Turns one image file into the picture of SharedPixelBuffer (B, G, R, A,
 // bottom row first). Reads JPEG and PNG through libjpeg and libpng and TGA
@@ -62,6 +63,9 @@ public:
     // any size).
     static bool WriteBmp(const std::string& fileName, const unsigned char* pixels, int width, int height);
     static bool WriteJpeg(const std::string& fileName, const unsigned char* pixels, int width, int height, int quality);
+    // The JPEG of such pixels as bytes, for a file to be saved crash-safely.
+    static bool EncodeJpeg(const unsigned char* pixels, int width, int height, int quality,
+                           std::vector<unsigned char>& bytes);
 
     // The picture's size without decoding it, answered from the image-size
     // cache (GfxFileInfo) when it knows the name and stored there otherwise.

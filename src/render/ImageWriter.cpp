@@ -8,6 +8,8 @@
 #include "Utilites/HtmlLog.h"
 
 #include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -135,6 +137,30 @@ bool ImageLoader::WriteJpeg(const std::string& fileName, const unsigned char* pi
         return false;
     }
     return file.Close();
+}
+
+bool ImageLoader::EncodeJpeg(const unsigned char* pixels, int width, int height, int quality,
+                             std::vector<unsigned char>& bytes)
+{
+    bytes.clear();
+    if (!Verify(pixels != nullptr && 0 < width && width <= JPEG_MAX_DIMENSION && 0 < height &&
+                height <= JPEG_MAX_DIMENSION)) {
+        return false;
+    }
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = ::open_memstream(&buffer, &size);
+    if (!memory) {
+        return false;
+    }
+    std::vector<unsigned char> rgbRow(static_cast<std::size_t>(width) * 3);
+    const bool compressed = CompressJpeg(memory, pixels, width, height, quality, rgbRow.data());
+    const bool closed = std::fclose(memory) == 0;
+    if (compressed && closed && buffer) {
+        bytes.assign(buffer, buffer + size);
+    }
+    std::free(buffer);
+    return compressed && closed;
 }
 
 bool ImageLoader::WritePng(const std::string& fileName, int width, int height)

@@ -3,6 +3,7 @@
 #include "Utilites/Assert.h"
 #include "Utilites/Color.h"
 #include "Utilites/OutOfRange.h"
+#include "render/RenderDevice.h"
 
 namespace Render {
 
@@ -114,6 +115,14 @@ void TextureMesh::Draw()
                 Color(255, 255, 255, _alphas.At(i + 1).At(j + 1)), left, right, lower, upper);
         }
     }
+}
+
+void TextureMesh::DrawAt(float x, float y)
+{
+    device.PushMatrix();
+    device.Translate(x, y);
+    Draw();
+    device.PopMatrix();
 }
 
 } // namespace Render

@@ -42,6 +42,9 @@ public:
     // One four-corner draw per cell at the current transform, each corner
     // white with its node's alpha.
     void Draw();
+    // The same drawing with the grid's origin at (x, y) of the current
+    // transform; the transform is left as it was.
+    void DrawAt(float x, float y);
 
     int GetColumns() const { return _columns; }
     int GetRows() const { return _rows; }

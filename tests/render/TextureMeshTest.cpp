@@ -233,4 +233,38 @@ TEST_F(TextureMeshDrawTest, TransparentNodeFadesItsFourCells)
     EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), 0);
 }
 
+// The whole grid moves with DrawAt, and the transform is the caller's again
+// afterwards: a plain draw next lands at the origin.
+TEST_F(TextureMeshDrawTest, DrawAtMovesTheGridAndKeepsTheTransform)
+{
+    CreateDevice(false);
+    std::string path = testing_support::MakeTempFolder("mesh") + "white.png";
+    image_test_files::Picture white;
+    white.width = 16;
+    white.height = 8;
+    white.pixels.assign(16 * 8, image_test_files::Rgba{255, 255, 255, 255});
+    image_test_files::Write(path, image_test_files::EncodePng(white, image_test_files::PngForm::Rgba));
+    HardPointer<XmlElement> element(new XmlElement("texture"));
+    element->SetAttribute("path", path);
+    element->SetAttribute("storage", "disk-preload");
+    element->SetAttribute("filter", "point");
+    {
+        HardPointer<Texture> texture(new AlwaysLoadedTexture<AsIsNativeTexture>(element));
+        TextureMesh mesh(texture, 2, 2, 1.0f, 1.0f);
+        BeginFrame();
+        Render::device.EnableAlphaBlend(true);
+        Render::device.SetBlendMode(0);
+        mesh.DrawAt(100.0f, 50.0f);
+        auto brightness = [this](int x, int y) { return PixelAt(x, y).r; };
+        EXPECT_GE(brightness(101, 51), 254);
+        EXPECT_GE(brightness(115, 57), 254);
+        EXPECT_LT(brightness(117, 51), 10);
+        EXPECT_LT(brightness(4, 4), 10);
+        mesh.Draw();
+        EXPECT_GE(brightness(4, 4), 254);
+        EndFrame();
+    }
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
+}
+
 } // namespace
