@@ -9,6 +9,11 @@ namespace {
 
 const float MAX_FRAME_TIME = 0.1f;
 
+// A random value of the range; a range of one value (min = max) gives that
+// value, where a draw would fall a little short of it and make the columns
+// fill unevenly.
+float DrawFrom(float lo, float hi) { return hi > lo ? Math::random(lo, hi) : lo; }
+
 int ReadBlendMode(const std::string& mode)
 {
     if (mode == "add") {
@@ -104,15 +109,15 @@ void BubbleColumns::DrawScale(SplinePath<float>& scale) const
 
 BubbleColumns::Bubble BubbleColumns::MakeBubble(float position) const
 {
-    Bubble bubble{position, Math::random(_settings.minSpeed, _settings.maxSpeed), SplinePath<float>()};
+    Bubble bubble{position, DrawFrom(_settings.minSpeed, _settings.maxSpeed), SplinePath<float>()};
     DrawScale(bubble.scale);
     return bubble;
 }
 
 void BubbleColumns::FillColumn(Column& column)
 {
-    float speed = Math::random(_settings.minSpeed, _settings.maxSpeed);
-    column.pause = Math::random(_settings.minPause, _settings.maxPause);
+    float speed = DrawFrom(_settings.minSpeed, _settings.maxSpeed);
+    column.pause = DrawFrom(_settings.minPause, _settings.maxPause);
     column.bubbles.push_back(Bubble{0.0f, speed, SplinePath<float>()});
     DrawScale(column.bubbles.front().scale);
     float height = static_cast<float>(_settings.height);
@@ -126,9 +131,9 @@ void BubbleColumns::FillColumn(Column& column)
             bubble.position += bubble.speed * column.pause;
         }
         column.bubbles.push_back(MakeBubble(0.0f));
-        column.pause = Math::random(_settings.minPause, _settings.maxPause);
+        column.pause = DrawFrom(_settings.minPause, _settings.maxPause);
     }
-    float s = Math::random(0.0f, _settings.minPause);
+    float s = DrawFrom(0.0f, _settings.minPause);
     for (Bubble& bubble : column.bubbles) {
         bubble.position += bubble.speed * s;
     }
@@ -154,7 +159,7 @@ void BubbleColumns::Update(float dt)
             Bubble bubble = MakeBubble(0.0f);
             bubble.position = -column.pause * bubble.speed;
             column.bubbles.push_back(std::move(bubble));
-            column.pause += Math::random(_settings.minPause, _settings.maxPause);
+            column.pause += DrawFrom(_settings.minPause, _settings.maxPause);
         }
     }
 }

@@ -103,6 +103,33 @@ TEST_F(DecorationsTest, BubblesThatDoNotRiseAreReportedInsteadOfFillingForEver)
     EXPECT_EQ(columns.GetColumns()[0].bubbles.size(), 1u);
 }
 
+// Speeds fixed at 50, pauses fixed at 1 s and a height of 100: two bubbles
+// fit, 50 apart, both moved on by the same time below a pause; no emitters,
+// no columns.
+TEST_F(DecorationsTest, FixedSpeedsAndPausesStartTwoBubblesAColumn)
+{
+    BubbleColumnSettings settings = Settings(3);
+    settings.height = 100;
+    settings.minSpeed = settings.maxSpeed = 50.0f;
+    settings.minPause = settings.maxPause = 1.0f;
+    BubbleColumns columns(settings);
+    ASSERT_EQ(columns.GetColumns().size(), 3u);
+    for (const BubbleColumns::Column& column : columns.GetColumns()) {
+        ASSERT_EQ(column.bubbles.size(), 2u);
+        const float older = column.bubbles[0].position;
+        const float newer = column.bubbles[1].position;
+        EXPECT_FLOAT_EQ(older - newer, 50.0f);
+        EXPECT_GE(newer, 0.0f);
+        EXPECT_LT(newer, 50.0f);
+        EXPECT_EQ(column.bubbles[0].speed, 50.0f);
+        // The next bubble comes when the rest of the pause has run out.
+        EXPECT_NEAR(column.pause, 1.0f - newer / 50.0f, 1e-5f);
+    }
+    settings.emitters = 0;
+    EXPECT_TRUE(BubbleColumns(settings).GetColumns().empty());
+    EXPECT_FALSE(checks::Logged("ERROR"));
+}
+
 TEST_F(DecorationsTest, BubbleControlsReadTheirSettingsAndDrawAtTheirPlace)
 {
     CreateDevice();
