@@ -78,6 +78,84 @@ void CommonMovingControl::AcceptMessage(const std::string& message)
     }
 }
 
+// The gliding container.
+
+MovingControl::MovingControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
+    : CommonMovingControl(parent, xe), _speed(1), _isMoving(false)
+{
+    _current = FPoint(static_cast<float>(_x), static_cast<float>(_y));
+    _target = _current;
+    if (xe == NULL) {
+        return;
+    }
+    _speed = xe->GetIntAttribute("speed");
+    Assert(_speed > 0);
+    ReadPositions(xe);
+}
+
+void MovingControl::ReadPositions(const WeakPointer<XmlElement>& xe)
+{
+    WeakPointer<XmlElement> named = xe->GetChildElement("namedPositions");
+    WeakPointer<XmlElement> onePositionXml = named == NULL ? WeakPointer<XmlElement>() : named->GetFirstChildElement();
+    Assert(onePositionXml != NULL);
+    for (; onePositionXml != NULL; onePositionXml = onePositionXml->GetNextElement()) {
+        if (!Verify(onePositionXml->GetName() == "position")) {
+            continue;
+        }
+        const std::string name = onePositionXml->GetAttributeValue("name");
+        if (Verify(_positions.find(name) == _positions.end())) {
+            _positions[name] = Point(onePositionXml->GetIntAttributeOr("x", 0), onePositionXml->GetIntAttributeOr("y", 0));
+        }
+    }
+}
+
+// The glide ends where the container is: an update after it moves nothing.
+void MovingControl::StopMoving()
+{
+    Assert(IsMoving());
+    _isMoving = false;
+    _target = _current;
+}
+
+void MovingControl::MoveTo(const std::string& name)
+{
+    auto i = _positions.find(name);
+    if (!Verify(i != _positions.end())) {
+        return;
+    }
+    _target = FPoint(static_cast<float>(i->second.x), static_cast<float>(i->second.y));
+    _isMoving = true;
+}
+
+void MovingControl::Update(float dt)
+{
+    if (_current.x != _target.x || _current.y != _target.y) {
+        // A step of no time (or back in time) moves nothing.
+        if (Verify(dt > 0)) {
+            const float step = static_cast<float>(_speed) * dt;
+            const FPoint way = _target - _current;
+            const float actualDistance = way.GetLength();
+            Assert(actualDistance > 0);
+            if (step >= actualDistance) {
+                _current = _target;
+                Assert(_isMoving);
+                // Cleared first: the receiver may send the next "move to".
+                _isMoving = false;
+                ReportArrival();
+            } else {
+                _current = _current + way * (step / actualDistance);
+            }
+        }
+    } else if (_isMoving) {
+        // A move to where the container stands arrives at once.
+        _isMoving = false;
+        ReportArrival();
+    }
+    _x = Math::TruncateToInt(_current.x);
+    _y = Math::TruncateToInt(_current.y);
+    FixedChildrenListControl::Update(dt);
+}
+
 // The sliding panels.
 
 InOutSlideControl::InOutSlideControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)

@@ -6,6 +6,7 @@
 #include "controls/FixedChildrenListControl.h"
 #include "controls/MessageReceiver.h"
 
+#include <map>
 #include <string>
 
 // Containers that carry their children between two named states, "in" and
@@ -33,6 +34,34 @@ protected:
 private:
     std::string _reportArrivalTo;
     std::string _arrivalMessage;
+};
+
+// A container that glides at "speed" units a second, in a straight line, to
+// one of its "namedPositions" ("position" children: "name", "x", "y", in
+// the parent) on "move to " + name, and reports its arrival. A message
+// during a glide ends it where the container is; a new "move to" starts
+// from there.
+class MovingControl : public CommonMovingControl {
+public:
+    MovingControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
+
+    void Update(float dt) override;
+
+    bool IsMoving() override { return _isMoving; }
+    void StopMoving() override;
+    void MoveTo(const std::string& name) override;
+
+    const FPoint& GetCurrent() const { return _current; }
+    const FPoint& GetTarget() const { return _target; }
+
+private:
+    void ReadPositions(const WeakPointer<XmlElement>& xe);
+
+    std::map<std::string, Point> _positions;
+    int _speed;
+    FPoint _current;
+    FPoint _target;
+    bool _isMoving;
 };
 
 // The common half of the sliding panels: a panel that moves between the

@@ -2,18 +2,26 @@
 
 #include "controls/ControlFactory.h"
 #include "widgets/AlphaControls.h"
+#include "widgets/BackgroundControls.h"
 #include "widgets/ButtonControl.h"
 #include "widgets/ButtonTextControl.h"
 #include "widgets/ButtonWithEffectControl.h"
 #include "widgets/CatchClickControl.h"
 #include "widgets/CheckBoxControl.h"
+#include "widgets/CreditsControl.h"
 #include "widgets/DebugOverlays.h"
 #include "widgets/DragSensorControl.h"
+#include "widgets/EffectDisplayControls.h"
+#include "widgets/EndIntroControl.h"
 #include "widgets/ExpandingControl.h"
+#include "widgets/FlashingStringControl.h"
+#include "widgets/FrameChangerControl.h"
 #include "widgets/FrameControls.h"
+#include "widgets/GameLogoControl.h"
 #include "widgets/GlassControls.h"
 #include "widgets/HelpLineControl.h"
 #include "widgets/IndicatorControls.h"
+#include "widgets/IntroTextControl.h"
 #include "widgets/KeyListeningControl.h"
 #include "widgets/LinkWatcherControl.h"
 #include "widgets/LongLifeControls.h"
@@ -21,15 +29,18 @@
 #include "widgets/MessageButtonControl.h"
 #include "widgets/MessagePictures.h"
 #include "widgets/MovingControls.h"
+#include "widgets/PositionControl.h"
 #include "widgets/RaisingTextureControl.h"
 #include "widgets/RectangleControls.h"
 #include "widgets/ReminderControl.h"
 #include "widgets/RotationControls.h"
 #include "widgets/ScreenFades.h"
 #include "widgets/ScrollButtonControls.h"
+#include "widgets/SequentialControls.h"
 #include "widgets/SingletonAdapterControl.h"
 #include "widgets/SlideBarControl.h"
 #include "widgets/SliderControl.h"
+#include "widgets/SmartMoveControl.h"
 #include "widgets/StaticTextControl.h"
 #include "widgets/TextureControls.h"
 #include "widgets/TimedMessageControl.h"
@@ -111,4 +122,23 @@ void RegisterWidgetClasses()
     ControlFactory::RegisterControl("FpsControl", ControlFactory::Construct<FpsControl>);
     ControlFactory::RegisterControl("VideoMemoryControl", ControlFactory::Construct<VideoMemoryControl>);
     ControlFactory::RegisterControl("ToolTipControl", ControlFactory::Construct<ToolTipControl>);
+    // Panels that move on request or follow a stored state, and marks of a
+    // place.
+    ControlFactory::RegisterControl("MovingControl", ControlFactory::Construct<MovingControl>);
+    ControlFactory::RegisterControl("SmartMoveControl", ControlFactory::Construct<SmartMoveControl>);
+    ControlFactory::RegisterControl("PositionControl", ControlFactory::Construct<PositionControl>);
+    // The animated screens: logo, credits, slides and the intro's parts,
+    // their layout and decorations, fireworks and effects.
+    ControlFactory::RegisterControl("GameLogoControl", ControlFactory::Construct<GameLogoControl>);
+    ControlFactory::RegisterControl("CreditsControl", ControlFactory::Construct<CreditsControl>);
+    ControlFactory::RegisterControl("FrameChangerControl", ControlFactory::Construct<FrameChangerControl>);
+    ControlFactory::RegisterControl("SequentialParentControl", ControlFactory::Construct<SequentialParentControl>);
+    ControlFactory::RegisterControl("SequentialChildControl", ControlFactory::Construct<SequentialChildControl>);
+    ControlFactory::RegisterControl("BackgroundSelectorControl", ControlFactory::Construct<BackgroundSelectorControl>);
+    ControlFactory::RegisterControl("StretchBackgroundControl", ControlFactory::Construct<StretchBackgroundControl>);
+    ControlFactory::RegisterControl("FlashingStringControl", ControlFactory::Construct<FlashingStringControl>);
+    ControlFactory::RegisterControl("IntroTextControl", ControlFactory::Construct<IntroTextControl>);
+    ControlFactory::RegisterControl("EndIntroControl", ControlFactory::Construct<EndIntroControl>);
+    ControlFactory::RegisterControl("FireWorkControl", ControlFactory::Construct<FireWorkControl>);
+    ControlFactory::RegisterControl("ShowEffectControl", ControlFactory::Construct<ShowEffectControl>);
 }

@@ -9,7 +9,9 @@
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
 #include "controls/TemplateLib.h"
+#include "storage/PermanentStorage.h"
 #include "widgets/MovingControls.h"
+#include "widgets/SmartMoveControl.h"
 
 using namespace widgets_test;
 using controls_test::TestReceiver;
@@ -200,4 +202,206 @@ TEST_F(MovingControlsTest, LayerFadesReportsOneUpdateLaterAndGatesTheMouse)
     Move(10, 10);
     EXPECT_EQ(controls_test::JournalOf("move").size(), 1u);
     EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
+// The gliding container: at speed 100 a distance of 150 takes two updates
+// of a second or one of two; a move to its own place arrives on the next
+// update; the report needs both its receiver and its text.
+TEST_F(MovingControlsTest, GlidingContainerReportsTheUpdateItArrivesIn)
+{
+    struct Case {
+        const char* target;
+        float dt;
+        bool withReceiver;
+        bool withMessage;
+        int arrivalUpdate; // 0: no report
+    };
+    const Case cases[] = {
+        {"far", 1.0f, true, true, 2},
+        {"far", 2.0f, true, true, 1},
+        {"home", 1.0f, true, true, 1},
+        {"far", 1.0f, false, true, 0},
+        {"far", 1.0f, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        Load("<ControlContainer><MovingControl speed=\"100\"><messageReceiver name=\"Mover\"/>"
+             "<namedPositions><position name=\"home\"/><position name=\"far\" x=\"150\"/></namedPositions>"
+             "</MovingControl></ControlContainer>");
+        _receiver->_received.clear();
+        if (c.withReceiver) {
+            Send("Mover", "report arrival to Script");
+        }
+        if (c.withMessage) {
+            Send("Mover", "set arrival message arrived");
+        }
+        Send("Mover", std::string("move to ") + c.target);
+        int arrival = 0;
+        for (int update = 1; update <= 3; ++update) {
+            // The container's own update: the tree would cut a step to a
+            // second.
+            Root<MovingControl>()->Update(c.dt);
+            if (arrival == 0 && !_receiver->_received.empty()) {
+                arrival = update;
+            }
+        }
+        EXPECT_EQ(arrival, c.arrivalUpdate) << c.target << " " << c.dt;
+        EXPECT_LE(_receiver->_received.size(), 1u);
+        EXPECT_FALSE(Root<MovingControl>()->IsMoving());
+        EXPECT_EQ(Root<MovingControl>()->GetPosition(), Point(std::string(c.target) == "far" ? 150 : 0, 0));
+    }
+    EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
+TEST_F(MovingControlsTest, AMoveDuringAGlideReportsAtOnceAndHeadsOnFromWhereItIs)
+{
+    Load("<ControlContainer><MovingControl speed=\"100\"><messageReceiver name=\"Mover\"/>"
+         "<namedPositions><position name=\"far\" x=\"150\"/><position name=\"up\" y=\"200\"/></namedPositions>"
+         "<children><RecordingControl name=\"content\"/></children></MovingControl></ControlContainer>");
+    WeakPointer<MovingControl> mover = Root<MovingControl>();
+    Send("Mover", "report arrival to Script");
+    Send("Mover", "set arrival message stopped");
+    Send("Mover", "move to far");
+    Update(0.5f);
+    EXPECT_EQ(mover->GetPosition(), Point(50, 0));
+    Send("Mover", "move to up");
+    EXPECT_EQ(_receiver->_received, std::vector<std::string>{"stopped"});
+    EXPECT_TRUE(mover->IsMoving());
+    EXPECT_EQ(mover->GetPosition(), Point(50, 0));
+    // 50 units on from (50, 0) towards (0, 200).
+    Update(0.5f);
+    const FPoint way = FPoint(-50.0f, 200.0f) * (50.0f / FPoint(-50.0f, 200.0f).GetLength());
+    EXPECT_NEAR(mover->GetCurrent().x, 50.0f + way.x, 1e-3f);
+    EXPECT_NEAR(mover->GetCurrent().y, way.y, 1e-3f);
+    // A message that is no move stops it where it is, for good.
+    Send("Mover", "report arrival to Script");
+    const FPoint stopped = mover->GetCurrent();
+    Update(1.0f);
+    EXPECT_FALSE(mover->IsMoving());
+    EXPECT_EQ(mover->GetCurrent().x, stopped.x);
+    EXPECT_EQ(mover->GetCurrent().y, stopped.y);
+    EXPECT_EQ(controls_test::JournalOf("update").size(), 3u);
+    EXPECT_EQ(testing_support::ReadLog(), "");
+    _container = nullptr;
+}
+
+TEST_F(MovingControlsTest, SmartPanelFollowsItsStateReversesAndHides)
+{
+    TemplateLib::RegisterTemplate("slide", Element("<keys><key time=\"0.5\" value=\"0.7\"/></keys>"));
+    auto loadSmart = [this](const std::string& time, const std::string& hideOut) {
+        Load("<ControlContainer><SmartMoveControl time=\"" + time + "\" hideOut=\"" + hideOut +
+             "\" pathTemplate=\"slide\"><stateVariable name=\"Panel state\"/>"
+             "<position x=\"0\" y=\"-100\"/><inPosition x=\"0\" y=\"0\"/>"
+             "<children><RecordingControl name=\"panel\"/></children>"
+             "</SmartMoveControl></ControlContainer>");
+        return Root<SmartMoveControl>();
+    };
+    auto setState = [](const std::string& value) { PermanentStorage::SetLocalString("Panel state", value); };
+
+    WeakPointer<SmartMoveControl> panel = loadSmart("1", "2");
+    EXPECT_EQ(PermanentStorage::GetLocalString("Panel state"), "out");
+    EXPECT_EQ(panel->GetAction(), SmartMoveControl::ACTION_OUT);
+    setState("in");
+    Update(0.25f);
+    EXPECT_EQ(panel->GetAction(), SmartMoveControl::ACTION_MOVING_IN);
+    Update(0.5f);
+    EXPECT_EQ(panel->GetPosition(), Point(0, -50));
+    // Out three quarters of the way in: back from where it is, in the time
+    // it has spent.
+    setState("out");
+    Update(0.25f);
+    EXPECT_EQ(panel->GetPosition(), Point(0, -25));
+    EXPECT_EQ(panel->GetAction(), SmartMoveControl::ACTION_MOVING_OUT);
+    EXPECT_EQ(panel->GetTimeLeft(), 0.75f);
+    Update(0.25f);
+    EXPECT_EQ(panel->GetPosition(), Point(0, -50));
+    Update(0.5f);
+    EXPECT_EQ(panel->GetAction(), SmartMoveControl::ACTION_OUT);
+    EXPECT_EQ(panel->GetPosition(), Point(0, -100));
+
+    // In after a delay of 1.5 s.
+    setState("in 1.5");
+    Update(0.25f);
+    EXPECT_EQ(PermanentStorage::GetLocalString("Panel state"), "in");
+    EXPECT_EQ(panel->GetDelay(), 1.5f);
+    Update(1.0f);
+    Update(0.75f);
+    EXPECT_EQ(panel->GetPosition(), Point(0, -100)) << "still waiting";
+    Update(0.5f);
+    EXPECT_EQ(panel->GetPosition(), Point(0, -50));
+    Update(0.5f);
+    EXPECT_EQ(panel->GetAction(), SmartMoveControl::ACTION_IN);
+
+    // Shown: a resting mouse hides it after "hideOut", a move brings it back.
+    Move(10, 10);
+    Update(1.0f);
+    EXPECT_EQ(panel->GetAction(), SmartMoveControl::ACTION_IN);
+    Update(1.1f);
+    EXPECT_EQ(panel->GetAction(), SmartMoveControl::ACTION_MOVING_OUT);
+    Move(20, 10);
+    EXPECT_EQ(panel->GetAction(), SmartMoveControl::ACTION_MOVING_IN);
+    EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
+TEST_F(MovingControlsTest, SmartPanelRequestsWithARestNeverHidingAndABadTime)
+{
+    TemplateLib::RegisterTemplate("slide", Element("<keys><key time=\"0.5\" value=\"0.5\"/></keys>"));
+    const std::string panel = "<ControlContainer><SmartMoveControl time=\"[time]\" hideOut=\"0\" "
+                              "pathTemplate=\"slide\"><stateVariable name=\"Panel state\"/>"
+                              "<position x=\"0\" y=\"-100\"/><shown x=\"0\" y=\"0\"/></SmartMoveControl>"
+                              "</ControlContainer>";
+    auto load = [this, &panel](const std::string& time) {
+        std::string text = panel;
+        text.replace(text.find("[time]"), 6, time);
+        Load(text);
+        return Root<SmartMoveControl>();
+    };
+    WeakPointer<SmartMoveControl> smart = load("1");
+    // "in 1,2": in after a second, and "in 2" waits for the next time out.
+    PermanentStorage::SetLocalString("Panel state", "in 1,2");
+    Update(0.1f);
+    EXPECT_EQ(PermanentStorage::GetLocalString("Panel state"), "in 2");
+    EXPECT_FLOAT_EQ(smart->GetDelay(), 1.0f);
+    for (int i = 0; i < 40; ++i) {
+        Update(0.1f);
+    }
+    EXPECT_EQ(smart->GetAction(), SmartMoveControl::ACTION_IN);
+    EXPECT_EQ(PermanentStorage::GetLocalString("Panel state"), "in 2");
+    // hideOut 0: shown it stays, however long the mouse rests.
+    Move(10, 10);
+    for (int i = 0; i < 50; ++i) {
+        Update(0.2f);
+    }
+    EXPECT_EQ(smart->GetAction(), SmartMoveControl::ACTION_IN);
+    // A delay that is no number, or below 0, is none.
+    for (const char* request : {"in abc", "in -3"}) {
+        PermanentStorage::SetLocalString("Panel state", "out");
+        for (int i = 0; i < 12; ++i) {
+            Update(0.1f);
+        }
+        ASSERT_EQ(smart->GetAction(), SmartMoveControl::ACTION_OUT) << request;
+        PermanentStorage::SetLocalString("Panel state", request);
+        Update(0.1f);
+        EXPECT_EQ(smart->GetDelay(), 0.0f) << request;
+        EXPECT_EQ(smart->GetAction(), SmartMoveControl::ACTION_MOVING_IN) << request;
+    }
+    EXPECT_EQ(testing_support::ReadLog(), "");
+
+    // A time of 0 is reported; the panel slides in a second.
+    smart = load("0");
+    EXPECT_TRUE(checks::LoggedReport("Assertion failed: _time > 0.0f"));
+    PermanentStorage::SetLocalString("Panel state", "in");
+    Update(0.25f);
+    Update(0.5f);
+    EXPECT_EQ(smart->GetPosition(), Point(0, -50));
+}
+
+TEST_F(MovingControlsTest, APositionMarkTellsItsScreenPlace)
+{
+    Load("<ControlContainer><FixedChildrenListControl><position x=\"100\" y=\"200\"/><children>"
+         "<PositionControl><position x=\"10\" y=\"20\"/><messageReceiver name=\"Mark\"/></PositionControl>"
+         "</children></FixedChildrenListControl></ControlContainer>");
+    EXPECT_EQ(MessageServer::SendMessageReply("Mark", "get screen pos"), "110,220");
+    EXPECT_EQ(testing_support::ReadLog(), "");
+    EXPECT_EQ(MessageServer::SendMessageReply("Mark", "get pos"), "");
+    EXPECT_TRUE(checks::Logged("Сообщение get pos не обработано получателем Mark"));
 }
