@@ -1,6 +1,7 @@
 #include "app/ShellClasses.h"
 
 #include "app/BubblesLoadScreen.h"
+#include "app/FlashControl.h"
 #include "app/OptionsDispatcherControl.h"
 #include "app/ScreensaverOptionsControl.h"
 #include "app/SplashesControl.h"
@@ -19,4 +20,6 @@ void RegisterShellClasses()
     ControlFactory::RegisterControl("TimeScaleControl", ControlFactory::Construct<TimeScaleControl>);
     ControlFactory::RegisterControl(
         "ScreensaverOptionsControl", ControlFactory::Construct<ScreensaverOptionsControl>);
+    // The photo takes the application's screenshot.
+    ControlFactory::RegisterControl("FlashControl", ControlFactory::Construct<FlashControl>);
 }
