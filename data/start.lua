@@ -6,6 +6,8 @@ function GameFunc(message)
     if message == "Screen saver done" then
         WriteToLog("Screensaver: done")
         Application.Close()
+    elseif message == "Intro done" then
+        IntroDone()
     end
 end
 
@@ -34,6 +36,10 @@ function MainScreenFunc(message)
         MenuPictureButton(message)
     elseif message == "Tank" then
         ShowTank()
+    elseif message == "Credits" then
+        ShowCredits()
+    elseif message == "Intro" then
+        ShowIntro()
     elseif message == "Options" then
         ShowOptions("lua:MainScreenFunc", "Options closed")
     elseif message == "Options closed" then
@@ -90,6 +96,10 @@ function TankScreenFunc(message)
         ShowScreen("ui/mainscreen.xml")
     elseif message == "screensaver" then
         ShowScreensaverOptions()
+    elseif message == "photo" then
+        TakePhoto()
+    elseif message == "photo done" then
+        PhotoDone()
     end
 end
 
@@ -222,11 +232,54 @@ function ScreensaverScreenFunc(message)
     end
 end
 
+-- The credits and the intro, opened from the main screen.
+function ShowCredits()
+    CreateNewPlayer()
+    ShowScreen("ui/credits.xml")
+end
+
+function CreditsFunc(message)
+    WriteToLog("Credits: " .. message)
+    ShowScreen("ui/mainscreen.xml")
+end
+
+function ShowMainMenu()
+    ShowScreen("ui/mainscreen.xml")
+end
+
+function ShowIntro()
+    ShowScreen("ui/intro.xml")
+    SendMessage("Intro text", "start")
+    SendMessage("Intro hint", "flash")
+    SendMessage("Intro later", "Intro end, run, 7.5")
+    SendMessage("Intro later", "Intro end, play effect, 8.5")
+end
+
+-- The end of the intro ("onClose" of its last picture, or Escape): the
+-- menu comes once the intro's own frame is over.
+function IntroDone()
+    WriteToLog("Intro: done")
+    SendMessage("post:lua:ShowMainMenu", "")
+end
+
+-- The tank screen's photo: built in its list, removed once it has played,
+-- which writes its thumbnail and slides the panel in.
+function TakePhoto()
+    SendMessage("Photo list", "template FlashTemplate")
+    SendMessage("Photo list", "create top instance")
+end
+
+function PhotoDone()
+    SendMessage("Photo list", "erase top child")
+end
+
 -- The start itself. The screensaver loads behind its black screen only what
 -- the tank needs.
 local screensaver = PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false)
 if not screensaver then
     LoadResource("loadscreen_resources.xml")
+    LoadParticles("particles/fireworks.xml")
+    LoadEffects("particles/fireworks.xml")
     LoadControlTree("ui/loadscreen.xml")
     SendMessage("Load screen bubbles", "run")
 end
@@ -257,6 +310,7 @@ LoadEffects("particles/field.xml")
 LoadTemplate("ui/dialogs.xml")
 LoadTemplate("ui/menu_templates.xml")
 LoadTemplate("ui/help_templates.xml")
+LoadTemplate("ui/anim_templates.xml")
 
 -- The main screen shows the player's money: a new player has none yet.
 PermanentStorage.GetLocalIntOrDef("Money", 0)

@@ -38,7 +38,9 @@ TIP_VARIABLE = "Menu tip"
 TEMPLATES_FILE = "ui/menu_templates.xml"
 TEXT_FONT = screens.MAIN_TEXT_FONT
 
-PANEL = (600, 250, 150, 190)  # x, y, width, height
+# The panel's top holds the buttons of the credits and the intro
+# (anim_screens.MENU_BUTTONS).
+PANEL = (600, 250, 150, 250)  # x, y, width, height
 PANEL_FILL = (20, 64, 100)
 BORDER_SIZE = 30
 # The mask's clear hole: the panel less this margin all round.
@@ -220,7 +222,7 @@ def _panel():
             E("TextureChildrenMaskControl", [], [
                 E("position", [("x", x), ("y", y)]),
                 E("mask", [("textureId", "menu_mask")]),
-                E("children", [], [_picture_button(*entry) for entry in PICTURE_BUTTONS]),
+                E("children", [], [_picture_button(*entry) for entry in PICTURE_BUTTONS] + _screen_buttons()),
             ]),
             E("BorderControl", [("width", width), ("height", height)], [
                 E("position", [("x", x), ("y", y)]),
@@ -228,6 +230,11 @@ def _panel():
             ]),
         ]),
     ])
+
+
+def _screen_buttons():
+    from . import anim_screens
+    return anim_screens.menu_buttons(PANEL, screens.MAIN_MENU_RECEIVER, TEXT_FONT)
 
 
 def _dev_switch():

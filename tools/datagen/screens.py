@@ -169,12 +169,13 @@ def _partial_textures(base, pieces):
                                             ("width", w), ("height", h)]) for i, x, y, w, h in pieces])
 
 
-def loadscreen_resources(texture_ids, bubbles):
-    """The pictures the load screen shows, loaded before it appears: the
-    bubbles are pieces of one sheet."""
+def loadscreen_resources(texture_ids, bubbles, samples=()):
+    """The pictures and sounds the load screen shows, loaded before it
+    appears: the bubbles are pieces of one sheet."""
     sheet_id, sheet_path = pictures.BUBBLE_SHEET
+    sounds = [E("Sounds", [], [E("sample", [("id", i), ("path", p), ("mix", m)]) for i, p, m in samples])]
     return _document(E("Resources", [], [_textures(list(texture_ids) + [(sheet_id, sheet_path)]),
-                                         _partial_textures(sheet_id, bubbles)]))
+                                         _partial_textures(sheet_id, bubbles)] + (sounds if samples else [])))
 
 
 def resources(fonts, samples, tracks, textures):
@@ -211,6 +212,7 @@ def _bubbles(receiver, bubble_ids, count, seed, left, right, lift, life):
 
 
 def loadscreen(bar_ids, bubble_ids):
+    from . import anim_screens
     start, body, end = bar_ids
     x, y = LOAD_BAR_POSITION
     return _screen(E("FixedChildrenListControl", [], [E("children", [], [
@@ -218,6 +220,7 @@ def loadscreen(bar_ids, bubble_ids):
             E("position", [("x", x), ("y", y)]),
             E("texture", [("start", start), ("body", body), ("end", end)]),
         ]),
+        *anim_screens.loadscreen_controls(),
         _bubbles(LOAD_BUBBLES, bubble_ids, 16, 1601, 80, 720, 120, 7),
     ])]))
 
@@ -327,7 +330,7 @@ def _bubble_columns(bubble_id):
 
 def mainscreen(bubble_ids):
     # The options and menu modules build on this one: imported where used.
-    from . import menu_blocks, options
+    from . import anim_screens, menu_blocks, options
     # The first child is on top: the buttons, then the invisible controls,
     # the effects, the bubbles and, at the bottom, the background. The
     # effects, the bubbles, the delayed messages and the statistics come
@@ -352,6 +355,7 @@ def mainscreen(bubble_ids):
         E("TimedMessageControl", [], [E("messageReceiver", [("name", MAIN_LATER)])]),
         E("MoneyEffectControl", [], [E("messageReceiver", [("name", MAIN_MONEY)])]),
         _welcome_text(),
+        *anim_screens.main_screen_controls(),
         *[_effect_control(*entry) for entry in MAIN_EFFECTS],
         E("LayeredAnimation"),
         _bubbles(MAIN_BUBBLES, bubble_ids, 36, 1602, 0, 800, 300, 9),
@@ -381,7 +385,7 @@ def mainscreen(bubble_ids):
 def start_script():
     # The fish's and the field's modules draw on this one's elements:
     # imported here, once all are loaded.
-    from . import field, fish, menu_blocks, options, plants, screensaver, tooltips
+    from . import anim_screens, field, fish, menu_blocks, options, plants, screensaver, tooltips
     return """-- The start script: runs once at start-up, while the load screen shows.
 -- Every font and picture loaded here moves the load screen's bar one step on.
 
@@ -390,6 +394,8 @@ function GameFunc(message)
     if message == "Screen saver done" then
         WriteToLog("Screensaver: done")
         Application.Close()
+    elseif message == "%(intro_done)s" then
+        IntroDone()
     end
 end
 
@@ -414,6 +420,10 @@ function MainScreenFunc(message)
         MenuPictureButton(message)
     elseif message == "Tank" then
         ShowTank()
+    elseif message == "Credits" then
+        ShowCredits()
+    elseif message == "Intro" then
+        ShowIntro()
     elseif message == "Options" then
         ShowOptions("lua:MainScreenFunc", "%(options_closed)s")
     elseif message == "%(options_closed)s" then
@@ -434,12 +444,13 @@ function CreateNewPlayer()
 %(options_functions)s
 %(menu_functions)s
 %(screensaver_functions)s
+%(anim_functions)s
 -- The start itself. The screensaver loads behind its black screen only what
 -- the tank needs.
 local screensaver = PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false)
 if not screensaver then
     LoadResource("loadscreen_resources.xml")
-    LoadControlTree("ui/loadscreen.xml")
+%(anim_early_loading)s    LoadControlTree("ui/loadscreen.xml")
     SendMessage("%(load_bubbles)s", "run")
 end
 
@@ -451,7 +462,7 @@ if screensaver then
     ShowScreensaverTank()
     return
 end
-%(field_loading)s%(options_loading)s%(menu_loading)s%(tips_loading)s
+%(field_loading)s%(options_loading)s%(menu_loading)s%(tips_loading)s%(anim_loading)s
 -- The main screen shows the player's money: a new player has none yet.
 PermanentStorage.GetLocalIntOrDef("Money", 0)
 ShowScreen("ui/mainscreen.xml")
@@ -469,18 +480,24 @@ Application.StartGame()
        "options_closed": options.CLOSED_MESSAGE, "screensaver_functions": screensaver.script_functions(),
        "menu_functions": menu_blocks.script_functions(), "menu_created": menu_blocks.script_created(),
        "menu_loading": menu_blocks.script_loading(),
+       "intro_done": anim_screens.INTRO_DONE, "anim_functions": anim_screens.script_functions(),
+       "anim_loading": anim_screens.script_loading(),
+       "anim_early_loading": "".join("    " + line + "\n" for line in anim_screens.script_early_loading().splitlines()),
        "particles": "".join('LoadParticles("%s")\n' % f for f in PARTICLE_FILES) +
                     "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES)}
 
 
-def write(output, fonts, samples, tracks, bar_ids, bubbles, control_textures):
+def write(output, fonts, samples, tracks, bar_ids, bubbles, control_textures, logo=((), ())):
+    """logo: the logo's texture entries and samples, loaded with the load
+    screen."""
     bubble_ids = [piece[0] for piece in bubbles]
     output.write_text("data/settings.xml", settings())
     output.write_text("data/StorageDefault.xml", storage_default())
     output.write_text("data/GameInfo.xml", game_info())
     output.write_text("data/Splashes.xml", splashes())
     output.write_text("data/Empty.xml", empty())
-    output.write_text("data/loadscreen_resources.xml", loadscreen_resources(bar_ids, bubbles))
+    output.write_text("data/loadscreen_resources.xml",
+                      loadscreen_resources(list(bar_ids) + list(logo[0]), bubbles, logo[1]))
     output.write_text("data/resources.xml", resources(fonts, samples, tracks, control_textures))
     output.write_text("data/ui/loadscreen.xml", loadscreen(bar_ids, bubble_ids))
     output.write_text("data/ui/mainscreen.xml", mainscreen(bubble_ids))

@@ -176,10 +176,12 @@ def tank_screen():
     """The tank screen: the button back to the main screen, the one to the
     screensaver's settings and Escape on top, then the tank manager."""
     E = screens.E
-    buttons = [BACK_BUTTON_POSITION, SCREENSAVER_BUTTON_POSITION]
+    from . import anim_screens
+    buttons = [BACK_BUTTON_POSITION, SCREENSAVER_BUTTON_POSITION, anim_screens.PHOTO_BUTTON_POSITION]
     return _screen([
         _menu_button("MenuBack", "back", BACK_BUTTON_POSITION),
         _menu_button("MenuScreensaver", "screensaver", SCREENSAVER_BUTTON_POSITION),
+        *anim_screens.photo_controls(_menu_button),
         E("KeyListeningControl", [], [E("keys", [], [
             E("key", [("value", "VK_ESCAPE"), ("receiver", TANK_SCREEN_RECEIVER), ("message", "back")]),
         ])]),
@@ -297,6 +299,10 @@ function TankScreenFunc(message)
         ShowScreen("ui/mainscreen.xml")
     elseif message == "screensaver" then
         ShowScreensaverOptions()
+    elseif message == "photo" then
+        TakePhoto()
+    elseif message == "photo done" then
+        PhotoDone()
     end
 end
 
