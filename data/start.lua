@@ -275,11 +275,12 @@ end
 
 -- The start itself. The screensaver loads behind its black screen only what
 -- the tank needs.
+-- The logo's glints play on the load screen.
+LoadParticles("particles/fireworks.xml")
+LoadEffects("particles/fireworks.xml")
 local screensaver = PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false)
 if not screensaver then
     LoadResource("loadscreen_resources.xml")
-    LoadParticles("particles/fireworks.xml")
-    LoadEffects("particles/fireworks.xml")
     LoadControlTree("ui/loadscreen.xml")
     SendMessage("Load screen bubbles", "run")
 end

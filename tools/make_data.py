@@ -48,7 +48,7 @@ def main():
     saver_textures, saver_samples = screensaver.write(output)
     menu_textures, menu_samples = menu_blocks.write(output)
     tip_textures = tooltips.write(output, widgets.MENU_BUTTON_SIZE)
-    logo_textures, jingle, anim_textures, anim_samples = anim_screens.write(output, tank.TANK_SCREEN_RECEIVER)
+    logo_textures, jingle, anim_textures, anim_samples = anim_screens.write(output)
     screens.write(output, font_entries, samples + options_samples + saver_samples + menu_samples + anim_samples,
                   tracks, bar_ids, bubbles,
                   control_textures + options_textures + saver_textures + menu_textures + tip_textures + anim_textures,

@@ -104,7 +104,6 @@ TEXT_ROWS = [
     ("IntroLine2", "...a little tank waits for its fish.", "...маленький аквариум ждёт своих рыбок."),
     ("IntroLine3", "Fill it with life!", "Наполни его жизнью!"),
     ("IntroSkip", "Click to skip", "Щёлкните, чтобы пропустить"),
-    ("PhotoSaved", "Photo saved", "Фото сохранено"),
 ]
 
 
@@ -195,8 +194,15 @@ def end_scene():
 
 
 def panel(width, height, colour):
+    """The photo panel: a framed plate with a camera on its right."""
     image = Image.new("RGBA", (width, height), colour + (255,))
-    ImageDraw.Draw(image).rectangle((0, 0, width - 1, height - 1), outline=(255, 230, 140, 255), width=3)
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((0, 0, width - 1, height - 1), outline=(255, 230, 140, 255), width=3)
+    x, y = width - 70, height // 2
+    draw.rounded_rectangle((x, y - 14, x + 50, y + 16), radius=5, fill=(230, 230, 236, 255))
+    draw.rectangle((x + 8, y - 20, x + 20, y - 14), fill=(230, 230, 236, 255))
+    draw.ellipse((x + 13, y - 10, x + 37, y + 14), fill=(40, 50, 70, 255))
+    draw.ellipse((x + 19, y - 4, x + 31, y + 8), fill=(120, 170, 220, 255))
     return image
 
 
@@ -339,7 +345,7 @@ def logo(state, centres, title_places, small=False):
     children = [E("messageReceiver", [("name", LOGO_RECEIVER)])]
     if state:
         children.append(E("effects", [], [E("effect", [("name", LOGO_EFFECT), ("x", 400), ("y", centres[0][1]),
-                                                       ("background", "false")])]))
+                                                       ("background", "true")])]))
     children.append(E("options", [("delta", "0.1"), ("showTime", "3")]))
     return E("GameLogoControl", [("state", state)] if state else [], children + bubbles + titles)
 
@@ -354,13 +360,13 @@ def loadscreen_controls():
 
 
 def main_screen_controls():
-    """The logo, complete and still, and glints over it now and then."""
+    """The logo, complete and still, and glints behind it now and then."""
     return [
+        logo("", MAIN_LOGO, MAIN_TITLES, small=True),
         E("ShowEffectControl", [("effect", LOGO_EFFECT)], [
             E("position", [("x", MAIN_LOGO[3][0]), ("y", MAIN_LOGO[3][1])]),
             E("pause", [("min", "4"), ("max", "7")]),
         ]),
-        logo("", MAIN_LOGO, MAIN_TITLES, small=True),
     ]
 
 
@@ -458,28 +464,30 @@ def photo_controls(menu_button):
             E("stateVariable", [("name", PHOTO_STATE)]),
             E("position", [("x", out_x), ("y", y)]),
             E("inPosition", [("x", x), ("y", y)]),
-            E("children", [], [
-                E("StaticTextControl", [], [
-                    E("position", [("x", PHOTO_PANEL["size"][0] // 2), ("y", PHOTO_PANEL["size"][1] // 2)]),
-                    E("div", [("fontName", "White_17"), ("align", "center"), ("valign", "middle")],
-                      [E("line", [("resourceName", "PhotoSaved")])]),
-                ]),
-                _picture("photo_panel"),
-            ]),
+            E("children", [], [_picture("photo_panel")]),
         ]),
         E("PositionControl", [], [E("position", [("x", 34), ("y", 36)]),
                                   E("messageReceiver", [("name", PHOTO_CORNER)])]),
     ]
 
 
-def templates(tank_receiver):
-    return _document(E("Templates", [], [
+def tank_templates(tank_receiver):
+    """The photo and its panel's path, with the tank screen's templates."""
+    return [
         E("Template", [("templateName", "FlashTemplate")], [
             E("FlashControl", [("border_texture", "border")], [
                 E("stateVariable", [("name", PHOTO_STATE)]),
                 E("message", [("value", PHOTO_DONE), ("receiver", tank_receiver)]),
             ]),
         ]),
+        E("Template", [("templateName", "Photo panel path")], [E("path", [], [
+            E("key", [("time", "0"), ("value", "0")]), E("key", [("time", "0.5"), ("value", "0.8")]),
+        ])]),
+    ]
+
+
+def templates():
+    return _document(E("Templates", [], [
         E("Template", [("templateName", "IntroTextElementTemplate")], [
             E("StaticTextControl", [], [
                 E("position", [("x", "[x]"), ("y", "[y]")]),
@@ -489,9 +497,6 @@ def templates(tank_receiver):
         E("Template", [("templateName", "Credits bubble content")], [
             E("StaticTextureControl", [], [E("texture", [("textureId", "menu_sand_dollar")])]),
         ]),
-        E("Template", [("templateName", "Photo panel path")], [E("path", [], [
-            E("key", [("time", "0"), ("value", "0")]), E("key", [("time", "0.5"), ("value", "0.8")]),
-        ])]),
     ]))
 
 
@@ -545,14 +550,14 @@ end
 
 def script_early_loading():
     """Loaded before the load screen: the logo's glints play on it."""
-    return 'LoadParticles("%s")\nLoadEffects("%s")\n' % (EFFECTS_FILE, EFFECTS_FILE)
+    return '-- The logo\'s glints play on the load screen.\nLoadParticles("%s")\nLoadEffects("%s")\n' % (EFFECTS_FILE, EFFECTS_FILE)
 
 
 def script_loading():
     return 'LoadTemplate("%s")\n' % TEMPLATES_FILE
 
 
-def write(output, tank_receiver):
+def write(output):
     """Writes the pictures, sounds, effects, screens and templates; returns
     the load screen's texture entries (id, path) and sample, and the other
     screens' texture entries and samples."""
@@ -578,5 +583,5 @@ def write(output, tank_receiver):
     output.write_text("data/" + EFFECTS_FILE, effects_xml())
     output.write_text("data/" + CREDITS_SCREEN, credits_screen("post:lua:CreditsFunc"))
     output.write_text("data/" + INTRO_SCREEN, intro_screen("post:lua:GameFunc"))
-    output.write_text("data/" + TEMPLATES_FILE, templates(tank_receiver))
+    output.write_text("data/" + TEMPLATES_FILE, templates())
     return texture_ids(), (JINGLE, "%s.wav" % JINGLE, 1), other_texture_ids(), samples()

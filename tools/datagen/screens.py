@@ -447,10 +447,10 @@ function CreateNewPlayer()
 %(anim_functions)s
 -- The start itself. The screensaver loads behind its black screen only what
 -- the tank needs.
-local screensaver = PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false)
+%(anim_early_loading)slocal screensaver = PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false)
 if not screensaver then
     LoadResource("loadscreen_resources.xml")
-%(anim_early_loading)s    LoadControlTree("ui/loadscreen.xml")
+    LoadControlTree("ui/loadscreen.xml")
     SendMessage("%(load_bubbles)s", "run")
 end
 
@@ -482,7 +482,7 @@ Application.StartGame()
        "menu_loading": menu_blocks.script_loading(),
        "intro_done": anim_screens.INTRO_DONE, "anim_functions": anim_screens.script_functions(),
        "anim_loading": anim_screens.script_loading(),
-       "anim_early_loading": "".join("    " + line + "\n" for line in anim_screens.script_early_loading().splitlines()),
+       "anim_early_loading": anim_screens.script_early_loading(),
        "particles": "".join('LoadParticles("%s")\n' % f for f in PARTICLE_FILES) +
                     "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES)}
 

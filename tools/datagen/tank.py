@@ -232,9 +232,11 @@ def templates():
         _comfort("aquaFilterComfort", "AquaFilter", light=True),
         _comfort("medicComfort", "Medic", receiver="MedicComfort", fish_point=(640, 120)),
     ])
+    from . import anim_screens
     return screens._document(E("Templates", [], [
         E("Template", [("templateName", "1 Background")], [background]),
         E("Template", [("templateName", "1 Comforts")], [comforts]),
+        *anim_screens.tank_templates(TANK_SCREEN_RECEIVER),
     ]))
 
 
