@@ -202,7 +202,9 @@ TEST_F(FieldHintTest, TheFirstHintShowsItsTextInTheBalloonUntilAKey)
     ASSERT_TRUE(LoadShot(0, shot));
     Balloon balloon;
     ASSERT_TRUE(FindBalloon(shot, balloon)) << "the balloon stands on the line y = " << BALLOON_Y;
-    EXPECT_TRUE(Near(shot.At(balloon.left + 20, balloon.bottom + 20), FILL, 12));
+    // The fill where only water lies behind the balloon (right of the
+    // board): the pieces behind its left part change with the random draws.
+    EXPECT_TRUE(Near(shot.At(balloon.right - 20, balloon.bottom + 20), FILL, 12));
     // "Drag a piece onto its neighbour: three of a kind in a row vanish."
     // cut into two lines no wider than the balloon's text, centred in it.
     const std::vector<InkLine> lines = TextLines(shot, balloon);

@@ -206,17 +206,17 @@ TEST_F(GameStartTest, LoadBarGrowsWithTheStepsOfTheLastStart)
     // The first start knows no earlier load: its bar is full at once.
     Start();
     EXPECT_EQ(Notes(), (Seen{"394", "394"}));
-    // A step for each of the 7 pictures (the bubble sheet and its 3 bubbles
-    // among them) and each template.
-    EXPECT_EQ(PermanentStorage::GetGlobalInt("Number of UpdateLoadScreen calls"), 13);
+    // A step for each of the 25 pictures (the bubble sheet and its 3 bubbles,
+    // and the logo's 18, among them) and each template.
+    EXPECT_EQ(PermanentStorage::GetGlobalInt("Number of UpdateLoadScreen calls"), 31);
     _app->Shutdown();
     _app.reset();
 
-    // The second measures itself against the first's 13 steps: 10 of them
-    // are 307.7 of the 400 units, less the caps' rounded ends.
+    // The second measures itself against the first's 31 steps: 28 of them
+    // are 361.3 of the 400 units, less the caps' rounded ends.
     Notes().clear();
     Start();
-    EXPECT_EQ(Notes(), (Seen{"301", "394"}));
+    EXPECT_EQ(Notes(), (Seen{"355", "394"}));
 }
 
 TEST_F(GameStartTest, MainScreenShowsBubblesAndPlaysTheMenuMusic)
