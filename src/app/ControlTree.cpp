@@ -139,7 +139,9 @@ void RootInputTarget::OnRightButtonDouble(int, int)
     EnterScreen([](ControlContainer& root) { root.OnRightButtonDouble(); });
 }
 
-void RootInputTarget::OnMessage(const std::string& name, const std::string& param)
+void RootInputTarget::OnMessage(const std::string& name, const std::string& param, int modifiers)
 {
-    EnterScreen([&name, &param](ControlContainer& root) { root.OnMessage(Message(name, param)); });
+    EnterScreen([&name, &param, modifiers](ControlContainer& root) {
+        root.OnMessage(Message(name, param, modifiers));
+    });
 }

@@ -44,5 +44,5 @@ public:
     void OnRightButtonDown(int x, int y) override;
     void OnRightButtonUp(int x, int y) override;
     void OnRightButtonDouble(int x, int y) override;
-    void OnMessage(const std::string& name, const std::string& param) override;
+    void OnMessage(const std::string& name, const std::string& param, int modifiers) override;
 };

@@ -92,10 +92,17 @@ void InputHub::RightDoubleClick() { Press(rightDown, &InputTarget::OnRightButton
 
 void InputHub::RightUp() { Release(rightDown, &InputTarget::OnRightButtonUp); }
 
-void InputHub::KeyPress(int code)
+int ModifierFlags(const platform::KeyModifiers& modifiers)
+{
+    return (modifiers.shift ? KEY_MODIFIER_SHIFT : KEY_MODIFIER_NONE) |
+           (modifiers.ctrl ? KEY_MODIFIER_CTRL : KEY_MODIFIER_NONE) |
+           (modifiers.alt ? KEY_MODIFIER_ALT : KEY_MODIFIER_NONE);
+}
+
+void InputHub::KeyPress(int code, int modifiers)
 {
     if (_target) {
-        _target->OnMessage("KeyPress", Int::ToString(code));
+        _target->OnMessage("KeyPress", Int::ToString(code), modifiers);
     }
 }
 
@@ -105,13 +112,13 @@ void InputHub::Wheel(int delta)
     while (wheelRest >= 120) {
         wheelRest -= 120;
         if (_target) {
-            _target->OnMessage("MouseWheel", "true");
+            _target->OnMessage("MouseWheel", "true", KEY_MODIFIER_NONE);
         }
     }
     while (wheelRest <= -120) {
         wheelRest += 120;
         if (_target) {
-            _target->OnMessage("MouseWheel", "false");
+            _target->OnMessage("MouseWheel", "false", KEY_MODIFIER_NONE);
         }
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Utilites/Rect.h"
+#include "controls/InputEvents.h"
+#include "platform/Events.h"
 #include "platform/Video.h"
 
 #include <string>
@@ -18,9 +20,10 @@ public:
     virtual void OnRightButtonDown(int x, int y) = 0;
     virtual void OnRightButtonUp(int x, int y) = 0;
     virtual void OnRightButtonDouble(int x, int y) = 0;
-    // "KeyPress" with a key (negated virtual-key code) or a character code;
-    // "MouseWheel" with "true" (a notch away from the user) or "false".
-    virtual void OnMessage(const std::string& name, const std::string& param) = 0;
+    // "KeyPress" with a key (negated virtual-key code) or a character code,
+    // and the modifier keys held with it (KeyModifier flags); "MouseWheel"
+    // with "true" (a notch away from the user) or "false", and no modifiers.
+    virtual void OnMessage(const std::string& name, const std::string& param, int modifiers) = 0;
 };
 
 // Where the 800 x 600 picture lies in the window, in window coordinates
@@ -45,6 +48,10 @@ PictureRect LocatePicture(platform::Size window, platform::Size drawable, platfo
 // its top row to 600.
 void MapToLogicalScreen(const PictureRect& picture, int windowX, int windowY, int& x, int& y);
 
+// The modifier keys of a window event as the flags the control tree's key
+// and character events carry.
+int ModifierFlags(const platform::KeyModifiers& modifiers);
+
 // The window's input state: the last mouse position on the logical screen,
 // one down flag per button so that a release is passed on only after its
 // press, and the wheel movement not yet passed on.
@@ -61,8 +68,9 @@ public:
     void RightDown();
     void RightUp();
     void RightDoubleClick();
-    // A negated virtual-key code or a character code.
-    void KeyPress(int code);
+    // A negated virtual-key code or a character code, with the modifier keys
+    // held (KeyModifier flags).
+    void KeyPress(int code, int modifiers);
     // 120 per notch; smaller steps add up.
     void Wheel(int delta);
     // Forgets the buttons and the wheel (a new window, a new tree).

@@ -312,7 +312,7 @@ void Window::HandleInput(const platform::Event& event)
         // Alt with a key is a system key, not typing.
         if (!event.modifiers.alt) {
             for (char c : event.text) {
-                Core::inputHub.KeyPress(static_cast<unsigned char>(c));
+                Core::inputHub.KeyPress(static_cast<unsigned char>(c), ModifierFlags(event.modifiers));
             }
         }
         break;
@@ -351,8 +351,9 @@ void Window::HandleKey(const platform::Event& event)
     if (event.modifiers.alt || event.virtualKey <= 0) {
         return;
     }
-    Core::inputHub.KeyPress(-event.virtualKey);
+    const int modifiers = ModifierFlags(event.modifiers);
+    Core::inputHub.KeyPress(-event.virtualKey, modifiers);
     if (event.character != 0) {
-        Core::inputHub.KeyPress(event.character);
+        Core::inputHub.KeyPress(event.character, modifiers);
     }
 }

@@ -172,7 +172,7 @@ void ControlContainer::OnRightButtonDouble()
     });
 }
 
-void ControlContainer::SendKeyPress(const std::string& param)
+void ControlContainer::SendKeyPress(const std::string& param, int modifiers)
 {
     int value = Int::Parse(param);
     if (value < 0) {
@@ -182,7 +182,7 @@ void ControlContainer::SendKeyPress(const std::string& param)
         if (!Verify(1 <= code && code <= 255)) {
             return;
         }
-        SendMoveEvent(HardPointer<MouseMoveEvent>(new KeyDownEvent(_lastMouseX, _lastMouseY, _isMouseCaptured, code)));
+        SendMoveEvent(HardPointer<MouseMoveEvent>(new KeyDownEvent(_lastMouseX, _lastMouseY, _isMouseCaptured, code, modifiers)));
         return;
     }
     int code = value;
@@ -190,7 +190,7 @@ void ControlContainer::SendKeyPress(const std::string& param)
         return;
     }
     SendMoveEvent(HardPointer<MouseMoveEvent>(
-        new CharEvent(_lastMouseX, _lastMouseY, _isMouseCaptured, static_cast<unsigned char>(code))));
+        new CharEvent(_lastMouseX, _lastMouseY, _isMouseCaptured, static_cast<unsigned char>(code), modifiers)));
 }
 
 void ControlContainer::SendWheel(const std::string& param)
@@ -203,7 +203,7 @@ void ControlContainer::OnMessage(const Message& message)
 {
     Enter([this, &message](Control&) {
         if (message.name == "KeyPress") {
-            SendKeyPress(message.param);
+            SendKeyPress(message.param, message.value);
         } else if (message.name == "MouseWheel") {
             SendWheel(message.param);
         }

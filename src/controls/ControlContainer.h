@@ -34,7 +34,8 @@ public:
     // tree is not updated.
     virtual void Update(float dt);
     // "KeyPress" with the negated virtual-key code (a key) or the character
-    // code; "MouseWheel" with "true" (forward) or "false". Anything else is
+    // code, the modifier flags held (KeyModifier) as the message's number;
+    // "MouseWheel" with "true" (forward) or "false". Anything else is
     // ignored.
     virtual void OnMessage(const Message& message);
 
@@ -70,7 +71,7 @@ private:
     // confirmed ends.
     void SendMoveEvent(const HardPointer<MouseMoveEvent>& event);
     void PressButton(int x, int y, bool isDoubleClick);
-    void SendKeyPress(const std::string& param);
+    void SendKeyPress(const std::string& param, int modifiers);
     void SendWheel(const std::string& param);
 
     bool _isButtonDown;

@@ -116,8 +116,8 @@ void MouseMoveEvent::PopHandled()
     _isHandledStack.pop_back();
 }
 
-KeyDownEvent::KeyDownEvent(int x, int y, bool isMouseCaptured, int keyCode)
-    : MouseMoveEvent(x, y, isMouseCaptured), _keyCode(keyCode), _isKeyHandled(false)
+KeyDownEvent::KeyDownEvent(int x, int y, bool isMouseCaptured, int keyCode, int modifiers)
+    : MouseMoveEvent(x, y, isMouseCaptured), HeldModifiers(modifiers), _keyCode(keyCode), _isKeyHandled(false)
 {
 }
 
@@ -127,8 +127,8 @@ void KeyDownEvent::SetHandled()
     _isKeyHandled = true;
 }
 
-CharEvent::CharEvent(int x, int y, bool isMouseCaptured, unsigned char character)
-    : MouseMoveEvent(x, y, isMouseCaptured), _character(character), _isCharHandled(false)
+CharEvent::CharEvent(int x, int y, bool isMouseCaptured, unsigned char character, int modifiers)
+    : MouseMoveEvent(x, y, isMouseCaptured), HeldModifiers(modifiers), _character(character), _isCharHandled(false)
 {
 }
 

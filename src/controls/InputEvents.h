@@ -58,10 +58,34 @@ private:
     bool _isCursorSet;
 };
 
-// A key press; the code is a virtual-key code 1 to 255.
-class KeyDownEvent : public MouseMoveEvent {
+// The modifier keys held when a key was pressed or a character typed, as
+// flags that may be combined.
+enum KeyModifier : int {
+    KEY_MODIFIER_NONE = 0,
+    KEY_MODIFIER_SHIFT = 1,
+    KEY_MODIFIER_CTRL = 2,
+    KEY_MODIFIER_ALT = 4,
+};
+
+// What a keyboard event tells of the modifier keys: the state that came with
+// the key itself, never the keyboard's state at the time it is handled.
+class HeldModifiers {
 public:
-    KeyDownEvent(int x, int y, bool isMouseCaptured, int keyCode);
+    explicit HeldModifiers(int modifiers) : _modifiers(modifiers) {}
+
+    int GetModifiers() const { return _modifiers; }
+    bool IsShiftHeld() const { return (_modifiers & KEY_MODIFIER_SHIFT) != 0; }
+    bool IsCtrlHeld() const { return (_modifiers & KEY_MODIFIER_CTRL) != 0; }
+    bool IsAltHeld() const { return (_modifiers & KEY_MODIFIER_ALT) != 0; }
+
+private:
+    int _modifiers;
+};
+
+// A key press; the code is a virtual-key code 1 to 255.
+class KeyDownEvent : public MouseMoveEvent, public HeldModifiers {
+public:
+    KeyDownEvent(int x, int y, bool isMouseCaptured, int keyCode, int modifiers = KEY_MODIFIER_NONE);
 
     // Marks the key consumed (the mouse mark is MouseMoveEvent::SetHandled).
     void SetHandled();
@@ -74,9 +98,9 @@ private:
 };
 
 // A typed character, 0 to 255 in the program's code page.
-class CharEvent : public MouseMoveEvent {
+class CharEvent : public MouseMoveEvent, public HeldModifiers {
 public:
-    CharEvent(int x, int y, bool isMouseCaptured, unsigned char character);
+    CharEvent(int x, int y, bool isMouseCaptured, unsigned char character, int modifiers = KEY_MODIFIER_NONE);
 
     void SetHandled();
     unsigned char GetChar() const { return _character; }

@@ -93,7 +93,7 @@ TEST_F(ApplicationInputTest, MouseAndKeysReachTheScreenThroughTheWindow)
     inject::Text(id, "\xC3\xA9"); // é, 233 in code page 1252
     Frames(3);
     EXPECT_EQ(JournalOfKinds({"wheel", "key", "char"}),
-        (Seen{"wheel forward at 799,0", "key 17", "key 65", "char 233"}));
+        (Seen{"wheel forward at 799,0", "key 17 ctrl", "key 65", "char 233"}));
     EXPECT_FALSE(checks::Logged("Assertion failed"));
 }
 

@@ -70,9 +70,9 @@ TEST_F(ControlTreeTest, InputGoesToTheCurrentScreen)
     input.OnMouseDown(10, 20);
     input.OnMouseUp(10, 20);
     input.OnRightButtonDown(0, 0);
-    input.OnMessage("KeyPress", "-65");
-    input.OnMessage("KeyPress", "97");
-    input.OnMessage("MouseWheel", "false");
+    input.OnMessage("KeyPress", "-65", KEY_MODIFIER_NONE);
+    input.OnMessage("KeyPress", "97", KEY_MODIFIER_NONE);
+    input.OnMessage("MouseWheel", "false", KEY_MODIFIER_NONE);
     EXPECT_EQ(controls_test::JournalOf("right"), Seen{"box down at 10,20"});
     EXPECT_EQ(controls_test::JournalOf("key"), Seen{"box 65"});
     EXPECT_EQ(controls_test::JournalOf("char"), Seen{"box 97"});

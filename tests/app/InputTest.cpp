@@ -26,7 +26,11 @@ public:
     void OnRightButtonDown(int x, int y) override { Note("right-down", x, y); }
     void OnRightButtonUp(int x, int y) override { Note("right-up", x, y); }
     void OnRightButtonDouble(int x, int y) override { Note("right-double", x, y); }
-    void OnMessage(const std::string& name, const std::string& param) override { seen.push_back(name + " " + param); }
+    // A key's modifier flags follow it after a '+'.
+    void OnMessage(const std::string& name, const std::string& param, int modifiers) override
+    {
+        seen.push_back(name + " " + param + (modifiers != 0 ? " +" + std::to_string(modifiers) : ""));
+    }
 
     std::vector<std::string> Take()
     {
@@ -236,8 +240,26 @@ TEST_F(WindowInputTest, WheelKeysAndTypedCharacters)
     inject::Text(_id, "x");
     inject::Key(_id, "Left Alt", false);
     Deliver(1252);
-    EXPECT_EQ(_target.Take(), (Seen{"MouseWheel true", "KeyPress -17", "KeyPress -65", "KeyPress -65",
+    // A modifier key's own press carries its flag.
+    EXPECT_EQ(_target.Take(), (Seen{"MouseWheel true", "KeyPress -17 +2", "KeyPress -65", "KeyPress -65",
                                   "KeyPress -13", "KeyPress 13", "KeyPress 233"}));
+}
+
+TEST_F(WindowInputTest, KeysAndCharactersCarryTheModifierKeysHeldWithThem)
+{
+    Open(false);
+    inject::Key(_id, "Left Shift", true);
+    inject::Key(_id, "Right", true);
+    inject::Text(_id, "A");
+    inject::Key(_id, "Left Ctrl", true);
+    inject::Key(_id, "C", true);
+    inject::Key(_id, "Left Shift", false);
+    inject::Key(_id, "Left Ctrl", false);
+    inject::Key(_id, "Right", true);
+    Deliver(1252);
+    // Ctrl+C types the control character 3 as well.
+    EXPECT_EQ(_target.Take(), (Seen{"KeyPress -16 +1", "KeyPress -39 +1", "KeyPress 65 +1", "KeyPress -17 +3",
+                                  "KeyPress -67 +3", "KeyPress 3 +3", "KeyPress -39"}));
 }
 
 TEST_F(WindowInputTest, NothingReachesTheTreeWhileAMessageBoxIsOpen)

@@ -16,6 +16,17 @@
 
 #include <unistd.h>
 
+namespace {
+
+// The modifier keys a key came with: " shift", " ctrl", " alt" in this order.
+std::string Modifiers(const HeldModifiers& held)
+{
+    return std::string(held.IsShiftHeld() ? " shift" : "") + (held.IsCtrlHeld() ? " ctrl" : "") +
+           (held.IsAltHeld() ? " alt" : "");
+}
+
+} // namespace
+
 namespace controls_test {
 
 std::vector<std::string>& Journal()
@@ -108,9 +119,11 @@ void RecordingControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
         e.SetHandled();
     }
     if (event.IsKindOf<KeyDownEvent>()) {
-        Record("key " + Int::ToString(event.DynamicCast<KeyDownEvent>()->GetKeyCode()));
+        WeakPointer<KeyDownEvent> key = event.DynamicCast<KeyDownEvent>();
+        Record("key " + Int::ToString(key->GetKeyCode()) + Modifiers(*key));
     } else if (event.IsKindOf<CharEvent>()) {
-        Record("char " + Int::ToString(event.DynamicCast<CharEvent>()->GetChar()));
+        WeakPointer<CharEvent> character = event.DynamicCast<CharEvent>();
+        Record("char " + Int::ToString(character->GetChar()) + Modifiers(*character));
     } else if (event.IsKindOf<MouseWheelEvent>()) {
         Record(std::string("wheel ") + (event.DynamicCast<MouseWheelEvent>()->IsForward() ? "forward" : "back") +
                " at " + where);
