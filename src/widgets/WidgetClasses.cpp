@@ -11,6 +11,7 @@
 #include "widgets/CreditsControl.h"
 #include "widgets/DebugOverlays.h"
 #include "widgets/DragSensorControl.h"
+#include "widgets/EditControl.h"
 #include "widgets/EffectDisplayControls.h"
 #include "widgets/EndIntroControl.h"
 #include "widgets/ExpandingControl.h"
@@ -24,11 +25,13 @@
 #include "widgets/IntroTextControl.h"
 #include "widgets/KeyListeningControl.h"
 #include "widgets/LinkWatcherControl.h"
+#include "widgets/ListboxControl.h"
 #include "widgets/LongLifeControls.h"
 #include "widgets/MaskControls.h"
 #include "widgets/MessageButtonControl.h"
 #include "widgets/MessagePictures.h"
 #include "widgets/MovingControls.h"
+#include "widgets/MultilineEditControl.h"
 #include "widgets/PositionControl.h"
 #include "widgets/RaisingTextureControl.h"
 #include "widgets/RectangleControls.h"
@@ -36,12 +39,14 @@
 #include "widgets/RotationControls.h"
 #include "widgets/ScreenFades.h"
 #include "widgets/ScrollButtonControls.h"
+#include "widgets/ScrollPanelControls.h"
 #include "widgets/SequentialControls.h"
 #include "widgets/SingletonAdapterControl.h"
 #include "widgets/SlideBarControl.h"
 #include "widgets/SliderControl.h"
 #include "widgets/SmartMoveControl.h"
 #include "widgets/StaticTextControl.h"
+#include "widgets/TabControls.h"
 #include "widgets/TextureControls.h"
 #include "widgets/TimedMessageControl.h"
 #include "widgets/TimerControl.h"
@@ -141,4 +146,14 @@ void RegisterWidgetClasses()
     ControlFactory::RegisterControl("EndIntroControl", ControlFactory::Construct<EndIntroControl>);
     ControlFactory::RegisterControl("FireWorkControl", ControlFactory::Construct<FireWorkControl>);
     ControlFactory::RegisterControl("ShowEffectControl", ControlFactory::Construct<ShowEffectControl>);
+    // Text entry.
+    ControlFactory::RegisterControl("EditControl", ControlFactory::Construct<EditControl>);
+    ControlFactory::RegisterControl("MultilineEditControl", ControlFactory::Construct<MultilineEditControl>);
+    // Scrolling.
+    ControlFactory::RegisterControl("HScrollPanelControl", ControlFactory::Construct<HScrollPanelControl>);
+    ControlFactory::RegisterControl("VScrollPanelControl", ControlFactory::Construct<VScrollPanelControl>);
+    ControlFactory::RegisterControl("ScrollDispatcherControl", ControlFactory::Construct<ScrollDispatcherControl>);
+    ControlFactory::RegisterControl("ListboxControl", ControlFactory::Construct<ListboxControl>);
+    ControlFactory::RegisterControl("OneTabControl", ControlFactory::Construct<OneTabControl>);
+    ControlFactory::RegisterControl("TabSetControl", ControlFactory::Construct<TabSetControl>);
 }

@@ -156,6 +156,34 @@ TEST_F(MessageControlsTest, KeyNamesGiveTheirVirtualKeyCodes)
     EXPECT_EQ(testing_support::ReadLog(), "") << "reported only the first time";
 }
 
+// Run as a test of its own, this is the table's first lookup.
+TEST_F(MessageControlsTest, EveryKeyNameGivesItsCodeFromTheFirstLookupOn)
+{
+    std::vector<std::pair<std::string, int>> names = {
+        {"VK_BACK", 8}, {"VK_TAB", 9}, {"VK_RETURN", 13}, {"VK_SHIFT", 16}, {"VK_CONTROL", 17}, {"VK_MENU", 18},
+        {"VK_PAUSE", 19}, {"VK_CAPITAL", 20}, {"VK_ESCAPE", 27}, {"VK_SPACE", 32}, {"VK_PRIOR", 33}, {"VK_NEXT", 34},
+        {"VK_END", 35}, {"VK_HOME", 36}, {"VK_LEFT", 37}, {"VK_UP", 38}, {"VK_RIGHT", 39}, {"VK_DOWN", 40},
+        {"VK_INSERT", 45}, {"VK_DELETE", 46}, {"VK_LWIN", 91}, {"VK_RWIN", 92}, {"VK_APPS", 93},
+        {"VK_MULTIPLY", 106}, {"VK_ADD", 107}, {"VK_SEPARATOR", 108}, {"VK_SUBTRACT", 109}, {"VK_DECIMAL", 110},
+        {"VK_DIVIDE", 111}, {"VK_NUMLOCK", 144}, {"VK_SCROLL", 145}};
+    for (int i = 0; i < 10; ++i) {
+        names.push_back({"VK_" + std::to_string(i), 48 + i});
+        names.push_back({"VK_NUMPAD" + std::to_string(i), 96 + i});
+    }
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        names.push_back({std::string("VK_") + c, c});
+    }
+    for (int i = 1; i <= 12; ++i) {
+        names.push_back({"VK_F" + std::to_string(i), 111 + i});
+    }
+    ASSERT_EQ(names.size(), 89u);
+    for (const auto& [name, code] : names) {
+        EXPECT_EQ(KeyListeningControl::KeyCodeFromName(name), code) << name;
+    }
+    EXPECT_EQ(testing_support::ReadLog(), "");
+    EXPECT_EQ(KeyListeningControl::KeyCodeFromName("VK_F13"), 0) << "not in the table";
+}
+
 TEST_F(MessageControlsTest, AKeyTakenByAListenerInFrontIsNotSeenBehind)
 {
     HardPointer<controls_test::TestReceiver> game(new controls_test::TestReceiver("game"));
