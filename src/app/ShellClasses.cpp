@@ -3,6 +3,7 @@
 #include "app/BubblesLoadScreen.h"
 #include "app/FlashControl.h"
 #include "app/OptionsDispatcherControl.h"
+#include "app/PlayersDispatcherControl.h"
 #include "app/ScreensaverOptionsControl.h"
 #include "app/SplashesControl.h"
 #include "app/StartupProgressControl.h"
@@ -22,4 +23,6 @@ void RegisterShellClasses()
         "ScreensaverOptionsControl", ControlFactory::Construct<ScreensaverOptionsControl>);
     // The photo takes the application's screenshot.
     ControlFactory::RegisterControl("FlashControl", ControlFactory::Construct<FlashControl>);
+    ControlFactory::RegisterControl(
+        "PlayersDispatcherControl", ControlFactory::Construct<PlayersDispatcherControl>);
 }
