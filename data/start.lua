@@ -8,6 +8,12 @@ function GameFunc(message)
         Application.Close()
     elseif message == "Intro done" then
         IntroDone()
+    elseif message == "Start choose tank" then
+        WriteToLog("Players: " .. message)
+        StartChooseTank()
+    elseif message == "New player dialog out" then
+        WriteToLog("Players: " .. message)
+        NewPlayerDialogOut()
     end
 end
 
@@ -43,6 +49,11 @@ function MainScreenFunc(message)
     elseif message == "Options" then
         ShowOptions("lua:MainScreenFunc", "Options closed")
     elseif message == "Options closed" then
+        WriteToLog("Main screen: " .. message)
+    elseif message == "Players" then
+        WriteToLog("Main screen: " .. message)
+        ShowPlayers("lua:MainScreenFunc", "Players closed")
+    elseif message == "Players closed" then
         WriteToLog("Main screen: " .. message)
     elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
@@ -190,6 +201,47 @@ function YesNoDialog(dialog, text, receiver, yes, no)
     SendMessage(dialog, "create instance")
 end
 
+-- Opens the players dialog; the receiver gets the message when it closes.
+function ShowPlayers(receiver, message)
+    SendMessage("Players dispatcher", "report finish to " .. receiver)
+    SendMessage("Players dispatcher", "set finish message " .. message)
+    SendMessage("Players dispatcher", "Show dialog")
+end
+
+-- The menu music of the active player's current tank's type.
+function MenuTrack()
+    local tank = PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
+    return PermanentStorage.GetLocalStringOrDef(tank .. " Tank Type", "1") .. "Menu"
+end
+
+-- A new player named in the players dialog. Until the first tank can be
+-- chosen the player starts at once: created (CreateNewPlayer gives the
+-- tanks), made active, and the dialog closes; a glass keeps the hands off
+-- while the name dialog slides out.
+function StartChooseTank()
+    local name = string.match(SendMessageReply("Player name edit", "get value"), "^ *(.-) *$")
+    if name == "" or PermanentStorage.DoesPlayerExist(name) then
+        WriteToLog("Players: no new player '" .. name .. "'")
+        return
+    end
+    Sound:FadeOutTrack(MenuTrack(), 1.0)
+    PermanentStorage.CreatePlayer(name)
+    Sound:FadeInTrack(MenuTrack(), 1.0, true)
+    WriteToLog("Players: new player " .. name)
+    SendMessage("Screen", "template ZGlassTemplate")
+    SendMessage("Screen", "create top instance")
+    SendMessage("EditBoxDialogMover", "report arrival to lua:GameFunc")
+    SendMessage("EditBoxDialogMover", "set arrival message New player dialog out")
+    SendMessage("EditBoxDialogMover", "move to out")
+    SendMessage("Players dispatcher", "Players dialog cancel pressed")
+end
+
+-- The new player's name dialog has left: it and the glass go.
+function NewPlayerDialogOut()
+    SendMessage("post:Player name edit holder", "clear children list")
+    SendMessage("post:Screen", "erase top child")
+end
+
 -- The main screen's picture buttons, after MainScreenFunc logged them:
 -- Help turns the tip at the top to the next one.
 function MenuPictureButton(message)
@@ -309,6 +361,7 @@ LoadResource("field_resources.xml")
 LoadTemplate("ui/field_templates.xml")
 LoadEffects("particles/field.xml")
 LoadTemplate("ui/dialogs.xml")
+LoadTemplate("ui/players_templates.xml")
 LoadTemplate("ui/menu_templates.xml")
 LoadTemplate("ui/help_templates.xml")
 LoadTemplate("ui/anim_templates.xml")
@@ -316,5 +369,6 @@ LoadTemplate("ui/anim_templates.xml")
 -- The main screen shows the player's money: a new player has none yet.
 PermanentStorage.GetLocalIntOrDef("Money", 0)
 ShowScreen("ui/mainscreen.xml")
-Sound:FadeInTrack("menu", 2.0)
+-- The menu music of the active player's tank type.
+Sound:FadeInTrack(MenuTrack(), 2.0)
 Application.StartGame()

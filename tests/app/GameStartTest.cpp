@@ -248,7 +248,7 @@ TEST_F(GameStartTest, MainScreenShowsBubblesAndPlaysTheMenuMusic)
     float spectrum[64];
     EXPECT_TRUE(testing_support::WaitFor([&] {
         Frames(1);
-        return Sound::GetSoundSystem().GetTrackFFT("menu", spectrum, 64) > 0;
+        return Sound::GetSoundSystem().GetTrackFFT("1Menu", spectrum, 64) > 0;
     }));
 }
 

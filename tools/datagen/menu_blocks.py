@@ -39,8 +39,8 @@ TEMPLATES_FILE = "ui/menu_templates.xml"
 TEXT_FONT = screens.MAIN_TEXT_FONT
 
 # The panel's top holds the buttons of the credits and the intro
-# (anim_screens.MENU_BUTTONS).
-PANEL = (600, 250, 150, 250)  # x, y, width, height
+# (anim_screens.MENU_BUTTONS), its foot the Players button.
+PANEL = (600, 170, 150, 330)  # x, y, width, height
 PANEL_FILL = (20, 64, 100)
 BORDER_SIZE = 30
 # The mask's clear hole: the panel less this margin all round.
@@ -52,6 +52,16 @@ PICTURE_BUTTONS = [
     ("Shop", "shop", "menu_face_shop", (627, 370), 0.6),
     ("Help", "help", "menu_face_help", (627, 290), 0.75),
 ]
+
+
+
+def _players_button():
+    """The players dialog's button, below the others."""
+    from . import players
+    return players.picture_button()
+
+
+PICTURE_BUTTONS.append(_players_button())
 FACE_LOOKS = {
     "menu_face_shop": widgets.GOLD,
     "menu_face_help": ((90, 210, 190), (24, 120, 112), (8, 58, 54), (240, 255, 250), 0),
@@ -203,6 +213,8 @@ def _picture_button(message, hint, face_id, position, delay):
     if message == "Shop":
         children.append(E("image", [("id", screens.COIN_TEXTURE), ("x", FACE_SIZE[0] // 2),
                                     ("y", FACE_SIZE[1] // 2), ("align", "center")]))
+    elif message == "Players":
+        pass  # its face shows its picture
     else:
         children.append(E("text", [("font", screens.CAPTION_FONT), ("value", HELP_TEXT), ("x", FACE_SIZE[0] // 2),
                                    ("y", FACE_SIZE[1] // 2)]))
@@ -306,6 +318,7 @@ def templates():
     return screens._document(E("Templates", [], [
         E("Template", [("templateName", "Menu hint shop")], [_hint("MenuHintShop")]),
         E("Template", [("templateName", "Menu hint help")], [_hint("MenuHintHelp")]),
+        E("Template", [("templateName", "Menu hint players")], [_hint("MenuHintPlayers")]),
         E("Template", [("templateName", "Menu hint none")], [E("FixedChildrenListControl")]),
         # The text of a value-driven text control: "[resourceName]" names it.
         E("Template", [("templateName", "BuyTankDescriptionTemplate")], [

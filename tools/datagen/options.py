@@ -335,7 +335,13 @@ def templates():
         E("Template", [("templateName", "YesNoDialog")], [
             _message_box([("ButtonYes", yes_x, yes_y, "[yes]"), ("ButtonNo", no_x, no_y, "[no]")]),
         ]),
+        *_players_templates(),
     ]))
+
+
+def _players_templates():
+    from . import players
+    return players.dialog_templates()
 
 
 def script_functions():

@@ -342,6 +342,7 @@ def mainscreen(bubble_ids):
     options_x, options_y = options.OPTIONS_BUTTON
     return _screen(E("ContextHelpServerControl", [], [E("children", [], [
         *options.main_screen_controls(),
+        *_players_controls(),
         *[tooltips.client(_menu_button(text_id, message, y), help_id) for text_id, message, y, help_id in MAIN_BUTTONS],
         tooltips.variable_client(_menu_button("MenuOptions", "Options", 0, 0), OPTIONS_HELP, options.OPTIONS_BUTTON),
         _main_text(),
@@ -382,6 +383,18 @@ def mainscreen(bubble_ids):
     ])]))
 
 
+def _players_controls():
+    from . import players
+    return players.main_screen_controls()
+
+
+def _players_script():
+    """The players dialog's parts of the start script."""
+    from . import players
+    return {"players_functions": players.script_functions(), "players_messages": players.script_game_messages(),
+            "players_loading": players.script_loading(), "players_closed": players.CLOSED_MESSAGE}
+
+
 def start_script():
     # The fish's and the field's modules draw on this one's elements:
     # imported here, once all are loaded.
@@ -396,7 +409,7 @@ function GameFunc(message)
         Application.Close()
     elseif message == "%(intro_done)s" then
         IntroDone()
-    end
+%(players_messages)s    end
 end
 
 -- Shows the screen of a UI file that holds the play-time statistics and
@@ -428,6 +441,11 @@ function MainScreenFunc(message)
         ShowOptions("lua:MainScreenFunc", "%(options_closed)s")
     elseif message == "%(options_closed)s" then
         WriteToLog("Main screen: " .. message)
+    elseif message == "Players" then
+        WriteToLog("Main screen: " .. message)
+        ShowPlayers("lua:MainScreenFunc", "%(players_closed)s")
+    elseif message == "%(players_closed)s" then
+        WriteToLog("Main screen: " .. message)
     elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()
@@ -442,6 +460,7 @@ function CreateNewPlayer()
 %(tank_functions)s
 %(field_functions)s
 %(options_functions)s
+%(players_functions)s
 %(menu_functions)s
 %(screensaver_functions)s
 %(anim_functions)s
@@ -462,11 +481,12 @@ if screensaver then
     ShowScreensaverTank()
     return
 end
-%(field_loading)s%(options_loading)s%(menu_loading)s%(tips_loading)s%(anim_loading)s
+%(field_loading)s%(options_loading)s%(players_loading)s%(menu_loading)s%(tips_loading)s%(anim_loading)s
 -- The main screen shows the player's money: a new player has none yet.
 PermanentStorage.GetLocalIntOrDef("Money", 0)
 ShowScreen("ui/mainscreen.xml")
-Sound:FadeInTrack("menu", 2.0)
+-- The menu music of the active player's tank type.
+Sound:FadeInTrack(MenuTrack(), 2.0)
 Application.StartGame()
 """ % {"text_table": texts.TEXT_TABLE, "created": MAIN_SCREEN_CREATED, "main_bubbles": MAIN_BUBBLES,
        "load_bubbles": LOAD_BUBBLES, "statistics": STATISTICS, "later": MAIN_LATER,
@@ -484,7 +504,7 @@ Application.StartGame()
        "anim_loading": anim_screens.script_loading(),
        "anim_early_loading": anim_screens.script_early_loading(),
        "particles": "".join('LoadParticles("%s")\n' % f for f in PARTICLE_FILES) +
-                    "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES)}
+                    "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES), **_players_script()}
 
 
 def write(output, fonts, samples, tracks, bar_ids, bubbles, control_textures, logo=((), ())):

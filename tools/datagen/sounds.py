@@ -103,4 +103,6 @@ def write(output):
     output.write_bytes("data/sound/menu.wav", menu())
     samples = [("click", "click.wav", 4), ("button_active", "button_active.wav", 2),
                ("button_pressed", "button_pressed.wav", 2)]
-    return samples, [("menu", "menu.wav")]
+    # The menu music of tank type 1; the other types' tracks come with the
+    # players dialog.
+    return samples, [("1Menu", "menu.wav")]
