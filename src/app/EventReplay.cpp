@@ -144,6 +144,11 @@ bool EventReplay::ParseLine(const std::string& line, Entry& entry, std::string& 
     if (kind == "key-down" || kind == "key-up" || kind == "text") {
         entry.kind = kind == "key-down" ? Kind::KeyDown : kind == "key-up" ? Kind::KeyUp : Kind::Text;
         entry.text = Rest(in);
+        // Quotes keep the blanks at the ends of a typed text.
+        if (entry.kind == Kind::Text && entry.text.size() > 2 && entry.text.front() == '"' &&
+            entry.text.back() == '"') {
+            entry.text = entry.text.substr(1, entry.text.size() - 2);
+        }
         if (entry.text.empty()) {
             problem = "'" + kind + "' takes " + (entry.kind == Kind::Text ? "the typed text" : "a key name");
             return false;

@@ -17,6 +17,7 @@
 //   16 wheel 120             120 per notch, positive away from the user
 //   17 key-down Left Ctrl    a key by its SDL name; key-up likewise
 //   18 text é                typed text (UTF-8), the rest of the line
+//   18 text "  a  "          the text between the quotes, blanks kept
 //   19 focus-lost            (focus-gained, enter, leave, expose)
 //   20 close                 the window's close button
 //   21 quit                  the session ends the program

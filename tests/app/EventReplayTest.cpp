@@ -49,7 +49,8 @@ TEST(EventReplayQueue, EventsComeInFrameOrderThroughSdl)
                              "2 move 30 40   # the press below happens here\n"
                              "2 double-click\n"
                              "3 key-down Escape\n"
-                             "3 text \xC3\xA9\n",
+                             "3 text \xC3\xA9\n"
+                             "3 text \"  a b \"\n",
                     "events.txt", &error))
         << error;
     ASSERT_TRUE(replay.PushEventsUpTo(1, window->GetId(), &error));
@@ -65,7 +66,7 @@ TEST(EventReplayQueue, EventsComeInFrameOrderThroughSdl)
             seen.push_back(event);
         }
     }
-    ASSERT_EQ(seen.size(), 4u);
+    ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(seen[0].type, platform::EventType::MouseMove);
     EXPECT_EQ(seen[0].x, 30);
     EXPECT_EQ(seen[1].type, platform::EventType::ButtonDown);
@@ -73,6 +74,7 @@ TEST(EventReplayQueue, EventsComeInFrameOrderThroughSdl)
     EXPECT_EQ(seen[1].y, 40);
     EXPECT_EQ(seen[2].virtualKey, 27);
     EXPECT_EQ(seen[3].text, "\xE9");
+    EXPECT_EQ(seen[4].text, "  a b ") << "quotes keep the blanks";
 
     ASSERT_TRUE(replay.PushEventsUpTo(10, window->GetId(), &error));
     EXPECT_TRUE(replay.IsDone());

@@ -1,0 +1,126 @@
+// The players dialog in the running program, on a copy of the game's own
+// data: a new player is named, the old one chosen again by a double click,
+// and in a later run a rename to a taken name and the deletion of the active
+// player are refused with their message boxes. Read back from the storage
+// file and the log the program leaves.
+#include "ProgramFixture.h"
+
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace app_test {
+
+namespace {
+
+// Window points (y down) of the data generator's layout
+// (tools/datagen/players.py, menu_blocks.py, options.py): the main screen's
+// Players button, the list's first two rows, the dialog's buttons, the name
+// dialog's OK and Cancel, and the OK of the message boxes of the two sizes.
+const char* const PLAYERS_BUTTON = "move 675 136";
+const char* const FIRST_ROW = "move 316 208";
+const char* const SECOND_ROW = "move 316 248";
+const char* const NEW_BUTTON = "move 537 222";
+const char* const RENAME_BUTTON = "move 537 286";
+const char* const DELETE_BUTTON = "move 537 350";
+const char* const CANCEL_BUTTON = "move 537 448";
+const char* const NAME_OK = "move 305 402";
+const char* const NAME_CANCEL = "move 495 402";
+const char* const TALL_BOX_OK = "move 400 380";
+const char* const SHORT_BOX_OK = "move 400 349";
+
+// A click at a point, from the frame on.
+std::string Click(int frame, const char* point)
+{
+    const std::string at = std::to_string(frame);
+    return at + " " + point + "\n" + at + " left-down\n" + std::to_string(frame + 1) + " left-up\n";
+}
+
+std::string Key(int frame, const char* key)
+{
+    return std::to_string(frame) + " key-down " + key + "\n" + std::to_string(frame) + " key-up " + key + "\n";
+}
+
+class PlayersProgramTest : public GameDataProgramTest {
+protected:
+    // The message boxes the script opens are logged with the text they
+    // show.
+    void LogMessageBoxes()
+    {
+        std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+        const std::string show = "\nShowScreen(\"ui/mainscreen.xml\")";
+        ASSERT_NE(script.find(show), std::string::npos);
+        script.insert(script.find(show) + 1,
+            "local okDialog = OkDialog\n"
+            "function OkDialog(dialog, size, text, receiver, message)\n"
+            "    WriteToLog('Box ' .. text .. ': ' .. ResourceManager.GetString(text))\n"
+            "    okDialog(dialog, size, text, receiver, message)\n"
+            "end\n");
+        Write("start.lua", script);
+    }
+
+    std::string Storage() const { return testing_support::ReadFile(_dataFolder + "Storage.xml"); }
+
+    static std::string PlayerPart(const std::string& storage, const std::string& name)
+    {
+        const std::size_t begin = storage.find("<Player name=\"" + name + "\">");
+        if (begin == std::string::npos) {
+            return "";
+        }
+        return storage.substr(begin, storage.find("</Player>", begin) - begin);
+    }
+};
+
+TEST_F(PlayersProgramTest, ANewPlayerIsNamedAndTheOldOneChosenAgainWhileRefusalsLoseNothing)
+{
+    LogMessageBoxes();
+    const long mainScreen = MainScreenFrame();
+
+    // Players, New, the name with blanks around it, OK; then Players again
+    // and a double click on the first profile.
+    std::string session = Click(100, PLAYERS_BUTTON) + Click(140, NEW_BUTTON) + "200 text \"  Anna  \"\n" +
+                          Click(215, NAME_OK) + Click(300, PLAYERS_BUTTON) + "340 " + SECOND_ROW + "\n" +
+                          "340 left-down\n341 left-up\n342 double-click\n343 left-up\n";
+    ASSERT_EQ(RunEvents(session, mainScreen, 420), 0) << Log();
+    std::string storage = Storage();
+    const std::string anna = PlayerPart(storage, "Anna");
+    ASSERT_NE(anna, "") << storage;
+    EXPECT_NE(PlayerPart(storage, "Player"), "");
+    EXPECT_NE(storage.find("<ActivePlayer name=\"Player\"/>"), std::string::npos) << storage;
+    for (const char* made : {"Current Tank", "1 Tank Type", "3 Tank Type", "Tank 1 name", "Screensaver Tank"}) {
+        EXPECT_NE(anna.find("name=\"" + std::string(made) + "\""), std::string::npos) << made;
+    }
+    std::string log = Log();
+    for (const char* line : {"Main screen: Players", "Players: Start choose tank", "Players: new player Anna",
+                             "Players: New player dialog out", "Main screen: Players closed"}) {
+        EXPECT_TRUE(Logged(line)) << line;
+    }
+    EXPECT_EQ(Count("Main screen: Players closed"), 2) << "the new player and the double click close it";
+    EXPECT_TRUE(ErrorEntries(log).empty()) << log;
+
+    // Anna renamed to Player: refused with its box, the name dialog
+    // cancelled; deleting the active Player: refused with its box.
+    session = Click(100, PLAYERS_BUTTON) + Click(140, FIRST_ROW) + Click(150, RENAME_BUTTON) + Key(215, "End");
+    for (int i = 0; i < 4; ++i) {
+        session += Key(217 + i, "Backspace");
+    }
+    session += "225 text Player\n" + Click(235, NAME_OK) + Click(270, TALL_BOX_OK) + Click(290, NAME_CANCEL) +
+               Click(360, SECOND_ROW) + Click(370, DELETE_BUTTON) + Click(400, SHORT_BOX_OK) +
+               Click(420, CANCEL_BUTTON);
+    ASSERT_EQ(RunEvents(session, mainScreen, 480), 0) << Log();
+    storage = Storage();
+    EXPECT_NE(PlayerPart(storage, "Anna"), "") << storage;
+    EXPECT_NE(PlayerPart(storage, "Player"), "");
+    EXPECT_NE(storage.find("<ActivePlayer name=\"Player\"/>"), std::string::npos);
+    log = Log();
+    EXPECT_TRUE(Logged("Box PlayerAlreadyExists: A player of this name already exists.")) << log;
+    EXPECT_TRUE(Logged("Box YouCannotDeleteActivePlayer: You cannot delete the active player.")) << log;
+    EXPECT_EQ(Count("Main screen: Players closed"), 1);
+    EXPECT_TRUE(ErrorEntries(log).empty()) << log;
+}
+
+} // namespace
+
+} // namespace app_test
