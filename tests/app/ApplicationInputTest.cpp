@@ -5,6 +5,7 @@
 #include "ApplicationFixture.h"
 
 #include "app/ControlTree.h"
+#include "widgets/EditControl.h"
 #include "app/ScriptMap.h"
 #include "app/InputHub.h"
 #include "controls/ControlContainer.h"
@@ -284,6 +285,30 @@ TEST_F(ApplicationInputTest, ScreenLoadedDuringAClickIsReplacedWhenTheClickIsOve
     // The new screen saw no press: the release ends there.
     EXPECT_EQ(JournalOfKinds({"down", "up"}), Seen{"down"});
     EXPECT_FALSE(Core::inputHub.leftDown);
+}
+
+// The shift key held with a replayed key reaches an edit field of the screen
+// with the key itself, through the real window.
+TEST_F(ApplicationInputTest, AReplayedShiftRightReachesTheEditFieldWithTheShiftHeld)
+{
+    WriteGameFont("Green_34", 1, 12);
+    WriteStartScript("LoadResource('fonts.xml')\nLoadControlTree('screen.xml')");
+    WriteScreen("screen.xml", "<EditControl align='left'><position x='100' y='300'/><messageReceiver name='Name'/>"
+                              "<width value='400'/><font name='Green_34'/><cursor width='2' color='#FF0000'/>"
+                              "<disallowedSymbols template='false' textFormat='false' dos='false'/></EditControl>");
+    Start();
+    Frames(1);
+    MessageServer::SendMessage("Name", "set value abcdefg");
+    const std::string at = std::to_string(_app->GetFrameCount() + 1);
+    ReplayEvents(at + " key-down Home\n" + at + " key-up Home\n" + at + " key-down Right\n" + at +
+                 " key-up Right\n" + at + " key-down Left Shift\n" + at + " key-down Right\n" + at +
+                 " key-down Right\n" + at + " key-down Right\n" + at + " key-up Left Shift\n");
+    Frames(3);
+    EditControl* field = EditControl::GetFocusOwner();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetCursorPos(), 4);
+    EXPECT_EQ(field->GetSelectionAnchor(), 1) << "the three shifted keys select";
+    EXPECT_EQ(ErrorReports(), 0);
 }
 
 } // namespace
