@@ -208,10 +208,18 @@ function ShowPlayers(receiver, message)
     SendMessage("Players dispatcher", "Show dialog")
 end
 
+-- A per-player text, or the default when the player has none; read only,
+-- nothing is stored.
+function LocalStringOr(name, default)
+    if PermanentStorage.IsLocalNameDefined(name) then
+        return PermanentStorage.GetLocalString(name)
+    end
+    return default
+end
+
 -- The menu music of the active player's current tank's type.
 function MenuTrack()
-    local tank = PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
-    return PermanentStorage.GetLocalStringOrDef(tank .. " Tank Type", "1") .. "Menu"
+    return LocalStringOr(LocalStringOr("Current Tank", "1") .. " Tank Type", "1") .. "Menu"
 end
 
 -- A new player named in the players dialog. Until the first tank can be

@@ -6,7 +6,6 @@
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
 #include "storage/PermanentStorage.h"
-#include "storage/PermanentVariable.h"
 
 #include <vector>
 
@@ -32,6 +31,11 @@ std::string WithoutBlanks(const std::string& name)
     return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
+std::string LocalStringOr(const std::string& name, const std::string& defaultValue)
+{
+    return PermanentStorage::IsLocalNameDefined(name) ? PermanentStorage::GetLocalString(name) : defaultValue;
+}
+
 void ShowOkDialog(const std::string& size, const std::string& text, const std::string& okMessage)
 {
     ScriptMap::CallLuaFunctionTexts("OkDialog", MODAL_DIALOG, size, text, SELF, okMessage);
@@ -44,7 +48,6 @@ PlayersDispatcherControl::PlayersDispatcherControl(const WeakPointer<Control>& p
     : MouseTransparentControl(parent, xe)
     , MessageReceiver(xe)
     , _isShowing(false)
-    , _currentTank(new PermanentVariableOrDef<Local, std::string>("Current Tank", "1"))
 {
 }
 
@@ -163,10 +166,13 @@ void PlayersDispatcherControl::Finish()
     }
 }
 
+// The tank and its type are read, with "1" for what the player has not got
+// yet, and nothing stored: a variable object of "Current Tank" held here
+// would clash with the one the tank screens hold.
 void PlayersDispatcherControl::FadeMenuMusic(bool isFadingIn)
 {
-    const std::string tank = PermanentStorage::GetLocalString("Current Tank");
-    const std::string type = PermanentStorage::GetLocalString(tank + " Tank Type");
+    const std::string tank = LocalStringOr("Current Tank", "1");
+    const std::string type = LocalStringOr(tank + " Tank Type", "1");
     if (isFadingIn) {
         Sound::GetSoundSystem().FadeInTrack(type + "Menu", MUSIC_FADE_TIME, true);
     } else {

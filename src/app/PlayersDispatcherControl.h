@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Utilites/Variable.h"
 #include "controls/Control.h"
 #include "controls/MessageReceiver.h"
 
@@ -54,5 +53,4 @@ private:
     std::string _reportFinishTo;
     std::string _finishMessage;
     bool _isShowing;
-    HardPointer<Variable<std::string>> _currentTank;
 };
