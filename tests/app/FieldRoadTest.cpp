@@ -269,13 +269,17 @@ const Board ROAD = {{
 
 // The frames of the road, from the main screen: the field stands (its
 // start sequence played) 3 s after Play; each move has 2 to 3 s to settle.
+// The refills follow the random numbers of the whole run, the load screen's
+// frames included, so the last move's cascade may run longer with more data:
+// the result screen's fast-forward waits a second more than a settled move
+// needs.
 const long SWAP_ONE = 150;
 const long SWAP_FIVE = 250;
 const long BOMB = 400;
 const long LAST_SWAP = 550;
-const long FAST_FORWARD = 700;
-const long LEAVE = 750;
-const long CLOSE = 850;
+const long FAST_FORWARD = 760;
+const long LEAVE = 810;
+const long CLOSE = 910;
 
 Input RoadInput()
 {
