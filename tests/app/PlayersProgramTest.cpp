@@ -4,6 +4,7 @@
 // player are refused with their message boxes. Read back from the storage
 // file and the log the program leaves.
 #include "ProgramFixture.h"
+#include "ProgramShot.h"
 
 #include "TestEnvironment.h"
 
@@ -31,6 +32,15 @@ const char* const NAME_CANCEL = "move 495 402";
 const char* const TALL_BOX_OK = "move 400 380";
 const char* const SHORT_BOX_OK = "move 400 349";
 
+// The list's rows as the generator draws them: a point on the plate of the
+// first and the second row (left of the centred name), and the middles of
+// the active and the normal plate's gradient.
+const int ROW_PLATE_X = 216;
+const int FIRST_ROW_Y = 392;
+const int SECOND_ROW_Y = 352;
+const Rgb ACTIVE_ROW{80, 172, 218};
+const Rgb NORMAL_ROW{32, 70, 104};
+
 // A click at a point, from the frame on.
 std::string Click(int frame, const char* point)
 {
@@ -46,8 +56,9 @@ std::string Key(int frame, const char* key)
 class PlayersProgramTest : public GameDataProgramTest {
 protected:
     // The message boxes the script opens are logged with the text they
-    // show.
-    void LogMessageBoxes()
+    // show; 0.7 s after each opening of the dialog, when the list stands,
+    // the program takes a shot of itself ("players1.jpg" ...).
+    void LogMessageBoxesAndShootTheList()
     {
         std::string script = testing_support::ReadFile(_workFolder + "start.lua");
         const std::string show = "\nShowScreen(\"ui/mainscreen.xml\")";
@@ -57,6 +68,16 @@ protected:
             "function OkDialog(dialog, size, text, receiver, message)\n"
             "    WriteToLog('Box ' .. text .. ': ' .. ResourceManager.GetString(text))\n"
             "    okDialog(dialog, size, text, receiver, message)\n"
+            "end\n"
+            "local showPlayers = ShowPlayers\n"
+            "local opened = 0\n"
+            "function ShowPlayers(receiver, message)\n"
+            "    showPlayers(receiver, message)\n"
+            "    opened = opened + 1\n"
+            "    SendMessage('Main screen later', 'lua:TakeShot, players' .. opened .. '.jpg, 0.7')\n"
+            "end\n"
+            "function TakeShot(name)\n"
+            "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
             "end\n");
         Write("start.lua", script);
     }
@@ -75,7 +96,7 @@ protected:
 
 TEST_F(PlayersProgramTest, ANewPlayerIsNamedAndTheOldOneChosenAgainWhileRefusalsLoseNothing)
 {
-    LogMessageBoxes();
+    LogMessageBoxesAndShootTheList();
     const long mainScreen = MainScreenFrame();
 
     // Players, New, the name with blanks around it, OK; then Players again
@@ -99,6 +120,11 @@ TEST_F(PlayersProgramTest, ANewPlayerIsNamedAndTheOldOneChosenAgainWhileRefusals
     }
     EXPECT_EQ(Count("Main screen: Players closed"), 2) << "the new player and the double click close it";
     EXPECT_TRUE(ErrorEntries(log).empty()) << log;
+    // The second opening lists Anna, the active player, first and lit.
+    Shot list;
+    ASSERT_TRUE(list.Load(_dataFolder + "players2.jpg")) << log;
+    EXPECT_TRUE(Near(list.At(ROW_PLATE_X, FIRST_ROW_Y), ACTIVE_ROW, 30));
+    EXPECT_TRUE(Near(list.At(ROW_PLATE_X, SECOND_ROW_Y), NORMAL_ROW, 30));
 
     // Anna renamed to Player: refused with its box, the name dialog
     // cancelled; deleting the active Player: refused with its box.
