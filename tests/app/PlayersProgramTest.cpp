@@ -32,14 +32,15 @@ const char* const NAME_CANCEL = "move 495 402";
 const char* const TALL_BOX_OK = "move 400 380";
 const char* const SHORT_BOX_OK = "move 400 349";
 
-// The list's rows as the generator draws them: a point on the plate of the
-// first and the second row (left of the centred name), and the middles of
-// the active and the normal plate's gradient.
+// The list's rows as the generator draws them: a point in the lower half of
+// the plate of the first and the second row (left of the centred name,
+// below the plate's gloss), and the colours there of the active and the
+// normal plate (the panel behind the rows is far lighter).
 const int ROW_PLATE_X = 216;
-const int FIRST_ROW_Y = 392;
-const int SECOND_ROW_Y = 352;
-const Rgb ACTIVE_ROW{80, 172, 218};
-const Rgb NORMAL_ROW{32, 70, 104};
+const int FIRST_ROW_Y = 384;
+const int SECOND_ROW_Y = 344;
+const Rgb ACTIVE_ROW{62, 153, 205};
+const Rgb NORMAL_ROW{28, 64, 96};
 
 // A click at a point, from the frame on.
 std::string Click(int frame, const char* point)
@@ -123,8 +124,10 @@ TEST_F(PlayersProgramTest, ANewPlayerIsNamedAndTheOldOneChosenAgainWhileRefusals
     // The second opening lists Anna, the active player, first and lit.
     Shot list;
     ASSERT_TRUE(list.Load(_dataFolder + "players2.jpg")) << log;
-    EXPECT_TRUE(Near(list.At(ROW_PLATE_X, FIRST_ROW_Y), ACTIVE_ROW, 30));
-    EXPECT_TRUE(Near(list.At(ROW_PLATE_X, SECOND_ROW_Y), NORMAL_ROW, 30));
+    for (const auto& [y, colour] : {std::pair<int, Rgb>{FIRST_ROW_Y, ACTIVE_ROW}, {SECOND_ROW_Y, NORMAL_ROW}}) {
+        const Rgb seen = list.At(ROW_PLATE_X, y);
+        EXPECT_TRUE(Near(seen, colour, 24)) << y << ": " << seen.r << " " << seen.g << " " << seen.b;
+    }
 
     // Anna renamed to Player: refused with its box, the name dialog
     // cancelled; deleting the active Player: refused with its box.
