@@ -20,7 +20,7 @@ namespace {
 // (tools/datagen/players.py, menu_blocks.py, options.py): the main screen's
 // Players button, the list's first two rows, the dialog's buttons, the name
 // dialog's OK and Cancel, and the OK of the message boxes of the two sizes.
-const char* const PLAYERS_BUTTON = "move 675 136";
+const char* const PLAYERS_BUTTON = "move 675 366";
 const char* const FIRST_ROW = "move 316 208";
 const char* const SECOND_ROW = "move 316 248";
 const char* const NEW_BUTTON = "move 537 222";
