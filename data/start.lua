@@ -34,6 +34,7 @@ function MainScreenFunc(message)
         SendMessage("Main screen burst", "start")
         SendMessage("Main menu fader", "change alpha to 1")
         SendMessage("Main screen options help", "Template:Options tooltip")
+        ShowStoryOnce()
     elseif message == "Play" then
         WriteToLog("Main screen: " .. message)
         ShowField()
@@ -55,6 +56,11 @@ function MainScreenFunc(message)
         ShowPlayers("lua:MainScreenFunc", "Players closed")
     elseif message == "Players closed" then
         WriteToLog("Main screen: " .. message)
+    elseif message == "Story" then
+        ShowStory()
+    elseif message == "Movies done" then
+        WriteToLog("Main screen: " .. message)
+        ShowScreen("ui/mainscreen.xml")
     elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()
@@ -166,6 +172,21 @@ function FieldScreenFunc(message)
     if message == "exit" or message == "back" then
         WriteToLog("Field screen: " .. message)
         ShowScreen("ui/mainscreen.xml")
+    end
+end
+
+-- The story clips; their end message returns to the main screen.
+function ShowStory()
+    LoadControlTree("ui/movies.xml")
+    SendMessage("Movies", "title intro")
+    SendMessage("Movies", "play scenes/intro.xml")
+end
+
+-- A new player sees the story once, on the first visit of the main screen.
+function ShowStoryOnce()
+    if not PermanentStorage.GetLocalBoolOrDef("Story seen", false) then
+        PermanentStorage.SetLocalBool("Story seen", true)
+        SendMessage("post:lua:MainScreenFunc", "Story")
     end
 end
 
@@ -373,6 +394,7 @@ LoadTemplate("ui/players_templates.xml")
 LoadTemplate("ui/menu_templates.xml")
 LoadTemplate("ui/help_templates.xml")
 LoadTemplate("ui/anim_templates.xml")
+LoadResource("scenes/scene_resources.xml")
 
 -- The main screen shows the player's money: a new player has none yet.
 PermanentStorage.GetLocalIntOrDef("Money", 0)

@@ -2,6 +2,7 @@
 
 #include "aquarium/AquariumClasses.h"
 #include "gamefield/GameFieldClasses.h"
+#include "scenes/MovieClasses.h"
 #include "scenes/SceneClasses.h"
 #include "shop/ShopClasses.h"
 
@@ -11,4 +12,7 @@ void RegisterModuleClasses()
     RegisterAquariumClasses();
     RegisterShopClasses();
     RegisterSceneClasses();
+    RegisterMovieClasses();
 }
+
+void ReleaseModuleServices() { ReleaseMovieServices(); }

@@ -6,3 +6,8 @@
 // module, defines this in src/ModuleClasses.cpp and calls it once before the
 // application is built.
 void RegisterModuleClasses();
+
+// Releases what the modules above the shell keep for the program's life
+// (the scene texts); the program calls it once the application has ended,
+// before its leak check.
+void ReleaseModuleServices();

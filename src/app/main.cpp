@@ -183,6 +183,7 @@ int main(int argc, char** argv)
     } else {
         status = Run(line, settings, instance, &zipLog);
     }
+    ReleaseModuleServices();
     CheckTexturesReleased();
     HtmlLog::Instance().Write("Application shutdown!", "DarkBlue");
     if (zipLog) {

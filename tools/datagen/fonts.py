@@ -80,6 +80,11 @@ FONTS = [
               top=(255, 226, 130), bottom=(240, 132, 22), edge=(92, 40, 0), codes=ASCII_CODES),
     FontStyle("Orange_65", "DejaVuSans-Bold.ttf", 65, track=1, outline=3,
               top=(255, 236, 150), bottom=(244, 120, 16), edge=(92, 40, 0), codes=ASCII_CODES),
+    # The scenes: the clip's title and the script error bar.
+    FontStyle("loading", "DejaVuSans-Bold.ttf", 20, track=0, outline=1,
+              top=(255, 236, 190), bottom=(245, 164, 7), edge=(40, 20, 0)),
+    FontStyle("arial", "DejaVuSans.ttf", 16, track=0, outline=0,
+              top=(255, 255, 255), bottom=(255, 255, 255), codes=ASCII_CODES),
 ]
 
 

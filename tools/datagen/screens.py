@@ -329,8 +329,9 @@ def _bubble_columns(bubble_id):
 
 
 def mainscreen(bubble_ids):
-    # The options and menu modules build on this one: imported where used.
-    from . import anim_screens, menu_blocks, options
+    # The options, menu, animated screens' and story modules build on this
+    # one: imported where used.
+    from . import anim_screens, menu_blocks, options, scenes
     # The first child is on top: the buttons, then the invisible controls,
     # the effects, the bubbles and, at the bottom, the background. The
     # effects, the bubbles, the delayed messages and the statistics come
@@ -345,6 +346,7 @@ def mainscreen(bubble_ids):
         *_players_controls(),
         *[tooltips.client(_menu_button(text_id, message, y), help_id) for text_id, message, y, help_id in MAIN_BUTTONS],
         tooltips.variable_client(_menu_button("MenuOptions", "Options", 0, 0), OPTIONS_HELP, options.OPTIONS_BUTTON),
+        scenes.main_screen_button(_menu_button),
         _main_text(),
         *menu_blocks.main_screen_controls(),
         _shop_link(),
@@ -378,7 +380,7 @@ def mainscreen(bubble_ids):
         # The buttons' plates: a text button draws only its caption.
         *[E("StaticTextureControl", [], [E("position", [("x", x), ("y", y)]),
                                          E("texture", [("textureId", "menu_button_normal")])])
-          for x, y in [(MAIN_BUTTON_X, y) for _, _, y, _ in MAIN_BUTTONS] + [options.OPTIONS_BUTTON]],
+          for x, y in [(MAIN_BUTTON_X, y) for _, _, y, _ in MAIN_BUTTONS] + [options.OPTIONS_BUTTON, (20, 16)]],
         E("StaticTextureControl", [], [E("texture", [("textureId", "menu_background")])]),
     ])]))
 
@@ -398,7 +400,7 @@ def _players_script():
 def start_script():
     # The fish's and the field's modules draw on this one's elements:
     # imported here, once all are loaded.
-    from . import anim_screens, field, fish, menu_blocks, options, plants, screensaver, tooltips
+    from . import anim_screens, field, fish, menu_blocks, options, plants, scenes, screensaver, tooltips
     return """-- The start script: runs once at start-up, while the load screen shows.
 -- Every font and picture loaded here moves the load screen's bar one step on.
 
@@ -425,6 +427,7 @@ function MainScreenFunc(message)
         -- The bubbles rise once the screen has settled.
         SendMessage("%(later)s", "%(main_bubbles)s, run, 0.5")
 %(start_effects)s%(menu_created)s        SendMessage("%(options_help)s", "Template:%(options_tip)s")
+        ShowStoryOnce()
     elseif message == "Play" then
         WriteToLog("Main screen: " .. message)
         ShowField()
@@ -446,7 +449,7 @@ function MainScreenFunc(message)
         ShowPlayers("lua:MainScreenFunc", "%(players_closed)s")
     elseif message == "%(players_closed)s" then
         WriteToLog("Main screen: " .. message)
-    elseif message == "Exit" or message == "back" then
+%(story_messages)s    elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()
     end
@@ -459,6 +462,7 @@ function CreateNewPlayer()
 
 %(tank_functions)s
 %(field_functions)s
+%(story_functions)s
 %(options_functions)s
 %(players_functions)s
 %(menu_functions)s
@@ -481,7 +485,7 @@ if screensaver then
     ShowScreensaverTank()
     return
 end
-%(field_loading)s%(options_loading)s%(players_loading)s%(menu_loading)s%(tips_loading)s%(anim_loading)s
+%(field_loading)s%(options_loading)s%(players_loading)s%(menu_loading)s%(tips_loading)s%(anim_loading)s%(story_loading)s
 -- The main screen shows the player's money: a new player has none yet.
 PermanentStorage.GetLocalIntOrDef("Money", 0)
 ShowScreen("ui/mainscreen.xml")
@@ -503,6 +507,8 @@ Application.StartGame()
        "intro_done": anim_screens.INTRO_DONE, "anim_functions": anim_screens.script_functions(),
        "anim_loading": anim_screens.script_loading(),
        "anim_early_loading": anim_screens.script_early_loading(),
+       "story_messages": scenes.main_screen_messages(),
+       "story_functions": scenes.script_functions(), "story_loading": scenes.script_loading(),
        "particles": "".join('LoadParticles("%s")\n' % f for f in PARTICLE_FILES) +
                     "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES), **_players_script()}
 
