@@ -6,6 +6,7 @@
 #include "render/RenderDevice.h"
 #include "render/TextCuter.h"
 #include "render/TextImage.h"
+#include "scenes/SceneXml.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
 
@@ -120,8 +121,8 @@ bool MovieEditorResMgr::LoadTexts(const std::string& fileName)
     }
     _instance->_texts.clear();
     _instance->_loaded = true;
-    HardPointer<XmlDocumentRead> document = XmlDocumentRead::Open(fileName);
-    WeakPointer<XmlElement> root = document != NULL ? document->GetRoot() : WeakPointer<XmlElement>();
+    WeakPointer<XmlElement> root;
+    HardPointer<XmlDocumentRead> document = ReadSceneXml(fileName, root);
     if (root == NULL) {
         return false;
     }
@@ -145,11 +146,15 @@ WeakPointer<MovieEditorTextResource> MovieEditorResMgr::GetText(const std::strin
     if (!_instance->_loaded) {
         LoadTexts(TEXTS_FILE);
     }
-    auto& texts = _instance->_texts;
-    Assert(texts.count(textId) > 0);
-    auto found = texts.find(textId);
-    return found == texts.end() ? WeakPointer<MovieEditorTextResource>()
-                                : WeakPointer<MovieEditorTextResource>(found->second.Get());
+    return _instance->FindText(textId);
+}
+
+WeakPointer<MovieEditorTextResource> MovieEditorResMgr::FindText(const std::string& textId) const
+{
+    Assert(_texts.count(textId) > 0);
+    auto found = _texts.find(textId);
+    return found == _texts.end() ? WeakPointer<MovieEditorTextResource>()
+                                 : WeakPointer<MovieEditorTextResource>(found->second.Get());
 }
 
 namespace MovieTextRendering {

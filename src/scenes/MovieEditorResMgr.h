@@ -70,6 +70,7 @@ public:
 
 private:
     MovieEditorResMgr() = default;
+    WeakPointer<MovieEditorTextResource> FindText(const std::string& textId) const;
     static MovieEditorResMgr* _instance;
 
     bool _loaded = false;

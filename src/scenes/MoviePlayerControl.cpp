@@ -6,6 +6,7 @@
 #include "render/RenderDevice.h"
 #include "scenes/MoviePlayerObjects.h"
 #include "scenes/MovieScript.h"
+#include "scenes/SceneXml.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
 
@@ -56,8 +57,8 @@ void MoviePlayerControl::ReadClip(const WeakPointer<XmlElement>& clip)
     if (file.empty()) {
         return;
     }
-    HardPointer<XmlDocumentRead> document = XmlDocumentRead::Open(file);
-    WeakPointer<XmlElement> root = document != NULL ? document->GetRoot() : WeakPointer<XmlElement>();
+    WeakPointer<XmlElement> root;
+    HardPointer<XmlDocumentRead> document = ReadSceneXml(file, root);
     if (!Verify(root != NULL && root->GetName() == "movie")) {
         return;
     }
@@ -151,7 +152,7 @@ void MoviePlayerControl::Stop()
     _elapsed = 0.0f;
     _time = 0.0f;
     for (const HardPointer<MoviePlayerObject>& object : _objects) {
-        object->GetInterpolator().SetTime(0.0f);
+        object->GetInterpolator().ResetTime();
         Update(0.0f);
     }
 }

@@ -193,8 +193,9 @@ std::vector<std::string> MovieTextDiv::WrapWords(int maxWidth, const std::string
     const float wordWidth = measure(word, span.justClosed);
     // A span left open is reported and closed, so that the lines stay valid
     // markup.
-    Assert(!span.inSpan);
-    const bool spanWord = span.inSpan || span.justClosed;
+    const bool inSpan = span.inSpan;
+    Assert(!inSpan);
+    const bool spanWord = inSpan || span.justClosed;
     if (maxWidth > lineWidth + wordWidth || line.empty()) {
         if (span.openingPending) {
             line += span.tag;
@@ -260,8 +261,9 @@ std::vector<std::string> MovieTextDiv::WrapCharacters(int maxWidth, const std::s
         line += character;
         lineWidth += width;
     }
-    Assert(!span.inSpan);
-    if (span.inSpan) {
+    const bool inSpan = span.inSpan;
+    Assert(!inSpan);
+    if (inSpan) {
         line += SPAN_CLOSE;
     }
     lines.push_back(line);

@@ -14,6 +14,7 @@
 #include "scenes/MovieTextControl.h"
 #include "storage/PermanentStorage.h"
 #include "storage/TextSettings.h"
+#include "scenes/SceneXml.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
 
@@ -30,14 +31,6 @@ const Rect LOWER_ORANGE(0, 0, 800, 112);
 const Rect UPPER_ORANGE(0, 553, 800, 47);
 const Rect LOWER_BAR(0, 0, 800, 110);
 const Rect UPPER_BAR(0, 555, 800, 45);
-
-// The root of the file, or none (after the report) when it cannot be read.
-HardPointer<XmlDocumentRead> ReadFile(const std::string& file, WeakPointer<XmlElement>& root)
-{
-    HardPointer<XmlDocumentRead> document = XmlDocumentRead::Open(file);
-    root = document != NULL ? document->GetRoot() : WeakPointer<XmlElement>();
-    return document;
-}
 
 } // namespace
 
@@ -166,7 +159,7 @@ void MoviesControl::Update(float dt)
 void MoviesControl::LoadMovie(const std::string& file)
 {
     WeakPointer<XmlElement> root;
-    HardPointer<XmlDocumentRead> document = ReadFile(file, root);
+    HardPointer<XmlDocumentRead> document = ReadSceneXml(file, root);
     if (!Verify(root != NULL)) {
         return;
     }
@@ -205,7 +198,7 @@ bool MoviesControl::PlayScene(int index)
         return false;
     }
     WeakPointer<XmlElement> root;
-    HardPointer<XmlDocumentRead> document = ReadFile(_scenes[index], root);
+    HardPointer<XmlDocumentRead> document = ReadSceneXml(_scenes[index], root);
     if (!Verify(root != NULL) || !Verify(root->GetName() == "movie")) {
         if (root != NULL) {
             root->VisitAll();
@@ -232,7 +225,8 @@ bool MoviesControl::PlayNextScene()
 void MoviesControl::LoadSceneTexts()
 {
     WeakPointer<XmlElement> textRoot;
-    HardPointer<XmlDocumentRead> document = ReadFile("local/" + GetCurrentLocale() + "/clips/textsTiming.xml", textRoot);
+    const std::string file = "local/" + GetCurrentLocale() + "/clips/textsTiming.xml";
+    HardPointer<XmlDocumentRead> document = ReadSceneXml(file, textRoot);
     if (textRoot == NULL) {
         return;
     }

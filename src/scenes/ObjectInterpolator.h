@@ -44,6 +44,8 @@ public:
     // times, in file order.
     void ApplyTriggers(float from, float to);
     float GetTime() const { return _time; }
+    // Back to the scene's start without firing anything: the player's rewind.
+    void ResetTime() { _time = 0.0f; }
 
     FPoint GetPosition() const;
     FPoint GetCenter() const;
