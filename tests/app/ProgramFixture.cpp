@@ -175,6 +175,12 @@ void GameDataProgramTest::SetUp()
     ASSERT_NE(storage.find(splashes), std::string::npos);
     storage.replace(storage.find(splashes), splashes.size(), "name=\"splashes\" type=\"bool\" value=\"false\"");
     Write("StorageDefault.xml", storage);
+    // Every run is a new player's, who would see the story first: these runs
+    // start on the main screen. StoryProgramTest keeps the story.
+    std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+    if (script.find("function ShowStoryOnce()") != std::string::npos) {
+        Write("start.lua", script + "function ShowStoryOnce() end\n");
+    }
 }
 
 long GameDataProgramTest::MainScreenFrame()

@@ -54,7 +54,8 @@ protected:
 };
 
 // The program on a fresh copy of the game's own data and splash pictures,
-// the splash phase switched off in the copy.
+// the splash phase switched off in the copy, and the story that a new player
+// sees on the first visit of the main screen left out.
 class GameDataProgramTest : public ProgramTest {
 protected:
     void SetUp() override;

@@ -258,3 +258,34 @@ TEST(VoiceSpectrumTest, AFullScaleToneSumsToAboutTwo)
 }
 
 } // namespace scenes_test
+
+namespace scenes_test {
+
+// A voiced scene lowers the music to 0.3 while it plays (and a quarter
+// second longer); a silent one leaves it; the player's end lets it come back.
+TEST_F(SceneTest, AVoicedSceneLowersTheMusic)
+{
+    Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
+    sound.LoadTrack("music", "music.wav");
+    sound.PlayTrack("music", true);
+    sound.Update(0.1f);
+    const sound_testing::RecordingAudioDevice::Channel* channel = _sound->Playing("sound/music.wav");
+    ASSERT_NE(channel, nullptr);
+    const float full = channel->volume;
+    ASSERT_GT(full, 0.0f);
+    for (bool voiced : {false, true}) {
+        HardPointer<MoviePlayerControl> player =
+            MakePlayer(MovieXml(3.0f, 11, {}, voiced ? "isSound=\"true\"" : "isSound=\"false\""));
+        for (int i = 0; i < 10; ++i) {
+            sound.Update(0.1f);
+        }
+        EXPECT_NEAR(channel->volume, voiced ? 0.3f * full : full, 0.02f * full) << voiced;
+        player = HardPointer<MoviePlayerControl>();
+        for (int i = 0; i < 6; ++i) {
+            sound.Update(0.1f);
+        }
+        EXPECT_NEAR(channel->volume, full, 0.02f * full) << voiced << ": back within half a second";
+    }
+}
+
+} // namespace scenes_test

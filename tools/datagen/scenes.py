@@ -216,7 +216,7 @@ SUBTITLES = {
            ["Привет! {span fontName='Gold_16'}Добро пожаловать{/span} на риф."]],
 }
 # Seconds since each scene was loaded: (start, hide) of each block.
-SUBTITLE_TIMES = [[(0.6, 2.0), (2.2, 3.9)], [(0.5, 2.9)]]
+SUBTITLE_TIMES = [[(0.6, 1.8), (2.6, 3.9)], [(0.5, 2.9)]]
 
 
 def subtitles(locale):
@@ -247,8 +247,9 @@ def resources():
 
 
 def screen():
-    caption = E("div", [("fontName", "Green_34"), ("fontScale", "0.6"), ("align", "center"), ("valign", "middle")],
-                [E("line", [("resourceName", "MovieSkip")])])
+    captions = [E("div", [("textForState", state), ("fontName", "Green_34"), ("fontScale", scale), ("align", "center"),
+                          ("valign", "middle")], [E("line", [("resourceName", "MovieSkip")])])
+                for state, scale in [("normal", "0.6"), ("active", "0.7")]]
     return _document(E("ControlContainer", [], [E("MoviesControl", [], [
         E("messageReceiver", [("name", RECEIVER)]),
         E("bindedControl", [("name", "lua:MainScreenFunc"), ("message", END_MESSAGE)]),
@@ -256,7 +257,7 @@ def screen():
             E("position", [("x", SKIP_BUTTON[0]), ("y", SKIP_BUTTON[1])]),
             E("textures", [("normalId", "menu_button_normal"), ("activeId", "menu_button_active"),
                            ("pressedId", "menu_button_pressed"), ("disabledId", "menu_button_disabled")]),
-            caption,
+            *captions,
             E("message", [("value", "skip"), ("receiver", RECEIVER)]),
         ])]),
     ])]))

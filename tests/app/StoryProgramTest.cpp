@@ -1,0 +1,244 @@
+// The story in the running program: a new player on the game's own data
+// sees the two scenes of the story on the first visit of the main screen,
+// read back from screenshots the program takes of itself; a click on the
+// skip button ends the story early.
+#include "ProgramFixture.h"
+
+#include "TestEnvironment.h"
+
+#include "Utilites/Int.h"
+#include "render/ImageBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace app_test {
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A screenshot, y upwards as on the logical screen; empty when missing.
+class Picture {
+public:
+    bool Load(const std::string& fileName)
+    {
+        ImageBuffer picture;
+        if (!picture.Load(fileName)) {
+            return false;
+        }
+        _width = picture.width;
+        _height = picture.height;
+        _pixels.clear();
+        for (int i = 0; i < _width * _height; ++i) {
+            const unsigned char* bgra = SharedPixelBuffer + static_cast<std::size_t>(i) * 4;
+            _pixels.push_back(Rgb{bgra[2], bgra[1], bgra[0]});
+        }
+        return true;
+    }
+
+    const Rgb& At(int x, int y) const { return _pixels[static_cast<std::size_t>(y) * _width + x]; }
+
+    // Pixels of the rectangle that pass the test.
+    template <class Test>
+    std::vector<std::pair<int, int>> Find(int left, int bottom, int right, int top, Test test) const
+    {
+        std::vector<std::pair<int, int>> found;
+        for (int y = bottom; y < top; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (test(At(x, y))) {
+                    found.emplace_back(x, y);
+                }
+            }
+        }
+        return found;
+    }
+
+private:
+    int _width = 0;
+    int _height = 0;
+    std::vector<Rgb> _pixels;
+};
+
+bool Near(const Rgb& pixel, const Rgb& colour, int tolerance)
+{
+    return std::abs(pixel.r - colour.r) <= tolerance && std::abs(pixel.g - colour.g) <= tolerance &&
+           std::abs(pixel.b - colour.b) <= tolerance;
+}
+
+bool IsDark(const Rgb& pixel) { return pixel.r + pixel.g + pixel.b < 40; }
+
+// The letterbox's orange, after the JPEG's smoothing of a 2-unit line.
+bool IsOrange(const Rgb& pixel) { return pixel.r > 160 && pixel.g > 120 && pixel.g < 200 && pixel.b < 140; }
+
+// The shots, in seconds after the story's screen came: its first frame, the
+// first scene's subtitles on and off with the fish on its way, the black
+// between the scenes, the talking face while its voice plays and after.
+const std::vector<std::pair<std::string, float>> SHOTS = {
+    {"start", 0.0f}, {"first", 1.2f}, {"gap", 2.1f}, {"second", 3.2f}, {"after", 4.1f},
+    {"between0", 4.44f}, {"between1", 4.48f}, {"between2", 4.52f}, {"silent", 7.55f}};
+const int MOUTH_SHOTS = 20; // every 0.1 s from 5.0 s
+const int MOUTH_RED[] = {40, 90, 140, 190, 240};
+
+// Fish pixels (the fish's flat yellow) in the scene between the bars.
+std::vector<std::pair<int, int>> Fish(const Picture& shot)
+{
+    return shot.Find(0, 150, 800, 500, [](const Rgb& p) { return Near(p, Rgb{255, 200, 0}, 40); });
+}
+
+// Subtitle ink: light pixels in the lower bar, between the screenshot's
+// signature and the skip button.
+std::size_t Ink(const Picture& shot)
+{
+    return shot.Find(170, 5, 540, 105, [](const Rgb& p) { return p.r > 150 && p.g > 150 && p.b > 150; }).size();
+}
+
+// The mouth frame whose red is nearest to the mouth's middle pixel.
+int MouthFrame(const Picture& shot)
+{
+    const Rgb& pixel = shot.At(400, 290);
+    int best = 0;
+    for (int frame = 1; frame < 5; ++frame) {
+        if (std::abs(pixel.r - MOUTH_RED[frame]) < std::abs(pixel.r - MOUTH_RED[best])) {
+            best = frame;
+        }
+    }
+    return best;
+}
+
+class StoryProgramTest : public GameDataProgramTest {
+protected:
+    // Keeps the story the fixture leaves out, gives the story's screen a
+    // timer, and has it take the shots.
+    void PrepareShots()
+    {
+        std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+        const std::string leftOut = "function ShowStoryOnce() end\n";
+        ASSERT_NE(script.rfind(leftOut), std::string::npos);
+        script.erase(script.rfind(leftOut));
+        // The screen's one control goes into a list beside the timer.
+        std::string screen = testing_support::ReadFile(_workFolder + "ui/movies.xml");
+        const std::string begin = "<ControlContainer>";
+        const std::string end = "</ControlContainer>";
+        ASSERT_NE(screen.find(begin), std::string::npos);
+        ASSERT_NE(screen.rfind(end), std::string::npos);
+        screen.replace(screen.rfind(end), end.size(),
+            "<TimedMessageControl><messageReceiver name=\"Shots later\"/></TimedMessageControl>"
+            "</children></FixedChildrenListControl>" + end);
+        screen.replace(screen.find(begin), begin.size(), begin + "<FixedChildrenListControl><children>");
+        Write("ui/movies.xml", screen);
+        script += "local showStory = ShowStory\n"
+                  "function ShowStory()\n"
+                  "    showStory()\n";
+        std::vector<std::pair<std::string, float>> shots = SHOTS;
+        for (int i = 0; i < MOUTH_SHOTS; ++i) {
+            shots.emplace_back("mouth" + Int::ToString(i), 5.0f + 0.1f * static_cast<float>(i));
+        }
+        for (const auto& shot : shots) {
+            script += "    SendMessage('Shots later', 'lua:TakeShot, " + shot.first + ".jpg, " +
+                      std::to_string(shot.second) + "')\n";
+        }
+        script += "end\n"
+                  // Defined after the first main screen came: it sees the return.
+                  "local mainScreenFunc = MainScreenFunc\n"
+                  "function MainScreenFunc(message)\n"
+                  "    if message == 'Main screen created' then WriteToLog('Main screen came') end\n"
+                  "    mainScreenFunc(message)\n"
+                  "end\n"
+                  "function TakeShot(name)\n"
+                  "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
+                  "end\n";
+        Write("start.lua", script);
+    }
+
+    Picture Shot(const std::string& name)
+    {
+        Picture picture;
+        EXPECT_TRUE(picture.Load(_dataFolder + name + ".jpg")) << name;
+        return picture;
+    }
+};
+
+} // namespace
+
+TEST_F(StoryProgramTest, ANewPlayerSeesTheStoryOnce)
+{
+    const long mainScreen = MainScreenFrame();
+    PrepareShots();
+    ASSERT_EQ(RunEvents("", mainScreen, 600), 0);
+    EXPECT_EQ(Count("Main screen: Movies done"), 1);
+    EXPECT_EQ(Count("Main screen came"), 1) << "the main screen came back";
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>{});
+
+    // Black at the start and between the scenes.
+    EXPECT_TRUE(IsDark(Shot("start").At(400, 300)));
+    int blackBetween = 0;
+    for (const char* name : {"between0", "between1", "between2"}) {
+        blackBetween += IsDark(Shot(name).At(400, 300));
+    }
+    EXPECT_GE(blackBetween, 1);
+
+    // The letterbox: orange lines along the inner edges of the black bars.
+    const Picture first = Shot("first");
+    for (int y : {110, 111, 553, 554}) {
+        EXPECT_TRUE(IsOrange(first.At(300, y))) << y;
+    }
+    for (int y : {100, 580}) {
+        EXPECT_TRUE(IsDark(first.At(300, y))) << y;
+    }
+
+    // The fish crosses from x 60 to 740 in 4 s: about 230 and 570 after 1 and
+    // 3 s of the scene.
+    const Picture second = Shot("second");
+    double firstX = 0.0;
+    double secondX = 0.0;
+    const auto fishFirst = Fish(first);
+    const auto fishSecond = Fish(second);
+    ASSERT_GT(fishFirst.size(), 500u);
+    ASSERT_GT(fishSecond.size(), 500u);
+    for (const auto& p : fishFirst) {
+        firstX += p.first;
+    }
+    for (const auto& p : fishSecond) {
+        secondX += p.first;
+    }
+    EXPECT_NEAR(firstX / fishFirst.size(), 230.0, 40.0);
+    EXPECT_NEAR(secondX / fishSecond.size(), 570.0, 40.0);
+
+    // Subtitle ink only while a block shows.
+    EXPECT_GT(Ink(first), 50u);
+    EXPECT_EQ(Ink(Shot("gap")), 0u);
+    EXPECT_GT(Ink(second), 50u);
+    EXPECT_EQ(Ink(Shot("after")), 0u);
+
+    // The mouth moves with the voice, and is shut after it.
+    std::set<int> frames;
+    for (int i = 0; i < MOUTH_SHOTS; ++i) {
+        frames.insert(MouthFrame(Shot("mouth" + Int::ToString(i))));
+    }
+    EXPECT_GE(frames.size(), 3u);
+    EXPECT_EQ(MouthFrame(Shot("silent")), 0);
+}
+
+// A click on the skip button during the first scene ends the story: the
+// second scene never comes, and the main screen does.
+TEST_F(StoryProgramTest, TheSkipButtonEndsTheStory)
+{
+    const long mainScreen = MainScreenFrame();
+    PrepareShots();
+    // The skip button's middle (670, 68), in window coordinates.
+    ASSERT_EQ(RunEvents("100 move 670 532\n101 left-down\n102 left-up\n", mainScreen, 400), 0);
+    EXPECT_EQ(Count("Main screen: Movies done"), 1);
+    EXPECT_EQ(Count("Main screen came"), 1);
+    EXPECT_TRUE(Logged("Shot first"));
+    EXPECT_FALSE(Logged("Shot mouth0")) << "the story's screen had gone";
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>{});
+}
+
+} // namespace app_test
