@@ -8,9 +8,9 @@ struct MoviePlayerLuaObject;
 
 // A scene player's own script state: the base (with coroutines), string and
 // math libraries, the classes "Object" (an object's view) and "Movie" (the
-// player), and nothing of the game's global state. Scene scripts cannot
-// reach files, the system or the game's functions. Errors inside the state
-// are the caller's to show; none is written to the log.
+// player), and nothing of the game's global state: no io, os or package
+// library and none of the game's functions. Errors inside the state are the
+// caller's to show; none is written to the log.
 class MovieScript {
 public:
     explicit MovieScript(MoviePlayerControl& player);

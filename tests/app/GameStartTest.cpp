@@ -141,6 +141,8 @@ protected:
         RegisterShopClasses();
         RegisterSceneClasses();
         ScriptMap::AddBindingRegistrar(&RegisterProbes);
+        // A player who has seen the story: the main screen stays.
+        PermanentStorage::SetLocalBool("Story seen", true);
         // Every load step shows its frame.
         _fixedStep = 0.1f;
     }

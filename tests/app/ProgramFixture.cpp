@@ -176,11 +176,9 @@ void GameDataProgramTest::SetUp()
     storage.replace(storage.find(splashes), splashes.size(), "name=\"splashes\" type=\"bool\" value=\"false\"");
     Write("StorageDefault.xml", storage);
     // Every run is a new player's, who would see the story first: these runs
-    // start on the main screen. StoryProgramTest keeps the story.
-    std::string script = testing_support::ReadFile(_workFolder + "start.lua");
-    if (script.find("function ShowStoryOnce()") != std::string::npos) {
-        Write("start.lua", script + "function ShowStoryOnce() end\n");
-    }
+    // start on the main screen, the story marked as seen before the script
+    // shows it. StoryProgramTest keeps the story.
+    Write("start.lua", STORY_SEEN + testing_support::ReadFile(_workFolder + "start.lua"));
 }
 
 long GameDataProgramTest::MainScreenFrame()

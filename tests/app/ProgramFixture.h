@@ -53,6 +53,9 @@ protected:
     bool _captureErrorOutput = false;
 };
 
+// The start script's first line in GameDataProgramTest's runs.
+constexpr const char* STORY_SEEN = "PermanentStorage.SetLocalBool(\"Story seen\", true)\n";
+
 // The program on a fresh copy of the game's own data and splash pictures,
 // the splash phase switched off in the copy, and the story that a new player
 // sees on the first visit of the main screen left out.

@@ -119,9 +119,8 @@ protected:
     void PrepareShots()
     {
         std::string script = testing_support::ReadFile(_workFolder + "start.lua");
-        const std::string leftOut = "function ShowStoryOnce() end\n";
-        ASSERT_NE(script.rfind(leftOut), std::string::npos);
-        script.erase(script.rfind(leftOut));
+        ASSERT_EQ(script.find(STORY_SEEN), 0u);
+        script.erase(0, std::string(STORY_SEEN).size());
         // The screen's one control goes into a list beside the timer.
         std::string screen = testing_support::ReadFile(_workFolder + "ui/movies.xml");
         const std::string begin = "<ControlContainer>";

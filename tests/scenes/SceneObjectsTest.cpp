@@ -273,3 +273,37 @@ TEST_F(SceneTest, HostileSceneFilesAreReported)
 }
 
 } // namespace scenes_test
+
+namespace scenes_test {
+
+// Frame animations step at their fps track's rate until a "stop" trigger;
+// flipped, one covers the same rectangle as unflipped.
+TEST_F(SceneTest, FrameAnimationsStepAndFlip)
+{
+    for (bool flip : {false, true}) {
+        ObjectSpec spec;
+        spec.kind = "animation";
+        spec.attributes = std::string("resId=\"mouth\" pingpong=\"false\" flip=\"") + (flip ? "true" : "false") + "\"";
+        spec.tracks["x"] = {Key{0, 100}};
+        spec.tracks["y"] = {Key{0, 100}};
+        spec.tracks["fps"] = {Key{0, 10}};
+        spec.triggers = {{5, "stop"}};
+        HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {spec}));
+        const auto& animation = dynamic_cast<MoviePlayerAnimation&>(*player->GetObjects().at(0));
+        player->AcceptMessage("play");
+        Run(*player, 1, 0.25f);
+        EXPECT_EQ(animation.GetFramePlayer()->GetCurrentFrame(), 2) << flip;
+        DrawFrame(*player);
+        for (int x : {101, 114}) {
+            EXPECT_EQ(ReadPixelAt(x, 104), (Rgb{MOUTH_RED[2], 0, 0})) << flip << " at " << x;
+        }
+        EXPECT_EQ(ReadPixelAt(98, 104), BLUE) << flip;
+        EXPECT_EQ(ReadPixelAt(117, 104), BLUE) << flip;
+        Run(*player, 1, 0.25f);
+        const int stopped = animation.GetFramePlayer()->GetCurrentFrame();
+        Run(*player, 1, 0.3f);
+        EXPECT_EQ(animation.GetFramePlayer()->GetCurrentFrame(), stopped) << flip << ": stopped at frame 5";
+    }
+}
+
+} // namespace scenes_test

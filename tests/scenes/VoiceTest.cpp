@@ -268,6 +268,7 @@ TEST_F(SceneTest, AVoicedSceneLowersTheMusic)
     Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
     sound.LoadTrack("music", "music.wav");
     sound.PlayTrack("music", true);
+    sound.SetTrackVolume("music", 80);
     sound.Update(0.1f);
     const sound_testing::RecordingAudioDevice::Channel* channel = _sound->Playing("sound/music.wav");
     ASSERT_NE(channel, nullptr);
