@@ -84,6 +84,8 @@ struct Game {
             std::fclose(storage);
         }
         PermanentStorage::Load();
+        // A player who has seen the story: the main screen stays.
+        PermanentStorage::SetLocalBool("Story seen", true);
         StartupSettings settings;
         std::string problem;
         ReadStartupSettings("settings.xml", settings, &problem);

@@ -30,6 +30,7 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SPLASHES_ON = 'name="splashes" type="bool" value="true"'
 SPLASHES_OFF = 'name="splashes" type="bool" value="false"'
+STORY_SEEN = 'PermanentStorage.SetLocalBool("Story seen", true)\n'
 
 
 def cpu_seconds(pid):
@@ -55,6 +56,12 @@ def prepare(folder):
         sys.exit("StorageDefault.xml has no splashes switch")
     with open(default, "w", encoding="utf-8") as f:
         f.write(storage.replace(SPLASHES_ON, SPLASHES_OFF))
+    # A player who has seen the story: the idle main screen is measured.
+    script = os.path.join(data, "start.lua")
+    with open(script, encoding="utf-8") as f:
+        start = f.read()
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(STORY_SEEN + start)
     return data
 
 
