@@ -270,16 +270,17 @@ const Board ROAD = {{
 // The frames of the road, from the main screen: the field stands (its
 // start sequence played) 3 s after Play; each move has 2 to 3 s to settle.
 // The refills follow the random numbers of the whole run, the load screen's
-// frames included, so the last move's cascade may run longer with more data:
-// the result screen's fast-forward waits a second more than a settled move
-// needs.
+// frames included, so the last move's cascade runs longer or shorter as the
+// game's data changes. The result screen counts for more than 6 s after it
+// comes: its fast-forward is pressed 6.6 s after the last move, in the middle
+// of the span in which the screen may come and still be counting.
 const long SWAP_ONE = 150;
 const long SWAP_FIVE = 250;
 const long BOMB = 400;
 const long LAST_SWAP = 550;
-const long FAST_FORWARD = 760;
-const long LEAVE = 810;
-const long CLOSE = 910;
+const long FAST_FORWARD = 880;
+const long LEAVE = 930;
+const long CLOSE = 1030;
 
 Input RoadInput()
 {
