@@ -9,6 +9,14 @@
 #include "controls/MessageServer.h"
 #include "xml/XmlElement.h"
 
+namespace {
+
+Point lastMousePos;
+
+} // namespace
+
+Point ControlContainer::GetLastMousePos() { return lastMousePos; }
+
 ControlContainer::ControlContainer(const WeakPointer<XmlElement>& xe)
     : _isButtonDown(false), _isMouseCaptured(false), _lastMouseX(0), _lastMouseY(0), _isControlFlowInside(false)
 {
@@ -70,6 +78,7 @@ void ControlContainer::SendMouseMove(int x, int y)
 {
     _lastMouseX = x;
     _lastMouseY = y;
+    lastMousePos = Point(x, y);
     SendMoveEvent(HardPointer<MouseMoveEvent>(new MouseMoveEvent(x, y, _isMouseCaptured)));
 }
 

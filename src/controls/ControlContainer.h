@@ -47,6 +47,10 @@ public:
     void OnRightButtonDouble();
 
     HardPointer<Control> GetRoot() const { return _root; }
+    // The last mouse position a root container took in, in logical units,
+    // kept from one move to the next: scenery that watches the pointer
+    // (eyes, a ghost) reads it in its update.
+    static Point GetLastMousePos();
     // Lets go of the tree (it dies unless kept elsewhere), so that a screen
     // replacing this one can take the receiver names it held. Refused while
     // an entry point walks the tree.

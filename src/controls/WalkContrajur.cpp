@@ -148,7 +148,9 @@ void WalkingLight::SetAlphas()
         int columns = item.mesh != NULL ? item.mesh->GetColumns() : 0;
         for (int i = 0; i < columns; ++i, ++k) {
             float light = _wave.GetValue(static_cast<float>(k) / static_cast<float>(_totalColumns));
-            item.mesh->GetAlpha(i, 0) = static_cast<unsigned char>(Math::max(0, Math::min(255, Math::round(255 * light))));
+            unsigned char alpha = static_cast<unsigned char>(Math::max(0, Math::min(255, Math::round(255 * light))));
+            item.mesh->GetAlpha(i, 0) = alpha;
+            item.mesh->GetAlpha(i, 1) = alpha;
         }
     }
 }

@@ -192,7 +192,7 @@ TEST_F(DecorationsTest, TheWalkingLightWaitsAtLeastFiveAndAHalfSecondsAndVanishe
     }
 }
 
-TEST_F(DecorationsTest, TheLightBrightensOnlyTheBottomNodesOfItsColumns)
+TEST_F(DecorationsTest, TheLightBrightensBothRowsOfEveryColumnButEachPicturesLast)
 {
     CreateDevice();
     LoadTexture("ray", FlatPicture(16, 32, Rgba{255, 255, 255, 255}));
@@ -213,7 +213,7 @@ TEST_F(DecorationsTest, TheLightBrightensOnlyTheBottomNodesOfItsColumns)
                 expected = Math::round(255 * light.GetWave().GetValue(static_cast<float>(k++) / 10.0f));
             }
             EXPECT_EQ(item.mesh->GetAlpha(i, 0), expected);
-            EXPECT_EQ(item.mesh->GetAlpha(i, 1), 0);
+            EXPECT_EQ(item.mesh->GetAlpha(i, 1), expected);
         }
     }
     BeginFrame();
