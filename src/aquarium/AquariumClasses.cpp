@@ -1,7 +1,9 @@
 #include "aquarium/AquariumClasses.h"
 
+#include "aquarium/BackgroundFishes.h"
 #include "aquarium/CausticControl.h"
 #include "aquarium/CrabControl.h"
+#include "aquarium/DecorationControls.h"
 #include "aquarium/ExtendedWaterPlantControl.h"
 #include "aquarium/FishControl.h"
 #include "aquarium/ZOrderBackground.h"
@@ -16,5 +18,13 @@ void RegisterAquariumClasses()
     ControlFactory::RegisterControl("FishControl", FishControl::Create);
     ControlFactory::RegisterControl("ExtendedWaterPlantControl", ControlFactory::Construct<ExtendedWaterPlantControl>);
     ControlFactory::RegisterControl("InsertWaterPlantControl", InsertWaterPlantControl::Create);
+    ControlFactory::RegisterControl("LampsControl", ControlFactory::Construct<LampsControl>);
+    ControlFactory::RegisterControl("GirlandsControl", ControlFactory::Construct<GirlandsControl>);
+    ControlFactory::RegisterControl("PumkinEyesControl", ControlFactory::Construct<PumkinEyesControl>);
+    ControlFactory::RegisterControl("WaterPlantNewControl", ControlFactory::Construct<WaterPlantNewControl>);
+    ControlFactory::RegisterControl("TentenakiControl", ControlFactory::Construct<TentenakiControl>);
+    ControlFactory::RegisterControl("ContrajurControl", ControlFactory::Construct<ContrajurControl>);
+    ControlFactory::RegisterControl("BackgroundFishesControl", ControlFactory::Construct<BackgroundFishesControl>);
     RegisterBackgroundSprites();
+    RegisterScenerySprites();
 }

@@ -1,5 +1,6 @@
 #include "aquarium/ZOrderBackground.h"
 
+#include "aquarium/SpriteSettings.h"
 #include "controls/BubbleColumns.h"
 #include "controls/RotationSprites.h"
 #include "controls/WalkContrajur.h"
@@ -11,28 +12,41 @@
 // layer's fallback element; texture ids and effect names with their
 // variable references expanded.
 
-namespace {
+namespace SpriteSettings {
 
-using Fallback = WeakPointer<XmlElement>;
-
-float FloatSetting(const Fallback& fallback, const char* name, const WeakPointer<XmlElement>& xe)
+float Float(const WeakPointer<XmlElement>& fallback, const char* name, const WeakPointer<XmlElement>& xe)
 {
     return XmlElement::GetFloatAttributeOrFallback(fallback, name, xe);
 }
 
-int IntSetting(const Fallback& fallback, const char* name, const WeakPointer<XmlElement>& xe)
+int Int(const WeakPointer<XmlElement>& fallback, const char* name, const WeakPointer<XmlElement>& xe)
 {
     return XmlElement::GetIntAttributeOrFallback(fallback, name, xe);
 }
 
-std::string TextSetting(const Fallback& fallback, const char* name, const WeakPointer<XmlElement>& xe)
+std::string Text(const WeakPointer<XmlElement>& fallback, const char* name, const WeakPointer<XmlElement>& xe)
 {
     return XmlElement::GetExpandedAttributeOrFallback(fallback, name, xe);
 }
 
+UsingPointer<Render::Texture> Texture(const WeakPointer<XmlElement>& fallback, const char* name,
+    const WeakPointer<XmlElement>& xe)
+{
+    return ResourceManager::GetTextureByExpandedAttribute(fallback, name, xe);
+}
+
+} // namespace SpriteSettings
+
+namespace {
+
+using Fallback = WeakPointer<XmlElement>;
+using SpriteSettings::Float;
+using SpriteSettings::Int;
+using SpriteSettings::Text;
+
 UsingPointer<Render::Texture> TextureSetting(const Fallback& fallback, const WeakPointer<XmlElement>& xe)
 {
-    return ResourceManager::GetTextureByExpandedAttribute(fallback, "textureId", xe);
+    return SpriteSettings::Texture(fallback, "textureId", xe);
 }
 
 HardPointer<BaseSprite> MakeSprite(const WeakPointer<XmlElement>& xe, const Fallback& fallback, ZOrderBackground&)
@@ -43,22 +57,22 @@ HardPointer<BaseSprite> MakeSprite(const WeakPointer<XmlElement>& xe, const Fall
 HardPointer<BaseSprite> MakeEffectPlayer(const WeakPointer<XmlElement>& xe, const Fallback& fallback,
     ZOrderBackground&)
 {
-    float timeScale = FloatSetting(fallback, "timeScale", xe);
-    return HardPointer<BaseSprite>(new EffectPlayer(TextSetting(fallback, "effect", xe), timeScale));
+    float timeScale = Float(fallback, "timeScale", xe);
+    return HardPointer<BaseSprite>(new EffectPlayer(Text(fallback, "effect", xe), timeScale));
 }
 
 HardPointer<BaseSprite> MakeRotation(const WeakPointer<XmlElement>& xe, const Fallback& fallback, ZOrderBackground&)
 {
-    float accTimeMax = FloatSetting(fallback, "acc_time_max", xe);
-    float accTimeMin = FloatSetting(fallback, "acc_time_min", xe);
-    float accMax = FloatSetting(fallback, "acc_max", xe);
-    float accMin = FloatSetting(fallback, "acc_min", xe);
-    float stopTimeMax = FloatSetting(fallback, "stop_time_max", xe);
-    float stopTimeMin = FloatSetting(fallback, "stop_time_min", xe);
-    float speed = FloatSetting(fallback, "rotate_speed", xe);
-    float angle = FloatSetting(fallback, "angle_value", xe);
-    int centerY = IntSetting(fallback, "center_y", xe);
-    int centerX = IntSetting(fallback, "center_x", xe);
+    float accTimeMax = Float(fallback, "acc_time_max", xe);
+    float accTimeMin = Float(fallback, "acc_time_min", xe);
+    float accMax = Float(fallback, "acc_max", xe);
+    float accMin = Float(fallback, "acc_min", xe);
+    float stopTimeMax = Float(fallback, "stop_time_max", xe);
+    float stopTimeMin = Float(fallback, "stop_time_min", xe);
+    float speed = Float(fallback, "rotate_speed", xe);
+    float angle = Float(fallback, "angle_value", xe);
+    int centerY = Int(fallback, "center_y", xe);
+    int centerX = Int(fallback, "center_x", xe);
     return HardPointer<BaseSprite>(new RotationSpontan(TextureSetting(fallback, xe), centerX, centerY, angle, speed,
         stopTimeMin, stopTimeMax, accMin, accMax, accTimeMin, accTimeMax));
 }

@@ -78,3 +78,6 @@ private:
 // The kinds the control framework has: "sprite", "EffectPlayer",
 // "rotation", "bubbles" and "walk_contrajur". Called once at start-up.
 void RegisterBackgroundSprites();
+// The tank's own scenery kinds: glow and dust, swaying meshes, the ghost,
+// snow and walking shadow, and the pictures a player's variable shows.
+void RegisterScenerySprites();

@@ -56,10 +56,10 @@ TEST_F(BackgroundLayersTest, LayersTakeTheirFallbacksAndLightLists)
 
 TEST_F(BackgroundLayersTest, UnknownSpritesAndStrayElsesAreReported)
 {
-    UseBackground("<layer><sprite textureId=\"lit\"/><HelloweenEyes textureId=\"lit\"/><else><sprite/></else></layer>");
+    UseBackground("<layer><sprite textureId=\"lit\"/><Kraken textureId=\"lit\"/><else><sprite/></else></layer>");
     ZOrderBackground background;
     background.LoadBackground("1");
-    EXPECT_TRUE(checks::Logged("Background sprite 'HelloweenEyes' is not known; skipped"));
+    EXPECT_TRUE(checks::Logged("Background sprite 'Kraken' is not known; skipped"));
     EXPECT_TRUE(checks::LoggedReport("Assertion failed: false"));
     EXPECT_TRUE(checks::LoggedReport("Assertion failed: walk.isLayerIfLight"));
     ASSERT_EQ(background.GetLayers().size(), 1u);
