@@ -28,8 +28,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 try:
     from datagen import (anim_screens, cursors, field, field_sounds, fish, fonts, menu_blocks, options,  # noqa: E402
-                         particles, pictures, plants, players, scenes, screens, screensaver, sounds, tank, texts,
-                         tooltips, widgets)
+                         particles, pictures, plants, players, scenery, scenes, screens, screensaver, sounds, tank,
+                         texts, tooltips, widgets)
     from datagen.output import Output  # noqa: E402
 except ImportError as error:
     sys.exit("%s: run tools/setup.sh --data first (Pillow for /usr/bin/python3)" % error)
@@ -65,6 +65,7 @@ def main():
     fish.write(output)
     plants.write(output)
     scenes.write(output)
+    scenery.write(output)
     print("%d files written under %s" % (len(output.written), output.root))
 
 

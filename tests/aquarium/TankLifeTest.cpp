@@ -344,8 +344,9 @@ protected:
     {
         GameTankTest::SetUp();
         // A seed whose nearest fish at the medicine is a guppy (a tetra
-        // rolls and takes no pill) and whose hiding game finds a plant.
-        Math::SeedRandom(4);
+        // rolls and takes no pill) and whose hiding game finds a plant; the
+        // tank's swaying scenery draws from the same generator.
+        Math::SeedRandom(2);
         FishTrajectory::ResetDepthSlots();
         std::string content;
         for (int i = 0; i < 6; ++i) {

@@ -329,9 +329,9 @@ def _bubble_columns(bubble_id):
 
 
 def mainscreen(bubble_ids):
-    # The options, menu, animated screens' and story modules build on this
-    # one: imported where used.
-    from . import anim_screens, menu_blocks, options, scenes
+    # The options, menu, animated screens', story and scenery modules build on
+    # this one: imported where used.
+    from . import anim_screens, menu_blocks, options, scenery, scenes
     # The first child is on top: the buttons, then the invisible controls,
     # the effects, the bubbles and, at the bottom, the background. The
     # effects, the bubbles, the delayed messages and the statistics come
@@ -381,6 +381,7 @@ def mainscreen(bubble_ids):
         *[E("StaticTextureControl", [], [E("position", [("x", x), ("y", y)]),
                                          E("texture", [("textureId", "menu_button_normal")])])
           for x, y in [(MAIN_BUTTON_X, y) for _, _, y, _ in MAIN_BUTTONS] + [options.OPTIONS_BUTTON, (20, 16)]],
+        *scenery.main_screen_controls(),
         E("StaticTextureControl", [], [E("texture", [("textureId", "menu_background")])]),
     ])]))
 

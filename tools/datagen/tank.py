@@ -22,7 +22,7 @@ import wave
 
 from PIL import Image
 
-from . import screens
+from . import scenery, screens
 
 TANK_RECEIVER = "Aquarium bottom"
 TANK_SCREEN = "ui/tank.xml"
@@ -222,6 +222,7 @@ def templates():
         ]),
         E("layer", [], [E("EffectPlayer", [("timeScale", "1"), ("effect", "bubble_trail"), ("x", 700),
                                            ("y", 120)])]),
+        *scenery.background_layers(),
     ])
     comforts = E("comforts", [], [
         _comfort("sunlightComfort", "Sunlight", work="sunlight_work"),
@@ -244,7 +245,7 @@ def resources():
     E = screens.E
     textures = [("tank_wall", "textures/tank/tank_wall.png"),
                 ("tank_light_lit", "textures/tank/tank_light_lit.png"),
-                ("tank_light_dark", "textures/tank/tank_light_dark.png")]
+                ("tank_light_dark", "textures/tank/tank_light_dark.png")] + scenery.texture_entries()
     return screens._document(E("Resources", [], [
         E("Textures", [("upload", "always"), ("storage", "disk-preload")],
           [E("texture", [("id", i), ("path", p)]) for i, p in textures]),
@@ -258,6 +259,7 @@ def resources():
             E("sample", [("id", "comfort_buy"), ("path", "comfort_buy.wav"), ("mix", 1)]),
             E("sample", [("id", "sunlight_work"), ("path", "sunlight_work.wav"), ("mix", 1)]),
             E("sample", [("id", "beauty_cancel"), ("path", "beauty_cancel.wav"), ("mix", 1)]),
+            *[E("sample", [("id", i), ("path", p), ("mix", m)]) for i, p, m in scenery.sample_entries()],
         ]),
     ]))
 
