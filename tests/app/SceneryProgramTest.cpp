@@ -1,0 +1,250 @@
+// The living scenery in the running program: the game on a copy of its own
+// data, a new player who opens the tank. The tank's sprites are read back
+// from screenshots the program takes of itself; the main screen's
+// background fishes from the log.
+#include "ProgramFixture.h"
+
+#include "TestEnvironment.h"
+
+#include "Utilites/Int.h"
+#include "render/ImageBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace app_test {
+namespace {
+
+// Counted from the main screen, in window coordinates (y down): a click on
+// the Tank button's middle, (400, 408) on the logical screen.
+const char* const TO_THE_TANK = "0 move 400 192\n1 left-down\n2 left-up\n";
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A screenshot of the program, y upwards as on the logical screen.
+class Shot {
+public:
+    bool Load(const std::string& fileName)
+    {
+        ImageBuffer picture;
+        if (!picture.Load(fileName) || picture.width != 800 || picture.height != 600) {
+            return false;
+        }
+        _pixels.clear();
+        for (int i = 0; i < 800 * 600; ++i) {
+            const unsigned char* bgra = SharedPixelBuffer + static_cast<std::size_t>(i) * 4;
+            _pixels.push_back(Rgb{bgra[2], bgra[1], bgra[0]});
+        }
+        return true;
+    }
+
+    // The picture's rows are read from the bottom up.
+    const Rgb& At(int x, int y) const { return _pixels[static_cast<std::size_t>(y) * 800 + x]; }
+
+private:
+    std::vector<Rgb> _pixels;
+};
+
+struct Area {
+    const char* kind;
+    int x, y, width, height;
+};
+
+// The largest difference of a colour channel between the shots over the
+// area.
+int LargestChange(const Shot& a, const Shot& b, const Area& area)
+{
+    int largest = 0;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const Rgb& p = a.At(x, y);
+            const Rgb& q = b.At(x, y);
+            largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    }
+    return largest;
+}
+
+// The pixels of the area near the colour.
+int CountNear(const Shot& shot, const Area& area, const Rgb& colour, int tolerance)
+{
+    int count = 0;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const Rgb& p = shot.At(x, y);
+            count += std::abs(p.r - colour.r) <= tolerance && std::abs(p.g - colour.g) <= tolerance &&
+                             std::abs(p.b - colour.b) <= tolerance
+                         ? 1
+                         : 0;
+        }
+    }
+    return count;
+}
+
+// The ghost's pixels in the area: pale and bluish over the dark upper water
+// (the ghost shows at 140 / 255 alpha at least while it drifts).
+int GhostPixels(const Shot& shot, const Area& area)
+{
+    int count = 0;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const Rgb& p = shot.At(x, y);
+            count += p.r > 100 && p.g > 100 && p.b > 140 && std::abs(p.r - p.g) < 40 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The scenery as the data generator places it (tools/datagen/scenery.py).
+const Area MOVING[] = {
+    {"waterplant", 194, 104, 60, 172},
+    {"shadow", 274, 244, 172, 52},
+    {"tentenaki", 634, 114, 108, 108},
+    {"parus", 464, 144, 92, 112},
+    {"Bridge", 194, 294, 212, 72},
+    {"contrajur", 560, 300, 200, 200},
+    {"DustInLight", 440, 330, 240, 220},
+    {"UnderWaterLight", 20, 380, 128, 128},
+    {"SnowLight", 30, 430, 120, 120},
+    {"WalkingShadow", 138, 83, 564, 37},
+    {"CristmasSmallLamp", 740, 478, 28, 28},
+    {"ChristmasMeshLamps", 118, 376, 32, 204},
+    {"MovingThing", 0, 0, 140, 170},
+    {"Prizrak", 150, 390, 264, 120},
+};
+const Area STILL_SHADOW = {"shadow of shift 0", 380, 20, 160, 40};
+const Area DNO = {"spriteVariable", 219, 29, 152, 32};
+const Area GHOST = {"Prizrak", 140, 385, 290, 130};
+const Rgb DNO_COLOUR{150, 118, 84};
+
+class SceneryProgramTest : public GameDataProgramTest {
+protected:
+    void SetUp() override
+    {
+        GameDataProgramTest::SetUp();
+        _mainScreen = MainScreenFrame();
+        // The caustic light moves over everything: switched off in the copy.
+        std::string tank = testing_support::ReadFile(_workFolder + "ui/tank.xml");
+        tank = std::regex_replace(tank, std::regex("light=\"[0-9]+\""), "light=\"0\"");
+        const std::string keys = "<KeyListeningControl>";
+        ASSERT_NE(tank.find(keys), std::string::npos);
+        tank.insert(tank.find(keys), "<TimedMessageControl><messageReceiver name=\"Shots later\"/></TimedMessageControl>");
+        Write("ui/tank.xml", tank);
+    }
+
+    // The start script sets the player's "1 Dno" before the tank shows, then
+    // asks for a shot at each time (seconds after the tank came), "shot0.jpg",
+    // "shot1.jpg" ... in the data folder.
+    void PrepareShots(int dno, const std::vector<float>& times)
+    {
+        std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+        script += "local showTank = ShowTank\n"
+                  "function ShowTank()\n"
+                  "    CreateNewPlayer()\n"
+                  "    PermanentStorage.SetLocalInt('1 Dno', " +
+                  Int::ToString(dno) + ")\n    showTank()\n";
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            script += "    SendMessage('Shots later', 'lua:TakeShot, shot" + Int::ToString(static_cast<int>(i)) +
+                      ".jpg, " + std::to_string(times[i]) + "')\n";
+        }
+        script += "end\n"
+                  "function TakeShot(name)\n"
+                  "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
+                  "end\n";
+        Write("start.lua", script);
+    }
+
+    ::testing::AssertionResult LoadShot(int index, Shot& shot) const
+    {
+        const std::string name = "shot" + Int::ToString(index) + ".jpg";
+        if (!shot.Load(_dataFolder + name)) {
+            return ::testing::AssertionFailure() << name << " was not taken\n" << Log();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The tank opened, the events (frames counted from the tank's click),
+    // the run ending at the frame.
+    int Visit(const std::string& events, long lastFrame)
+    {
+        return RunEvents(std::string(TO_THE_TANK) + events, _mainScreen, lastFrame, {"--seed", "7"});
+    }
+
+    long _mainScreen = 0;
+};
+
+// Frames 10 and 60 of the tank: every moving kind has changed where it
+// stands, the still shadow has not; the bottom bought before shows from the
+// first frame.
+TEST_F(SceneryProgramTest, TheSceneryMovesWhereItStandsAndABoughtBottomShowsAtOnce)
+{
+    PrepareShots(1, {0.0f, 0.2f, 1.2f});
+    ASSERT_EQ(Visit("", 120), 0);
+    Shot first, early, late;
+    ASSERT_TRUE(LoadShot(0, first));
+    ASSERT_TRUE(LoadShot(1, early));
+    ASSERT_TRUE(LoadShot(2, late));
+    for (const Area& area : MOVING) {
+        EXPECT_GT(LargestChange(early, late, area), 24) << area.kind;
+    }
+    EXPECT_LE(LargestChange(early, late, STILL_SHADOW), 4) << STILL_SHADOW.kind;
+    const int dnoPixels = DNO.width * DNO.height;
+    EXPECT_GT(CountNear(first, DNO, DNO_COLOUR, 12), dnoPixels * 9 / 10);
+    EXPECT_GT(CountNear(late, DNO, DNO_COLOUR, 12), dnoPixels * 9 / 10);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
+// Without the purchase the bottom's place shows the sand.
+TEST_F(SceneryProgramTest, AnUnboughtBottomShowsNothing)
+{
+    PrepareShots(0, {0.0f, 1.0f});
+    ASSERT_EQ(Visit("", 80), 0);
+    Shot first, later;
+    ASSERT_TRUE(LoadShot(0, first));
+    ASSERT_TRUE(LoadShot(1, later));
+    EXPECT_EQ(CountNear(first, DNO, DNO_COLOUR, 12), 0);
+    EXPECT_EQ(CountNear(later, DNO, DNO_COLOUR, 12), 0);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
+// The pointer moved onto the drifting ghost a second after the tank came:
+// within a second it has faded away, and it comes back faded in elsewhere.
+TEST_F(SceneryProgramTest, TheGhostFleesThePointerAndComesBack)
+{
+    // The ghost's middle is near (282, 440) on the screen early in its path.
+    PrepareShots(0, {0.9f, 1.95f, 3.8f});
+    // Two frames later the pointer leaves for the sand, away from where the
+    // ghost comes back.
+    ASSERT_EQ(Visit("52 move 282 160\n54 move 700 580\n", 260), 0);
+    Shot before, fled, back;
+    ASSERT_TRUE(LoadShot(0, before));
+    ASSERT_TRUE(LoadShot(1, fled));
+    ASSERT_TRUE(LoadShot(2, back));
+    EXPECT_GT(GhostPixels(before, GHOST), 1500);
+    EXPECT_LT(GhostPixels(fled, GHOST), 200);
+    EXPECT_GT(GhostPixels(back, GHOST), 1500);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
+// A new player's main screen: exactly the minimum kind swims, once or
+// twice.
+TEST_F(SceneryProgramTest, ANewPlayersMainScreenShowsTheMinimumFish)
+{
+    ASSERT_EQ(RunEvents("", _mainScreen, 30, {"--seed", "7"}), 0);
+    std::smatch match;
+    const std::string log = Log();
+    ASSERT_TRUE(std::regex_search(log, match, std::regex("Background fishes: ([^<\\n]*)"))) << log;
+    const std::string fishes = match[1];
+    EXPECT_TRUE(fishes == "guppy 1" || fishes == "guppy 2") << fishes;
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+}
+
+} // namespace
+} // namespace app_test
