@@ -12,6 +12,7 @@
 #include "Utilites/Random.h"
 #include "aquarium/AquariumClasses.h"
 #include "aquarium/FishTrajectory.h"
+#include "aquarium/ZOrderBackground.h"
 #include "aquarium/ZOrderControl.h"
 #include "controls/ControlCoreClasses.h"
 #include "controls/ControlFactory.h"
@@ -19,6 +20,7 @@
 #include "controls/EffectObserver.h"
 #include "controls/ResourceSections.h"
 #include "controls/TemplateLib.h"
+#include "Utilites/Poolable.h"
 #include "platform/MessageBox.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
@@ -29,14 +31,34 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <new>
 #include <string>
 
 #include <malloc.h>
 #include <unistd.h>
+
+// Every allocation through the global heap operators of this program.
+std::atomic<long long> heapAllocations{0};
+
+void* operator new(std::size_t size)
+{
+    ++heapAllocations;
+    if (void* block = std::malloc(size != 0 ? size : 1)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -289,6 +311,115 @@ BENCHMARK(BM_TankMemory)->Arg(0)->Arg(KIND_TANK)->Arg(50)->Arg(200)->Iterations(
 BENCHMARK(BM_TankFrame)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TankUpdateAlone)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TankDrawAlone)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The scenery: each kind ten times over the screen, with the game's
+// pictures.
+const char* const SCENERY_KINDS[] = {
+    "<waterplant textureId=\"scenery_weed\" shift=\"6\"",
+    "<shadow textureId=\"scenery_shadow\" shift=\"6\"",
+    "<tentenaki textureId=\"scenery_tentacles\" shift=\"6\"",
+    "<parus textureId=\"scenery_sail\" shift=\"6\"",
+    "<Bridge textureId=\"scenery_bridge\" colls=\"5\" rows=\"4\" timeScale=\"1\" maxShift=\"10\"",
+    "<contrajur textureId=\"scenery_rays\" cols=\"8\"",
+    "<DustInLight textureId=\"scenery_mote\" count=\"20\" timescale=\"0.6\" minX=\"100\" maxX=\"700\" "
+    "minY=\"300\" maxY=\"550\"",
+    "<UnderWaterLight textureId=\"scenery_glow\" timeScale=\"0.5\" minAlpha=\"40\" maxAlpha=\"220\"",
+    "<Prizrak textureId=\"scenery_ghost\"",
+    "<HelloweenEyes textureId=\"scenery_eyes\"",
+    "<CristmasSmallLamp textureId=\"scenery_small_lamp\"",
+    "<ChristmasMeshLamps textureId=\"scenery_small_lamp\" meshId=\"scenery_wire\" tx=\"-4\" ty=\"-96\" "
+    "timeScale=\"1\"",
+    "<MovingThing textureId=\"scenery_anchor\" timescale=\"0.7\" trPointX=\"60\" trPointY=\"156\"",
+    "<spriteVariable name=\".tankId. Dno\" textureId=\"scenery_dno\"",
+    "<SpriteRolShowVariable name=\".tankId. Dno2\" maskId=\"scenery_dno2_mask\" textureId=\"scenery_dno2\"",
+};
+const char* const SNOW = "<SnowLight><texture textureId=\"scenery_flake\"/><points><point x=\"100\" y=\"100\"/>"
+                         "<point x=\"300\" y=\"100\"/><point x=\"200\" y=\"300\"/></points>"
+                         "<attributes timeScale=\"0.5\" countP=\"10\"/></SnowLight>";
+const char* const WALKER = "<WalkingShadow texture=\"scenery_walker\" timeScale=\"0.4\"><spline>"
+                           "<point x=\"170\" y=\"105\"/><point x=\"670\" y=\"108\"/></spline>"
+                           "<alpha><value val=\"0.6\"/><value val=\"0.9\"/></alpha></WalkingShadow>";
+
+std::string TextureOf(const std::string& element, const char* attribute)
+{
+    const std::string key = std::string(attribute) + "=\"";
+    const std::size_t at = element.find(key);
+    return element.substr(at + key.size(), element.find('"', at + key.size()) - at - key.size());
+}
+
+// The layers of the scenery, or of plain sprites of the same pictures at
+// the same places.
+std::string SceneryTemplate(bool plain)
+{
+    std::string layer;
+    for (int copy = 0; copy < 10; ++copy) {
+        const std::string place = " x=\"" + std::to_string(20 + 70 * copy) + "\" y=\"" + std::to_string(30 + 50 * copy) + "\"";
+        for (const char* kind : SCENERY_KINDS) {
+            layer += plain ? "<sprite textureId=\"" + TextureOf(kind, "textureId") + "\"" + place + "/>"
+                           : std::string(kind) + place + "/>";
+        }
+        layer += plain ? "<sprite textureId=\"scenery_flake\"" + place + "/>" : std::string(SNOW);
+        layer += plain ? "<sprite textureId=\"scenery_walker\"" + place + "/>" : std::string(WALKER);
+    }
+    return "<background fogColor=\"#2a5a6e\"><layer>" + layer + "</layer></background>";
+}
+
+// The free cells of every pool list.
+long long FreePoolCells()
+{
+    long long cells = 0;
+    for (std::size_t size = POOL_MIN_SIZE; size < POOL_SIZE_LIMIT; ++size) {
+        for (void* cell = Heads()[size]; cell != nullptr; cell = *static_cast<void**>(cell)) {
+            ++cells;
+        }
+    }
+    return cells;
+}
+
+void SceneryFrame(ZOrderBackground& background)
+{
+    background.UpdateBackground(FRAME_TIME);
+    Render::device.BeginScene();
+    Render::device.Begin2D();
+    background.DrawPlain();
+    Render::device.End2D();
+    Render::device.EndScene();
+    Render::device.GetDevice()->Finish();
+}
+
+void BackgroundFrames(benchmark::State& state, bool plain)
+{
+    const std::string type = plain ? "plain" : "scenery";
+    PermanentStorage::SetLocalString(type + " Tank Type", type);
+    PermanentStorage::SetLocalInt(type + " Dno", 1);
+    PermanentStorage::SetLocalInt(type + " Dno2", 1);
+    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("background", SceneryTemplate(plain));
+    TemplateLib::UnregisterTemplate(type + " Background");
+    TemplateLib::RegisterTemplate(type + " Background", HardPointer<XmlElement>(new XmlElement(document->GetRoot())));
+    document->GetRoot()->VisitAll();
+    Math::SeedRandom(28);
+    ZOrderBackground background;
+    background.LoadBackground(type);
+    for (int i = 0; i < 60; ++i) {
+        SceneryFrame(background);
+    }
+    const long long heapBefore = heapAllocations;
+    const long long poolBefore = FreePoolCells();
+    const long long callsBefore = Render::device.GetDevice()->GetStats().drawCalls;
+    for (auto _ : state) {
+        SceneryFrame(background);
+    }
+    state.counters["heap_allocations"] = static_cast<double>(heapAllocations - heapBefore);
+    state.counters["pool_cells_taken"] = static_cast<double>(poolBefore - FreePoolCells());
+    state.counters["draw_calls"] = benchmark::Counter(
+        static_cast<double>(Render::device.GetDevice()->GetStats().drawCalls - callsBefore) / state.iterations());
+}
+
+void BM_SceneryBackgroundFrame(benchmark::State& state) { BackgroundFrames(state, false); }
+void BM_PlainSpritesBackgroundFrame(benchmark::State& state) { BackgroundFrames(state, true); }
+
+BENCHMARK(BM_SceneryBackgroundFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainSpritesBackgroundFrame)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 void TearDown()
 {
