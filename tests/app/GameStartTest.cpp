@@ -9,6 +9,7 @@
 #include "app/ControlTree.h"
 #include "app/ScriptMap.h"
 #include "app/Startup.h"
+#include "aquarium/AquariumClasses.h"
 #include "controls/ControlFactory.h"
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
@@ -136,8 +137,9 @@ protected:
         ASSERT_TRUE(ReadStartupSettings("settings.xml", settings, &problem)) << problem;
         SetStartupVariables(settings);
         ControlFactory::RegisterControl("SplashProbe", ControlFactory::Construct<SplashProbe>);
-        // As the program registers them: the main screen shows the money
-        // and the context help.
+        // As the program registers them: the main screen shows the money,
+        // the context help and the tank's decorations and background fishes.
+        RegisterAquariumClasses();
         RegisterShopClasses();
         RegisterSceneClasses();
         ScriptMap::AddBindingRegistrar(&RegisterProbes);

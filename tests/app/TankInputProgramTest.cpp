@@ -28,14 +28,16 @@ TEST_F(GameDataProgramTest, TankDeveloperKeyTakesTheEquipmentAway)
     const std::string settings = testing_support::ReadFile(_workFolder + "settings.xml");
     const std::string off = "dev=\"false\"";
     ASSERT_NE(settings.find(off), std::string::npos);
+    // A bought bottom at every start: the key alone can take it away.
+    Write("start.lua", "PermanentStorage.SetLocalInt(\"1 Dno\", 1)\n" +
+                           testing_support::ReadFile(_workFolder + "start.lua"));
     for (bool dev : {false, true}) {
         std::string changed = settings;
         changed.replace(changed.find(off), off.size(), dev ? "dev=\"true\"" : off);
         Write("settings.xml", changed);
         EXPECT_EQ(RunEvents(TANK_SESSION, MainScreenFrame()), 0);
         const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
-        // The one level that nothing but the key writes.
-        EXPECT_EQ(StoredInt(storage, "1 Dno"), dev ? 0 : -1) << (dev ? "developing" : "playing");
+        EXPECT_EQ(StoredInt(storage, "1 Dno"), dev ? 0 : 1) << (dev ? "developing" : "playing");
         EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>{});
         EXPECT_TRUE(Logged("Application shutdown!"));
     }
