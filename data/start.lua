@@ -79,6 +79,11 @@ function CreateNewPlayer()
         end
     end
     PermanentStorage.GetLocalStringOrDef("Screensaver Tank", "1")
+    for tank = 1, 3 do
+        for _, name in ipairs({"FishIndicator", "BeautyIndicator", "ComfortIndicator"}) do
+            PermanentStorage.GetLocalFloatOrDef(tank .. " " .. name, 0.0)
+        end
+    end
     PermanentStorage.GetLocalStringOrDef("currentgamebackground", "reef")
     PermanentStorage.GetLocalIntOrDef("Lap Number", 0)
     PermanentStorage.GetLocalIntOrDef("LevelNumber", 1)

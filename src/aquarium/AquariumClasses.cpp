@@ -6,6 +6,8 @@
 #include "aquarium/DecorationControls.h"
 #include "aquarium/ExtendedWaterPlantControl.h"
 #include "aquarium/FishControl.h"
+#include "aquarium/LightRayControls.h"
+#include "aquarium/ProgressBarControl.h"
 #include "aquarium/ZOrderBackground.h"
 #include "aquarium/ZOrderControl.h"
 #include "controls/ControlFactory.h"
@@ -25,6 +27,9 @@ void RegisterAquariumClasses()
     ControlFactory::RegisterControl("TentenakiControl", ControlFactory::Construct<TentenakiControl>);
     ControlFactory::RegisterControl("ContrajurControl", ControlFactory::Construct<ContrajurControl>);
     ControlFactory::RegisterControl("BackgroundFishesControl", ControlFactory::Construct<BackgroundFishesControl>);
+    ControlFactory::RegisterControl("LightRaysControl", ControlFactory::Construct<LightRaysControl>);
+    ControlFactory::RegisterControl("LightRaysGameBackGround", ControlFactory::Construct<LightRaysGameBackGround>);
+    ControlFactory::RegisterControl("ProgressBarControl", ControlFactory::Construct<ProgressBarControl>);
     RegisterBackgroundSprites();
     RegisterScenerySprites();
 }

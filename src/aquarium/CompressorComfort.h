@@ -1,9 +1,11 @@
 #pragma once
 
 #include "aquarium/BaseComfort.h"
+#include "aquarium/LitEquipment.h"
 
 // An air compressor of a tank: drawn behind the tank's objects once bought,
-// its pictures following the tank's light.
+// its pictures following the tank's light (see LitEquipment for its
+// settings).
 class CompressorComfort : public BaseComfort, public BackLightWatcher {
 public:
     CompressorComfort(const WeakPointer<XmlElement>& xe, const std::string& tankId);
@@ -13,4 +15,9 @@ public:
     void Update(float dt) override;
     void OnLightOn() override;
     void Draw();
+
+    const LitEquipment& GetLook() const { return _look; }
+
+private:
+    LitEquipment _look;
 };

@@ -3,6 +3,7 @@
 #include "Utilites/Int.h"
 #include "aquarium/AquariumClasses.h"
 #include "controls/ControlFactory.h"
+#include "controls/EffectLibrary.h"
 #include "controls/ResourceSections.h"
 #include "controls/SoundSystem.h"
 #include "controls/TemplateLib.h"
@@ -35,23 +36,51 @@ const char* const BACKGROUND = R"(<background fogColor="#203040">
   </layerIfLight>
 </background>)";
 
+// Every comfort in full, away from the places the tank's tests read back:
+// the feeder on a rope at (20, 480), the medic at (740, 500) with a pill
+// path of three nodes, the compressors at (20, 420) and (760, 420), the
+// filter at (700, 400) with a turning rotor, the thermometer at (770, 300)
+// and rays between x 700 and 780 (and mirrored).
 const char* const COMFORTS = R"(<comforts>
-  <sunlightComfort variable=".tankId. Sunlight"><sounds buy="buy" work="sun_work"/></sunlightComfort>
+  <sunlightComfort variable=".tankId. Sunlight"><sounds buy="buy" work="sun_work"/>
+    <rays minAngle="-45" maxAngle="45" minX="700" maxX="780" minY="500">
+      <usual maxCount="8" maxY="550"/><upgraded maxCount="12" maxY="580"/>
+    </rays>
+  </sunlightComfort>
   <feederComfort variable=".tankId. Feed">
     <sounds buy="buy"/><messageReceiver name="FeederComfort"/><fishPos x="120" y="340"/>
+    <textures backId="comfort_box" frontId="comfort_box" ropeId="comfort_rope"/>
+    <physModel xCenter="20" yCenter="30" ropeUp="0" ropeWidth="4"/>
+    <position x="20" y="480"/>
+    <kroshki shift="2" textureId="comfort_pill" x="10" y="10"/>
+    <effects name="FeederFood" x="20" y="0"/>
   </feederComfort>
-  <thermoregulatorComfort variable=".tankId. Thermoregulator"><sounds buy="buy"/></thermoregulatorComfort>
+  <thermoregulatorComfort variable=".tankId. Thermoregulator"><sounds buy="buy"/>
+    <textures face="comfort_face" back="comfort_face" spirt="comfort_spirit" arrow="comfort_pill" x="770" y="300"/>
+    <spirtPos x="7" y="10"/><arrowPos x="7" y="-10"/><effPos x="8" y="12"/>
+    <showEff x="780" y="350" name="ComfortShow"/>
+  </thermoregulatorComfort>
   <compressor1Comfort variable=".tankId. Compressor1">
     <sounds buy="buy" work="air"/><lightVariable name=".tankId. Sunlight"/>
+    <workEffects><effect name="CompressorWork" x="20" y="450"/></workEffects>
+    <showEffects><effect name="ComfortShow" x="20" y="430"/></showEffects>
+    <textures><texture_dark textureId="dark" x="20" y="420"/><texture_light textureId="lit" x="20" y="420"/></textures>
   </compressor1Comfort>
   <compressor2Comfort variable=".tankId. Compressor2">
     <sounds buy="buy" work="air"/><lightVariable name=".tankId. Sunlight"/>
+    <textures><texture textureId="comfort_box" x="760" y="420"/></textures>
   </compressor2Comfort>
   <aquaFilterComfort variable=".tankId. AquaFilter">
     <sounds buy="buy"/><lightVariable name=".tankId. Sunlight"/>
+    <textures><texture_dark textureId="comfort_box" x="700" y="400"/>
+      <rotate3D textureId="comfort_pill" x="710" y="410" pivotX="3" pivotY="3" speed="0.5" angleX="0" angleY="20"/>
+    </textures>
   </aquaFilterComfort>
   <medicComfort variable=".tankId. Medic">
     <sounds buy="buy"/><messageReceiver name="MedicComfort"/><fishPos x="650" y="90"/>
+    <texture backId="comfort_box" frontId="comfort_box" x="740" y="500"/>
+    <effects show="ComfortShow" x="0" y="10"/>
+    <pill textureId="comfort_pill"><node x="20" y="0"/><node x="10" y="-100"/><node x="20" y="-200"/></pill>
   </medicComfort>
 </comforts>)";
 
@@ -156,16 +185,43 @@ void AquariumTest::WriteTankPictures()
     WritePicture("lit.png", effects_test::FlatPicture(100, 100, Opaque(LIT)));
     WritePicture("dark.png", effects_test::FlatPicture(100, 100, Opaque(DARK)));
     WritePicture("white.png", effects_test::FlatPicture(8, 8, Rgba{255, 255, 255, 255}));
+    WriteComfortPictures();
     for (int i = 0; i < 4; ++i) {
         std::uint8_t grey = static_cast<std::uint8_t>(60 + 40 * i);
         WritePicture("caustic" + Int::ToString(i) + ".png", effects_test::FlatPicture(16, 16, Rgba{grey, grey, grey, 255}));
     }
 }
 
+void AquariumTest::WriteComfortPictures()
+{
+    WritePicture("comfort_box.png", effects_test::FlatPicture(40, 30, Opaque(COMFORT_BOX)));
+    WritePicture("comfort_rope.png", effects_test::FlatPicture(40, 200, Opaque(COMFORT_BOX)));
+    WritePicture("comfort_pill.png", effects_test::FlatPicture(6, 6, Opaque(COMFORT_PILL)));
+    WritePicture("comfort_face.png", effects_test::FlatPicture(20, 100, Opaque(COMFORT_BOX)));
+    WritePicture("comfort_spirit.png", effects_test::FlatPicture(6, 80, Opaque(COMFORT_PILL)));
+    WritePicture("ray.png", effects_test::FlatPicture(20, 100, Rgba{60, 60, 40, 255}));
+    WritePicture("hole.png", effects_test::FlatPicture(20, 10, Rgba{60, 60, 40, 255}));
+    WritePicture("100percents.png", effects_test::FlatPicture(46, 14, Opaque(COMFORT_PILL)));
+    std::string effects = "<Effects>";
+    for (const char* name : {"BuySunlight", "ComfortShow", "IndicatorFull"}) {
+        effects += std::string("<Effect name=\"") + name +
+                   "\"><ParticleSystem name=\"comfort_dot\" needStartDeadCounter=\"true\" deadCountTime=\"0.5\"/></Effect>";
+    }
+    for (const char* name : {"ThermSpirtBubbles", "CompressorWork", "FeederFood"}) {
+        effects += std::string("<Effect name=\"") + name + "\"><ParticleSystem name=\"comfort_dot\"/></Effect>";
+    }
+    WriteFile("comfort_particles.xml", "<Particles><ParticleSystem name=\"comfort_dot\" numOfParticles=\"4\" "
+                                       "lifeInitial=\"0.5\" startTime=\"0\"/></Particles>");
+    WriteFile("comfort_effects.xml", effects + "</Effects>");
+    EffectLibrary::LoadParticleSystems("comfort_particles.xml");
+    EffectLibrary::LoadEffects("comfort_effects.xml");
+}
+
 void AquariumTest::LoadTankResources()
 {
     std::string text = std::string("<Resources><Textures ") + TEXTURES + ">";
-    for (const char* id : {"wall", "lit", "dark", "white"}) {
+    for (const char* id : {"wall", "lit", "dark", "white", "comfort_box", "comfort_rope", "comfort_pill",
+             "comfort_face", "comfort_spirit", "ray", "hole", "100percents"}) {
         text += std::string("<texture id=\"") + id + "\" path=\"" + id + ".png\"/>";
     }
     text += "<texture id=\"bubble\" path=\"white.png\"/>";

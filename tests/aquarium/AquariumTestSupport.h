@@ -93,6 +93,8 @@ protected:
 
 private:
     void WriteTankPictures();
+    // The comforts' pictures and effects.
+    void WriteComfortPictures();
     void LoadTankResources();
     void RegisterTankTemplates();
     std::vector<HardPointer<XmlDocumentRead>> _documents;
@@ -105,6 +107,9 @@ const texture_test::Rgb LIT{240, 220, 40};
 const texture_test::Rgb DARK{20, 30, 90};
 // Where the wall, the sand band and the light-dependent patch lie.
 const int SAND_TOP = 60;
+// The flat colours of the comforts' test pictures.
+const texture_test::Rgb COMFORT_BOX{200, 60, 160};
+const texture_test::Rgb COMFORT_PILL{250, 250, 80};
 const int PATCH_X = 300;
 const int PATCH_Y = 180;
 

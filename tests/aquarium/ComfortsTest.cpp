@@ -69,7 +69,7 @@ TEST_F(ComfortsTest, LightWatchersSeeTheLightComeOn)
         int lightOns = 0;
     };
     HardPointer<XmlElement> xe = Element("<compressor1Comfort variable=\".tankId. Compressor1\"><sounds buy=\"buy\"/>"
-                                         "<lightVariable name=\".tankId. Sunlight\"/></compressor1Comfort>");
+                                         "<lightVariable name=\".tankId. Sunlight\"/><textures/></compressor1Comfort>");
     HardPointer<Watcher> watcher(new Watcher(xe, "1"));
     watcher->Update(0.1f);
     PermanentStorage::SetLocalInt("1 Sunlight", 2);
@@ -107,7 +107,9 @@ TEST_F(ComfortsTest, MissingComfortIsReportedAndSkipped)
 {
     TemplateLib::UnregisterTemplate("1 Comforts");
     TemplateLib::RegisterTemplate("1 Comforts",
-        Element("<comforts><sunlightComfort variable=\".tankId. Sunlight\"><sounds buy=\"buy\"/></sunlightComfort>"
+        Element("<comforts><sunlightComfort variable=\".tankId. Sunlight\"><sounds buy=\"buy\"/>"
+                "<rays minAngle=\"-45\" maxAngle=\"45\" minX=\"700\" maxX=\"780\" minY=\"500\">"
+                "<usual maxCount=\"0\" maxY=\"550\"/><upgraded maxCount=\"0\" maxY=\"550\"/></rays></sunlightComfort>"
                 "<feederComfort variable=\".tankId. Feed\"><messageReceiver name=\"Feeder\"/></feederComfort>"
                 "</comforts>"));
     HardPointer<ZOrderControl> tank = MakeTank();

@@ -486,6 +486,10 @@ TEST_F(GameTankLifeTest, TheTankLivesNinetySeconds)
 {
     BuyComfort("Feed");
     BuyComfort("Medic");
+    // Whom the script picks depends on every random draw of the tank (the
+    // fish, the feeder's crumbs): a start where the fish nearest the feeder
+    // heads its way and the one nearest the medic takes pills.
+    Math::SeedRandom(3);
     Start();
     RunUntil(4.9f);
     EXPECT_EQ(First("show wish"), nullptr);

@@ -9,6 +9,8 @@
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,8 +97,12 @@ TEST_F(TankRestartTest, TheStoredTankComesBackAfterARestart)
     ASSERT_EQ(fish.size(), 3u);
     EXPECT_EQ(tank->GetFishCount(), 3);
     EXPECT_EQ(tank->GetFishMap().at("guppy").size(), 2u);
-    EXPECT_EQ(fish[1]->GetName(), "tetra");
-    EXPECT_EQ(fish[1]->GetFollowers().size(), 3u) << "the school";
+    // The order is by depth, which is drawn at random.
+    auto tetra = std::find_if(fish.begin(), fish.end(), [](const HardPointer<FishControl>& f) {
+        return f->GetName() == "tetra";
+    });
+    ASSERT_NE(tetra, fish.end());
+    EXPECT_EQ((*tetra)->GetFollowers().size(), 3u) << "the school";
     for (const HardPointer<FishControl>& f : fish) {
         EXPECT_NE(f->GetStateId(), FishStates::BUY) << "a restored fish does not drop in again";
     }

@@ -117,7 +117,23 @@ def effects_xml():
         ]),
         E("Effect", [("name", "ambient")], [_uses("soft_bubble"), _uses("line_rise", bornTime="1")]),
         E("Effect", [("name", "bubble_trail")], [_uses("trail_bubble")]),
+        *_comfort_effects(),
     ]))
+
+
+def _comfort_effects():
+    """The tank equipment's effects: sparkles of a new sunlight, bubbles in a
+    thermometer and from a compressor, food from the feeder, a device's
+    arrival and an indicator bar's 100 %."""
+    return [
+        E("Effect", [("name", "BuySunlight")], [_uses("sparkle", needStartDeadCounter="true", deadCountTime="1.5")]),
+        E("Effect", [("name", "ThermSpirtBubbles")], [_uses("soft_bubble")]),
+        E("Effect", [("name", "CompressorWork")], [_uses("soft_bubble")]),
+        E("Effect", [("name", "FeederFood")], [_uses("trail_bubble")]),
+        E("Effect", [("name", "ComfortShow")], [_uses("glint_ring", needStartDeadCounter="true", deadCountTime="1")]),
+        E("Effect", [("name", "IndicatorFull")],
+          [_uses("spark_burst", needStartDeadCounter="true", deadCountTime="0.3")]),
+    ]
 
 
 def burst_xml():

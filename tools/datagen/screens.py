@@ -222,7 +222,13 @@ def loadscreen(bar_ids, bubble_ids):
         ]),
         *anim_screens.loadscreen_controls(),
         _bubbles(LOAD_BUBBLES, bubble_ids, 16, 1601, 80, 720, 120, 7),
+        _load_rays(),
     ])]))
+
+
+def _load_rays():
+    from . import comforts
+    return comforts.load_screen_rays()
 
 
 def _holidays():
@@ -382,6 +388,7 @@ def mainscreen(bubble_ids):
                                          E("texture", [("textureId", "menu_button_normal")])])
           for x, y in [(MAIN_BUTTON_X, y) for _, _, y, _ in MAIN_BUTTONS] + [options.OPTIONS_BUTTON, (20, 16)]],
         *scenery.main_screen_controls(),
+        _main_rays(),
         E("StaticTextureControl", [], [E("texture", [("textureId", "menu_background")])]),
     ])]))
 
@@ -396,6 +403,9 @@ def _players_script():
     from . import players
     return {"players_functions": players.script_functions(), "players_messages": players.script_game_messages(),
             "players_loading": players.script_loading(), "players_closed": players.CLOSED_MESSAGE}
+def _main_rays():
+    from . import comforts
+    return comforts.main_screen_rays()
 
 
 def start_script():

@@ -22,7 +22,7 @@ import wave
 
 from PIL import Image
 
-from . import scenery, screens
+from . import comforts, scenery, screens
 
 TANK_RECEIVER = "Aquarium bottom"
 TANK_SCREEN = "ui/tank.xml"
@@ -189,6 +189,7 @@ def tank_screen():
         # The buttons' plates: a text button draws only its caption.
         *[E("StaticTextureControl", [], [E("position", [("x", x), ("y", y)]),
                                          E("texture", [("textureId", "menu_button_normal")])]) for x, y in buttons],
+        *comforts.indicator_controls(),
         _tank_manager(),
     ])
 
@@ -209,6 +210,7 @@ def _comfort(name, level, work=None, receiver=None, fish_point=None, light=False
         children.append(E("fishPos", [("x", fish_point[0]), ("y", fish_point[1])]))
     if light:
         children.append(E("lightVariable", [("name", ".tankId. Sunlight")]))
+    children += comforts.comfort_children()[name]
     return E(name, [("variable", ".tankId. " + level)], children)
 
 
@@ -245,7 +247,8 @@ def resources():
     E = screens.E
     textures = [("tank_wall", "textures/tank/tank_wall.png"),
                 ("tank_light_lit", "textures/tank/tank_light_lit.png"),
-                ("tank_light_dark", "textures/tank/tank_light_dark.png")] + scenery.texture_entries()
+                ("tank_light_dark", "textures/tank/tank_light_dark.png")] + scenery.texture_entries() + \
+        comforts.texture_entries()
     return screens._document(E("Resources", [], [
         E("Textures", [("upload", "always"), ("storage", "disk-preload")],
           [E("texture", [("id", i), ("path", p)]) for i, p in textures]),
@@ -259,7 +262,7 @@ def resources():
             E("sample", [("id", "comfort_buy"), ("path", "comfort_buy.wav"), ("mix", 1)]),
             E("sample", [("id", "sunlight_work"), ("path", "sunlight_work.wav"), ("mix", 1)]),
             E("sample", [("id", "beauty_cancel"), ("path", "beauty_cancel.wav"), ("mix", 1)]),
-            *[E("sample", [("id", i), ("path", p), ("mix", m)]) for i, p, m in scenery.sample_entries()],
+            *[E("sample", [("id", i), ("path", p), ("mix", m)]) for i, p, m in scenery.sample_entries() + comforts.sample_entries()],
         ]),
     ]))
 
@@ -277,7 +280,7 @@ def new_player_lines():
         end
     end
     PermanentStorage.GetLocalStringOrDef("Screensaver Tank", "1")
-"""
+""" + comforts.new_player_lines()
 
 
 def script_functions():
@@ -345,6 +348,8 @@ def write(output):
     output.write_bytes("data/sound/comfort_buy.wav", buy_sound())
     output.write_bytes("data/sound/sunlight_work.wav", work_sound())
     output.write_bytes("data/sound/beauty_cancel.wav", cancel_sound())
+    # The indicator bar's chime at 100 %: three rising tones.
+    comforts.write(output, _two_tones(784, 1175, 0.12, 0.6, 0.12, 0.3))
     output.write_text("data/" + TANK_SCREEN, tank_screen())
     output.write_text("data/" + SCREENSAVER_SCREEN, screensaver_screen())
     output.write_text("data/" + TEMPLATES_FILE, templates())
