@@ -54,6 +54,11 @@ PICTURES = {
 FEEDER_HOME = (130, 430)
 # The rope reaches from the box's top to the top of the screen.
 ROPE_SIZE = (60, 600 - FEEDER_HOME[1])
+# The rope's nodes hang from the box's pivot (its top middle, 50 up) by
+# (0, u) + (0, u - H) turned with the swing, u being the rope's start above
+# the pivot plus the pivot's height: u = (H + 50) / 3 puts the rope's foot on
+# the box's top and its middle row halfway up.
+ROPE_UP = "%.3f" % ((ROPE_SIZE[1] + 50) / 3.0 - 50)
 MEDIC_PLACE = (660, 440)
 COMPRESSOR1_PLACE = (40, 60)
 COMPRESSOR2_PLACE = (720, 60)
@@ -166,7 +171,7 @@ def comfort_children():
                                                  E("upgraded", [("maxCount", 12), ("maxY", "460")])])],
         "feederComfort": [
             E("textures", [("backId", "feeder_back"), ("frontId", "feeder_front"), ("ropeId", "feeder_rope")]),
-            E("physModel", [("xCenter", "30"), ("yCenter", "50"), ("ropeUp", "0"), ("ropeWidth", "6"),
+            E("physModel", [("xCenter", "30"), ("yCenter", "50"), ("ropeUp", ROPE_UP), ("ropeWidth", "6"),
                             ("maxAngle", "3")]),
             E("position", [("x", fx), ("y", fy)]),
             E("kroshki", [("shift", "2"), ("textureId", "feeder_crumbs"), ("x", 15), ("y", 10)]),
