@@ -7,10 +7,16 @@
 // against the draw alone, and the cost per fish (frame minus the empty
 // tank's frame, divided by the fish) at 200 against that at 50. Before them,
 // the memory of the tank with 0, 2, 50 and 200 fish and what a fish adds.
+//
+// The equipment: the frame of the tank with 25 fish and none of its seven
+// comforts bought (argument 0) against the same with all seven working and
+// the sunlight at 40 rays (argument 1); the equipment should add at most the
+// cost of the frame without it.
 
 #include "Utilites/HostServices.h"
 #include "Utilites/Random.h"
 #include "aquarium/AquariumClasses.h"
+#include "aquarium/SunlightBackComfort.h"
 #include "aquarium/FishTrajectory.h"
 #include "aquarium/ZOrderBackground.h"
 #include "aquarium/ZOrderControl.h"
@@ -308,6 +314,59 @@ void BM_TankMemory(benchmark::State& state)
 
 BENCHMARK(BM_TankMemory)->Arg(0)->Arg(KIND_TANK)->Arg(50)->Arg(200)->Iterations(60)->Unit(
     benchmark::kMicrosecond);
+const char* const COMFORT_LEVELS[] = {"Sunlight", "Feed", "Thermoregulator", "Compressor1", "Compressor2",
+    "AquaFilter", "Medic"};
+const int COMFORT_FISH = 25;
+const int SUNLIGHT_RAYS = 40;
+
+// The game's comfort template with the sunlight's usual limit raised.
+void RegisterComfortsWithRays()
+{
+    const std::string templates = ReadText("ui/tank_templates.xml");
+    const std::string open = "<comforts>";
+    const std::string close = "</comforts>";
+    const std::size_t start = templates.find(open);
+    const std::size_t stop = templates.find(close);
+    if (start == std::string::npos || stop == std::string::npos) {
+        std::abort();
+    }
+    std::string comforts = templates.substr(start, stop + close.size() - start);
+    const std::string usual = "<usual maxCount=\"";
+    const std::size_t at = comforts.find(usual);
+    if (at == std::string::npos) {
+        std::abort();
+    }
+    comforts.replace(at + usual.size(), comforts.find('"', at + usual.size()) - at - usual.size(),
+        std::to_string(SUNLIGHT_RAYS));
+    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("comforts", comforts);
+    TemplateLib::UnregisterTemplate("1 Comforts");
+    TemplateLib::RegisterTemplate("1 Comforts", HardPointer<XmlElement>(new XmlElement(document->GetRoot())));
+    document->GetRoot()->VisitAll();
+}
+
+void BM_TankFrameComforts(benchmark::State& state)
+{
+    const bool bought = state.range(0) != 0;
+    RegisterComfortsWithRays();
+    for (const char* name : COMFORT_LEVELS) {
+        PermanentStorage::SetLocalInt(std::string("1 ") + name, bought ? 1 : 0);
+    }
+    fishInTank = -1;
+    MakeTank(COMFORT_FISH);
+    fishInTank = -1;
+    for (auto _ : state) {
+        Frame();
+    }
+    const long long before = Render::device.GetDevice()->GetStats().drawCalls;
+    DrawTank();
+    state.counters["draw_calls"] = static_cast<double>(Render::device.GetDevice()->GetStats().drawCalls - before);
+    state.counters["rays"] = bought ? static_cast<double>(tank->GetSunlight()->GetRays().GetRays().size()) : 0.0;
+    for (const char* name : COMFORT_LEVELS) {
+        PermanentStorage::SetLocalInt(std::string("1 ") + name, 0);
+    }
+}
+
+BENCHMARK(BM_TankFrameComforts)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TankFrame)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TankUpdateAlone)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TankDrawAlone)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
