@@ -194,5 +194,78 @@ TEST_F(ComfortLooksTest, AJumpToTwoStartsNothing)
     EXPECT_TRUE(_tank->GetSunlight()->IsStarted()) << "a bought sunlight starts at its update";
 }
 
+// A feeder on chains falls 40 units in 0.7 s, bounces 3 s on its chains
+// and then sways sideways only.
+TEST_F(ComfortLooksTest, AFeederOnChainsDropsBouncesAndSways)
+{
+    HardPointer<XmlElement> xe = Element(
+        "<feederComfort variable=\".tankId. Chains\"><sounds buy=\"buy\"/><messageReceiver name=\"Chains\"/>"
+        "<fishPos x=\"1\" y=\"2\"/><textures backId=\"comfort_box\" frontId=\"comfort_box\" "
+        "chainsId=\"comfort_rope\" ropeOnTop=\"true\"/><position x=\"300\" y=\"400\"/>"
+        "<kroshki shift=\"1\" textureId=\"comfort_pill\" x=\"5\" y=\"5\"/><effects name=\"FeederFood\"/>"
+        "</feederComfort>");
+    HardPointer<FeedComfort> feeder(new FeedComfort(xe, "1"));
+    EXPECT_TRUE(feeder->IsChainMode());
+    PermanentStorage::SetLocalInt("1 Chains", 1);
+    feeder->Update(0.35f);
+    EXPECT_EQ(feeder->GetCurrentPos().y, 420);
+    feeder->Update(0.5f);
+    EXPECT_TRUE(feeder->IsBouncing());
+    float bounced = 0.0f;
+    while (!feeder->IsSettled() && bounced < 10.0f) {
+        feeder->Update(0.05f);
+        bounced += 0.05f;
+        ASSERT_GE(feeder->GetCurrentPos().y, 398);
+        ASSERT_LE(feeder->GetCurrentPos().y, 405);
+    }
+    EXPECT_NEAR(0.5f + bounced, 3.0f, 0.1f) << "the arrival's frame bounced 0.5 s";
+    for (int frame = 0; frame < 400; ++frame) {
+        feeder->Update(0.05f);
+        ASSERT_EQ(feeder->GetCurrentPos().y, 400);
+        ASSERT_EQ(feeder->GetHangPoint().y, 400.0f);
+        ASSERT_LE(std::fabs(feeder->GetHangPoint().x - 300.0f), 3.0f);
+    }
+    BeginFrame();
+    feeder->Draw();
+    EndFrame();
+    EXPECT_EQ(ReadPixelAt(318, 402), COMFORT_BOX);
+}
+
+// A feeder with neither rope nor chains and a pill without a path are
+// reported; the box still shows, the pills are still counted.
+TEST_F(ComfortLooksTest, MissingRopeAndPillPathAreReported)
+{
+    HardPointer<XmlElement> feederXml = Element(
+        "<feederComfort variable=\".tankId. Bare\"><sounds buy=\"buy\"/><messageReceiver name=\"Bare\"/>"
+        "<textures backId=\"comfort_box\" frontId=\"comfort_box\"/><position x=\"300\" y=\"400\"/>"
+        "<kroshki shift=\"1\" textureId=\"comfort_pill\" x=\"5\" y=\"5\"/><effects name=\"FeederFood\"/>"
+        "</feederComfort>");
+    PermanentStorage::SetLocalInt("1 Bare", 2);
+    HardPointer<FeedComfort> feeder(new FeedComfort(feederXml, "1"));
+    EXPECT_TRUE(checks::Logged("names neither \"ropeId\" nor \"chainsId\""));
+    feeder->Update(0.05f);
+    BeginFrame();
+    feeder->Draw();
+    EndFrame();
+    EXPECT_EQ(ReadPixelAt(320, 410), COMFORT_BOX);
+
+    HardPointer<XmlElement> medicXml = Element(
+        "<medicComfort variable=\".tankId. NoPath\"><sounds buy=\"buy\"/><messageReceiver name=\"NoPath\"/>"
+        "<texture backId=\"comfort_box\" frontId=\"comfort_box\" x=\"500\" y=\"300\"/>"
+        "<pill textureId=\"comfort_pill\"/></medicComfort>");
+    PermanentStorage::SetLocalInt("1 NoPath", 2);
+    HardPointer<MedicComfort> medic(new MedicComfort(medicXml, "1"));
+    EXPECT_TRUE(checks::Logged("\"pill\" has no \"node\""));
+    medic->DropPill();
+    medic->DropPill();
+    medic->Update(0.5f);
+    EXPECT_TRUE(medic->IsPillFalling());
+    BeginFrame();
+    medic->DrawBack();
+    medic->DrawFront();
+    EndFrame();
+    EXPECT_EQ(ReadPixelAt(510, 310), COMFORT_BOX);
+}
+
 } // namespace
 } // namespace aquarium_test

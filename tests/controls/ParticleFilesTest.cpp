@@ -396,8 +396,8 @@ TEST_F(ParticleFilesTest, TheGamesParticleFilesLoadCleanly)
     EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
     EXPECT_FALSE(checks::Logged("ERROR"));
     // A turn of the load screen per picture (4), library system (6) and
-    // system of an effect (8).
-    EXPECT_EQ(_steps, 18);
+    // system of an effect (14).
+    EXPECT_EQ(_steps, 24);
 }
 
 // Every effect of the game's files, read as the start script reads them,

@@ -8,7 +8,8 @@ light-ray decorations of the main and the load screen.
   the picture "100percents" and the sample "100percents".
 - The three indicator bars of the tank screen (indicator_controls), the
   main screen's LightRaysGameBackGround and the load screen's
-  LightRaysControl with its picture data/textures/load_ray.png.
+  LightRaysControl (its rays a unit or two wide: any picture of the load
+  screen serves, so that the load screen loads nothing more).
 
 Known values a test can check (logical units, origin at the bottom left):
 every picture is flat (its colour in PICTURES), frames are transparent
@@ -21,7 +22,6 @@ from PIL import Image
 from . import screens
 
 FOLDER = "textures/comforts/"
-LOAD_RAY = "load_ray"
 
 # name: (width, height, colour, border or None for a full picture)
 PICTURES = {
@@ -228,11 +228,11 @@ def main_screen_rays():
     ])
 
 
-def load_screen_rays():
+def load_screen_rays(texture_id):
     E = screens.E
     return E("LightRaysControl", [], [
         E("position", [("x", 400), ("y", 420)]),
-        E("texture", [("textureId", LOAD_RAY)]),
+        E("texture", [("textureId", texture_id)]),
         E("size", [("width", 8), ("height", 360)]),
         E("rays", [("number", 18), ("visible_time", "4"), ("no_visible_time_min", "1"),
                    ("no_visible_time_max", "3")]),
@@ -252,5 +252,4 @@ def new_player_lines():
 def write(output, full_sample):
     for name, image in sorted(pictures().items()):
         output.write_png("data/" + FOLDER + name + ".png", image)
-    output.write_png("data/textures/" + LOAD_RAY + ".png", _soft_beam(8, 64, 0.3))
     output.write_bytes("data/sound/" + FULL_SAMPLE + ".wav", full_sample)

@@ -222,13 +222,13 @@ def loadscreen(bar_ids, bubble_ids):
         ]),
         *anim_screens.loadscreen_controls(),
         _bubbles(LOAD_BUBBLES, bubble_ids, 16, 1601, 80, 720, 120, 7),
-        _load_rays(),
+        _load_rays(bubble_ids[0]),
     ])]))
 
 
-def _load_rays():
+def _load_rays(texture_id):
     from . import comforts
-    return comforts.load_screen_rays()
+    return comforts.load_screen_rays(texture_id)
 
 
 def _holidays():
