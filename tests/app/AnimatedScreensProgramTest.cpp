@@ -16,6 +16,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -203,22 +204,30 @@ TEST_F(AnimatedScreensProgramTest, ThePhotoOfTheTankGetsItsThumbnailAndSlidesThe
     ASSERT_TRUE(small.Load(_dataFolder + "screenshots/" + thumbnail));
     ASSERT_EQ(small.Width(), 133);
     ASSERT_EQ(small.Height(), 100);
-    // The weighted mean of a 6 x 6 block, computed here from the picture.
+    // The weighted mean of each 6 x 6 block, computed here from the picture.
+    // Both files are JPEGs: a block of fine scenery may differ by more than
+    // their compression noise, the thumbnail as a whole may not.
     const int weights[6] = {1, 2, 3, 3, 2, 1};
-    for (const auto& at : {std::pair<int, int>(10, 10), std::pair<int, int>(66, 50), std::pair<int, int>(120, 60)}) {
-        int sums[3] = {0, 0, 0};
-        for (int b = 0; b < 6; ++b) {
-            for (int a = 0; a < 6; ++a) {
-                const Rgb& pixel = photo.At(at.first * 6 + a, at.second * 6 + b);
-                const int weight = weights[a] + weights[b];
-                sums[0] += pixel.r * weight;
-                sums[1] += pixel.g * weight;
-                sums[2] += pixel.b * weight;
+    long long difference = 0;
+    for (int y = 0; y < small.Height(); ++y) {
+        for (int x = 0; x < small.Width(); ++x) {
+            int sums[3] = {0, 0, 0};
+            for (int b = 0; b < 6; ++b) {
+                for (int a = 0; a < 6; ++a) {
+                    const Rgb& pixel = photo.At(x * 6 + a, y * 6 + b);
+                    const int weight = weights[a] + weights[b];
+                    sums[0] += pixel.r * weight;
+                    sums[1] += pixel.g * weight;
+                    sums[2] += pixel.b * weight;
+                }
             }
+            const Rgb& thumb = small.At(x, y);
+            difference += std::abs(thumb.r - sums[0] / 144) + std::abs(thumb.g - sums[1] / 144) +
+                          std::abs(thumb.b - sums[2] / 144);
         }
-        const Rgb mean{sums[0] / 144, sums[1] / 144, sums[2] / 144};
-        EXPECT_TRUE(Near(small.At(at.first, at.second), mean, 8)) << at.first << ", " << at.second;
     }
+    const double meanDifference = static_cast<double>(difference) / (3.0 * small.Width() * small.Height());
+    EXPECT_LT(meanDifference, 4.0) << "per channel, over the thumbnail";
     Shot panel;
     ASSERT_TRUE(LoadShot("panel.jpg", panel));
     EXPECT_TRUE(Near(panel.At(PHOTO_PANEL_X + 10, PHOTO_PANEL_Y + 10), PHOTO_PANEL, 12)) << "the panel slid in";
