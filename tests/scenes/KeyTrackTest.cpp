@@ -126,11 +126,11 @@ TEST(KeyTrackTest, AnglesTakeTheShortWayRound)
 // a track without keys is reported and yields 0.
 TEST_F(SceneTest, TracksReadFromTheFile)
 {
-    ObjectSpec spec;
-    spec.attributes = "resId=\"white\"";
-    spec.tracks["x"] = {Key{0, 0, true}, Key{10, 100, true}, Key{10, 555, true}};
-    spec.tracks["y"] = {Key{0, 20}, Key{5, 40}};
-    HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {spec}));
+    ObjectSetup desc;
+    desc.attributes = "resId=\"white\"";
+    desc.tracks["x"] = {Key{0, 0, true}, Key{10, 100, true}, Key{10, 555, true}};
+    desc.tracks["y"] = {Key{0, 20}, Key{5, 40}};
+    HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {desc}));
     ObjectInterpolator& tracks = player->GetObjects().at(0)->GetInterpolator();
     tracks.SetTime(1.0f);
     EXPECT_FLOAT_EQ(tracks.GetPosition().x, 100.0f) << "the first key of frame 10";
@@ -139,7 +139,7 @@ TEST_F(SceneTest, TracksReadFromTheFile)
     EXPECT_FLOAT_EQ(tracks.GetPosition().y, 40.0f) << "frame 5 is time 0.5";
     EXPECT_EQ(testing_support::ReadLog(), "");
 
-    ObjectSpec bad = spec;
+    ObjectSetup bad = desc;
     bad.tracks["angle"] = {Key{0, 400}};
     bad.tracks["alpha"] = {};
     player = MakePlayer(MovieXml(1.0f, 11, {bad}));
@@ -155,14 +155,14 @@ TEST_F(SceneTest, TracksReadFromTheFile)
 // and a trigger reached again is reported before it applies again.
 TEST_F(SceneTest, TriggersFireOnceAsTimePasses)
 {
-    ObjectSpec hideShow;
+    ObjectSetup hideShow;
     hideShow.id = "hideShow";
     hideShow.attributes = "resId=\"white\"";
     hideShow.triggers = {{4, "hide"}, {4, "show"}};
-    ObjectSpec showHide = hideShow;
+    ObjectSetup showHide = hideShow;
     showHide.id = "showHide";
     showHide.triggers = {{4, "show"}, {4, "hide"}};
-    ObjectSpec atEnd = hideShow;
+    ObjectSetup atEnd = hideShow;
     atEnd.id = "atEnd";
     atEnd.triggers = {{0, "hide"}, {10, "show"}};
     HardPointer<MoviePlayerControl> player =
@@ -191,10 +191,10 @@ TEST_F(SceneTest, TriggersFireOnceAsTimePasses)
 
 TEST_F(SceneTest, BadTriggersAreReported)
 {
-    ObjectSpec spec;
-    spec.attributes = "resId=\"white\"";
-    spec.triggers = {{3, "dance"}, {20, "hide"}};
-    HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {spec}));
+    ObjectSetup desc;
+    desc.attributes = "resId=\"white\"";
+    desc.triggers = {{3, "dance"}, {20, "hide"}};
+    HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {desc}));
     EXPECT_TRUE(checks::LoggedReport("Assertion failed: _triggers.rbegin()->first <= 1.0f"));
     player->AcceptMessage("play");
     Run(*player, 3, 0.5f);

@@ -17,12 +17,12 @@ namespace scenes_test {
 
 namespace {
 
-ObjectSpec Named(const std::string& id)
+ObjectSetup Named(const std::string& id)
 {
-    ObjectSpec spec;
-    spec.id = id;
-    spec.attributes = "resId=\"white\"";
-    return spec;
+    ObjectSetup desc;
+    desc.id = id;
+    desc.attributes = "resId=\"white\"";
+    return desc;
 }
 
 // Steps of 0.05 s until the end notice came or the bound was reached; the

@@ -20,16 +20,16 @@ const Rgb BLUE{0, 0, 255};
 const Rgb RED{255, 0, 0};
 const Rgb GREEN{0, 255, 0};
 
-ObjectSpec RedSquare(float angle)
+ObjectSetup RedSquare(float angle)
 {
-    ObjectSpec spec;
-    spec.attributes = "resId=\"red\"";
-    spec.tracks["x"] = {Key{0, 400}};
-    spec.tracks["y"] = {Key{0, 300}};
-    spec.tracks["centerX"] = {Key{0, 8}};
-    spec.tracks["centerY"] = {Key{0, 8}};
-    spec.tracks["angle"] = {Key{0, angle}};
-    return spec;
+    ObjectSetup desc;
+    desc.attributes = "resId=\"red\"";
+    desc.tracks["x"] = {Key{0, 400}};
+    desc.tracks["y"] = {Key{0, 300}};
+    desc.tracks["centerX"] = {Key{0, 8}};
+    desc.tracks["centerY"] = {Key{0, 8}};
+    desc.tracks["angle"] = {Key{0, angle}};
+    return desc;
 }
 
 } // namespace
@@ -62,33 +62,33 @@ TEST_F(SceneTest, AnEmitterOnThePositionEmitsAtThePivot)
         float zoom;
     } cases[] = {{0, 1}, {30, 2}, {200, 0.5f}, {359, 3}};
     for (const auto& c : cases) {
-        ObjectSpec spec;
-        spec.kind = "effect";
-        spec.attributes = "resId=\"missing effect\"";
-        spec.tracks["x"] = {Key{0, 300}};
-        spec.tracks["y"] = {Key{0, 200}};
-        spec.tracks["centerX"] = {Key{0, 10}};
-        spec.tracks["centerY"] = {Key{0, -20}};
-        spec.tracks["angle"] = {Key{0, c.angle}};
-        spec.tracks["xZoom"] = {Key{0, c.zoom}};
-        spec.tracks["yZoom"] = {Key{0, c.zoom}};
-        spec.tracks["emitterPosX"] = {Key{0, 300}};
-        spec.tracks["emitterPosY"] = {Key{0, 200}};
-        HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {spec}));
+        ObjectSetup desc;
+        desc.kind = "effect";
+        desc.attributes = "resId=\"missing effect\"";
+        desc.tracks["x"] = {Key{0, 300}};
+        desc.tracks["y"] = {Key{0, 200}};
+        desc.tracks["centerX"] = {Key{0, 10}};
+        desc.tracks["centerY"] = {Key{0, -20}};
+        desc.tracks["angle"] = {Key{0, c.angle}};
+        desc.tracks["xZoom"] = {Key{0, c.zoom}};
+        desc.tracks["yZoom"] = {Key{0, c.zoom}};
+        desc.tracks["emitterPosX"] = {Key{0, 300}};
+        desc.tracks["emitterPosY"] = {Key{0, 200}};
+        HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {desc}));
         const auto& effect = dynamic_cast<MoviePlayerEffect&>(*player->GetObjects().at(0)).GetEffect();
         EXPECT_NEAR(effect._x, 10.0f, 1e-3f) << c.angle;
         EXPECT_NEAR(effect._y, -20.0f, 1e-3f) << c.angle;
     }
     // Away from the position: in the object's frame, turned back and unzoomed.
-    ObjectSpec spec;
-    spec.kind = "effect";
-    spec.attributes = "resId=\"missing effect\"";
-    spec.tracks["angle"] = {Key{0, 90}};
-    spec.tracks["xZoom"] = {Key{0, 2}};
-    spec.tracks["yZoom"] = {Key{0, 2}};
-    spec.tracks["emitterPosX"] = {Key{0, 0}};
-    spec.tracks["emitterPosY"] = {Key{0, 10}};
-    HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {spec}));
+    ObjectSetup desc;
+    desc.kind = "effect";
+    desc.attributes = "resId=\"missing effect\"";
+    desc.tracks["angle"] = {Key{0, 90}};
+    desc.tracks["xZoom"] = {Key{0, 2}};
+    desc.tracks["yZoom"] = {Key{0, 2}};
+    desc.tracks["emitterPosX"] = {Key{0, 0}};
+    desc.tracks["emitterPosY"] = {Key{0, 10}};
+    HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {desc}));
     const auto& effect = dynamic_cast<MoviePlayerEffect&>(*player->GetObjects().at(0)).GetEffect();
     EXPECT_NEAR(effect._x, 5.0f, 1e-3f);
     EXPECT_NEAR(effect._y, 0.0f, 1e-3f);
@@ -99,12 +99,12 @@ TEST_F(SceneTest, AnEmitterOnThePositionEmitsAtThePivot)
 TEST_F(SceneTest, AHiddenObjectDrawsNothingNotEvenItsErrorBar)
 {
     for (bool hidden : {false, true}) {
-        ObjectSpec spec = RedSquare(0);
-        spec.attributes += " luaFunction=\"Fails\"";
+        ObjectSetup desc = RedSquare(0);
+        desc.attributes += " luaFunction=\"Fails\"";
         if (hidden) {
-            spec.triggers = {{0, "hide"}};
+            desc.triggers = {{0, "hide"}};
         }
-        HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {spec},
+        HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {desc},
             "bindedLua=\"function Init() end function Fails(o, t) error('no') end\""));
         player->AcceptMessage("play");
         Run(*player, 1, 0.1f);
@@ -118,9 +118,9 @@ TEST_F(SceneTest, AHiddenObjectDrawsNothingNotEvenItsErrorBar)
 
 TEST_F(SceneTest, AZoomOfZeroDrawsAtTheSmallestZoom)
 {
-    ObjectSpec spec = RedSquare(0);
-    spec.tracks["xZoom"] = {Key{0, 0}};
-    HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {spec}));
+    ObjectSetup desc = RedSquare(0);
+    desc.tracks["xZoom"] = {Key{0, 0}};
+    HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {desc}));
     EXPECT_FLOAT_EQ(player->GetObjects().at(0)->GetInterpolator().GetXZoom(), 0.001f);
     player->AcceptMessage("play");
     Run(*player, 1, 0.1f);
@@ -132,12 +132,12 @@ TEST_F(SceneTest, AZoomOfZeroDrawsAtTheSmallestZoom)
 // registry lacks is reported and the object draws nothing.
 TEST_F(SceneTest, TextObjectsRenderTheirSceneText)
 {
-    ObjectSpec text;
+    ObjectSetup text;
     text.kind = "text";
     text.attributes = "resId=\"caption\" width=\"100\" align=\"center\"";
     text.tracks["x"] = {Key{0, 100}};
     text.tracks["y"] = {Key{0, 100}};
-    ObjectSpec missing = text;
+    ObjectSetup missing = text;
     missing.id = "missing";
     missing.attributes = "resId=\"nothing\" width=\"100\" align=\"middle\"";
     HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {text, missing}));
@@ -205,9 +205,9 @@ TEST_F(SceneTest, APlayerWithAClipWaitsForPlay)
 // objects; "stop" then "play" plays from the start.
 TEST_F(SceneTest, ThePlayersClock)
 {
-    ObjectSpec spec = RedSquare(0);
-    spec.triggers = {{0, "hide"}};
-    HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(2.0f, 11, {spec}));
+    ObjectSetup desc = RedSquare(0);
+    desc.triggers = {{0, "hide"}};
+    HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(2.0f, 11, {desc}));
     player->AcceptMessage("play");
     Run(*player, 1, 0.5f);
     EXPECT_FLOAT_EQ(player->GetTime(), 0.25f);
@@ -233,7 +233,7 @@ TEST_F(SceneTest, ThePlayersClock)
     Run(*repeating, 1, 0.5f);
     EXPECT_FLOAT_EQ(repeating->GetTime(), 0.5f);
 
-    HardPointer<MoviePlayerControl> empty = MakePlayer(MovieXml(0.0f, 11, {spec}));
+    HardPointer<MoviePlayerControl> empty = MakePlayer(MovieXml(0.0f, 11, {desc}));
     empty->AcceptMessage("play");
     Run(*empty, 1, 0.5f);
     EXPECT_FALSE(empty->IsPlaying());
@@ -244,7 +244,7 @@ TEST_F(SceneTest, ThePlayersClock)
 // be read is read.
 TEST_F(SceneTest, HostileSceneFilesAreReported)
 {
-    ObjectSpec noTrack = RedSquare(0);
+    ObjectSetup noTrack = RedSquare(0);
     noTrack.extra = "";
     std::string text = MovieXml(1.0f, 11, {noTrack});
     text.replace(text.find("<x>"), text.find("</x>") + 4 - text.find("<x>"), "");
@@ -281,14 +281,14 @@ namespace scenes_test {
 TEST_F(SceneTest, FrameAnimationsStepAndFlip)
 {
     for (bool flip : {false, true}) {
-        ObjectSpec spec;
-        spec.kind = "animation";
-        spec.attributes = std::string("resId=\"mouth\" pingpong=\"false\" flip=\"") + (flip ? "true" : "false") + "\"";
-        spec.tracks["x"] = {Key{0, 100}};
-        spec.tracks["y"] = {Key{0, 100}};
-        spec.tracks["fps"] = {Key{0, 10}};
-        spec.triggers = {{5, "stop"}};
-        HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {spec}));
+        ObjectSetup desc;
+        desc.kind = "animation";
+        desc.attributes = std::string("resId=\"mouth\" pingpong=\"false\" flip=\"") + (flip ? "true" : "false") + "\"";
+        desc.tracks["x"] = {Key{0, 100}};
+        desc.tracks["y"] = {Key{0, 100}};
+        desc.tracks["fps"] = {Key{0, 10}};
+        desc.triggers = {{5, "stop"}};
+        HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {desc}));
         const auto& animation = dynamic_cast<MoviePlayerAnimation&>(*player->GetObjects().at(0));
         player->AcceptMessage("play");
         Run(*player, 1, 0.25f);

@@ -10,12 +10,12 @@ namespace scenes_test {
 
 namespace {
 
-ObjectSpec Scripted(const std::string& id, const std::string& function)
+ObjectSetup Scripted(const std::string& id, const std::string& function)
 {
-    ObjectSpec spec;
-    spec.id = id;
-    spec.attributes = "resId=\"white\" luaFunction=\"" + function + "\"";
-    return spec;
+    ObjectSetup desc;
+    desc.id = id;
+    desc.attributes = "resId=\"white\" luaFunction=\"" + function + "\"";
+    return desc;
 }
 
 std::string Script(const std::string& text) { return "bindedLua=\"" + text + "\""; }

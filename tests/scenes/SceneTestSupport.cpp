@@ -46,32 +46,32 @@ std::string TrackXml(const std::string& name, const std::vector<Key>& keys)
 
 } // namespace
 
-std::string ObjectXml(const ObjectSpec& spec)
+std::string ObjectXml(const ObjectSetup& desc)
 {
-    std::string text = "<" + spec.kind + " id=\"" + spec.id + "\" " + spec.attributes + ">";
+    std::string text = "<" + desc.kind + " id=\"" + desc.id + "\" " + desc.attributes + ">";
     for (const char* name : TRACK_ORDER) {
-        auto given = spec.tracks.find(name);
-        text += TrackXml(name, given != spec.tracks.end() ? given->second
+        auto given = desc.tracks.find(name);
+        text += TrackXml(name, given != desc.tracks.end() ? given->second
                                                           : std::vector<Key>{Key{0, STILL.at(name)}});
     }
-    for (const auto& track : spec.tracks) {
+    for (const auto& track : desc.tracks) {
         if (STILL.count(track.first) == 0) {
             text += TrackXml(track.first, track.second);
         }
     }
     text += "<triggers>";
-    for (const auto& trigger : spec.triggers) {
+    for (const auto& trigger : desc.triggers) {
         text += "<trigger t=\"" + Int::ToString(trigger.first) + "\" command=\"" + trigger.second + "\"/>";
     }
-    return text + "</triggers>" + spec.extra + "</" + spec.kind + ">";
+    return text + "</triggers>" + desc.extra + "</" + desc.kind + ">";
 }
 
-std::string MovieXml(float duration, int frameCount, const std::vector<ObjectSpec>& objects,
+std::string MovieXml(float duration, int frameCount, const std::vector<ObjectSetup>& objects,
     const std::string& attributes)
 {
     std::string text = "<movie duration=\"" + Number(duration) + "\" x=\"0\" y=\"0\" width=\"800\" height=\"600\" "
                        "frameCount=\"" + Int::ToString(frameCount) + "\" " + attributes + "><objects>";
-    for (const ObjectSpec& object : objects) {
+    for (const ObjectSetup& object : objects) {
         text += ObjectXml(object);
     }
     return text + "</objects></movie>";

@@ -33,7 +33,7 @@ struct Key {
 
 // An object element of a scene file. The tracks not given hold still: x, y,
 // centre and angle 0, zooms, alpha and colours 1.
-struct ObjectSpec {
+struct ObjectSetup {
     std::string kind = "picture";
     std::string id = "object";
     std::string attributes; // extra attributes, e.g. resId="white"
@@ -42,9 +42,9 @@ struct ObjectSpec {
     std::string extra; // further child elements as text
 };
 
-std::string ObjectXml(const ObjectSpec& spec);
+std::string ObjectXml(const ObjectSetup& desc);
 // A "movie" element: the scene rectangle is the whole screen.
-std::string MovieXml(float duration, int frameCount, const std::vector<ObjectSpec>& objects,
+std::string MovieXml(float duration, int frameCount, const std::vector<ObjectSetup>& objects,
     const std::string& attributes = "");
 
 class SceneTest : public effects_test::EffectsTest {

@@ -44,14 +44,14 @@ protected:
     }
 };
 
-ObjectSpec Mouth()
+ObjectSetup Mouth()
 {
-    ObjectSpec spec;
-    spec.kind = "animation";
-    spec.id = "mouth";
-    spec.attributes = "resId=\"mouth\" pingpong=\"false\" syncVoice=\"true\"";
-    spec.tracks["fps"] = {Key{0, 10}};
-    return spec;
+    ObjectSetup desc;
+    desc.kind = "animation";
+    desc.id = "mouth";
+    desc.attributes = "resId=\"mouth\" pingpong=\"false\" syncVoice=\"true\"";
+    desc.tracks["fps"] = {Key{0, 10}};
+    return desc;
 }
 
 } // namespace

@@ -4,9 +4,9 @@ board's decor, the level timer, the panel and result pictures, the editor's
 palette and the field's background. All under data/textures/field/.
 
 The pictures of the board share two sheets (sheets.py), so that the board is
-drawn in few calls: "pieces.png" (texture "field_pieces") holds the chip
+drawn in few calls: "chips.png" (texture "field_pieces") holds the chip
 animations, the first two bonus animations and the cell tiles with their
-glows, "pieces_more.png" ("field_pieces_more") the other bonus animations and
+glows, "chips_more.png" ("field_pieces_more") the other bonus animations and
 the flares; each animation and tile is a partial texture of its sheet. Both
 sheets stay within a power of two (1024 x 1024 and 1024 x 256), so that a
 device that pads textures to powers of two wastes little.
@@ -798,8 +798,8 @@ def _frames_box(size, count, sheet):
     return (0, 0, per_row * size, (count + per_row - 1) // per_row * size)
 
 
-PIECES_SHEET = ("field_pieces", FOLDER + "pieces.png")
-MORE_SHEET = ("field_pieces_more", FOLDER + "pieces_more.png")
+PIECES_SHEET = ("field_pieces", FOLDER + "chips.png")
+MORE_SHEET = ("field_pieces_more", FOLDER + "chips_more.png")
 SHEET_WIDTH = 2 * (SHEET_COLUMNS * FRAME + 2)
 
 
