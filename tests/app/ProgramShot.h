@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app_test {
@@ -41,6 +42,21 @@ public:
     int Width() const { return _width; }
     int Height() const { return _height; }
     const Rgb& At(int x, int y) const { return _pixels[static_cast<std::size_t>(y) * _width + x]; }
+
+    // Pixels of the rectangle that pass the test.
+    template <class Test>
+    std::vector<std::pair<int, int>> Find(int left, int bottom, int right, int top, Test test) const
+    {
+        std::vector<std::pair<int, int>> found;
+        for (int y = bottom; y < top; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (test(At(x, y))) {
+                    found.emplace_back(x, y);
+                }
+            }
+        }
+        return found;
+    }
 
 private:
     int _width = 0;

@@ -3,11 +3,11 @@
 // read back from screenshots the program takes of itself; a click on the
 // skip button ends the story early.
 #include "ProgramFixture.h"
+#include "ProgramShot.h"
 
 #include "TestEnvironment.h"
 
 #include "Utilites/Int.h"
-#include "render/ImageBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -20,57 +20,8 @@ namespace app_test {
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-// A screenshot, y upwards as on the logical screen; empty when missing.
-class Picture {
-public:
-    bool Load(const std::string& fileName)
-    {
-        ImageBuffer picture;
-        if (!picture.Load(fileName)) {
-            return false;
-        }
-        _width = picture.width;
-        _height = picture.height;
-        _pixels.clear();
-        for (int i = 0; i < _width * _height; ++i) {
-            const unsigned char* bgra = SharedPixelBuffer + static_cast<std::size_t>(i) * 4;
-            _pixels.push_back(Rgb{bgra[2], bgra[1], bgra[0]});
-        }
-        return true;
-    }
-
-    const Rgb& At(int x, int y) const { return _pixels[static_cast<std::size_t>(y) * _width + x]; }
-
-    // Pixels of the rectangle that pass the test.
-    template <class Test>
-    std::vector<std::pair<int, int>> Find(int left, int bottom, int right, int top, Test test) const
-    {
-        std::vector<std::pair<int, int>> found;
-        for (int y = bottom; y < top; ++y) {
-            for (int x = left; x < right; ++x) {
-                if (test(At(x, y))) {
-                    found.emplace_back(x, y);
-                }
-            }
-        }
-        return found;
-    }
-
-private:
-    int _width = 0;
-    int _height = 0;
-    std::vector<Rgb> _pixels;
-};
-
-bool Near(const Rgb& pixel, const Rgb& colour, int tolerance)
-{
-    return std::abs(pixel.r - colour.r) <= tolerance && std::abs(pixel.g - colour.g) <= tolerance &&
-           std::abs(pixel.b - colour.b) <= tolerance;
-}
+// The story's checks read the program's screenshots as pictures.
+using Picture = Shot;
 
 bool IsDark(const Rgb& pixel) { return pixel.r + pixel.g + pixel.b < 40; }
 
