@@ -33,6 +33,7 @@ function MainScreenFunc(message)
         SendMessage("Main screen ambient", "start")
         SendMessage("Main screen burst", "start")
         SendMessage("Main menu fader", "change alpha to 1")
+        SendMessage("Main screen cups", "move to in")
         SendMessage("Main screen options help", "Template:Options tooltip")
         ShowStoryOnce()
     elseif message == "Play" then
@@ -61,6 +62,16 @@ function MainScreenFunc(message)
     elseif message == "Movies done" then
         WriteToLog("Main screen: " .. message)
         ShowScreen("ui/mainscreen.xml")
+    elseif message == "Album" then
+        WriteToLog("Main screen: " .. message)
+        ShowAlbum()
+    elseif message == "Main screen photoalbum delete button pressed" then
+        YesNoDialog("Main screen modal dialog", "DeletePhotoQuestion", "lua:MainScreenFunc",
+                    "Album delete yes", "Album delete no")
+    elseif message == "Album delete yes" then
+        SendMessage("Photo album", "Delete " .. PermanentStorage.GetLocalStringOrDef("Photo album preview", ""))
+    elseif message == "Album delete no" then
+        WriteToLog("Main screen: " .. message)
     elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()
@@ -357,6 +368,21 @@ end
 
 function PhotoDone()
     SendMessage("Photo list", "erase top child")
+end
+
+-- The photo album: shown from the main screen, back to it.
+function ShowAlbum()
+    ShowScreen("ui/album.xml")
+end
+
+function AlbumFunc(message)
+    WriteToLog("Album: " .. message)
+    ShowScreen("ui/mainscreen.xml")
+end
+
+-- The main screen's stretch panel in developer mode.
+function MainScreenAndShopFunc(message)
+    WriteToLog("Main screen and shop: " .. message)
 end
 
 -- The start itself. The screensaver loads behind its black screen only what

@@ -27,7 +27,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 try:
-    from datagen import (anim_screens, cursors, field, field_sounds, fish, fonts, menu_blocks, options,  # noqa: E402
+    from datagen import (album, anim_screens, cursors, field, field_sounds, fish, fonts, menu_blocks, options,  # noqa: E402
                          particles, pictures, plants, players, scenery, scenes, screens, screensaver, sounds, tank,
                          texts, tooltips, widgets)
     from datagen.output import Output  # noqa: E402
@@ -51,14 +51,16 @@ def main():
     tip_textures = tooltips.write(output, widgets.MENU_BUTTON_SIZE)
     logo_textures, jingle, anim_textures, anim_samples = anim_screens.write(output)
     players_textures, players_tracks = players.write(output)
-    screens.write(output, font_entries, samples + options_samples + saver_samples + menu_samples + anim_samples,
+    album_textures, album_samples = album.write(output)
+    screens.write(output, font_entries, samples + options_samples + saver_samples + menu_samples + anim_samples +
+                  album_samples,
                   tracks + players_tracks, bar_ids, bubbles,
                   control_textures + options_textures + saver_textures + menu_textures + tip_textures + anim_textures +
-                  players_textures, (logo_textures, [jingle]))
+                  players_textures + album_textures, (logo_textures, [jingle]))
     field_texts = field.write(output, field_sounds.write(output))
     texts.write(output, list(field_texts) + [(text_id, en, ru) for text_id, _, en, ru in options.TEXT_ROWS] +
                 screensaver.TEXT_ROWS + menu_blocks.TEXT_ROWS + anim_screens.TEXT_ROWS + players.TEXT_ROWS +
-                scenes.TEXT_ROWS +
+                scenes.TEXT_ROWS + album.TEXT_ROWS +
                 [(text_id, en, ru) for text_id, _, en, ru in tooltips.TEXT_ROWS])
     particles.write(output)
     tank.write(output)

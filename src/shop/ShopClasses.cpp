@@ -1,11 +1,17 @@
 #include "shop/ShopClasses.h"
 
 #include "controls/ControlFactory.h"
+#include "shop/CupAnimationControl.h"
 #include "shop/IfMoneyControl.h"
 #include "shop/MoneyControl.h"
+#include "shop/PhotoAlbumControl.h"
+#include "shop/StretchPanelControl.h"
 
 void RegisterShopClasses()
 {
     ControlFactory::RegisterControl("MoneyControl", ControlFactory::Construct<MoneyControl>);
     ControlFactory::RegisterControl("IfMoneyControl", ControlFactory::Construct<IfMoneyControl>);
+    ControlFactory::RegisterControl("PhotoAlbumControl", ControlFactory::Construct<PhotoAlbumControl>);
+    ControlFactory::RegisterControl("CupAnimationControl", ControlFactory::Construct<CupAnimationControl>);
+    ControlFactory::RegisterControl("StretchPanelControl", ControlFactory::Construct<StretchPanelControl>);
 }

@@ -83,6 +83,11 @@ FONTS = [
     # The scenes: the clip's title and the script error bar.
     FontStyle("loading", "DejaVuSans-Bold.ttf", 20, track=0, outline=1,
               top=(255, 236, 190), bottom=(245, 164, 7), edge=(40, 20, 0)),
+    # The photo album: its titles and the labels under the pictures.
+    FontStyle("White_16", "DejaVuSans-Bold.ttf", 16, track=0, outline=1,
+              top=(255, 255, 255), bottom=(214, 232, 246), edge=(16, 40, 70)),
+    FontStyle("Brown_11", "DejaVuSans.ttf", 11, track=0, outline=0,
+              top=(92, 58, 28), bottom=(92, 58, 28)),
     FontStyle("arial", "DejaVuSans.ttf", 16, track=0, outline=0,
               top=(255, 255, 255), bottom=(255, 255, 255), codes=ASCII_CODES),
 ]

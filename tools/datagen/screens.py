@@ -337,7 +337,7 @@ def _bubble_columns(bubble_id):
 def mainscreen(bubble_ids):
     # The options, menu, animated screens', story and scenery modules build on
     # this one: imported where used.
-    from . import anim_screens, menu_blocks, options, scenery, scenes
+    from . import album, anim_screens, menu_blocks, options, scenery, scenes
     # The first child is on top: the buttons, then the invisible controls,
     # the effects, the bubbles and, at the bottom, the background. The
     # effects, the bubbles, the delayed messages and the statistics come
@@ -353,6 +353,7 @@ def mainscreen(bubble_ids):
         *[tooltips.client(_menu_button(text_id, message, y), help_id) for text_id, message, y, help_id in MAIN_BUTTONS],
         tooltips.variable_client(_menu_button("MenuOptions", "Options", 0, 0), OPTIONS_HELP, options.OPTIONS_BUTTON),
         scenes.main_screen_button(_menu_button),
+        *album.main_screen_controls(_menu_button, (MONEY_FONT, MONEY_COUNT)),
         _main_text(),
         *menu_blocks.main_screen_controls(),
         _shop_link(),
@@ -387,6 +388,7 @@ def mainscreen(bubble_ids):
         *[E("StaticTextureControl", [], [E("position", [("x", x), ("y", y)]),
                                          E("texture", [("textureId", "menu_button_normal")])])
           for x, y in [(MAIN_BUTTON_X, y) for _, _, y, _ in MAIN_BUTTONS] + [options.OPTIONS_BUTTON, (20, 16)]],
+        *album.main_screen_plates(),
         *scenery.main_screen_controls(),
         _main_rays(),
         E("StaticTextureControl", [], [E("texture", [("textureId", "menu_background")])]),
@@ -411,7 +413,7 @@ def _main_rays():
 def start_script():
     # The fish's and the field's modules draw on this one's elements:
     # imported here, once all are loaded.
-    from . import anim_screens, field, fish, menu_blocks, options, plants, scenes, screensaver, tooltips
+    from . import album, anim_screens, field, fish, menu_blocks, options, plants, scenes, screensaver, tooltips
     return """-- The start script: runs once at start-up, while the load screen shows.
 -- Every font and picture loaded here moves the load screen's bar one step on.
 
@@ -437,7 +439,7 @@ function MainScreenFunc(message)
     if message == "%(created)s" then
         -- The bubbles rise once the screen has settled.
         SendMessage("%(later)s", "%(main_bubbles)s, run, 0.5")
-%(start_effects)s%(menu_created)s        SendMessage("%(options_help)s", "Template:%(options_tip)s")
+%(start_effects)s%(menu_created)s%(album_created)s        SendMessage("%(options_help)s", "Template:%(options_tip)s")
         ShowStoryOnce()
     elseif message == "Play" then
         WriteToLog("Main screen: " .. message)
@@ -460,7 +462,7 @@ function MainScreenFunc(message)
         ShowPlayers("lua:MainScreenFunc", "%(players_closed)s")
     elseif message == "%(players_closed)s" then
         WriteToLog("Main screen: " .. message)
-%(story_messages)s    elseif message == "Exit" or message == "back" then
+%(story_messages)s%(album_messages)s    elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()
     end
@@ -479,6 +481,7 @@ function CreateNewPlayer()
 %(menu_functions)s
 %(screensaver_functions)s
 %(anim_functions)s
+%(album_functions)s
 -- The start itself. The screensaver loads behind its black screen only what
 -- the tank needs.
 %(anim_early_loading)slocal screensaver = PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false)
@@ -519,6 +522,8 @@ Application.StartGame()
        "anim_loading": anim_screens.script_loading(),
        "anim_early_loading": anim_screens.script_early_loading(),
        "story_messages": scenes.main_screen_messages(),
+       "album_messages": album.main_screen_messages(), "album_created": album.main_screen_created(),
+       "album_functions": album.script_functions(),
        "story_functions": scenes.script_functions(), "story_loading": scenes.script_loading(),
        "particles": "".join('LoadParticles("%s")\n' % f for f in PARTICLE_FILES) +
                     "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES), **_players_script()}
@@ -539,3 +544,5 @@ def write(output, fonts, samples, tracks, bar_ids, bubbles, control_textures, lo
     output.write_text("data/ui/loadscreen.xml", loadscreen(bar_ids, bubble_ids))
     output.write_text("data/ui/mainscreen.xml", mainscreen(bubble_ids))
     output.write_text("data/start.lua", start_script())
+    from . import album
+    output.write_text("data/" + album.ALBUM_FILE, _screen(album.album_screen(_menu_button)))

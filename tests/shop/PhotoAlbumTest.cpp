@@ -1,0 +1,431 @@
+// The photo album built from a UI file over generated picture pairs in the
+// test's data folder: the listing and its times, the scroll positions and
+// the partner notices, the hit zones, the deletion orders and files, the
+// titles, and the drawing of an empty album and of a zoom.
+
+#include "ReportedChecks.h"
+#include "TextTestSupport.h"
+#include "WidgetsTestSupport.h"
+
+#include "Utilites/FileUtils.h"
+#include "controls/SoundSystem.h"
+#include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
+#include "shop/PhotoAlbumControl.h"
+#include "shop/ShopClasses.h"
+#include "storage/PermanentStorage.h"
+#include "xml/XmlDocumentRead.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+using namespace widgets_test;
+using controls_test::TestReceiver;
+
+namespace {
+
+const char* const SCROLL = "Album scroll";
+const Rgba YELLOW{255, 255, 0, 255};
+const Rgba PURPLE{128, 0, 128, 255};
+
+// 700 x 460 with 200 x 170 frames, margins 20/40/20/20: gaps 30 and 60,
+// cells 200 x 170; the grid's top row starts at y 270, its bottom row at 40.
+std::string AlbumScreen()
+{
+    return "<ControlContainer><FixedChildrenListControl><PhotoAlbumControl speed='2' acceleration='0' "
+           "sliderBarScroll='Album scroll'><position x='50' y='110'/><texture textureId='page'/>"
+           "<messageReceiver name='Photo album'/>"
+           "<sheetsize width='3' height='2' top='20' bottom='40' left='20' right='20' scrollItems='2'/>"
+           "<frameTextures normalId='frame' emptyId='empty' shadowId='shadow' x='6' y='-6'/>"
+           "<magnifier textureId='magnifier' x='150' y='126'/>"
+           "<thumbRect x='10' y='40' width='180' height='120'/>"
+           "<viewArea x='10' y='10' width='680' height='440'><namesPos x='88' y='22'/>"
+           "<trash x='168' y='4' normalId='trash' activeId='trash_active'/></viewArea>"
+           "</PhotoAlbumControl></FixedChildrenListControl></ControlContainer>";
+}
+
+// The picture with its inner rectangle (from the left and the bottom) clear.
+Picture WithHole(Picture picture, int x, int y, int width, int height)
+{
+    for (int row = y; row < y + height; ++row) {
+        for (int column = x; column < x + width; ++column) {
+            picture.At(column, picture.height - 1 - row) = CLEAR;
+        }
+    }
+    return picture;
+}
+
+class PhotoAlbumTest : public WidgetsTest {
+protected:
+    void SetUp() override
+    {
+        WidgetsTest::SetUp();
+        RegisterShopClasses();
+        generated_font::WriteGeneratedFont(_folder, "White_16");
+        generated_font::WriteGeneratedFont(_folder, "Brown_11");
+        HardPointer<XmlDocumentRead> fonts = Parse(
+            "<Resources><Fonts><font name=\"White_16\" track=\"1\"/><font name=\"Brown_11\" track=\"1\"/></Fonts>"
+            "</Resources>");
+        ResourceManager::LoadResources(fonts->GetRoot());
+        AddTexture("page", Solid(700, 460, GREY));
+        AddTexture("frame", WithHole(Solid(200, 170, WHITE), 10, 40, 180, 120));
+        AddTexture("empty", WithHole(Solid(200, 170, BLUE), 10, 40, 180, 120));
+        AddTexture("shadow", Solid(200, 170, CLEAR));
+        AddTexture("magnifier", Solid(8, 8, CLEAR));
+        AddTexture("trash", Solid(24, 24, RED));
+        AddTexture("trash_active", Solid(24, 24, RED));
+        ResourceManager::AddString("PictureCount_0", "No pictures");
+        ResourceManager::AddString("PictureCount_1", "One picture");
+        ResourceManager::AddString("PictureCount_Many", "%d pictures");
+        Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
+        for (const char* sample :
+            {"screenshot_in", "screenshot_out", "screenshot_moves", "del_screenshot", "over_shop_icon"}) {
+            sound.LoadSample(sample, std::string(sample) + ".wav", 2);
+        }
+        PermanentStorage::SetLocalInt("_Id", 7);
+        ::mkdir((_folder + "screenshots").c_str(), 0755);
+        testing_support::ClearLog();
+    }
+
+    // A picture pair of player 7: the picture in one colour, its thumbnail
+    // in another.
+    void AddPair(const std::string& stem, Rgba thumbnail, Rgba picture = WHITE)
+    {
+        testing_support::WriteFile(_folder + "screenshots/" + stem + ".jpg",
+            image_test_files::EncodeJpeg(Solid(64, 48, picture), false));
+        testing_support::WriteFile(_folder + "screenshots/" + stem + "_small.jpg",
+            image_test_files::EncodeJpeg(Solid(32, 24, thumbnail), false));
+    }
+
+    void AddPairs(int count)
+    {
+        for (int i = 1; i <= count; ++i) {
+            AddPair("7_" + std::to_string(i), i % 2 == 0 ? RED : GREEN);
+        }
+    }
+
+    WeakPointer<PhotoAlbumControl> Build()
+    {
+        Load(AlbumScreen());
+        return Child<PhotoAlbumControl>(0);
+    }
+
+    // The times of the items in order.
+    static std::vector<long long> Times(const WeakPointer<PhotoAlbumControl>& album)
+    {
+        std::vector<long long> times;
+        for (const auto& item : album->GetItems()) {
+            times.push_back(item->time);
+        }
+        return times;
+    }
+
+    std::string Screenshot(const std::string& name) const { return _folder + "screenshots\\" + name; }
+};
+
+TEST_F(PhotoAlbumTest, ListsThePlayersPairsWithTheirTimesAndPaths)
+{
+    AddPair("7_100_2", RED);
+    AddPair("7_abc", RED);
+    AddPair("7_200", RED);
+    AddPair("8_300", RED);
+    testing_support::WriteFile(_folder + "screenshots/7_400.jpg", "no thumbnail");
+    WeakPointer<PhotoAlbumControl> album = Build();
+    ASSERT_EQ(album->GetItems().size(), 3u);
+    EXPECT_EQ(Times(album), (std::vector<long long>{100, 200, 0}));
+    EXPECT_EQ(album->GetItems()[0]->picturePath, Screenshot("7_100_2.jpg"));
+    EXPECT_EQ(album->GetItems()[0]->thumbnailPath, Screenshot("7_100_2_small.jpg"));
+    EXPECT_FALSE(album->GetItems()[0]->timeText.empty());
+    EXPECT_EQ(album->QueryMessage("get count photo"), "3");
+    EXPECT_EQ(album->QueryMessage("get state"), "thumbs");
+}
+
+TEST_F(PhotoAlbumTest, ReadsTheTimeFromTheDigitsAfterTheFirstUnderscore)
+{
+    const struct {
+        const char* name;
+        bool fits;
+        long long time;
+    } cases[] = {
+        {"7_100_small.jpg", true, 100},
+        {"7_100_2_small.jpg", true, 100},
+        {"7_abc_small.jpg", true, 0},
+        {"7_9223372036854775807_small.jpg", true, 9223372036854775807LL},
+        {"7_123456789012345678901234567890_small.jpg", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::int64_t time = -1;
+        EXPECT_EQ(PhotoAlbumControl::ReadPhotoTime(c.name, time), c.fits) << c.name;
+        EXPECT_EQ(time, c.time) << c.name;
+    }
+}
+
+TEST_F(PhotoAlbumTest, AnOutOfRangeTimeOrADamagedThumbnailIsReportedAndTheRestShows)
+{
+    AddPair("7_123456789012345678901234567890", RED);
+    AddPair("7_50", GREEN);
+    testing_support::WriteFile(_folder + "screenshots/7_60_small.jpg", "not a picture");
+    testing_support::WriteFile(_folder + "screenshots/7_60.jpg", "not a picture");
+    WeakPointer<PhotoAlbumControl> album = Build();
+    ASSERT_EQ(album->GetItems().size(), 3u);
+    EXPECT_TRUE(album->GetItems()[0]->timeText.empty());
+    EXPECT_TRUE(album->GetItems()[0]->dateText.empty());
+    EXPECT_TRUE(checks::Logged("is out of range"));
+    DrawFrame();
+    EndFrame();
+    EXPECT_EQ(album->QueryMessage("get count photo"), "3");
+}
+
+TEST_F(PhotoAlbumTest, SnapsTheStoredScrollValueToAPage)
+{
+    AddPairs(7);
+    PermanentStorage::SetLocalFloat(SCROLL, 0.6f);
+    WeakPointer<PhotoAlbumControl> album = Build();
+    EXPECT_EQ(album->GetPageCount(), 3);
+    EXPECT_FLOAT_EQ(album->GetScrollValue(), 0.5f);
+    EXPECT_EQ(album->GetFirstIndex(), 2);
+    const int pages[][2] = {{0, 1}, {1, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 3}, {9, 4}};
+    for (const auto& p : pages) {
+        EXPECT_EQ(album->GetPageCount(p[0]), p[1]) << p[0];
+    }
+}
+
+TEST_F(PhotoAlbumTest, AnEmptyAlbumTellsItsPartnersAndDrawsEmptyFrames)
+{
+    TestReceiver bar("Photo album bar");
+    TestReceiver minButton("Photo album min button");
+    TestReceiver maxButton("Photo album max button");
+    WeakPointer<PhotoAlbumControl> album = Build();
+    EXPECT_EQ(album->GetCountTitle(), "No pictures");
+    DrawFrame();
+    EXPECT_EQ(bar._received, (std::vector<std::string>{"set param 0,1"}));
+    EXPECT_EQ(minButton._received, (std::vector<std::string>{"position maximal"}));
+    EXPECT_EQ(maxButton._received, (std::vector<std::string>{"position minimal"}));
+    // The empty frame's blue border in each of the six cells.
+    for (int k = 0; k < 6; ++k) {
+        const Point origin = album->GetCellOrigin(k);
+        const Point cell(origin.x + 50 + 3, origin.y + 110 + 100);
+        EXPECT_EQ(Pixel(cell.x, cell.y), Pixel(50 + 23, 110 + 310)) << k;
+        EXPECT_NE(Pixel(cell.x, cell.y), Pixel(50 + 5, 110 + 5)) << k;
+    }
+    EndFrame();
+}
+
+TEST_F(PhotoAlbumTest, HitCellFindsTheZones)
+{
+    AddPairs(3);
+    WeakPointer<PhotoAlbumControl> album = Build();
+    const struct {
+        int x, y, zone, index;
+        const char* where;
+    } cases[] = {
+        {21, 400, 1, 0, "frame"},
+        {100, 350, 3, 0, "picture"},
+        {50, 290, 2, 0, "label strip"},
+        {190, 285, 4, 0, "trash"},
+        {100, 150, 3, 1, "picture of the lower row"},
+        {300, 350, 3, 2, "picture of the second column"},
+        {225, 350, 0, -1, "gap between the columns"},
+        {300, 150, 0, -1, "a cell beyond the count"},
+        {5, 350, 0, -1, "margin"},
+    };
+    for (const auto& c : cases) {
+        const PhotoAlbumHit hit = album->HitCell(c.x, c.y);
+        EXPECT_EQ(hit.zone, c.zone) << c.where;
+        if (c.zone != 0) {
+            EXPECT_EQ(hit.index, c.index) << c.where;
+        }
+    }
+}
+
+TEST_F(PhotoAlbumTest, DeletingInTheGridMovesTheItemToTheEndThenRemovesItsFiles)
+{
+    const struct {
+        int count;
+        std::vector<long long> order;
+    } cases[] = {
+        {6, {1, 4, 3, 6, 5, 2}},
+        {5, {1, 4, 5, 3, 2}},
+    };
+    for (const auto& c : cases) {
+        AddPairs(c.count);
+        WeakPointer<PhotoAlbumControl> album = Build();
+        album->AcceptMessage("Delete " + Screenshot("7_2.jpg"));
+        EXPECT_EQ(Times(album), c.order) << c.count;
+        EXPECT_EQ(album->QueryMessage("get count photo"), std::to_string(c.count));
+        EXPECT_TRUE(utils::FileExists(_folder + "screenshots/7_2.jpg"));
+        Update(0.3f);
+        Update(0.3f);
+        EXPECT_EQ(album->GetItems().size(), static_cast<std::size_t>(c.count - 1));
+        EXPECT_FALSE(utils::FileExists(_folder + "screenshots/7_2.jpg"));
+        EXPECT_FALSE(utils::FileExists(_folder + "screenshots/7_2_small.jpg"));
+        EXPECT_TRUE(utils::FileExists(_folder + "screenshots/7_1.jpg"));
+        _container = nullptr;
+        for (int i = 1; i <= c.count; ++i) {
+            utils::DeleteFile(_folder + "screenshots/7_" + std::to_string(i) + ".jpg");
+            utils::DeleteFile(_folder + "screenshots/7_" + std::to_string(i) + "_small.jpg");
+        }
+    }
+}
+
+TEST_F(PhotoAlbumTest, DeleteOfAPathNoItemHasOnlyPlaysTheSample)
+{
+    AddPairs(2);
+    testing_support::WriteFile(_folder + "other.txt", "kept");
+    PermanentStorage::SetLocalString("Photo album preview", "x");
+    WeakPointer<PhotoAlbumControl> album = Build();
+    for (const std::string& path : {_folder + "other.txt", std::string("../other.txt"), Screenshot("7_9.jpg")}) {
+        album->AcceptMessage("Delete " + path);
+    }
+    Update(1.0f);
+    EXPECT_GT(CountPlays("del_screenshot"), 0);
+    EXPECT_EQ(album->GetItems().size(), 2u);
+    EXPECT_TRUE(utils::FileExists(_folder + "other.txt"));
+    EXPECT_TRUE(PermanentStorage::IsLocalNameDefined("Photo album preview"));
+}
+
+TEST_F(PhotoAlbumTest, ResetTitlesWritesTwelveHourTimes)
+{
+    const struct {
+        int hour, minute;
+        const char* text;
+    } cases[] = {{0, 5, "0.5 a.m."}, {11, 59, "11.59 a.m."}, {12, 30, "12.30 p.m."}, {23, 7, "11.7 p.m."}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PhotoAlbumControl::FormatTwelveHourTime(c.hour, c.minute), c.text);
+    }
+    std::tm local{};
+    local.tm_year = 120;
+    local.tm_mon = 5;
+    local.tm_mday = 1;
+    local.tm_hour = 23;
+    local.tm_min = 7;
+    local.tm_isdst = -1;
+    AddPair("7_" + std::to_string(static_cast<long long>(std::mktime(&local))), RED);
+    WeakPointer<PhotoAlbumControl> album = Build();
+    album->AcceptMessage("Reset titles");
+    EXPECT_EQ(album->GetItems()[0]->timeText, "11.7 p.m.");
+}
+
+TEST_F(PhotoAlbumTest, TheCountFormatTakesOnlyItsFirstNumber)
+{
+    AddPairs(3);
+    const struct {
+        const char* format;
+        const char* text;
+    } cases[] = {
+        {"%d pictures", "3 pictures"},
+        {"%s %d %n", "%s 3 %n"},
+        {"%d of %d, 100%%", "3 of %d, 100%"},
+        {"pictures", "pictures"},
+    };
+    WeakPointer<PhotoAlbumControl> album = Build();
+    for (const auto& c : cases) {
+        ResourceManager::AddString("PictureCount_Many", c.format);
+        EXPECT_EQ(album->GetCountTitle(), c.text) << c.format;
+    }
+}
+
+TEST_F(PhotoAlbumTest, ScrollsWithItsButtonsTheBarAndTheWheel)
+{
+    AddPairs(7);
+    TestReceiver minButton("Photo album min button");
+    TestReceiver maxButton("Photo album max button");
+    WeakPointer<PhotoAlbumControl> album = Build();
+    Update(0.01f);
+    album->AcceptMessage("max pressed");
+    EXPECT_TRUE(album->IsSliding());
+    EXPECT_FALSE(album->IsEasingOff());
+    for (int i = 0; i < 100 && album->GetFirstIndex() == 0; ++i) {
+        Update(0.05f);
+    }
+    // Held: the next slide is chained at constant progress.
+    EXPECT_EQ(album->GetFirstIndex(), 2);
+    EXPECT_TRUE(album->IsSliding());
+    EXPECT_TRUE(album->IsEasingOff());
+    album->AcceptMessage("max not pressed");
+    for (int i = 0; i < 100 && album->IsSliding(); ++i) {
+        Update(0.05f);
+    }
+    EXPECT_EQ(album->GetFirstIndex(), 4);
+    EXPECT_FLOAT_EQ(album->GetScrollValue(), 1.0f);
+    EXPECT_EQ(maxButton._received.back(), "position minimal");
+
+    // The bar at 0.5 scrolls to the middle page once no slide runs.
+    PermanentStorage::SetLocalFloat(SCROLL, 0.5f);
+    for (int i = 0; i < 100 && (album->IsSliding() || album->GetFirstIndex() != 2); ++i) {
+        Update(0.05f);
+    }
+    EXPECT_EQ(album->GetFirstIndex(), 2);
+
+    // One wheel notch back is one click of the min button.
+    for (int i = 0; i < 100 && album->IsSliding(); ++i) {
+        Update(0.05f);
+    }
+    Move(50 + 100, 110 + 350);
+    Wheel(false);
+    for (int i = 0; i < 100 && album->IsSliding(); ++i) {
+        Update(0.05f);
+    }
+    EXPECT_EQ(album->GetFirstIndex(), 0);
+    EXPECT_EQ(minButton._received.back(), "position maximal");
+}
+
+TEST_F(PhotoAlbumTest, AClickZoomsThePictureFromItsRaisedCellToTheViewArea)
+{
+    AddPair("7_1", RED, YELLOW);
+    AddPair("7_2", GREEN, PURPLE);
+    TestReceiver bar("Photo album bar");
+    WeakPointer<PhotoAlbumControl> album = Build();
+    const Rect start = album->GetZoomStartRect(0);
+    EXPECT_EQ(start.x, 50 + 20 + 10 - 1);
+    EXPECT_EQ(start.y, 110 + 270 + 40 + 2);
+    const Rect end = album->GetEnlargedViewArea();
+    EXPECT_EQ(end.x, 50 + 10 - 4);
+    EXPECT_EQ(end.width, 680 + 8);
+    DrawFrame();
+    // The thumbnail's red inside the first cell, the second's green below.
+    EXPECT_GT((Pixel(50 + 100, 110 + 350) >> 16) & 0xFF, 200u);
+    EXPECT_GT((Pixel(50 + 100, 110 + 150) >> 8) & 0xFF, 200u);
+    EndFrame();
+    Move(50 + 100, 110 + 350);
+    Press(50 + 100, 110 + 350);
+    Release(50 + 100, 110 + 350);
+    EXPECT_EQ(album->GetState(), PhotoAlbumControl::ZOOMING_IN);
+    EXPECT_EQ(PermanentStorage::GetLocalString("Photo album preview"), Screenshot("7_1.jpg"));
+    EXPECT_EQ(CountPlays("screenshot_in"), 1);
+    for (int i = 0; i < 100 && album->GetState() != PhotoAlbumControl::PREVIEW; ++i) {
+        Update(0.05f);
+    }
+    ASSERT_EQ(album->GetState(), PhotoAlbumControl::PREVIEW);
+    EXPECT_EQ(bar._received.back(), "set param 2,2");
+    for (int i = 0; i < 10; ++i) {
+        Update(0.05f);
+    }
+    DrawFrame();
+    // The picture fills the view area.
+    const std::uint32_t inside = Pixel(50 + 350, 110 + 300);
+    EXPECT_GT((inside >> 16) & 0xFF, 200u);
+    EXPECT_GT((inside >> 8) & 0xFF, 200u);
+    EXPECT_LT(inside & 0xFF, 60u);
+    EndFrame();
+    // A click in the view area zooms out.
+    Move(50 + 350, 110 + 300);
+    Press(50 + 350, 110 + 300);
+    Release(50 + 350, 110 + 300);
+    EXPECT_EQ(album->GetState(), PhotoAlbumControl::ZOOMING_OUT);
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Photo album preview"));
+}
+
+TEST_F(PhotoAlbumTest, AScreenshotsFolderUnderAFileGivesAnEmptyAlbum)
+{
+    ::rmdir((_folder + "screenshots").c_str());
+    testing_support::WriteFile(_folder + "screenshots", "a file");
+    WeakPointer<PhotoAlbumControl> album = Build();
+    EXPECT_TRUE(album->GetItems().empty());
+    DrawFrame();
+    EndFrame();
+    EXPECT_EQ(album->GetCountTitle(), "No pictures");
+}
+
+} // namespace
