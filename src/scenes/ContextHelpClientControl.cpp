@@ -48,7 +48,9 @@ void WatchMove(Control& client, const WeakPointer<MouseMoveEvent>& event, PassOn
     const bool wasConfirmed = event->IsCaptureConfirmed();
     passOn();
     if (!event->IsMouseCaptured()) {
-        if (mayRequest && !wasHandled && event->IsMouseHandled()) {
+        // The id is read after the child's move: a child may name its tip
+        // (or none) while it handles the move.
+        if (mayRequest && toolTipId != NO_TIP && !wasHandled && event->IsMouseHandled()) {
             if (WeakPointer<ContextHelpServerControl> server = FindServerOf(client)) {
                 server->RequestTooltip(times, WeakPointer<Control>(&client), toolTipId);
             }
@@ -129,8 +131,7 @@ VariableContextHelpControl::VariableContextHelpControl(const WeakPointer<Control
 
 void VariableContextHelpControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
 {
-    WatchMove(*this, event, [&] { SingleChildControl::OnMouseMove(event); }, _times, _toolTipToShow,
-        _toolTipToShow != NO_TIP);
+    WatchMove(*this, event, [&] { SingleChildControl::OnMouseMove(event); }, _times, _toolTipToShow, true);
 }
 
 void VariableContextHelpControl::AcceptMessage(const std::string& message) { _toolTipToShow = message; }

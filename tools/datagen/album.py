@@ -18,7 +18,7 @@ import random
 
 from PIL import Image, ImageDraw
 
-from . import options, sounds, tooltips
+from . import options, screens, sounds, tooltips
 from .screens import E
 
 ALBUM_FILE = "ui/album.xml"
@@ -233,6 +233,8 @@ def album_screen(menu_button):
         E("KeyListeningControl", [], [E("keys", [], [
             E("key", [("value", "VK_ESCAPE"), ("receiver", "lua:AlbumFunc"), ("message", "back")]),
         ])]),
+        # Each screen shown by ShowScreen counts its own play time.
+        E("StatisticControl", [], [E("messageReceiver", [("name", screens.STATISTICS)])]),
         E("StaticTextureControl", [], [E("texture", [("textureId", "menu_background")])]),
     ])])
 

@@ -1,0 +1,141 @@
+// The photo album in the running program, on a copy of the game's own data:
+// two photos of the tank, the album opened from the main screen with their
+// thumbnails, a zoom and back, and the trash with its question deleting one
+// photo's pair. Read back from screenshots the program takes of itself.
+#include "ProgramFixture.h"
+#include "ProgramShot.h"
+
+#include "TestEnvironment.h"
+
+#include "Utilites/Int.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace app_test {
+
+namespace {
+
+// Window coordinates (y down), as tools/datagen places them: the menu's
+// Tank button, the tank screen's photo button, the main screen's Album
+// button, the album's first cell (its picture and its trash), the middle
+// of the preview and the question's Yes button.
+const char* const TANK_BUTTON = "400 192";
+const char* const PHOTO_BUTTON = "400 48";
+const char* const ALBUM_BUTTON = "130 482";
+const char* const FIRST_PICTURE = "150 140";
+const char* const FIRST_TRASH = "250 204";
+const char* const PREVIEW = "400 300";
+const char* const YES_BUTTON = "305 402";
+// The album's page behind an empty cell.
+const Rgb PAGE{18, 52, 86};
+
+std::string Click(long frame, const std::string& at)
+{
+    return Int::ToString(static_cast<int>(frame)) + " move " + at + "\n" + Int::ToString(static_cast<int>(frame + 1)) +
+           " left-down\n" + Int::ToString(static_cast<int>(frame + 2)) + " left-up\n";
+}
+
+std::string Key(long frame, const std::string& key)
+{
+    return Int::ToString(static_cast<int>(frame)) + " key-down " + key + "\n" +
+           Int::ToString(static_cast<int>(frame + 1)) + " key-up " + key + "\n";
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* listing = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        ::closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class PhotoAlbumProgramTest : public GameDataProgramTest {
+protected:
+    // Adds the text to a file of the copied data right after the line.
+    void AddAfter(const std::string& file, const std::string& line, const std::string& added)
+    {
+        std::string text = testing_support::ReadFile(_workFolder + file);
+        const std::size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        text.insert(at + line.size(), "\n" + added);
+        Write(file, text);
+    }
+
+    ::testing::AssertionResult LoadShot(const std::string& name, Shot& shot) const
+    {
+        if (!shot.Load(_dataFolder + name)) {
+            return ::testing::AssertionFailure() << name << " was not taken\n" << Log();
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(PhotoAlbumProgramTest, TwoPhotosShowInTheAlbumZoomAndOneIsThrownAway)
+{
+    const long mainScreen = MainScreenFrame();
+    AddAfter("start.lua", "local screensaver = PermanentStorage.GetGlobalBoolOrDef(\"temp:ScreensaverMode\", false)",
+        "function TakeShot(name)\n    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\nend");
+    // F3 and F2 on the album take shots of the grid and of the preview.
+    AddAfter("ui/album.xml", "<keys>",
+        "<key value=\"VK_F2\" receiver=\"lua:TakeShot\" message=\"zoomed.jpg\"/>"
+        "<key value=\"VK_F3\" receiver=\"lua:TakeShot\" message=\"album.jpg\"/>");
+    const std::string events = Click(0, TANK_BUTTON) + Click(40, PHOTO_BUTTON) + Click(140, PHOTO_BUTTON) +
+                               Key(280, "Escape") + Click(400, ALBUM_BUTTON) + Key(440, "F3") + Click(460, FIRST_PICTURE) +
+                               Key(560, "F2") + Click(580, PREVIEW) + Click(660, FIRST_TRASH) +
+                               Click(720, YES_BUTTON) + "800 quit\n";
+    EXPECT_EQ(RunEvents(events, mainScreen, 900), 0);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    EXPECT_EQ(Count("Assertion failed"), 0) << Log();
+
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    const std::string id = StoredValue(storage, false, "_Id");
+    ASSERT_FALSE(id.empty()) << storage;
+    const std::vector<std::string> left = FilesIn(_dataFolder + "screenshots/");
+    ASSERT_EQ(left.size(), 2u) << "one pair of the two is left\n" << Log();
+    EXPECT_EQ(left[0].compare(0, id.size() + 1, id + "_"), 0) << left[0];
+    EXPECT_EQ(left[1], left[0].substr(0, left[0].size() - 4) + "_small.jpg");
+    EXPECT_EQ(storage.find("Photo album preview"), std::string::npos) << storage;
+
+    // The pair left is the second photo: its thumbnail fills the first
+    // column's lower cell (180 x 120 from (80, 190), shots and pictures
+    // read with y upwards), the third cell shows the page through its empty
+    // frame.
+    Shot album, thumbnail, picture, zoomed;
+    ASSERT_TRUE(LoadShot("album.jpg", album));
+    ASSERT_TRUE(thumbnail.Load(_dataFolder + "screenshots/" + left[1]));
+    ASSERT_TRUE(picture.Load(_dataFolder + "screenshots/" + left[0]));
+    for (const auto& at : {std::pair<int, int>(120, 220), std::pair<int, int>(150, 250), std::pair<int, int>(220, 290)}) {
+        const int u = (at.first - 80) * thumbnail.Width() / 180;
+        const int v = (at.second - 190) * thumbnail.Height() / 120;
+        EXPECT_TRUE(Near(album.At(at.first, at.second), thumbnail.At(u, v), 40)) << at.first << ", " << at.second;
+    }
+    EXPECT_TRUE(Near(album.At(400, 480), PAGE, 20));
+    // The first photo zoomed over the view area (688 x 446 from (56, 117)):
+    // the two photos of the tank differ only where the fish swam.
+    ASSERT_TRUE(LoadShot("zoomed.jpg", zoomed));
+    int near = 0;
+    for (int x = 100; x < 700; x += 50) {
+        const int u = (x - 56) * 800 / 688;
+        const int v = (300 - 117) * 600 / 446;
+        near += Near(zoomed.At(x, 300), picture.At(u, v), 40) ? 1 : 0;
+    }
+    EXPECT_GE(near, 8) << "of 12 points";
+}
+
+} // namespace
+
+} // namespace app_test
