@@ -27,7 +27,7 @@ namespace {
 // of the preview and the question's Yes button.
 const char* const TANK_BUTTON = "400 192";
 const char* const PHOTO_BUTTON = "400 48";
-const char* const ALBUM_BUTTON = "130 482";
+const char* const ALBUM_BUTTON = "130 422";
 const char* const FIRST_PICTURE = "150 140";
 const char* const FIRST_TRASH = "250 204";
 const char* const PREVIEW = "400 300";

@@ -18,7 +18,7 @@ import random
 
 from PIL import Image, ImageDraw
 
-from . import options, screens, sounds, tooltips
+from . import options, screens, sheets, sounds, tooltips
 from .screens import E
 
 ALBUM_FILE = "ui/album.xml"
@@ -39,7 +39,9 @@ VIEW_AREA = (10, 10, 680, 440)
 BAR = (150, 84)
 BAR_LENGTH = 400
 BACK_BUTTON = (20, 20)
-ALBUM_BUTTON = (20, 90)
+# On the main screen: the left column under the title, clear of the menu,
+# the picture buttons and the texts.
+ALBUM_BUTTON = (20, 150)
 TITLE_FONT = "White_16"
 LABEL_FONT = "Brown_11"
 # The mouse entering a cell plays "over_shop_icon", which the screensaver's
@@ -47,13 +49,17 @@ LABEL_FONT = "Brown_11"
 SAMPLES = ["screenshot_in", "screenshot_out", "screenshot_moves", "del_screenshot"]
 
 # The main screen's stretch panel (three columns, the middle one stretching)
-# and the cup panel.
-STRETCH_POSITION = (500, 456)
+# and the cup panel, both in the left column. The panel's picture and the
+# cups are pieces of one sheet, so that the device draws them in one call;
+# the caption and the money share the money's font for the same reason.
+STRETCH_POSITION = (40, 220)
 STRETCH_SIZE = (240, 60)
-CUP_PANEL_IN = (20, 470)
-CUP_PANEL_OUT = (-220, 470)
+STRETCH_FONT = "Orange_21"
+CUP_PANEL_IN = (20, 412)
+CUP_PANEL_OUT = (-220, 412)
 CUP_RECEIVER = "Main screen cups"
 CUP_SIZE = (40, 48)
+PANEL_SHEET = ("main_panels", "textures/album/main_panels.png")
 
 TEXT_ROWS = [
     ("MenuAlbum", "Album", "Альбом"),
@@ -239,20 +245,27 @@ def album_screen(menu_button):
     ])])
 
 
-def main_screen_controls(menu_button, money_options):
-    """The "Album" button, the stretch panel with the money and the cups."""
+def main_screen_button(menu_button):
+    """The "Album" button; it lies among the menu's other text buttons."""
+    return menu_button("MenuAlbum", "Album", ALBUM_BUTTON[1], ALBUM_BUTTON[0])
+
+
+def main_screen_panels(money_options):
+    """The stretch panel with the money and the cups. They lie next to the
+    main screen's own money display, so that their text goes on in its
+    font."""
     money_font, money_flare = money_options
-    width, height = STRETCH_SIZE
     frames = [E("frame", [("x", 10 + 50 * n), ("y", 10), ("normalTextureId", "cup_dark"),
                           ("activeTextureId", "cup_lit"), ("textureChangeTime", "0.25")]) for n in range(3)]
     return [
-        menu_button("MenuAlbum", "Album", ALBUM_BUTTON[1], ALBUM_BUTTON[0]),
+        # The caption ends at its x and the money is centred on its x, so
+        # that a text too wide for its column widens the panel to the left.
         E("StretchPanelControl", [], [
             E("position", [("x", STRETCH_POSITION[0]), ("y", STRETCH_POSITION[1])]),
             E("texture", [("textureId", "stretch_panel"), ("div", 3)]),
-            E("text", [("x", 80), ("y", 48), ("col", 1), ("width", 80), ("font", "White_14"),
-                       ("id", "MoneyCaption"), ("align", "center")]),
-            E("invisibleText", [("x", 180), ("y", 24), ("col", 2), ("width", 60)], [
+            E("text", [("x", 150), ("y", 40), ("col", 1), ("width", 134), ("font", money_font),
+                       ("id", "MoneyCaption"), ("align", "right")]),
+            E("invisibleText", [("x", 196), ("y", 14), ("col", 2), ("width", 64)], [
                 E("options", [("variableName", "Money"), ("oldValueStoreTo", "Stretch panel shown money"),
                               ("font", money_font)]),
                 E("CountingFlare", money_flare),
@@ -314,8 +327,9 @@ def main_screen_created():
 
 
 def write(output):
-    """Writes the pictures and the samples; returns the texture entries and
-    the samples (id, file, mix)."""
+    """Writes the pictures and the samples; returns the texture entries (id
+    and path, or id and the piece (sheet id, x, y, width, height) of a
+    sheet, y from its bottom) and the samples (id, file, mix)."""
     textures = []
 
     def png(name, image):
@@ -329,9 +343,12 @@ def write(output):
     png("album_magnifier", magnifier())
     png("album_trash", trash(False))
     png("album_trash_active", trash(True))
-    png("stretch_panel", stretch_panel())
-    png("cup_dark", cup(False))
-    png("cup_lit", cup(True))
+    sheet = sheets.Sheet(STRETCH_SIZE[0] + 2 * CUP_SIZE[0] + 6)
+    pieces = [(name, sheet.add(picture)) for name, picture in
+              [("stretch_panel", stretch_panel()), ("cup_dark", cup(False)), ("cup_lit", cup(True))]]
+    output.write_png("data/" + PANEL_SHEET[1], sheet.picture())
+    textures.append(PANEL_SHEET)
+    textures += [(name, (PANEL_SHEET[0],) + sheet.bottom_up(rect)) for name, rect in pieces]
     samples = []
     for n, name in enumerate(SAMPLES):
         seconds, start, end, noise = SAMPLE_TONES[name]

@@ -180,10 +180,19 @@ def loadscreen_resources(texture_ids, bubbles, samples=()):
 
 def resources(fonts, samples, tracks, textures):
     """What the game loads behind the load screen; the controls' pictures
-    take video memory only while a screen shows them."""
+    take video memory only while a screen shows them. textures: (id, path)
+    pairs, or (id, (sheet id, x, y, width, height)) for a piece of a sheet
+    listed among them."""
+    files = [(i, p) for i, p in textures if isinstance(p, str)]
+    pieces = {}
+    for i, p in textures:
+        if not isinstance(p, str):
+            pieces.setdefault(p[0], []).append((i,) + tuple(p[1:]))
     return _document(E("Resources", [], [
         E("Fonts", [], [E("font", [("name", n), ("track", t), ("spaceSize", s)]) for n, t, s in fonts]),
-        _textures(textures, upload="refcount"),
+        _textures(files, upload="refcount"),
+        # Pieces of the sheets above, which must be known first.
+        *[_partial_textures(base, pieces[base]) for base in sorted(pieces)],
         E("Sounds", [], [E("sample", [("id", i), ("path", p), ("mix", m)]) for i, p, m in samples]),
         E("Music", [], [E("track", [("id", i), ("path", p)]) for i, p in tracks]),
     ]))
@@ -353,10 +362,11 @@ def mainscreen(bubble_ids):
         *[tooltips.client(_menu_button(text_id, message, y), help_id) for text_id, message, y, help_id in MAIN_BUTTONS],
         tooltips.variable_client(_menu_button("MenuOptions", "Options", 0, 0), OPTIONS_HELP, options.OPTIONS_BUTTON),
         scenes.main_screen_button(_menu_button),
-        *album.main_screen_controls(_menu_button, (MONEY_FONT, MONEY_COUNT)),
+        album.main_screen_button(_menu_button),
         _main_text(),
         *menu_blocks.main_screen_controls(),
         _shop_link(),
+        *album.main_screen_panels((MONEY_FONT, MONEY_COUNT)),
         *_money(),
         E("KeyListeningControl", [], [E("keys", [], [
             E("key", [("value", "VK_ESCAPE"), ("receiver", MAIN_SCREEN_RECEIVER), ("message", "back")]),
