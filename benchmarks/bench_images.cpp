@@ -3,10 +3,19 @@
 // 50 pictures of 512 x 512, PNG (RGBA) and JPEG (quality 90), made at start.
 // Texture loading: the same files loaded into native textures (decode,
 // conversion, opacity map, upload to the device) and given back.
+// The photo album: built over 200 photo pairs (800 x 600 photos and their
+// 133 x 100 thumbnails, as the photo flash writes them) against decoding the
+// 200 thumbnails with the image loader, in one loop; and the texture bytes
+// the album holds once a photo is zoomed against those of the thumbnails
+// plus three photos (the shown one and its two neighbours).
 
 #include "HeadlessDevice.h"
 #include "Utilites/HostServices.h"
 #include "Utilites/UsingPointer.h"
+#include "controls/ControlContainer.h"
+#include "controls/ControlCoreClasses.h"
+#include "controls/FixedChildrenListControl.h"
+#include "controls/MessageReceiver.h"
 #include "platform/MessageBox.h"
 #include "platform/Video.h"
 #include "render/ImageBuffer.h"
@@ -14,10 +23,18 @@
 #include "render/NativeTexture.h"
 #include "render/ReferenceCountingTexture.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
+#include "render/Thumbnail.h"
+#include "shop/PhotoAlbumControl.h"
+#include "shop/ShopClasses.h"
+#include "storage/PermanentStorage.h"
+#include "widgets/WidgetClasses.h"
+#include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +45,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -66,7 +84,7 @@ void MakePictures()
         std::abort();
     }
     pictureFolder = folder;
-    Core::SetDataFolder(folder);
+    Core::SetDataFolder(pictureFolder + "/");
     platform::SetMessageBoxesLogOnly(true);
     for (int i = 0; i < PICTURES; ++i) {
         Paint(i);
@@ -81,13 +99,10 @@ void MakePictures()
 
 void RemovePictures()
 {
-    for (const auto* files : {&pngFiles, &jpegFiles}) {
-        for (const std::string& file : *files) {
-            std::remove(file.c_str());
-        }
+    const std::string command = "rm -rf '" + pictureFolder + "'";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "cannot remove %s\n", pictureFolder.c_str());
     }
-    std::remove((pictureFolder + "/log.htm").c_str());
-    ::rmdir(pictureFolder.c_str());
 }
 
 void LoadAll(benchmark::State& state, const std::vector<std::string>& files)
@@ -176,16 +191,6 @@ void BM_BareJpeg(benchmark::State& state) { DecodeAll(state, jpegFiles, &BareJpe
 
 // ------------------------------------------------------------------ textures
 
-std::unique_ptr<platform::GameWindow> window;
-
-bool CreateDevice() { return bench::CreateHeadlessDevice(window); }
-
-void ReleaseDevice()
-{
-    Render::device.Release();
-    window.reset();
-}
-
 using CountedTexture = Render::ReferenceCountingTexture<Render::AsIsNativeTexture>;
 
 // The textures are described once (as the resources file does); each round
@@ -248,6 +253,235 @@ void BM_DeviceTextures(benchmark::State& state)
 void BM_TexturePng(benchmark::State& state) { LoadTextures(state, pngFiles); }
 void BM_TextureJpeg(benchmark::State& state) { LoadTextures(state, jpegFiles); }
 
+// ------------------------------------------------------------------- album
+
+const int PHOTOS = 200;
+const int PHOTO_WIDTH = 800;
+const int PHOTO_HEIGHT = 600;
+
+std::vector<std::string> thumbnailFiles;
+
+// The album's partners on its screen, which take its notices in silence.
+class Partner : public MessageReceiver {
+public:
+    explicit Partner(const std::string& name) : MessageReceiver(name) {}
+    void AcceptMessage(const std::string&) override {}
+    std::string QueryMessage(const std::string&) override { return std::string(); }
+};
+std::vector<std::unique_ptr<Partner>> partners;
+// The album's own pictures, held so that they are on the device before the
+// album counts.
+std::vector<UsingPointer<Render::Texture>> albumDecorations;
+
+// The album of the game's layout: 3 x 2 cells of 200 x 170 on a 700 x 460
+// page at (50, 110); the first cell's picture is around (150, 460).
+const char* const ALBUM_SCREEN =
+    "<ControlContainer><FixedChildrenListControl><PhotoAlbumControl speed='2' acceleration='0' "
+    "sliderBarScroll='Album scroll'><position x='50' y='110'/><texture textureId='page'/>"
+    "<messageReceiver name='Photo album'/>"
+    "<sheetsize width='3' height='2' top='20' bottom='40' left='20' right='20' scrollItems='2'/>"
+    "<frameTextures normalId='frame' emptyId='frame' shadowId='shadow' x='6' y='-6'/>"
+    "<magnifier textureId='icon' x='150' y='126'/><thumbRect x='10' y='40' width='180' height='120'/>"
+    "<viewArea x='10' y='10' width='680' height='440'><namesPos x='88' y='22'/>"
+    "<trash x='168' y='4' normalId='icon' activeId='icon'/></viewArea>"
+    "</PhotoAlbumControl></FixedChildrenListControl></ControlContainer>";
+
+// A photo of the tank: smooth bands with some grain, different for each.
+void PaintPhoto(int seed)
+{
+    unsigned noise = 2166136261u + seed;
+    for (int y = 0; y < PHOTO_HEIGHT; ++y) {
+        for (int x = 0; x < PHOTO_WIDTH; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            unsigned char* p = SharedPixelBuffer + (static_cast<std::size_t>(y) * PHOTO_WIDTH + x) * 4;
+            const int grain = (noise >> 28) & 7;
+            p[0] = static_cast<unsigned char>((x + seed * 5) / 4 + grain);
+            p[1] = static_cast<unsigned char>((x + y) / 6 + grain);
+            p[2] = static_cast<unsigned char>((y + seed * 3) / 3 + grain);
+            p[3] = 255;
+        }
+    }
+}
+
+// A picture of one colour; the frame's is clear where the photo shows (180
+// x 120 from (10, 40), counted from its bottom left), as the album's hit
+// test of a cell's picture asks.
+bool WriteSolidPng(const std::string& name, int width, int height, unsigned char alpha)
+{
+    std::memset(SharedPixelBuffer, 0, static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool hole = name == "frame" && x >= 10 && x < 190 && y >= 40 && y < 160;
+            unsigned char* p = SharedPixelBuffer + (static_cast<std::size_t>(y) * width + x) * 4;
+            p[1] = 120;
+            p[3] = hole ? 0 : alpha;
+        }
+    }
+    return ImageLoader::WritePng(pictureFolder + "/" + name + ".png", width, height);
+}
+
+// Player 7's photo pairs in the data folder's "screenshots/", the album's
+// pictures as textures and the classes that build it.
+bool MakeAlbum()
+{
+    const std::string photos = pictureFolder + "/screenshots/";
+    if (::mkdir(photos.c_str(), 0755) != 0) {
+        return false;
+    }
+    for (int i = 0; i < PHOTOS; ++i) {
+        const std::string stem = photos + "7_" + std::to_string(1700000000 + i * 60);
+        PaintPhoto(i);
+        if (!ImageLoader::WriteJpeg(stem + ".jpg", SharedPixelBuffer, PHOTO_WIDTH, PHOTO_HEIGHT, 92) ||
+            !Render::Thumbnail::Write(stem + ".jpg", stem + "_small.jpg")) {
+            return false;
+        }
+        thumbnailFiles.push_back(stem + "_small.jpg");
+    }
+    const std::string storage = pictureFolder + "/Storage.xml";
+    std::FILE* file = std::fopen(storage.c_str(), "wb");
+    if (!file || std::fputs("<Storage><Globals/><ActivePlayer name=\"Bench\"/></Storage>", file) < 0 ||
+        std::fclose(file) != 0) {
+        return false;
+    }
+    PermanentStorage::Load();
+    PermanentStorage::SetLocalInt("_Id", 7);
+    RegisterControlCoreClasses();
+    RegisterWidgetClasses();
+    RegisterShopClasses();
+    const struct {
+        const char* id;
+        int width, height;
+        unsigned char alpha;
+    } pictures[] = {{"page", 700, 460, 255}, {"frame", 200, 170, 255}, {"shadow", 200, 170, 90}, {"icon", 24, 24, 255}};
+    std::string entries;
+    for (const auto& picture : pictures) {
+        if (!WriteSolidPng(picture.id, picture.width, picture.height, picture.alpha)) {
+            return false;
+        }
+        entries += std::string("<texture id=\"") + picture.id + "\" path=\"" + pictureFolder + "/" + picture.id +
+                   ".png\"/>";
+    }
+    HardPointer<XmlDocumentRead> resources = XmlDocumentRead::FromText(
+        "resources", "<Resources><Textures upload=\"refcount\" storage=\"disk-preload\">" + entries +
+                         "</Textures></Resources>");
+    ResourceManager::LoadResources(resources->GetRoot());
+    for (const auto& picture : pictures) {
+        albumDecorations.push_back(ResourceManager::GetTexture(picture.id));
+    }
+    for (const char* name : {"Photo album bar", "Photo album min button", "Photo album max button", "PhotoAlbumContext"}) {
+        partners.emplace_back(new Partner(name));
+    }
+    return true;
+}
+
+void ReleaseAlbum()
+{
+    partners.clear();
+    albumDecorations.clear();
+    ResourceManager::ReleaseAll();
+    PermanentStorage::Shutdown();
+}
+
+HardPointer<ControlContainer> BuildAlbum()
+{
+    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("album", ALBUM_SCREEN);
+    return HardPointer<ControlContainer>(new ControlContainer(document->GetRoot()));
+}
+
+WeakPointer<PhotoAlbumControl> AlbumOf(const ControlContainer& screen)
+{
+    WeakPointer<FixedChildrenListControl> list = screen.GetRoot().DynamicCast<FixedChildrenListControl>();
+    if (list == NULL || list->GetChildren().empty()) {
+        return WeakPointer<PhotoAlbumControl>();
+    }
+    return list->GetChildren().front().DynamicCast<PhotoAlbumControl>();
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both in turn in one loop, so that the machine's load falls on both alike:
+// the album built (listing, texture descriptions, the thumbnails decoded and
+// uploaded as one group) and the same thumbnails decoded by the loader. The
+// album is taken down outside the time.
+void BM_AlbumAgainstDecoding(benchmark::State& state)
+{
+    if (!Render::device.IsDeviceCreated()) {
+        state.SkipWithError("no render device");
+        return;
+    }
+    double albumSeconds = 0.0;
+    double decodeSeconds = 0.0;
+    ImageBuffer image;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        for (const std::string& file : thumbnailFiles) {
+            if (!image.Load(file)) {
+                state.SkipWithError("decode failed");
+                return;
+            }
+        }
+        decodeSeconds += SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        HardPointer<ControlContainer> screen = BuildAlbum();
+        albumSeconds += SecondsSince(start);
+        WeakPointer<PhotoAlbumControl> album = AlbumOf(*screen);
+        if (album == NULL || static_cast<int>(album->GetItems().size()) != PHOTOS) {
+            state.SkipWithError("the album does not list the photos");
+            return;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["album_ms"] = albumSeconds / n * 1e3;
+    state.counters["decode_ms"] = decodeSeconds / n * 1e3;
+    state.counters["album_x"] = albumSeconds / decodeSeconds;
+}
+
+long long TextureBytesInUse()
+{
+    return -static_cast<long long>(Render::device.GetAvailableTextureMemory());
+}
+
+// The album built, then its first photo clicked and zoomed until the
+// preview stands: the bytes of the textures it added against the
+// thumbnails' bytes plus three photos'.
+void BM_AlbumZoomTextureBytes(benchmark::State& state)
+{
+    if (!Render::device.IsDeviceCreated()) {
+        state.SkipWithError("no render device");
+        return;
+    }
+    const long long thumbnailBytes = static_cast<long long>(PHOTOS) * Render::Thumbnail::Columns(PHOTO_WIDTH) *
+                                     Render::Thumbnail::Rows(PHOTO_HEIGHT) * 4;
+    const long long limit = thumbnailBytes + 3LL * PHOTO_WIDTH * PHOTO_HEIGHT * 4;
+    long long built = 0;
+    long long zoomed = 0;
+    for (auto _ : state) {
+        const long long before = TextureBytesInUse();
+        HardPointer<ControlContainer> screen = BuildAlbum();
+        built = TextureBytesInUse() - before;
+        WeakPointer<PhotoAlbumControl> album = AlbumOf(*screen);
+        screen->OnMouseMove(150, 460);
+        screen->OnMouseDown(150, 460);
+        screen->OnMouseUp(150, 460);
+        for (int i = 0; i < 200 && album->GetState() != PhotoAlbumControl::PREVIEW; ++i) {
+            screen->Update(0.05f);
+        }
+        if (album->GetState() != PhotoAlbumControl::PREVIEW) {
+            state.SkipWithError("the click did not zoom");
+            return;
+        }
+        screen->Update(0.05f);
+        zoomed = TextureBytesInUse() - before;
+    }
+    state.counters["thumbnails_MB"] = static_cast<double>(built) / (1 << 20);
+    state.counters["zoomed_MB"] = static_cast<double>(zoomed) / (1 << 20);
+    state.counters["limit_MB"] = static_cast<double>(limit) / (1 << 20);
+    state.counters["zoomed_of_limit"] = static_cast<double>(zoomed) / static_cast<double>(limit);
+}
+
 BENCHMARK(BM_LoaderPng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TexturePng)->Unit(benchmark::kMillisecond);
@@ -255,20 +489,21 @@ BENCHMARK(BM_LoaderJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextureJpeg)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviceTextures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlbumAgainstDecoding)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_AlbumZoomTextureBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    MakePictures();
-    CreateDevice();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ReleaseDevice();
-    RemovePictures();
-    return 0;
+    return bench::RunOnHeadlessDevice(
+        argc, argv, "the images benchmark",
+        [] {
+            MakePictures();
+            return MakeAlbum();
+        },
+        [] {
+            ReleaseAlbum();
+            RemovePictures();
+        });
 }
