@@ -122,6 +122,30 @@ protected:
     }
 
     std::string Screenshot(const std::string& name) const { return _folder + "screenshots\\" + name; }
+
+    // A click on the picture of the cell at (x, y) relative to the album,
+    // then updates until the preview stands.
+    void ZoomInto(const WeakPointer<PhotoAlbumControl>& album, int x, int y)
+    {
+        Move(50 + x, 110 + y);
+        Press(50 + x, 110 + y);
+        Release(50 + x, 110 + y);
+        for (int i = 0; i < 100 && album->GetState() != PhotoAlbumControl::PREVIEW; ++i) {
+            Update(0.05f);
+        }
+        ASSERT_EQ(album->GetState(), PhotoAlbumControl::PREVIEW);
+    }
+
+    // Updates until no slide runs.
+    void Settle(const WeakPointer<PhotoAlbumControl>& album)
+    {
+        for (int i = 0; i < 100 && album->IsSliding(); ++i) {
+            Update(0.05f);
+        }
+        ASSERT_FALSE(album->IsSliding());
+    }
+
+    bool Exists(const std::string& name) const { return utils::FileExists(_folder + "screenshots/" + name); }
 };
 
 TEST_F(PhotoAlbumTest, ListsThePlayersPairsWithTheirTimesAndPaths)
@@ -415,6 +439,102 @@ TEST_F(PhotoAlbumTest, AClickZoomsThePictureFromItsRaisedCellToTheViewArea)
     Release(50 + 350, 110 + 300);
     EXPECT_EQ(album->GetState(), PhotoAlbumControl::ZOOMING_OUT);
     EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Photo album preview"));
+}
+
+TEST_F(PhotoAlbumTest, AHoveredCellIsDrawnRaisedByShiftY)
+{
+    AddPair("7_1", RED);
+    WeakPointer<PhotoAlbumControl> album = Build();
+    EXPECT_EQ(album->GetShiftY(), 1);
+    const Point cell = album->GetCellOrigin(0);
+    // Just left of the picture's place and just above it: the frame's white
+    // unless the picture was moved 1 left and 2 up with its frame.
+    const int left = 50 + cell.x + 10 - 1;
+    const int top = 110 + cell.y + 40 + 120 + 1;
+    const int middle = 110 + cell.y + 100;
+    const int centre = 50 + cell.x + 100;
+    const auto isRed = [](std::uint32_t pixel) {
+        return ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 60 && (pixel & 0xFF) < 60;
+    };
+    DrawFrame();
+    EXPECT_FALSE(isRed(Pixel(left, middle))) << "at rest";
+    EXPECT_FALSE(isRed(Pixel(centre, top))) << "at rest";
+    EndFrame();
+    Move(centre, middle);
+    ASSERT_EQ(album->GetItems()[0]->hoverCode, 3);
+    DrawFrame();
+    EXPECT_TRUE(isRed(Pixel(left, middle))) << "raised 1 left";
+    EXPECT_TRUE(isRed(Pixel(centre, top))) << "raised 2 up";
+    EXPECT_FALSE(isRed(Pixel(left - 1, middle)));
+    EXPECT_FALSE(isRed(Pixel(centre, top + 1)));
+    EndFrame();
+    album->AcceptMessage("unset shiftY");
+    DrawFrame();
+    EXPECT_FALSE(isRed(Pixel(left, middle))) << "shiftY 0 keeps a hovered cell in place";
+    EXPECT_FALSE(isRed(Pixel(centre, top)));
+    EndFrame();
+}
+
+TEST_F(PhotoAlbumTest, OnePictureInThePreviewIgnoresItsScrollButtons)
+{
+    AddPair("7_1", RED);
+    TestReceiver bar("Photo album bar");
+    WeakPointer<PhotoAlbumControl> album = Build();
+    Update(0.01f);
+    ZoomInto(album, 100, 350);
+    EXPECT_EQ(bar._received.back(), "set param 0,1");
+    for (const char* message : {"max pressed", "max not pressed", "min pressed", "min not pressed"}) {
+        album->AcceptMessage(message);
+        EXPECT_FALSE(album->IsSliding()) << message;
+        Update(0.05f);
+        EXPECT_EQ(album->GetPreviewIndex(), 0) << message;
+    }
+    EXPECT_EQ(PermanentStorage::GetLocalString("Photo album preview"), Screenshot("7_1.jpg"));
+}
+
+// In the preview a deleted picture's files go at once; the preview slides to
+// the next picture (the previous one after the last) and the deleted item
+// leaves the list when the slide ends. The only picture returns to the grid.
+TEST_F(PhotoAlbumTest, DeletingInThePreviewSlidesToANeighbourAndDropsThePicture)
+{
+    AddPairs(3);
+    WeakPointer<PhotoAlbumControl> album = Build();
+    Update(0.01f);
+    ZoomInto(album, 100, 150);
+    ASSERT_EQ(album->GetPreviewIndex(), 1);
+    album->AcceptMessage("Delete " + Screenshot("7_2.jpg"));
+    EXPECT_FALSE(Exists("7_2.jpg"));
+    EXPECT_FALSE(Exists("7_2_small.jpg"));
+    EXPECT_TRUE(album->IsSliding());
+    EXPECT_EQ(CountPlays("del_screenshot"), 1);
+    Settle(album);
+    Update(0.05f);
+    EXPECT_EQ(Times(album), (std::vector<long long>{1, 3}));
+    EXPECT_EQ(album->GetPreviewIndex(), 1);
+    EXPECT_EQ(album->GetState(), PhotoAlbumControl::PREVIEW);
+    EXPECT_EQ(PermanentStorage::GetLocalString("Photo album preview"), Screenshot("7_3.jpg"));
+
+    // The last picture: back to the one before it.
+    album->AcceptMessage("Delete " + Screenshot("7_3.jpg"));
+    Settle(album);
+    Update(0.05f);
+    EXPECT_EQ(Times(album), (std::vector<long long>{1}));
+    EXPECT_EQ(album->GetPreviewIndex(), 0);
+    EXPECT_EQ(PermanentStorage::GetLocalString("Photo album preview"), Screenshot("7_1.jpg"));
+
+    // The only picture: the grid at once, the item gone after one run.
+    album->AcceptMessage("Delete " + Screenshot("7_1.jpg"));
+    EXPECT_EQ(album->GetState(), PhotoAlbumControl::THUMBNAILS);
+    for (int i = 0; i < 100 && !album->GetItems().empty(); ++i) {
+        Update(0.05f);
+    }
+    EXPECT_TRUE(album->GetItems().empty());
+    EXPECT_FALSE(Exists("7_1.jpg"));
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Photo album preview"));
+    DrawFrame();
+    EndFrame();
+    EXPECT_EQ(album->GetCountTitle(), "No pictures");
+    EXPECT_FALSE(checks::Logged("Assertion failed")) << testing_support::ReadLog();
 }
 
 TEST_F(PhotoAlbumTest, AScreenshotsFolderUnderAFileGivesAnEmptyAlbum)
