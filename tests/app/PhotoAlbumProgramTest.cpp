@@ -1,7 +1,8 @@
 // The photo album in the running program, on a copy of the game's own data:
 // two photos of the tank, the album opened from the main screen with their
 // thumbnails, a zoom and back, and the trash with its question deleting one
-// photo's pair. Read back from screenshots the program takes of itself.
+// photo's pair; and the main screen's cups lighting beside its money panel.
+// Read back from screenshots the program takes of itself.
 #include "ProgramFixture.h"
 #include "ProgramShot.h"
 
@@ -34,6 +35,13 @@ const char* const PREVIEW = "400 300";
 const char* const YES_BUTTON = "305 402";
 // The album's page behind an empty cell.
 const Rgb PAGE{18, 52, 86};
+// The main screen's cups (40 x 48 from (30 + 50 n, 422), their bodies'
+// middles 14 above their bottoms) lit and dark, and the money panel's fill
+// (240 x 60 from (40, 220), widened to the left for a wider caption; its
+// texts lie on one line 19 to 40 above its bottom).
+const Rgb CUP_LIT{255, 210, 60};
+const Rgb CUP_DARK{110, 100, 80};
+const Rgb PANEL{24, 70, 110};
 
 std::string Click(long frame, const std::string& at)
 {
@@ -134,6 +142,35 @@ TEST_F(PhotoAlbumProgramTest, TwoPhotosShowInTheAlbumZoomAndOneIsThrownAway)
         near += Near(zoomed.At(x, 300), picture.At(u, v), 40) ? 1 : 0;
     }
     EXPECT_GE(near, 8) << "of 12 points";
+}
+
+// The cups' panel slides in within half a second of the main screen; then
+// the cups light one by one, half a second apart (a quarter-second fade
+// each), and go dark together half a second after the last.
+TEST_F(PhotoAlbumProgramTest, TheMainScreensCupsLightOneByOneBesideItsMoneyPanel)
+{
+    const long mainScreen = MainScreenFrame();
+    AddAfter("start.lua", "local screensaver = PermanentStorage.GetGlobalBoolOrDef(\"temp:ScreensaverMode\", false)",
+        "function TakeShot(name)\n    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\nend");
+    AddAfter("start.lua", "Application.StartGame()",
+        "SendMessage('Main screen later', 'lua:TakeShot, first.jpg, 1.4')\n"
+        "SendMessage('Main screen later', 'lua:TakeShot, all.jpg, 2.4')\n"
+        "SendMessage('Main screen later', 'lua:TakeShot, dark.jpg, 2.9')");
+    EXPECT_EQ(RunEvents("200 quit\n", mainScreen, 220), 0);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+
+    const struct {
+        const char* shot;
+        bool lit[3];
+    } cases[] = {{"first.jpg", {true, false, false}}, {"all.jpg", {true, true, true}}, {"dark.jpg", {false, false, false}}};
+    for (const auto& c : cases) {
+        Shot shot;
+        ASSERT_TRUE(LoadShot(c.shot, shot));
+        for (int n = 0; n < 3; ++n) {
+            EXPECT_TRUE(Near(shot.At(50 + 50 * n, 436), c.lit[n] ? CUP_LIT : CUP_DARK, 40)) << c.shot << " cup " << n;
+        }
+        EXPECT_TRUE(Near(shot.At(100, 228), PANEL, 30)) << c.shot << " under the caption";
+    }
 }
 
 } // namespace
