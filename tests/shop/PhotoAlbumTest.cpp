@@ -293,6 +293,22 @@ TEST_F(PhotoAlbumTest, DeletingInTheGridMovesTheItemToTheEndThenRemovesItsFiles)
     }
 }
 
+TEST_F(PhotoAlbumTest, AFileThatCannotBeRemovedIsReportedAndTheDeletionGoesOn)
+{
+    AddPairs(2);
+    utils::DeleteFile(_folder + "screenshots/7_2.jpg");
+    WeakPointer<PhotoAlbumControl> album = Build();
+    ASSERT_EQ(album->GetItems().size(), 2u);
+    album->AcceptMessage("Delete " + Screenshot("7_2.jpg"));
+    Update(0.3f);
+    Update(0.3f);
+    EXPECT_EQ(Times(album), (std::vector<long long>{1}));
+    EXPECT_FALSE(Exists("7_2_small.jpg"));
+    EXPECT_TRUE(Exists("7_1.jpg"));
+    EXPECT_TRUE(checks::Logged("Photo album: could not remove \"" + Screenshot("7_2.jpg") + "\""))
+        << testing_support::ReadLog();
+}
+
 TEST_F(PhotoAlbumTest, DeleteOfAPathNoItemHasOnlyPlaysTheSample)
 {
     AddPairs(2);
