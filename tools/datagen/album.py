@@ -54,7 +54,6 @@ SAMPLES = ["screenshot_in", "screenshot_out", "screenshot_moves", "del_screensho
 # the caption and the money share the money's font for the same reason.
 STRETCH_POSITION = (40, 220)
 STRETCH_SIZE = (240, 60)
-STRETCH_FONT = "Orange_21"
 CUP_PANEL_IN = (20, 412)
 CUP_PANEL_OUT = (-220, 412)
 CUP_RECEIVER = "Main screen cups"
