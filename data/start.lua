@@ -238,6 +238,20 @@ function YesNoDialog(dialog, text, receiver, yes, no)
     SendMessage(dialog, "create instance")
 end
 
+-- The level editor's one-line question: the edit box of that name under the
+-- caption (a text's id, or "hack:" and the text itself), with OK and Cancel
+-- sending their messages to the game field.
+function EditorEditBoxDialog(dialog, edit, caption, ok, cancel)
+    SendMessage(dialog, "template TwoButtonsEditDialogTemplate")
+    SendMessage(dialog, "defineText [editName] " .. edit)
+    SendMessage(dialog, "defineText [editWidth] 200")
+    SendMessage(dialog, "defineText [resourceName] hack:" .. caption)
+    SendMessage(dialog, "defineText [dialogMessageReceiver] GameField")
+    SendMessage(dialog, "defineText [okMessage] " .. ok)
+    SendMessage(dialog, "defineText [cancelMessage] " .. cancel)
+    SendMessage(dialog, "create instance")
+end
+
 -- Opens the players dialog; the receiver gets the message when it closes.
 function ShowPlayers(receiver, message)
     SendMessage("Players dispatcher", "report finish to " .. receiver)

@@ -5,9 +5,11 @@
 #include "gamefield/RifGameFieldControl.h"
 
 #include "Utilites/Assert.h"
+#include "Utilites/Int.h"
 #include "Utilites/Math.h"
 #include "controls/AnimationService.h"
 #include "controls/SoundSystem.h"
+#include "gamefield/FieldEditor.h"
 #include "gamefield/GameTimeCounter.h"
 #include "render/RenderDevice.h"
 #include "storage/PermanentStorage.h"
@@ -135,8 +137,9 @@ void RifGameFieldControl::Draw()
             DrawGlow(timers);
         }
     }
-    // The editor's marks and overlay come with the editor's tools.
-    if (!IsEditing()) {
+    if (IsEditing()) {
+        DrawEditorMarks();
+    } else {
         _fieldEffects->Draw(-1);
         if (visible && HasLevel()) {
             DrawPiecesAndLocks(timers);
@@ -160,6 +163,9 @@ void RifGameFieldControl::Draw()
         if (fading) {
             device.PopAlpha();
         }
+    }
+    if (IsEditing()) {
+        _editor->Draw();
     }
     if (timers.isRestarting) {
         device.PopAlpha();
@@ -514,4 +520,27 @@ void RifGameFieldControl::DrawMoveHelp(int x, int y)
     }
     device.PopAlpha();
     device.PopMatrix();
+}
+
+// While editing the board shows where pieces are born and the preset
+// colours, counted from 1.
+void RifGameFieldControl::DrawEditorMarks()
+{
+    Render::RenderDevice& device = Render::device;
+    Point origin = GetScreenPos();
+    for (int x = 0; x < _sizeX; ++x) {
+        for (int y = 0; y < _sizeY; ++y) {
+            const GameFieldCell& cell = _index.At(x).At(y);
+            Rect square(origin.x + CELL_SIZE * x, origin.y + CELL_SIZE * (_sizeY - 1 - y), CELL_SIZE, CELL_SIZE);
+            if (cell._isBorn && _editor->GetBornTexture()) {
+                _editor->GetBornTexture()->DrawRect(square, 0.0f, 1.0f, 0.0f, 1.0f);
+            }
+            if (cell._color >= 0) {
+                device.SetCurrentFont("White_14");
+                device.PrintString(static_cast<float>(square.x + CELL_SIZE / 2),
+                    static_cast<float>(square.y + CELL_SIZE / 2), Int::ToString(cell._color + 1), 1.0f,
+                    Render::TEXT_ALIGN_CENTER, true);
+            }
+        }
+    }
 }

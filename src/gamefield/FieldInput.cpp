@@ -85,10 +85,10 @@ void RifGameFieldControl::OnMouseDown(const WeakPointer<MouseDownEvent>& event)
         AssertNotDragging(_isInDragging);
         FinishStartSequence();
         if (IsEditing()) {
-            // The editor's own press handling comes with the editor's tools.
             _editor->SetPressed(true);
             event->CaptureMouse();
             _isInDragging = true;
+            EditorPress();
             return;
         }
         if (IsCellUnderMouse()) {
@@ -203,8 +203,7 @@ void RifGameFieldControl::OnMouseUp(const WeakPointer<MouseUpEvent>& event)
     _isInDragging = false;
     if (IsEditing()) {
         _editor->SetPressed(false);
-        _x = _startPosition.x - _sizeX * CELL_SIZE / 2;
-        _y = _startPosition.y - _sizeY * CELL_SIZE / 2;
+        CentreOnStartPosition();
     }
 }
 
@@ -221,7 +220,7 @@ void RifGameFieldControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
         }
         return;
     }
-    // The editor's view of the move comes with the editor's tools.
+    _editor->OnMouseMove(event);
     Point mouse = GetMouseFieldPoint();
     int dx = mouse.x - _lastPress.x;
     int dy = mouse.y - _lastPress.y;
@@ -240,7 +239,11 @@ void RifGameFieldControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
         if (_isInDragging) {
             event->ConfirmCapture();
             _dragPoint = GetRememberedPos() - GetScreenPos();
-            if (!IsEditing() && _selection.size() == 1) {
+            if (IsEditing()) {
+                if (_editor->IsPressed()) {
+                    PaintUnderMouse();
+                }
+            } else if (_selection.size() == 1) {
                 StartSwap(column, row);
             }
         } else if (!event->IsMouseHandled() && IsCellUnderMouse()) {
@@ -258,17 +261,28 @@ void RifGameFieldControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
             }
         }
     }
-    if (event.IsKindOf<RightButtonDownEvent>() && _selection.size() == 1) {
-        SetPieceState(_selection[0].x, _selection[0].y, PIECE_RESET);
-        _selection.clear();
+    if (event.IsKindOf<RightButtonDownEvent>()) {
+        if (IsEditing() && IsDeveloperMode()) {
+            EraseUnderMouse();
+        } else if (_selection.size() == 1) {
+            SetPieceState(_selection[0].x, _selection[0].y, PIECE_RESET);
+            _selection.clear();
+        }
     }
     if (event.IsKindOf<KeyDownEvent>() && IsDeveloperMode()) {
-        HandleDeveloperKey(event.DynamicCast<KeyDownEvent>()->GetKeyCode());
+        WeakPointer<KeyDownEvent> key = event.DynamicCast<KeyDownEvent>();
+        if (key->GetModifiers() != KEY_MODIFIER_NONE) {
+            return;
+        }
+        if (IsEditing()) {
+            HandleEditorKey(key);
+        } else if (!HandleEditorStartKey(key->GetKeyCode())) {
+            HandleDeveloperKey(key->GetKeyCode());
+        }
     }
 }
 
-// Test functions of the developers. The editor's keys (its level list,
-// editing and the test timing) come with the editor.
+// Test functions of the developers.
 void RifGameFieldControl::HandleDeveloperKey(int key)
 {
     Point mouse = GetMouseFieldPoint();

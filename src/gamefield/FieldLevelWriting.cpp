@@ -55,23 +55,22 @@ void RifGameFieldControl::SaveLevel(bool askOverwrite)
     }
     std::string id = _levelName;
     int position = 0;
-    bool found = !id.empty() && LevelFile::Find(document, id, position) != NULL;
-    if (askOverwrite && found) {
+    WeakPointer<XmlElement> existing = id.empty() ? WeakPointer<XmlElement>() : LevelFile::Find(document, id, position);
+    if (askOverwrite && existing != NULL) {
         ScriptMap::CallLuaFunctionTexts("YesNoDialog", "Overwrite confirmation modal dialog", "hack:Overwrite?",
             "GameField", "Overwrite level yes pressed", "Overwrite level no pressed");
         return;
     }
     if (askOverwrite) {
         MessageServer::SendMessage("Game field modal dialog", "hide");
-    } else if (found) {
-        DeleteLevel(_levelName);
-        SaveLevel(false);
-        return;
     }
-    WriteLevelAsNew(document);
+    WriteLevel(document, existing);
 }
 
-void RifGameFieldControl::WriteLevelAsNew(const HardPointer<XmlDocumentRead>& document)
+// A level of the same id is replaced where it stands, so that the file is
+// written once: a failed write leaves every level on disk as it was.
+void RifGameFieldControl::WriteLevel(
+    const HardPointer<XmlDocumentRead>& document, const WeakPointer<XmlElement>& existing)
 {
     HardPointer<XmlElement> level(new XmlElement("Level"));
     level->SetAttribute("id", _editor->GetEditedId());
@@ -99,9 +98,22 @@ void RifGameFieldControl::WriteLevelAsNew(const HardPointer<XmlDocumentRead>& do
         }
     }
     WeakPointer<XmlElement> root = document->GetRoot();
-    root->AppendChild(level);
+    if (existing != NULL) {
+        existing->InsertBefore(level);
+        existing->Unlink();
+    } else {
+        root->AppendChild(level);
+    }
     SortLevels(root);
-    LevelFile::Write(document);
+    WriteLevelFile(document);
+}
+
+void RifGameFieldControl::WriteLevelFile(const HardPointer<XmlDocumentRead>& document)
+{
+    if (!LevelFile::Write(document)) {
+        Core::ShowMessageBox(
+            "The level file could not be written", LevelFile::ERROR_CAPTION, platform::MB_OK | platform::MB_ICONERROR);
+    }
 }
 
 void RifGameFieldControl::DeleteLevel(const std::string& name)
@@ -118,5 +130,5 @@ void RifGameFieldControl::DeleteLevel(const std::string& name)
         return;
     }
     level->Unlink();
-    LevelFile::Write(document);
+    WriteLevelFile(document);
 }

@@ -93,7 +93,7 @@ void RifGameFieldControl::AcceptMessage(const std::string& message)
         MessageServer::SendMessage("Game field modal dialog", "hide");
         SendExitMessage();
     } else if (IsEditorCommand(message)) {
-        // The editor's commands and its dialogs' replies come with the editor.
+        AcceptEditorMessage(message);
     } else if (_allPaints > 0 && AcceptHintRequest(message)) {
     } else if (message == "three_hint") {
         AcceptThreeHint();

@@ -12,6 +12,7 @@
 #include "controls/MousePosRememberer.h"
 #include "controls/ParticleEffect.h"
 #include "gamefield/BackgroundDecor.h"
+#include "gamefield/FieldEditor.h"
 #include "gamefield/FieldHintMessage.h"
 #include "gamefield/GameFieldCell.h"
 #include "gamefield/LevelFile.h"
@@ -28,9 +29,10 @@
 #include <vector>
 
 class AnimationService;
-class FieldEditor;
 class GameTimeCounter;
+class KeyDownEvent;
 class XmlDocumentRead;
+class XmlElement;
 
 // The match-3 board of the game screen ("GameField" among the UI files'
 // controls): the cells of the level being played with their colours, locks,
@@ -408,7 +410,8 @@ private:
     void QueueFirstPlayHints(int largestLocks);
     void CenterBoard();
     void RecomputeFeedingMarks();
-    void WriteLevelAsNew(const HardPointer<XmlDocumentRead>& document);
+    void WriteLevel(const HardPointer<XmlDocumentRead>& document, const WeakPointer<XmlElement>& existing);
+    void WriteLevelFile(const HardPointer<XmlDocumentRead>& document);
     void QueueMessage(const std::string& receiver, const std::string& message, float delay,
         bool onlyIfRegistered = false);
 
@@ -486,6 +489,36 @@ private:
 
     // Messages and hints.
     static bool IsEditorCommand(const std::string& message);
+
+    // The editor's side on the field (FieldEditing.cpp).
+    FieldEditor::CellValues ReadEditorCell(int column, int row) const;
+    void WriteEditorCell(int column, int row, const FieldEditor::CellValues& values);
+    bool IsEditorColumnEmpty(int column) const;
+    bool IsEditorRowEmpty(int row) const;
+    void ShiftEditorColumns(int shift);
+    void ShiftEditorRows(int shift);
+    void ClearEditorPositions(int fromColumn, int toColumn, int fromRow, int toRow);
+    void EditorPress();
+    void ClearAllEditorChips();
+    void PaintUnderMouse();
+    void EraseUnderMouse();
+    void ShrinkEditedBoard();
+    void CentreOnStartPosition();
+    bool HandleEditorStartKey(int key);
+    void StartEditing();
+    void HandleEditorKey(const WeakPointer<KeyDownEvent>& event);
+    void FillLevelList(const std::string& active);
+    bool AcceptEditorMessage(const std::string& message);
+    void OpenEditBox(
+        const std::string& edit, const std::string& caption, const std::string& replyHead, const std::string& value);
+    void AcceptLevelName();
+    void AcceptLevelTime();
+    void AskDeleteLevel();
+    void ShowChipBoxes();
+    void AcceptChipBoxes();
+    void OpenListedLevel();
+    void ReplaceLevel();
+    void DrawEditorMarks();
     void StartRestart();
     void Pause(bool forHint);
     void Continue(bool forHint);
@@ -638,6 +671,9 @@ private:
     HardPointer<ProfileListener> _profileListener;
     HardPointer<GameTimeCounter> _timeCounter;
     HardPointer<FieldEditor> _editor;
+    // The chips of the level were emptied at the first press of this
+    // editing period.
+    bool _editorChipsCleared = false;
     std::unique_ptr<TimeMultiplier> _timeMultiplier;
     HardPointer<Variable<int>> _levelNumber;
 };

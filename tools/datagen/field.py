@@ -371,13 +371,33 @@ def _list(name):
     return E("MutableChildrenListControl", [], [_receiver(name)])
 
 
+# The level editor's panel slides this far up out of the screen, its edit
+# box a whole screen.
+EDITOR_PANEL_OUT_Y = 100
+EDITOR_EDIT_BOX_OUT_Y = 600
+
+def _mover(name, out_y, children):
+    """A mover "in" at its place and "out" that far up; the level editor
+    slides the game panel and its edit box away with them."""
+    from . import options
+    return E("InOutMovingControl", [("time", options.PANEL_TIME)], [
+        _position(0, 0),
+        _receiver(name),
+        E("namedPositions", [], [E("position", [("name", "in")]),
+                                 E("position", [("name", "out"), ("x", 0), ("y", out_y)])]),
+        E("path", [("templateName", options.PANEL_PATH)]),
+        E("children", [], children),
+    ])
+
+
 def field_screen():
     """The field's screen; the first child is on top: the two dialogs, the
     hint balloon's and the hurry-up sign's lists, the keys, the reminder,
     the statistics, the panel, the field and the background."""
     return _document(E("ControlContainer", [], [E("FixedChildrenListControl", [], [E("children", [], [
         _dialog("Statistics modal dialog", 0),
-        _dialog("Game field modal dialog", 120),
+        _dialog("Overwrite confirmation modal dialog", 120),
+        _mover("EditBoxDialogMover", EDITOR_EDIT_BOX_OUT_Y, [_dialog("Game field modal dialog", 120)]),
         _list("GameFieldScreen"),
         _list("FieldHurryUpScreen"),
         E("KeyListeningControl", [], [E("keys", [], [
@@ -385,7 +405,7 @@ def field_screen():
         ])]),
         E("ReminderControl", [], [_receiver("fieldReminder")]),
         E("StatisticControl", [], [_receiver("Statistics")]),
-        _panel(),
+        _mover("Game field panel mover", EDITOR_PANEL_OUT_Y, [_panel()]),
         _field(),
         E("StaticTextureControl", [], [E("texture", [("textureId", "field_background")])]),
     ])])]))
@@ -603,7 +623,8 @@ NAMES = {
                    "MutableChildrenListControl", "KeyListeningControl", "keys", "key", "value", "receiver",
                    "message", "ReminderControl", "StatisticControl", "GamePanelControl", "position", "x", "y",
                    "items", "item", "variable", "type", "font", "textureId", "modes", "silverOnly", "both",
-                   "RifGameFieldControl", "GameTimeCounter", "hideProcess", "minScale", "layer", "progress",
+                   "RifGameFieldControl", "GameTimeCounter", "InOutMovingControl", "time",
+                   "namedPositions", "path", "templateName", "hideProcess", "minScale", "layer", "progress",
                    "canShine", "point", "color", "scopeParametr", BACKGROUND + "_x", BACKGROUND + "_y",
                    "FieldEditor", "backgroundTextureId", "bornTextureId", "group", "stepX", "stepY", "button",
                    "toExit", "levelPrefix", "resourceName", "lockPieces", "scorePosition", "fieldStart",

@@ -344,6 +344,10 @@ def _players_templates():
     return players.dialog_templates()
 
 
+# The width of the level editor's edit box, as wide as the name plate.
+EDITOR_EDIT_WIDTH = 200
+
+
 def script_functions():
     """The start script's part: opening the options, the message boxes."""
     return """-- Opens the options; the receiver gets the message when the player closes them.
@@ -377,7 +381,22 @@ function YesNoDialog(dialog, text, receiver, yes, no)
     SendMessage(dialog, "defineText [no] " .. no)
     SendMessage(dialog, "create instance")
 end
-""" % {"dispatcher": DISPATCHER, "text_y": DIALOG_TEXT_Y, "gap": OK_GAP, "button_height": DIALOG_BUTTON[1]}
+
+-- The level editor's one-line question: the edit box of that name under the
+-- caption (a text's id, or "hack:" and the text itself), with OK and Cancel
+-- sending their messages to the game field.
+function EditorEditBoxDialog(dialog, edit, caption, ok, cancel)
+    SendMessage(dialog, "template TwoButtonsEditDialogTemplate")
+    SendMessage(dialog, "defineText [editName] " .. edit)
+    SendMessage(dialog, "defineText [editWidth] %(edit_width)d")
+    SendMessage(dialog, "defineText [resourceName] hack:" .. caption)
+    SendMessage(dialog, "defineText [dialogMessageReceiver] GameField")
+    SendMessage(dialog, "defineText [okMessage] " .. ok)
+    SendMessage(dialog, "defineText [cancelMessage] " .. cancel)
+    SendMessage(dialog, "create instance")
+end
+""" % {"dispatcher": DISPATCHER, "text_y": DIALOG_TEXT_Y, "gap": OK_GAP, "button_height": DIALOG_BUTTON[1],
+       "edit_width": EDITOR_EDIT_WIDTH}
 
 
 def script_loading():
