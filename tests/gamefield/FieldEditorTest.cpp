@@ -6,6 +6,7 @@
 
 #include "app/ScriptMap.h"
 #include "controls/ControlContainer.h"
+#include "controls/InputEvents.h"
 #include "controls/Message.h"
 #include "controls/MessageServer.h"
 #include "gamefield/FieldEditor.h"
@@ -122,7 +123,7 @@ TEST_F(FieldEditorTest, DraggingPaintsAndGrowsTheBoardTowardsThePointer)
     EXPECT_EQ(field.GetCell(6, 2)._color, NO);
     EXPECT_EQ(field.GetCell(7, 2)._color, EMPTY);
     EXPECT_EQ(field.GetCell(7, 2)._paint, 2);
-    EXPECT_EQ(field.GetCell(2, 2)._paint, 2) << "the press itself paints";
+    EXPECT_EQ(field.GetCell(2, 2)._paint, 2) << "the drag paints from where it began";
     EXPECT_EQ(field.GetScreenPos(), corner) << "the board stays put during the drag";
     Release(target);
     EXPECT_EQ(field.GetScreenPos(), field.GetStartPosition() - Point(8 * 38 / 2, 5 * 38 / 2));
@@ -328,6 +329,9 @@ TEST_F(FieldEditorTest, KeysActOnlyInDeveloperModeAndWithoutModifiers)
     Key(platform::vk::F1 + 4);
     EXPECT_FALSE(field.IsEditing());
     PermanentStorage::SetGlobalBool("temp:dev", true);
+    HardPointer<KeyDownEvent> shifted(new KeyDownEvent(0, 0, false, platform::vk::F1 + 4, KEY_MODIFIER_SHIFT));
+    field.OnMouseMove(shifted);
+    EXPECT_FALSE(field.IsEditing()) << "Shift+F5";
     Key(platform::vk::F1 + 4);
     EXPECT_TRUE(field.IsEditing());
 }
