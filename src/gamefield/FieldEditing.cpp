@@ -52,6 +52,13 @@ bool ParseWholeNumber(const std::string& text, int& value)
     return true;
 }
 
+// The field's dialog stands in the edit box's mover, which the last edit
+// box may have slid away: the dialogs that are no edit box bring it back.
+void ShowDialogHolder()
+{
+    MessageServer::SendMessage(EDIT_MOVER, "move to in");
+}
+
 void CloseEditBox()
 {
     MessageServer::SendMessage(EDIT_MOVER, "move to out");
@@ -303,9 +310,8 @@ void RifGameFieldControl::HandleEditorKey(const WeakPointer<KeyDownEvent>& event
     int key = event->GetKeyCode();
     if (key == KEY_F5) {
         MessageServer::SendMessage(PANEL_MOVER, "move to in");
-        // The field's own dialogs share the edit box's dialog: it comes
-        // back for them, whatever the last edit box left it.
-        MessageServer::SendMessage(EDIT_MOVER, "move to in");
+        // The field's own dialogs share the edit box's dialog.
+        ShowDialogHolder();
         SaveLevel(false);
         event->SetHandled();
         _editor->SetEditing(false);
@@ -431,12 +437,14 @@ void RifGameFieldControl::AskDeleteLevel()
         return;
     }
     std::string id = MessageServer::SendMessageReply(LIST, "get active");
+    ShowDialogHolder();
     ScriptMap::CallLuaFunctionTexts(
         "YesNoDialog", MODAL, "hack:delete " + id + "?", "GameField", "Delete level yes pressed", "Delete level no pressed");
 }
 
 void RifGameFieldControl::ShowChipBoxes()
 {
+    ShowDialogHolder();
     MessageServer::SendMessage(MODAL, "instantiate ChipsDialogSelectTemplate");
     for (int i = 0; i < CHIP_BOXES; ++i) {
         PermanentStorage::SetLocalBool("editor_chip" + Int::ToString(i), false);

@@ -10,6 +10,7 @@
 #include "controls/Message.h"
 #include "controls/MessageServer.h"
 #include "gamefield/FieldEditor.h"
+#include "gamefield/GameTimeCounter.h"
 #include "platform/MessageBox.h"
 #include "platform/VirtualKeys.h"
 #include "storage/PermanentStorage.h"
@@ -222,7 +223,14 @@ TEST_F(FieldEditorTest, TheSaveButtonAsksForTheNameAndAnExistingIdIsReplacedInPl
     EXPECT_EQ(Read("QvLevels.xml"), before) << "nothing is written before the answer";
 
     field.GetEditor()->SetEditedTime(77);
+    int levelFileWrites = 0;
+    XmlOutText::SetWriteFaultHook([&levelFileWrites](const std::string& name, std::size_t size) {
+        levelFileWrites += name.find("QvLevels.xml") != std::string::npos;
+        return size;
+    });
     field.AcceptMessage("Overwrite level yes pressed");
+    XmlOutText::SetWriteFaultHook(nullptr);
+    EXPECT_EQ(levelFileWrites, 1) << "the old level is replaced in the one write";
     std::vector<std::string> ids;
     field.ListLevelIds(ids);
     EXPECT_EQ(ids, idsBefore) << "the level keeps its place";
@@ -314,11 +322,36 @@ TEST_F(FieldEditorTest, OpeningALevelFromTheListMovesTheLevelNumberByItsPlace)
     std::string first = ids[0];
     field.LoadLevel(first);
     PermanentStorage::SetLocalInt("LevelNumber", 7);
+    field.GetTimeCounter()->SetProgress(0.6f);
     Receiver("File listbox").answers["get active"] = ids[3];
     field.AcceptMessage("File listbox double click");
     EXPECT_EQ(PermanentStorage::GetLocalInt("LevelNumber"), 10);
+    EXPECT_EQ(field.GetTimeCounter()->GetProgress(), 0.0f);
     EXPECT_EQ(field.GetLevelName(), ids[3]);
     EXPECT_EQ(field.GetEditor()->GetEditedId(), ids[3]);
+}
+
+TEST_F(FieldEditorTest, ANewLevelLeftEmptyWritesNothingAndF5PlaysThePreviousLevelAgain)
+{
+    RifGameFieldControl& field = OpenEditor({"_a.", "___"}, FieldEditor::TOOL_CELL);
+    const std::string level = field.GetLevelName();
+    const std::string before = Read("QvLevels.xml");
+    field.AcceptMessage("Editor new level");
+    EXPECT_EQ(field.GetEditor()->GetEditedId(), "noname");
+    EXPECT_EQ(field.GetSizeX() * field.GetSizeY(), 0);
+    Key(platform::vk::F1 + 4);
+    EXPECT_FALSE(field.IsEditing());
+    EXPECT_EQ(Read("QvLevels.xml"), before);
+    EXPECT_EQ(field.GetLevelName(), level);
+    // The level comes back once the restart's fade is through (a second of
+    // the field's time is more than enough).
+    for (int frame = 0; frame < 60; ++frame) {
+        _screen->Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(field.GetSizeX(), 3);
+    EXPECT_EQ(field.GetSizeY(), 2);
+    EXPECT_EQ(field.GetCell(2, 0)._color, NO) << "the file's board";
+    EXPECT_NE(field.GetCell(1, 1)._color, NO);
 }
 
 TEST_F(FieldEditorTest, KeysActOnlyInDeveloperModeAndWithoutModifiers)

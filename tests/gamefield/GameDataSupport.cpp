@@ -115,6 +115,8 @@ void GameDataTest::SetUp()
     TemplateLib::LoadTemplate("ui/field_templates.xml");
     // The script's message boxes, the "TimeIsUp" dialog among them.
     TemplateLib::LoadTemplate("ui/dialogs.xml");
+    // The rows and the scroll panel of the editor's level list.
+    TemplateLib::LoadTemplate("ui/players_templates.xml");
     EffectLibrary::LoadEffects("particles/field.xml");
     ScriptMap::CreateLuaState();
     ScriptMap::RegisterBindings();

@@ -371,10 +371,30 @@ def _list(name):
     return E("MutableChildrenListControl", [], [_receiver(name)])
 
 
-# The level editor's panel slides this far up out of the screen, its edit
-# box a whole screen.
-EDITOR_PANEL_OUT_Y = 100
+# The level editor's panel and edit box slide a whole screen up out of
+# view. The editor's level list stands in the panel's mover a screen below
+# its place, so it rises into view as the panel leaves.
+EDITOR_PANEL_OUT_Y = 600
 EDITOR_EDIT_BOX_OUT_Y = 600
+LEVEL_LIST = "File listbox"
+# The list's frame (the players dialog's row and scroll templates) stands
+# right of the board, clear of the palette on the left.
+LEVEL_LIST_FRAME_X = 556
+
+
+def _level_list():
+    """The editor's level list; a double click opens the level once the
+    press is through."""
+    from . import players
+    return E("ListboxControl", [], [
+        _position(LEVEL_LIST_FRAME_X - players.LIST_FRAME[0], -EDITOR_PANEL_OUT_Y),
+        _receiver(LEVEL_LIST),
+        E("templates", [("activeItemTemplate", "Players row active"), ("normalItemTemplate", "Players row normal"),
+                        ("scrollTemplate", "Players scroll")]),
+        E("dimensions", [("itemDistance", -players.ROW_HEIGHT), ("minActiveIndex", 0),
+                         ("maxActiveIndex", players.VISIBLE_ROWS - 1)]),
+        E("doubleClickMessage", [("value", LEVEL_LIST + " double click"), ("receiver", "post:GameField")]),
+    ])
 
 def _mover(name, out_y, children):
     """A mover "in" at its place and "out" that far up; the level editor
@@ -405,7 +425,7 @@ def field_screen():
         ])]),
         E("ReminderControl", [], [_receiver("fieldReminder")]),
         E("StatisticControl", [], [_receiver("Statistics")]),
-        _mover("Game field panel mover", EDITOR_PANEL_OUT_Y, [_panel()]),
+        _mover("Game field panel mover", EDITOR_PANEL_OUT_Y, [_panel(), _level_list()]),
         _field(),
         E("StaticTextureControl", [], [E("texture", [("textureId", "field_background")])]),
     ])])]))
@@ -520,8 +540,34 @@ def _hint_balloon():
     ])
 
 
+# The chip kinds dialog: a check box for each of the nine kinds a level may
+# hold, in a row over the message boxes' panel, each under its digit.
+CHIP_KINDS = 9
+CHIP_BOX_STEP = 44
+CHIP_BOXES_Y = 260
+CHIPS_OK = (325, 170)
+
+
+def _chips_dialog():
+    from . import options
+    panel_x, panel_y, panel_width, panel_height = options.DIALOG_PANEL
+    first_x = panel_x + (panel_width - (CHIP_KINDS - 1) * CHIP_BOX_STEP - options.CHECK_SIZE) // 2
+    children = options._dialog_button("ButtonOk", CHIPS_OK[0], CHIPS_OK[1], "post:GameField",
+                                      "Select level chips ok")
+    for kind in range(CHIP_KINDS):
+        x = first_x + kind * CHIP_BOX_STEP
+        children.append(options._check_box("editor_chip%d" % kind, "local", "false", x, CHIP_BOXES_Y))
+        children.append(options._label("hack:%d" % kind, x + options.CHECK_SIZE // 2,
+                                       CHIP_BOXES_Y + options.CHECK_SIZE + 16, options.LABEL_FONT, "center"))
+    children.append(options._label("hack:CHIP KINDS", 400, panel_y + panel_height - 40, options.LABEL_FONT,
+                                   "center"))
+    children.append(options._texture_control("dialog_panel", panel_x, panel_y))
+    return E("FixedChildrenListControl", [], [E("children", [], children)])
+
+
 def templates_xml():
     return _document(E("Templates", [], [
+        E("Template", [("templateName", "ChipsDialogSelectTemplate")], [_chips_dialog()]),
         E("Template", [("templateName", "HurryUpTemplate")], [_hurry_up()]),
         E("Template", [("templateName", "RifFieldStatisticTemplate")], [_result()]),
         E("Template", [("templateName", "ClickToContinueTemplate")], [_click_to_continue()]),
@@ -629,7 +675,9 @@ NAMES = {
                    "FieldEditor", "backgroundTextureId", "bornTextureId", "group", "stepX", "stepY", "button",
                    "toExit", "levelPrefix", "resourceName", "lockPieces", "scorePosition", "fieldStart",
                    "startTime", "readyGoEffectStart", "receivers", "hidePanelId", "scoreId", "moneyId", "levelId",
-                   "StaticTextureControl", "texture"},
+                   "StaticTextureControl", "texture", "ListboxControl", "templates", "activeItemTemplate",
+                   "normalItemTemplate", "scrollTemplate", "dimensions", "itemDistance", "minActiveIndex",
+                   "maxActiveIndex", "doubleClickMessage"},
     TEMPLATES_FILE: {"Templates", "Template", "templateName", "DynamicTextControl", "pause", "start", "idle",
                      "finish", "position", "x", "y", "showScaleSpline", "hideScaleSpline", "showAngleSpline",
                      "hideAngleSpline", "key", "value", "div", "fontName", "line", "resourceName",
@@ -641,7 +689,9 @@ NAMES = {
                      "height", "textureId", "TextureContainer", "actionsTime", "showTime", "hideTime", "waitTime",
                      "AlphaChanger", "ScaleChanger", "directArrow", "angle", "MessageButtonTextControl",
                      "textures", "normalId", "activeId", "pressedId", "disabledId", "textForState", "fontScale",
-                     "StaticTextureControl"} | {k for k, _ in RESULT_PARAMS},
+                     "StaticTextureControl", "CheckBoxControl", "uncheckedNormalId", "uncheckedActiveId",
+                     "checkedNormalId", "checkedActiveId", "variable", "mode", "defaultValue"}
+                    | {k for k, _ in RESULT_PARAMS},
 }
 
 
