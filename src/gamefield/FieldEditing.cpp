@@ -401,6 +401,9 @@ void RifGameFieldControl::OpenEditBox(
         "EditorEditBoxDialog", MODAL, edit, caption, replyHead + " ok pressed", replyHead + " cancel pressed");
     MessageServer::SendMessage(EDIT_MOVER, "move to in");
     MessageServer::SendMessage(edit, "set value " + value);
+    // Typing replaces the value shown: the box takes the keys with its
+    // text selected.
+    MessageServer::SendMessage(edit, "capture focus");
 }
 
 // An id of spaces could never be listed: it is refused and the dialog

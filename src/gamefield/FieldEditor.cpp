@@ -8,6 +8,8 @@
 #include "render/ResourceManager.h"
 #include "xml/XmlElement.h"
 
+#include <cmath>
+
 FieldEditor::FieldEditor(const WeakPointer<XmlElement>& xe)
 {
     Assert(xe != NULL);
@@ -110,11 +112,24 @@ bool FieldEditor::EditCell(CellValues& cell, bool erase)
         _tool = button->value;
         _toolTexture = button->texture;
     }
-    if (_backgroundTexture && _backgroundTexture->IsPointOpaque(at)) {
+    if (IsOnPalette(at)) {
         return false;
     }
     PaintCell(cell);
     return true;
+}
+
+// The background is drawn stretched, turned upright and shifted (Draw): the
+// screen point is taken back into the picture's own pixels before its
+// opacity is read, so that the strip as seen is what keeps the brush off.
+bool FieldEditor::IsOnPalette(const Point& at) const
+{
+    if (!_backgroundTexture) {
+        return false;
+    }
+    const int u = static_cast<int>(-BACKGROUND_SHIFT) - at.y;
+    const int v = static_cast<int>(std::floor(static_cast<float>(at.x) / BACKGROUND_STRETCH));
+    return _backgroundTexture->IsPointOpaque(Point(u, v));
 }
 
 void FieldEditor::PaintCell(CellValues& cell) const

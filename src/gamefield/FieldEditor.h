@@ -79,6 +79,8 @@ public:
 private:
     void ReadButtons(const WeakPointer<XmlElement>& group);
     const EditorButton* FindButton(const Point& at) const;
+    // Whether the screen point lies on the palette's background as drawn.
+    bool IsOnPalette(const Point& at) const;
     void PaintCell(CellValues& cell) const;
     void EraseCell(CellValues& cell) const;
 

@@ -130,6 +130,21 @@ TEST_F(FieldEditorTest, DraggingPaintsAndGrowsTheBoardTowardsThePointer)
     EXPECT_EQ(field.GetScreenPos(), field.GetStartPosition() - Point(8 * 38 / 2, 5 * 38 / 2));
 }
 
+TEST_F(FieldEditorTest, ADragAcrossThePaletteChangesTheToolAndPaintsNothing)
+{
+    RifGameFieldControl& field = OpenEditor(FIVE, FieldEditor::TOOL_GOLDEN);
+    const FieldEditor::EditorButton& plain = field.GetEditor()->GetButtons()[0];
+    ASSERT_EQ(plain.value, FieldEditor::TOOL_CELL);
+    const Point corner = field.GetScreenPos();
+    const Point onButton(plain.x + 1, plain.y + 1);
+    Drag(onButton, Point(onButton.x + 2, onButton.y + 2));
+    EXPECT_EQ(field.GetEditor()->GetTool(), FieldEditor::TOOL_CELL);
+    EXPECT_EQ(field.GetSizeX(), 5) << "the board never grows towards the palette";
+    EXPECT_EQ(field.GetSizeY(), 5);
+    EXPECT_EQ(field.GetScreenPos(), corner);
+    Release(onButton);
+}
+
 TEST_F(FieldEditorTest, GrowthStopsAtTheBoardLimits)
 {
     struct Case {
@@ -210,7 +225,8 @@ TEST_F(FieldEditorTest, TheSaveButtonAsksForTheNameAndAnExistingIdIsReplacedInPl
     Release(save);
     EXPECT_EQ(Calls(), "edit:Game field modal dialog|Level name edit|ENTER LEVEL NAME|Enter level name ok "
                        "pressed|Enter level name cancel pressed;");
-    EXPECT_EQ(Receiver("Level name edit").received.back(), "set value board");
+    EXPECT_EQ(Receiver("Level name edit").received,
+        (std::vector<std::string>{"set value board", "capture focus"}));
 
     std::vector<std::string> idsBefore;
     field.ListLevelIds(idsBefore);

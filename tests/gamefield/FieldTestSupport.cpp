@@ -41,7 +41,7 @@ const char* const SOUND_EXTENSION = ".wav";
 const int RECORDED_CHANNELS = 4000;
 
 const char* const TEXTURE_IDS[] = {"locks", "cell_glow", "silver", "golden", "blue", "scope_sea", "left_arrow",
-    "down_arrow", "right_arrow", "up_arrow", "lock_pieces", "silver_glow", "golden_glow", "timer_shine", "editor_back",
+    "down_arrow", "right_arrow", "up_arrow", "lock_pieces", "silver_glow", "golden_glow", "timer_shine",
     "editor_born", "tool_plain", "tool_save", "scope_decor_sea", "scope_decor_coral"};
 
 const char* const ANIMATION_IDS[] = {"fire_cracker_ani", "black_bomb_ani", "dynamit_ani", "nuke_ani", "lightning_ani",
@@ -284,6 +284,9 @@ void FieldTest::WritePictures()
     WritePng("bar.png", Plain(10, 40));
     WritePng("marker.png", Plain(6, 6));
     WritePng("decor.png", Plain(20, 16));
+    // The editor's palette strip, drawn upright along the left edge: it
+    // lies under the fixture's palette buttons.
+    WritePng("palette.png", Plain(128, 16));
 }
 
 void FieldTest::LoadFieldResources()
@@ -298,6 +301,7 @@ void FieldTest::LoadFieldResources()
         text += std::string("<texture id=\"") + id + "2\" path=\"decor.png\"/>";
     }
     text += "<texture id=\"timer_bar\" path=\"bar.png\"/><texture id=\"timer_marker\" path=\"marker.png\"/>";
+    text += "<texture id=\"editor_back\" path=\"palette.png\"/>";
     text += "</Textures><Animations>";
     auto animation = [&](const std::string& id) {
         text += "<OneTextureAnimation id=\"" + id + "\" frameWidth=\"8\" frameHeight=\"8\" count=\"72\">"

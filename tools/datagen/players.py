@@ -237,7 +237,13 @@ def dialog_templates():
             E("disallowedSymbols", [("template", "true"), ("textFormat", "true"), ("dos", "true")]),
         ]),
         options._texture_control("players_name_field", field_x, field_y),
-        options._label("[resourceName]", NAME_TEXT[0], NAME_TEXT[1], options.LABEL_FONT, "center"),
+        # A text's id or, from the level editor, "hack:" and the text itself:
+        # only a block's resource takes both.
+        E("StaticTextControl", [], [
+            E("position", [("x", NAME_TEXT[0]), ("y", NAME_TEXT[1])]),
+            E("div", [("fontName", options.LABEL_FONT), ("align", "center"), ("valign", "middle"),
+                      ("resourceName", "[resourceName]")]),
+        ]),
         options._texture_control("dialog_panel", options.DIALOG_PANEL[0], options.DIALOG_PANEL[1]),
     ]
     return [
