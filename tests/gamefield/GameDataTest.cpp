@@ -199,6 +199,8 @@ TEST_F(GameFieldDataTest, TheFieldScreenAndItsTemplatesLoadAndGoWithoutAReport)
     MessageServer::SendMessage("OverStatistic", "create top instance");
     ScriptMap::CallLuaFunctionTexts("OkDialog", "Game field modal dialog", "220", "TimeIsUp", "GameField",
         "Lose money ok");
+    // The level editor's chip kinds, in the one dialog left free.
+    MessageServer::SendMessage("Overwrite confirmation modal dialog", "instantiate ChipsDialogSelectTemplate");
     EXPECT_NE(PermanentStorage::GetLocalString("TilesLevelMoney"), "") << "the result screen's script ran";
     for (int frame = 0; frame < 30; ++frame) {
         Step(*screen);

@@ -548,6 +548,14 @@ CHIP_BOXES_Y = 260
 CHIPS_OK = (325, 170)
 
 
+def _literal(text, x, y, font):
+    """A text shown as it is written, centred on (x, y)."""
+    return E("StaticTextControl", [], [
+        _position(x, y),
+        E("div", [("fontName", font), ("align", "center"), ("valign", "middle"), ("resourceName", "hack:" + text)]),
+    ])
+
+
 def _chips_dialog():
     from . import options
     panel_x, panel_y, panel_width, panel_height = options.DIALOG_PANEL
@@ -557,10 +565,9 @@ def _chips_dialog():
     for kind in range(CHIP_KINDS):
         x = first_x + kind * CHIP_BOX_STEP
         children.append(options._check_box("editor_chip%d" % kind, "local", "false", x, CHIP_BOXES_Y))
-        children.append(options._label("hack:%d" % kind, x + options.CHECK_SIZE // 2,
-                                       CHIP_BOXES_Y + options.CHECK_SIZE + 16, options.LABEL_FONT, "center"))
-    children.append(options._label("hack:CHIP KINDS", 400, panel_y + panel_height - 40, options.LABEL_FONT,
-                                   "center"))
+        children.append(_literal("%d" % kind, x + options.CHECK_SIZE // 2, CHIP_BOXES_Y + options.CHECK_SIZE + 16,
+                                 options.LABEL_FONT))
+    children.append(_literal("CHIP KINDS", 400, panel_y + panel_height - 40, options.LABEL_FONT))
     children.append(options._texture_control("dialog_panel", panel_x, panel_y))
     return E("FixedChildrenListControl", [], [E("children", [], children)])
 
