@@ -239,13 +239,15 @@ void ListboxControl::OnMouseDown(const WeakPointer<MouseDownEvent>& event)
 
 // A row clicked during the release becomes active once the release is
 // through; a double click is told after that, so its receiver reads the
-// new active value.
+// new active value. A double click that hit no row (elsewhere on the
+// screen) chooses nothing and is not told.
 void ListboxControl::OnMouseUp(const WeakPointer<MouseUpEvent>& event)
 {
     Assert(_newActiveValue == "");
     _newActiveValue.clear();
     SingleChildControl::OnMouseUp(event);
-    if (!_newActiveValue.empty()) {
+    const bool isRowClicked = !_newActiveValue.empty();
+    if (isRowClicked) {
         if (Verify(_values.find(_newActiveValue) != _values.end())) {
             _activeValue = _newActiveValue;
         }
@@ -254,7 +256,9 @@ void ListboxControl::OnMouseUp(const WeakPointer<MouseUpEvent>& event)
     }
     if (_isDoubleClick) {
         _isDoubleClick = false;
-        MessageServer::SendMessage(_doubleClickReceiver, _doubleClickMessage);
+        if (isRowClicked) {
+            MessageServer::SendMessage(_doubleClickReceiver, _doubleClickMessage);
+        }
     }
 }
 

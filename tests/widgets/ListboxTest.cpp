@@ -171,6 +171,13 @@ TEST_F(ListboxTest, ADoubleClickMakesTheRowActiveBeforeItsMessage)
     _container->OnMouseUp(10, 10);
     EXPECT_EQ(Active(), "v1");
     EXPECT_EQ(_chooser->_received.size(), 1u);
+
+    // A double click that hits no row chooses nothing and is not told.
+    RecordingControl::Reactions().clear();
+    _container->OnDoubleClick(10, 10);
+    _container->OnMouseUp(10, 10);
+    EXPECT_EQ(Active(), "v1");
+    EXPECT_EQ(_chooser->_received.size(), 1u);
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
