@@ -386,6 +386,8 @@ LoadEffects("particles/fish_effects.xml")
 LoadResource("plant_resources.xml")
 LoadTemplate("ui/plant_templates.xml")
 LoadEffects("particles/plant_effects.xml")
+LoadResource("shop_resources.xml")
+LoadTemplate("ui/shop_templates.xml")
 
 if screensaver then
     ShowScreensaverTank()

@@ -134,6 +134,11 @@ public:
     static int GetTextWidth(const WeakPointer<XmlElement>& xe, const std::string& font, int minimum, int margin);
     static HardPointer<XmlElement> MakePosition(int x, int y);
 
+    // Shared by every purchase: the not-enough-money panel and sample.
+    static void ShowNotEnoughMoney();
+    // The amount rising from the point, after the sign ('-' paid, '+' sold).
+    static void SendMoneyEffect(char sign, int amount, const Point& at);
+
 private:
 
     // Loading.
@@ -151,6 +156,8 @@ private:
     int GetPitch() const;
     int GetScroll() const;
     int GetCarriedOffset() const;
+    // The part of the animation offset not yet eased out.
+    int GetEasedOffset() const;
     void Step(bool toLeft);
     void Snap();
     void StartAnimation(float life);

@@ -83,6 +83,15 @@ FONTS = [
     # The scenes: the clip's title and the script error bar.
     FontStyle("loading", "DejaVuSans-Bold.ttf", 20, track=0, outline=1,
               top=(255, 236, 190), bottom=(245, 164, 7), edge=(40, 20, 0)),
+    # The shop: counts in the fish cells, the item names, prices and the
+    # price of what the player cannot afford.
+    FontStyle("Blue_11", "DejaVuSans-Bold.ttf", 11, track=0, outline=0, top=(40, 90, 170), bottom=(20, 60, 130)),
+    FontStyle("Yellow_17", "DejaVuSans-Bold.ttf", 17, track=0, outline=1,
+              top=(255, 250, 170), bottom=(240, 200, 60), edge=(70, 50, 6)),
+    FontStyle("Orange_17", "DejaVuSans-Bold.ttf", 17, track=0, outline=1,
+              top=(255, 226, 130), bottom=(240, 132, 22), edge=(92, 40, 0)),
+    FontStyle("Red_17", "DejaVuSans-Bold.ttf", 17, track=0, outline=1,
+              top=(255, 150, 140), bottom=(220, 40, 30), edge=(70, 0, 0)),
     FontStyle("arial", "DejaVuSans.ttf", 16, track=0, outline=0,
               top=(255, 255, 255), bottom=(255, 255, 255), codes=ASCII_CODES),
 ]

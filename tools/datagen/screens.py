@@ -411,7 +411,7 @@ def _main_rays():
 def start_script():
     # The fish's and the field's modules draw on this one's elements:
     # imported here, once all are loaded.
-    from . import anim_screens, field, fish, menu_blocks, options, plants, scenes, screensaver, tooltips
+    from . import anim_screens, field, fish, menu_blocks, options, plants, scenes, screensaver, shop, tooltips
     return """-- The start script: runs once at start-up, while the load screen shows.
 -- Every font and picture loaded here moves the load screen's bar one step on.
 
@@ -508,7 +508,8 @@ Application.StartGame()
        "options_help": OPTIONS_HELP, "options_tip": tooltips.OPTIONS_TIP, "tips_loading": tooltips.script_loading(),
        "start_effects": "".join('        SendMessage("%s", "start")\n' % receiver for receiver, _, _, _ in MAIN_EFFECTS),
        "tank_functions": tank.script_functions(),
-       "tank_loading": tank.script_loading() + fish.script_loading() + plants.script_loading(),
+       "tank_loading": tank.script_loading() + fish.script_loading() + plants.script_loading() +
+                       shop.script_loading(),
        "new_player": tank.new_player_lines() + field.new_player_lines(),
        "field_functions": field.script_functions(), "field_loading": field.script_loading(),
        "options_functions": options.script_functions(), "options_loading": options.script_loading(),
