@@ -73,7 +73,7 @@ private:
     // How the children stand beside the picture in one frame.
     struct ChildrenLook {
         bool visible;
-        int shift;
+        float shift;
         float alpha;
     };
 
@@ -105,6 +105,9 @@ private:
     Point _effectPosition;
     CupPicture _pictures[3];
     HardPointer<FlarePosition> _revealTimer;
+    // Whether this reveal has come to its effect: it starts the effect (and
+    // tells the script) once, and only when no earlier effect still runs.
+    bool _isEffectDecided;
     std::string _cupVariableName;
     HardPointer<Variable<std::string>> _cup;
     HardPointer<Variable<std::string>> _shownCup;

@@ -1,6 +1,9 @@
 #include "shop/ShopClasses.h"
 
 #include "controls/ControlFactory.h"
+#include "shop/BasketControl.h"
+#include "shop/CupRenderControl.h"
+#include "shop/DescriptionControl.h"
 #include "shop/IfMoneyControl.h"
 #include "shop/MoneyControl.h"
 
@@ -8,4 +11,7 @@ void RegisterShopClasses()
 {
     ControlFactory::RegisterControl("MoneyControl", ControlFactory::Construct<MoneyControl>);
     ControlFactory::RegisterControl("IfMoneyControl", ControlFactory::Construct<IfMoneyControl>);
+    ControlFactory::RegisterControl("CupRenderControl", ControlFactory::Construct<CupRenderControl>);
+    ControlFactory::RegisterControl("BasketControl", ControlFactory::Construct<BasketControl>);
+    ControlFactory::RegisterControl("DescriptionControl", ControlFactory::Construct<DescriptionControl>);
 }
