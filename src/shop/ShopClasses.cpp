@@ -6,6 +6,7 @@
 #include "shop/DescriptionControl.h"
 #include "shop/IfMoneyControl.h"
 #include "shop/MoneyControl.h"
+#include "shop/ShopControl.h"
 
 void RegisterShopClasses()
 {
@@ -14,4 +15,5 @@ void RegisterShopClasses()
     ControlFactory::RegisterControl("CupRenderControl", ControlFactory::Construct<CupRenderControl>);
     ControlFactory::RegisterControl("BasketControl", ControlFactory::Construct<BasketControl>);
     ControlFactory::RegisterControl("DescriptionControl", ControlFactory::Construct<DescriptionControl>);
+    ControlFactory::RegisterControl("ShopControl", ControlFactory::Construct<ShopControl>);
 }

@@ -33,6 +33,8 @@ const char* const TANK = "Aquarium bottom";
 const char* const DIALOG = "Shop modal dialog";
 const char* const STATE_VARIABLE = "ShopState";
 const char* const CONTEXT = "ShopContext";
+const char* const CUP_DISPLAY = "CupRenderElement";
+const char* const SELL_PANEL = "Sell mover";
 const float ARROW_FIRST_REPEAT = 0.3f;
 const float ARROW_REPEAT = 0.1f;
 const float SALE_MOVE_DELAY = 0.75f;
@@ -226,7 +228,7 @@ void ShopControl::Update(float dt)
 {
     if (_needsCupCheck) {
         _needsCupCheck = false;
-        Send("CupRenderElement", "CheckForNewCup");
+        CheckForNewCup();
     }
     _parts->Update(dt);
     _saleMessages.Update(dt);
@@ -287,7 +289,8 @@ void ShopControl::UpdateTab(float)
     _wasTabShown = true;
     _lastTab = tab;
     const int items = GetItemCount();
-    _slideBar->AcceptCommand("set knot " + Int::ToString(items - ButtonList::VISIBLE_CELLS));
+    // A tab of five or fewer items has nothing to scroll: no knot.
+    _slideBar->AcceptCommand("set knot " + Int::ToString(std::max(0, items - ButtonList::VISIBLE_CELLS)));
     const float v = _slideBar->GetValue();
     if (items <= ButtonList::VISIBLE_CELLS) {
         SetArrows(false, false);
@@ -405,11 +408,15 @@ void ShopControl::HandOverItemInHand()
     Send(_tankReceiver, "add " + _content->GetItems(ButtonList::BEAUTY_TAB)[_beauty].id);
     _inItemBuy->Set(true);
     Send("lua:ShopFunc", "Shop mover to out");
-    Send("Sell target", "mode cancel");
+    // As for the tank, the basket is there only with its panel.
+    const bool hasBasket = MessageServer::IsReceiverRegistered(SELL_PANEL);
+    if (hasBasket) {
+        Send("Sell target", "mode cancel");
+    }
     if (LocalBool("tutorial buy beauty")) {
         Send("TutorialControl", "hide sand arrow");
-    } else {
-        Send("Sell mover", "move to in");
+    } else if (hasBasket) {
+        Send(SELL_PANEL, "move to in");
     }
 }
 
@@ -524,25 +531,19 @@ std::string ShopControl::ChooseWish()
 
 // Purchases and sales ---------------------------------------------------------
 
+// Only a cup display awards cups; a screen without one has none to check.
+void ShopControl::CheckForNewCup()
+{
+    if (MessageServer::IsReceiverRegistered(CUP_DISPLAY)) {
+        Send(CUP_DISPLAY, "CheckForNewCup");
+    }
+}
+
 Point ShopControl::GetEffectPoint() const
 {
     const Point at = GetScreenPos();
     const Point anchor = _content->GetEffectAnchor();
     return Point(at.x + anchor.x, at.y + anchor.y);
-}
-
-void ShopControl::ShowMoneyEffect(char sign, int amount, const Point& at)
-{
-    Send("Money effect", std::string(1, sign) + " " + MoneyText(amount) + "," + Int::ToString(at.x) + "," +
-                             Int::ToString(at.y));
-}
-
-void ShopControl::ShowNotEnoughMoney()
-{
-    Send("NotEnouthMoney", "clear children list");
-    Send("NotEnouthMoney", "template NotEnouthMoneyTemplate");
-    Send("NotEnouthMoney", "create top instance");
-    PlaySound("not_allow");
 }
 
 void ShopControl::BookLastItem(const std::string& item)
@@ -565,18 +566,18 @@ void ShopControl::BuyFish()
     }
     const ButtonList::Item& item = fish[i];
     if (_money->Get() < item.cost) {
-        ShowNotEnoughMoney();
+        ButtonList::ShowNotEnoughMoney();
         return;
     }
     Send(_tankReceiver, "comfort 400,597");
     _money->Set(_money->Get() - item.cost);
-    ShowMoneyEffect('-', item.cost, GetEffectPoint());
+    ButtonList::SendMoneyEffect('-', item.cost, GetEffectPoint());
     Send(_tankReceiver, "add " + item.id);
     _fishIndicator->Set(_content->AccountPurchase(ButtonList::FISH_TAB, i, true));
     _hintMessages.Clear();
     _hintMessages.Add("FishIndicator",
                       "hint value add " + Float::ToImage(_content->GetUtility(ButtonList::FISH_TAB, i)), HINT_DELAY);
-    Send("CupRenderElement", "CheckForNewCup");
+    CheckForNewCup();
     if (LocalBool("temp:inTutorial")) {
         _content->SetHovered(-1);
     }
@@ -676,7 +677,7 @@ void ShopControl::SellFish(const std::string& fishId)
     _offeredFish.clear();
     PlaySound("fish_sell");
     _money->Set(_money->Get() + _sellPrice);
-    ShowMoneyEffect('+', _sellPrice, GetEffectPoint());
+    ButtonList::SendMoneyEffect('+', _sellPrice, GetEffectPoint());
     Send(DIALOG, "hide");
     Send(_tankReceiver, "sub " + fishId);
     _fishIndicator->Set(_content->AccountPurchase(ButtonList::FISH_TAB, index, false));
@@ -692,10 +693,10 @@ void ShopControl::PlaceBeauty()
     const ButtonList::Item& item = beauty[_beauty];
     const int tutorialPrice = _content->TakeTutorialPrice();
     _money->Set(_money->Get() - (tutorialPrice >= 0 ? tutorialPrice : item.cost));
-    ShowMoneyEffect('-', item.cost, GetRememberedPos());
+    ButtonList::SendMoneyEffect('-', item.cost, GetRememberedPos());
     _inItemBuy->Set(false);
     _beautyIndicator->Set(_content->AccountPurchase(ButtonList::BEAUTY_TAB, _beauty, true));
-    Send("CupRenderElement", "CheckForNewCup");
+    CheckForNewCup();
     BookLastItem(TAB_WORDS[ButtonList::BEAUTY_TAB] + item.id);
     _parts->CheckForAdvice();
     PlaySound("beauty_buy");
@@ -742,7 +743,7 @@ void ShopControl::SellBeauty()
     Send(DIALOG, "hide");
     Send(_tankReceiver, "remove the chosen one");
     Send("Sell target", "play animation then");
-    _saleMessages.Add("Sell mover", "move to out", SALE_MOVE_DELAY);
+    _saleMessages.Add(SELL_PANEL, "move to out", SALE_MOVE_DELAY);
     if (!LocalBool("temp:Move mode")) {
         _saleMessages.Add("lua:ShopFunc", "Shop mover to in", SALE_MOVE_DELAY);
     }
@@ -756,7 +757,7 @@ void ShopControl::CancelBeautySale()
     Send(DIALOG, "hide");
     Send(_tankReceiver, "restore the chosen one");
     Send("Sell target", "unfreeze");
-    _saleMessages.Add("Sell mover", "move to out", SALE_MOVE_DELAY);
+    _saleMessages.Add(SELL_PANEL, "move to out", SALE_MOVE_DELAY);
     if (!LocalBool("temp:Move mode")) {
         _saleMessages.Add("lua:ShopFunc", "Shop mover to in", CANCEL_SHOP_DELAY);
     }

@@ -94,11 +94,10 @@ private:
     void OfferBeauty(const std::string& itemId);
     void SellBeauty();
     void CancelBeautySale();
-    void ShowNotEnoughMoney();
-    void ShowMoneyEffect(char sign, int amount, const Point& at);
     // The list's anchor of the hovered cell, on the screen.
     Point GetEffectPoint() const;
     void BookLastItem(const std::string& item);
+    void CheckForNewCup();
     std::string FindFishTemplateSide(const std::string& fishId, bool& isSchool) const;
 
     std::unique_ptr<Parts> _parts;

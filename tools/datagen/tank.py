@@ -178,7 +178,10 @@ def tank_screen():
     E = screens.E
     from . import anim_screens
     buttons = [BACK_BUTTON_POSITION, SCREENSAVER_BUTTON_POSITION, anim_screens.PHOTO_BUTTON_POSITION]
+    from . import shop_screen
     return _screen([
+        # The shop, built by the script, over everything.
+        *shop_screen.tank_screen_controls(),
         _menu_button("MenuBack", "back", BACK_BUTTON_POSITION),
         _menu_button("MenuScreensaver", "screensaver", SCREENSAVER_BUTTON_POSITION),
         *anim_screens.photo_controls(_menu_button),
@@ -289,6 +292,7 @@ def script_functions():
 function ShowTank()
     CreateNewPlayer()
     ShowScreen("%(screen)s")
+    BuildShop()
 end
 
 -- The screensaver: the tank the player chose for it, alone on the screen.
@@ -317,10 +321,6 @@ end
 -- commit: written to the log until the tutorial and the shop exist.
 function TutorialFunc(message)
     WriteToLog("Tutorial: " .. message)
-end
-
-function ShopFunc(message)
-    WriteToLog("Shop: " .. message)
 end
 
 function BetaFunc(message)
