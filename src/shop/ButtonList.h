@@ -237,7 +237,8 @@ private:
     bool _isCornerPress;
     int _tutorialPrice;
 
-    // Per-player variables, bound for the tank current at construction.
+    // Per-player variables; the tank's own are bound again at every load, so
+    // that they always belong to the tank the items describe.
     HardPointer<Variable<int>> _money;
     HardPointer<Variable<std::string>> _cup;
     HardPointer<Variable<std::string>> _lastItem;
