@@ -22,7 +22,7 @@ import wave
 
 from PIL import Image
 
-from . import comforts, scenery, screens
+from . import comforts, cups, scenery, screens
 
 TANK_RECEIVER = "Aquarium bottom"
 TANK_SCREEN = "ui/tank.xml"
@@ -172,6 +172,11 @@ def _screen(children):
     return screens._document(E("ControlContainer", [], [E("FixedChildrenListControl", [], [E("children", [], children)])]))
 
 
+def _cup_and_basket():
+    """The tank's cup and the sell basket, above the tank."""
+    return cups.tank_screen_controls()
+
+
 def tank_screen():
     """The tank screen: the button back to the main screen, the one to the
     screensaver's settings and Escape on top, then the tank manager."""
@@ -189,6 +194,7 @@ def tank_screen():
         # The buttons' plates: a text button draws only its caption.
         *[E("StaticTextureControl", [], [E("position", [("x", x), ("y", y)]),
                                          E("texture", [("textureId", "menu_button_normal")])]) for x, y in buttons],
+        *_cup_and_basket(),
         *comforts.indicator_controls(),
         _tank_manager(),
     ])
@@ -331,7 +337,7 @@ end
 
 def script_loading():
     """What the start script loads for the tanks."""
-    return 'LoadResource("%s")\nLoadTemplate("%s")\n' % (RESOURCES_FILE, TEMPLATES_FILE)
+    return 'LoadResource("%s")\nLoadTemplate("%s")\n' % (RESOURCES_FILE, TEMPLATES_FILE) + cups.script_loading()
 
 
 def action_script():
