@@ -15,7 +15,7 @@ import math
 
 from PIL import Image, ImageDraw
 
-from . import options, screens, widgets
+from . import cups, options, screens, widgets
 from .screens import E
 
 SHOP_RECEIVER = "New Shop"
@@ -50,6 +50,8 @@ MONEY_POSITION = (745, 140)
 # The advice tips and the not-enough-money message, on the screen.
 TIP = {"textWidth": 260, "x": 240, "y": 200, "visibleTime": "6"}
 NOT_ENOUGH_POSITION = (250, 260)
+MOUSE_HELP_POSITION = (20, 110)
+MOUSE_HELP_SIZE = (440, 44)
 NOT_ENOUGH_SIZE = (300, 70)
 # The sell dialogs over the options' dialog panel.
 SELL_LINES_Y = (390, 360)
@@ -78,6 +80,8 @@ TEXT_ROWS = [
      "Рыбкам будет лучше с оборудованием: загляни во вкладку оборудования."),
     ("ShopTipTitle", "Advice", "Совет"),
     ("NotEnoughMoney", "Not enough money!", "Не хватает денег!"),
+    ("MouseHelp", "Put it on the sand, or on the basket to sell it or give it back.",
+     "Поставь на песок или положи в корзину, чтобы продать или вернуть."),
     ("SellPriceLabel", "You get back:", "Ты получишь:"),
     ("ShopHelpTabs", "Fish, decorations and equipment", "Рыбки, украшения и оборудование"),
     ("ShopHelpArrows", "Scroll the goods", "Листать товары"),
@@ -196,7 +200,9 @@ def description_pictures():
 
 
 def pictures():
-    result = {"shop_background": background(), "shop_shadow": shadow(), "shop_message": message_panel()}
+    result = {"shop_background": background(), "shop_shadow": shadow(), "shop_message": message_panel(),
+              "shop_mouse_help": options._rounded(MOUSE_HELP_SIZE, 12, ((40, 110, 150), (16, 60, 96),
+                                                                           (150, 220, 245), None, 0))}
     result.update(description_pictures())
     for selected in range(3):
         for shown in range(3):
@@ -329,7 +335,18 @@ def _panel_controls(content, sell_children):
                 E("times", [("initial", "0.6"), ("reshow", "0.2")]),
             ]),
         ]),
-    ] + ([_mover(SELL_MOVER, (0, -200), list(sell_children))] if sell_children else [])
+    ] + ([_mover(SELL_MOVER, (0, -200), list(sell_children)), _mouse_help()] if sell_children else [])
+
+
+def _mouse_help():
+    """The hint the tank slides in the first time a plant is carried: where
+    it can go."""
+    x, y = MOUSE_HELP_POSITION
+    width, height = MOUSE_HELP_SIZE
+    return _mover("Mouse help mover", (-x - width - 10, 0), [
+        options._label("MouseHelp", x + width // 2, y + height // 2, "White_14", "center"),
+        options._texture_control("shop_mouse_help", x, y),
+    ])
 
 
 def screen_template(content=None, sell_children=()):
@@ -419,7 +436,7 @@ def templates():
         ]),
     ])
     return screens._document(E("Templates", [], [
-        E("Template", [("templateName", SCREEN_TEMPLATE)], [screen_template()]),
+        E("Template", [("templateName", SCREEN_TEMPLATE)], [screen_template(sell_children=[cups.basket_control()])]),
         E("Template", [("templateName", "FishSellDialogTemplate")], [fish_dialog]),
         E("Template", [("templateName", "ItemSellDialogTemplate")], [item_dialog]),
         E("Template", [("templateName", "NotEnouthMoneyTemplate")], [not_enough]),

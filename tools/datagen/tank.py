@@ -22,7 +22,7 @@ import wave
 
 from PIL import Image
 
-from . import comforts, scenery, screens
+from . import comforts, cups, scenery, screens
 
 TANK_RECEIVER = "Aquarium bottom"
 TANK_SCREEN = "ui/tank.xml"
@@ -172,6 +172,12 @@ def _screen(children):
     return screens._document(E("ControlContainer", [], [E("FixedChildrenListControl", [], [E("children", [], children)])]))
 
 
+def _cup_and_basket():
+    """The tank's cup, above the tank; the sell basket rides in the shop's
+    "Sell mover", which the tank brings in while a plant is carried."""
+    return cups.tank_screen_controls()[:1]
+
+
 def tank_screen():
     """The tank screen: the button back to the main screen, the one to the
     screensaver's settings and Escape on top, then the tank manager."""
@@ -192,6 +198,7 @@ def tank_screen():
         # The buttons' plates: a text button draws only its caption.
         *[E("StaticTextureControl", [], [E("position", [("x", x), ("y", y)]),
                                          E("texture", [("textureId", "menu_button_normal")])]) for x, y in buttons],
+        *_cup_and_basket(),
         *comforts.indicator_controls(),
         _tank_manager(),
     ])
@@ -331,7 +338,7 @@ end
 
 def script_loading():
     """What the start script loads for the tanks."""
-    return 'LoadResource("%s")\nLoadTemplate("%s")\n' % (RESOURCES_FILE, TEMPLATES_FILE)
+    return 'LoadResource("%s")\nLoadTemplate("%s")\n' % (RESOURCES_FILE, TEMPLATES_FILE) + cups.script_loading()
 
 
 def action_script():
