@@ -156,8 +156,6 @@ int ButtonList::GetEasedOffset() const
     return Math::round((1.0f - _animation->GetFlareValue()) * static_cast<float>(_animationOffset));
 }
 
-int ButtonList::GetCarriedOffset() const { return GetEasedOffset(); }
-
 void ButtonList::StartAnimation(float life) { _animation.reset(new FlarePosition(life, true, 0.0f, 0.0f, 0.0f)); }
 
 // One cell to either side; only a tab of more than five items scrolls.
@@ -167,7 +165,7 @@ void ButtonList::Step(bool toLeft)
     if (k <= 0) {
         return;
     }
-    const int carried = GetCarriedOffset();
+    const int carried = GetEasedOffset();
     _animationOffset = toLeft ? carried - GetPitch() : carried + GetPitch();
     const float step = 1.0f / static_cast<float>(k);
     _pos = toLeft ? Math::max(0.0f, _pos - step) : Math::min(1.0f, _pos + step);
@@ -188,7 +186,7 @@ void ButtonList::Snap()
     const int chosen = std::fabs(static_cast<float>(b) - t) < std::fabs(static_cast<float>(a) - t) ? b : a;
     const float s = static_cast<float>(chosen) / static_cast<float>(k);
     if (std::fabs(s - _pos) > SNAP_EPSILON) {
-        _animationOffset = GetCarriedOffset() + Math::round((s - _pos) * static_cast<float>(k * GetPitch()));
+        _animationOffset = GetEasedOffset() + Math::round((s - _pos) * static_cast<float>(k * GetPitch()));
         StartAnimation(SNAP_TIME);
         _pos = s;
     }

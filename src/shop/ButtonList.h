@@ -155,7 +155,6 @@ private:
     int GetItemCount() const;
     int GetPitch() const;
     int GetScroll() const;
-    int GetCarriedOffset() const;
     // The part of the animation offset not yet eased out.
     int GetEasedOffset() const;
     void Step(bool toLeft);
