@@ -96,7 +96,7 @@ protected:
 
 // Indicators of 1.0 win bronze: stored at once, revealed (no cup in the
 // first moments, the bronze picture after the reveal), the shop script told
-// once; the basket stands beside the tank with its sell front.
+// once; the basket is out of sight while no plant is carried.
 TEST_F(CupsProgramTest, TheCupIsWonAndRevealed)
 {
     Prepare(1.0f, {0.1f, 2.5f});
@@ -108,8 +108,10 @@ TEST_F(CupsProgramTest, TheCupIsWonAndRevealed)
     const Rgb& after = late.At(CUP_X, CUP_Y);
     EXPECT_FALSE(Near(before, BRONZE, 30)) << before.r << "," << before.g << "," << before.b;
     EXPECT_TRUE(Near(after, BRONZE, 20)) << after.r << "," << after.g << "," << after.b;
+    // The basket rides in the shop's sell panel, out of sight until the
+    // tank brings it in for a carried plant.
     const Rgb& coin = late.At(COIN_X, COIN_Y);
-    EXPECT_TRUE(Near(coin, COIN, 30)) << coin.r << "," << coin.g << "," << coin.b;
+    EXPECT_FALSE(Near(coin, COIN, 30)) << coin.r << "," << coin.g << "," << coin.b;
     EXPECT_EQ(StoredValue(Storage(), false, "1 Cup"), "Bronze");
     EXPECT_EQ(StoredValue(Storage(), false, "1 cup showen effect"), "Bronze");
     EXPECT_EQ(Count("Shop: Won a cup"), 1) << Log();
