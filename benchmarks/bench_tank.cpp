@@ -12,6 +12,11 @@
 // comforts bought (argument 0) against the same with all seven working and
 // the sunlight at 40 rays (argument 1); the equipment should add at most the
 // cost of the frame without it.
+//
+// The shop: the frame of the tank with 50 fish and the tank screen's shop
+// closed (argument 0) against the same frame with the shop open over it, its
+// fish tab shown and the mouse moving over the strip every frame (argument
+// 1); the shop should add at most 30 % to the frame.
 
 #include "Utilites/HostServices.h"
 #include "Utilites/Random.h"
@@ -25,10 +30,12 @@
 #include "controls/EffectLibrary.h"
 #include "controls/EffectObserver.h"
 #include "controls/ResourceSections.h"
+#include "controls/MessageReceiver.h"
 #include "controls/TemplateLib.h"
 #include "Utilites/Poolable.h"
 #include "platform/MessageBox.h"
 #include "render/ResourceManager.h"
+#include "shop/ShopControl.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
@@ -41,9 +48,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -74,7 +83,8 @@ const float FRAME_TIME = 1.0f / 60.0f;
 const int WARM_UP_FRAMES = 240;
 // The game's data the tank reads, linked into the working folder.
 const char* const DATA_ENTRIES[] = {"textures", "ui", "particles", "fonts", "text", "resources.xml",
-    "tank_resources.xml", "fish_resources.xml", "fish.s", "all_fishes.s", "ini.xml"};
+    "tank_resources.xml", "fish_resources.xml", "fish.s", "all_fishes.s", "ini.xml", "plant_resources.xml",
+    "shop_resources.xml", "shop_screen_resources.xml", "Shop1.xml", "sound"};
 
 std::string folder;
 std::string tankElement;
@@ -154,6 +164,12 @@ bool LoadGameData()
     ResourceManager::LoadResourceFile("fish_resources.xml");
     TemplateLib::LoadTemplate("ui/fish_templates.xml");
     EffectLibrary::LoadEffects("particles/fish_effects.xml");
+    ResourceManager::LoadResourceFile("plant_resources.xml");
+    TemplateLib::LoadTemplate("ui/plant_templates.xml");
+    ResourceManager::LoadResourceFile("shop_resources.xml");
+    TemplateLib::LoadTemplate("ui/shop_templates.xml");
+    ResourceManager::LoadResourceFile("shop_screen_resources.xml");
+    TemplateLib::LoadTemplate("ui/shop_screen_templates.xml");
     // The tank of the game's tank screen.
     const std::string screen = ReadText("ui/tank.xml");
     const std::size_t start = screen.find("<ZOrderControl ");
@@ -366,7 +382,77 @@ void BM_TankFrameComforts(benchmark::State& state)
     }
 }
 
+const int SHOP_FISH = 50;
+
+// The panels and bars the shop talks to, taking its messages quietly.
+class QuietReceiver : public MessageReceiver {
+public:
+    explicit QuietReceiver(const std::string& name) : MessageReceiver(name) {}
+    void AcceptMessage(const std::string&) override {}
+    std::string QueryMessage(const std::string&) override { return std::string(); }
+};
+
+// The shop of the game's tank screen, built over the tank, its fish tab
+// shown.
+HardPointer<ShopControl> MakeShop(std::vector<std::unique_ptr<QuietReceiver>>& receivers)
+{
+    for (const char* name : {"FishIndicator", "BeautyIndicator", "ComfortIndicator", "Description",
+             "Over shop screen", "ShopContext", "CupRenderElement", "Money effect", "NotEnouthMoney"}) {
+        receivers.emplace_back(new QuietReceiver(name));
+    }
+    // The tank screen builds its shop from this template.
+    const std::string screen = ReadText("ui/shop_screen_templates.xml");
+    const std::size_t start = screen.find("<ShopControl ");
+    const std::string end = "</ShopControl>";
+    const std::size_t stop = screen.find(end);
+    if (start == std::string::npos || stop == std::string::npos) {
+        std::abort();
+    }
+    HardPointer<XmlDocumentRead> element =
+        XmlDocumentRead::FromText("shop", screen.substr(start, stop + end.size() - start));
+    HardPointer<ShopControl> shop(new ShopControl(WeakPointer<Control>(), element->GetRoot()));
+    element->GetRoot()->VisitAll();
+    shop->AcceptMessage("set tab 0");
+    return shop;
+}
+
+void BM_TankFrameShop(benchmark::State& state)
+{
+    const bool open = state.range(0) != 0;
+    PermanentStorage::SetLocalInt("Money", 100000);
+    fishInTank = -1;
+    MakeTank(SHOP_FISH);
+    std::vector<std::unique_ptr<QuietReceiver>> receivers;
+    HardPointer<ShopControl> shop = open ? MakeShop(receivers) : HardPointer<ShopControl>();
+    int frame = 0;
+    for (auto _ : state) {
+        if (shop) {
+            // Back and forth over the five cells of the strip, 2 units a frame.
+            const int step = frame++ % 420;
+            shop->SetRememberedPos(Point(190 + (step < 210 ? step : 420 - step) * 2, 80));
+            shop->OnMouseMove();
+            shop->Update(FRAME_TIME);
+        }
+        tank->Update(FRAME_TIME);
+        Core::EffectObserver::Instance().Update(FRAME_TIME);
+        Render::device.BeginScene();
+        Render::device.Begin2D();
+        tank->Draw();
+        if (shop) {
+            shop->Draw();
+        }
+        Render::device.End2D();
+        Render::device.EndScene();
+        Render::device.GetDevice()->Finish();
+    }
+    shop = HardPointer<ShopControl>();
+    receivers.clear();
+    fishInTank = -1;
+    state.counters["fish"] = SHOP_FISH;
+}
+
 BENCHMARK(BM_TankFrameComforts)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TankFrameShop)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TankFrame)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TankUpdateAlone)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TankDrawAlone)->Arg(0)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -39,7 +39,10 @@ function MainScreenFunc(message)
     elseif message == "Play" then
         WriteToLog("Main screen: " .. message)
         ShowField()
-    elseif message == "Shop" or message == "Help" then
+    elseif message == "Shop" then
+        WriteToLog("Main screen: " .. message)
+        ShowShop()
+    elseif message == "Help" then
         WriteToLog("Main screen: " .. message)
         MenuPictureButton(message)
     elseif message == "Tank" then
@@ -112,6 +115,7 @@ end
 function ShowTank()
     CreateNewPlayer()
     ShowScreen("ui/tank.xml")
+    BuildShop()
 end
 
 -- The screensaver: the tank the player chose for it, alone on the screen.
@@ -142,12 +146,43 @@ function TutorialFunc(message)
     WriteToLog("Tutorial: " .. message)
 end
 
-function ShopFunc(message)
-    WriteToLog("Shop: " .. message)
-end
-
 function BetaFunc(message)
     WriteToLog("Beta: " .. message)
+end
+
+-- The shop panel of the tank screen: the "Shop" button and the shop's
+-- "Done" bring it in and out, the tank moves it away while an item is
+-- carried or sold, and the cups are told here.
+function ShopFunc(message)
+    WriteToLog("Shop: " .. message)
+    if message == "Shop" or message == "Shop mover to in" then
+        SendMessage("Shop mover", "move to in")
+    elseif message == "Done" then
+        SendMessage("Shop mover", "move to out")
+        SendMessage("Aquarium bottom", "exit from shop")
+    elseif message == "Shop mover to out" then
+        SendMessage("Shop mover", "move to out")
+    end
+end
+
+-- Around a comfort purchase the panel makes way for the tank's show.
+function MoveShopPanels(message)
+    if message == "out" or message == "in" then
+        SendMessage("Shop mover", "move to " .. message)
+    end
+end
+
+-- The shop of the tank screen, built into its list (out of sight until
+-- "Shop" brings it in).
+function BuildShop()
+    SendMessage("Shop screen", "template ShopScreenTemplate")
+    SendMessage("Shop screen", "create top instance")
+end
+
+-- The tank screen with the shop in (the main screen's "Shop" link).
+function ShowShop()
+    ShowTank()
+    SendMessage("Shop mover", "move to in")
 end
 
 -- The game field's rules of money and time.
@@ -420,12 +455,19 @@ LoadEffects("particles/effects.xml")
 LoadEffects("particles/burst.xml")
 LoadResource("tank_resources.xml")
 LoadTemplate("ui/tank_templates.xml")
+LoadResource("cups_resources.xml")
+LoadTemplate("ui/cups_templates.xml")
+LoadEffects("particles/cup_effects.xml")
 LoadResource("fish_resources.xml")
 LoadTemplate("ui/fish_templates.xml")
 LoadEffects("particles/fish_effects.xml")
 LoadResource("plant_resources.xml")
 LoadTemplate("ui/plant_templates.xml")
 LoadEffects("particles/plant_effects.xml")
+LoadResource("shop_resources.xml")
+LoadTemplate("ui/shop_templates.xml")
+LoadResource("shop_screen_resources.xml")
+LoadTemplate("ui/shop_screen_templates.xml")
 
 if screensaver then
     ShowScreensaverTank()

@@ -27,9 +27,9 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 try:
-    from datagen import (album, anim_screens, cursors, field, field_sounds, fish, fonts, menu_blocks, options,  # noqa: E402
-                         particles, pictures, plants, players, scenery, scenes, screens, screensaver, sounds, tank,
-                         texts, tooltips, widgets)
+    from datagen import (album, anim_screens, cups, cursors, field, field_sounds, fish, fonts, menu_blocks,  # noqa: E402
+                         options, particles, pictures, plants, players, scenery, scenes, screens, screensaver, shop,
+                         shop_screen, sounds, tank, texts, tooltips, widgets)
     from datagen.output import Output  # noqa: E402
 except ImportError as error:
     sys.exit("%s: run tools/setup.sh --data first (Pillow for /usr/bin/python3)" % error)
@@ -60,12 +60,15 @@ def main():
     field_texts = field.write(output, field_sounds.write(output))
     texts.write(output, list(field_texts) + [(text_id, en, ru) for text_id, _, en, ru in options.TEXT_ROWS] +
                 screensaver.TEXT_ROWS + menu_blocks.TEXT_ROWS + anim_screens.TEXT_ROWS + players.TEXT_ROWS +
-                scenes.TEXT_ROWS + album.TEXT_ROWS +
+                scenes.TEXT_ROWS + album.TEXT_ROWS + shop.TEXT_ROWS + shop_screen.text_rows() + cups.TEXT_ROWS +
                 [(text_id, en, ru) for text_id, _, en, ru in tooltips.TEXT_ROWS])
     particles.write(output)
     tank.write(output)
+    shop_screen.write(output)
+    cups.write(output)
     fish.write(output)
     plants.write(output)
+    shop.write(output)
     scenes.write(output)
     scenery.write(output)
     print("%d files written under %s" % (len(output.written), output.root))

@@ -134,9 +134,14 @@ void ZOrderControl::LoadClient(const WeakPointer<XmlElement>& xe, bool dropPlant
     }
 }
 
+// Without a held item nothing is over the shop or offered for sale: a flag
+// left from before would make the tank ignore the mouse and hide the next
+// held item.
 void ZOrderControl::ClearClients()
 {
     _activeControl = WeakPointer<ZOrderClientControl>();
+    _isActiveOverShop = false;
+    _isActiveHiddenForSale = false;
     _fishToRemove.clear();
     _clients.clear();
     _fishMap.clear();

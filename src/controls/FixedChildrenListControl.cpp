@@ -21,6 +21,20 @@ FixedChildrenListControl::FixedChildrenListControl(const WeakPointer<Control>& p
                                                    const WeakPointer<XmlElement>& xe)
     : Control(parent, xe)
 {
+    BuildChildren(xe);
+}
+
+FixedChildrenListControl::~FixedChildrenListControl() { ReleaseChildren(); }
+
+void FixedChildrenListControl::RebuildChildren(const WeakPointer<XmlElement>& xe)
+{
+    ReleaseChildren();
+    _children.clear();
+    BuildChildren(xe);
+}
+
+void FixedChildrenListControl::BuildChildren(const WeakPointer<XmlElement>& xe)
+{
     if (xe == NULL) {
         return;
     }
@@ -41,7 +55,7 @@ FixedChildrenListControl::FixedChildrenListControl(const WeakPointer<Control>& p
     }
 }
 
-FixedChildrenListControl::~FixedChildrenListControl()
+void FixedChildrenListControl::ReleaseChildren()
 {
     for (HardPointer<Control>& child : _children) {
         child = nullptr;

@@ -25,6 +25,14 @@ public:
 
     const std::vector<HardPointer<Control>>& GetChildren() const { return _children; }
 
+protected:
+    // For controls that build their children anew from their element: the
+    // old children are released first, in list order.
+    void RebuildChildren(const WeakPointer<XmlElement>& xe);
+
 private:
+    void BuildChildren(const WeakPointer<XmlElement>& xe);
+    void ReleaseChildren();
+
     std::vector<HardPointer<Control>> _children;
 };

@@ -1,10 +1,14 @@
 #include "shop/ShopClasses.h"
 
 #include "controls/ControlFactory.h"
+#include "shop/BasketControl.h"
 #include "shop/CupAnimationControl.h"
+#include "shop/CupRenderControl.h"
+#include "shop/DescriptionControl.h"
 #include "shop/IfMoneyControl.h"
 #include "shop/MoneyControl.h"
 #include "shop/PhotoAlbumControl.h"
+#include "shop/ShopControl.h"
 #include "shop/StretchPanelControl.h"
 
 void RegisterShopClasses()
@@ -14,4 +18,8 @@ void RegisterShopClasses()
     ControlFactory::RegisterControl("PhotoAlbumControl", ControlFactory::Construct<PhotoAlbumControl>);
     ControlFactory::RegisterControl("CupAnimationControl", ControlFactory::Construct<CupAnimationControl>);
     ControlFactory::RegisterControl("StretchPanelControl", ControlFactory::Construct<StretchPanelControl>);
+    ControlFactory::RegisterControl("CupRenderControl", ControlFactory::Construct<CupRenderControl>);
+    ControlFactory::RegisterControl("BasketControl", ControlFactory::Construct<BasketControl>);
+    ControlFactory::RegisterControl("DescriptionControl", ControlFactory::Construct<DescriptionControl>);
+    ControlFactory::RegisterControl("ShopControl", ControlFactory::Construct<ShopControl>);
 }

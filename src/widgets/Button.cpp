@@ -63,6 +63,13 @@ void Button::Send(const std::string& message) const { MessageServer::SendMessage
 
 void Button::Draw() { _textureChanger->Draw(_position.x, _position.y); }
 
+void Button::DrawNormalAt(int x, int y) const
+{
+    if (_normalTexture) {
+        _normalTexture->Draw(_position.x + x, _position.y + y);
+    }
+}
+
 void Button::Update(float dt) { _textureChanger->Update(dt); }
 
 bool Button::HitTest(int x, int y)

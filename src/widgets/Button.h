@@ -20,6 +20,9 @@ public:
     explicit Button(const WeakPointer<XmlElement>& xe);
 
     void Draw() override;
+    // The normal picture at its place offset by (x, y), whatever the state:
+    // owners that show one button in many places draw the idle copies so.
+    void DrawNormalAt(int x, int y) const;
     void Update(float dt) override;
     bool HitTest(int x, int y) override;
     void OnMouseEnter() override;

@@ -101,7 +101,8 @@ TEST_F(TankContentProgramTest, TheTankSurvivesQuitAndRestartAlsoDuringAPlantDrag
     EXPECT_EQ(CountOf(first, "<FishControl"), 3) << "the school's followers are not stored";
     const std::vector<std::string> plants = Plants(first);
     EXPECT_EQ(plants, (std::vector<std::string>{FERN, SHELL}));
-    EXPECT_EQ(CountOf(first, "<shopState page=\"2\"/>"), 1) << first;
+    // The shop of the tank screen keeps its own tab and scroll positions there.
+    EXPECT_EQ(CountOf(first, "<shopState "), 1) << first;
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
 
     // The player presses on the shell and drags it up when the game ends.
@@ -141,7 +142,7 @@ TEST_F(TankContentProgramTest, HostileTankContentIsReportedAndKept)
     EXPECT_EQ(CountOf(stored, FERN), 1) << "the good plant";
     EXPECT_EQ(CountOf(stored, "<FishControl name=\"guppy\""), 1) << "the repaired fish";
     EXPECT_EQ(CountOf(stored, "<FishControl name=\"tetra\""), 1) << stored;
-    EXPECT_EQ(CountOf(stored, "<shopState page=\"1\"/>"), 1) << stored;
+    EXPECT_EQ(CountOf(stored, "<shopState "), 1) << stored;
 }
 
 } // namespace

@@ -24,7 +24,8 @@ namespace {
 
 using texture_test::Rgb;
 
-const char* const KINDS[] = {"guppy", "tetra"};
+// Those of every tank, then the ones the shop adds.
+const char* const KINDS[] = {"guppy", "tetra", "molly", "platy", "danio", "barb", "gourami"};
 const char* const TEXTURES[] = {"bubble", "net", "net_up", "sa4ok", "sa4ok_up"};
 const char* const CLOUD_SIZES[] = {"", "_1", "_2"};
 const char* const EFFECTS[] = {"BreafBubbles", "BubblesFishPath", "FastHearts", "LoveIsEffect", "fish_eat",
@@ -45,6 +46,9 @@ const CloudColour CLOUDS[] = {
     {"purple", {206, 170, 250}}, {"red", {250, 160, 160}}, {"green", {170, 240, 170}}, {"blue", {160, 200, 255}}};
 const Rgb GUPPY_BODY{250, 140, 30};
 const Rgb TETRA_BODY{40, 110, 230};
+// In the order of KINDS.
+const Rgb BODIES[] = {GUPPY_BODY, TETRA_BODY, {60, 60, 70}, {240, 90, 60}, {200, 210, 120}, {230, 190, 60},
+    {120, 170, 220}};
 
 class GameFishDataTest : public effects_test::EffectsTest {
 protected:
@@ -211,8 +215,8 @@ TEST_F(GameFishDataTest, AKindsShadowAndEveryFrameDrawInOneCall)
 
 TEST_F(GameFishDataTest, SideFramesShowASolidBodyAndAMovingTailInTransparentSurroundings)
 {
-    const Rgb bodies[] = {GUPPY_BODY, TETRA_BODY};
-    for (int k = 0; k < 2; ++k) {
+    static_assert(sizeof(BODIES) / sizeof(BODIES[0]) == sizeof(KINDS) / sizeof(KINDS[0]), "a body for each kind");
+    for (std::size_t k = 0; k < sizeof(KINDS) / sizeof(KINDS[0]); ++k) {
         const std::string kind = KINDS[k];
         SCOPED_TRACE(kind);
         for (const char* role : {"side", "front", "back"}) {
@@ -233,7 +237,7 @@ TEST_F(GameFishDataTest, SideFramesShowASolidBodyAndAMovingTailInTransparentSurr
         std::set<std::string> tails;
         for (int i = 0; i < side->GetFrameCount(); ++i) {
             UsingPointer<Render::Texture> frame = side->GetFrame(i);
-            EXPECT_EQ(CentreColour(*frame), bodies[k]) << i;
+            EXPECT_EQ(CentreColour(*frame), BODIES[k]) << i;
             EXPECT_TRUE(frame->IsPointOpaque(Point(size.width / 2, size.height / 2)));
             // The opaque pixels of the quarter away from the head.
             std::string tail;

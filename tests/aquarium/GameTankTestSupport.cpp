@@ -1,15 +1,48 @@
 #include "GameTankTestSupport.h"
 
+#include "controls/ControlFactory.h"
 #include "controls/EffectLibrary.h"
 #include "controls/EffectObserver.h"
 #include "controls/TemplateLib.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 #include "widgets/WidgetClasses.h"
+#include "xml/XmlDocumentRead.h"
 
+#include <cctype>
 #include <unistd.h>
 
 namespace aquarium_test {
+
+namespace {
+
+// A control of a module above the tank (the shop, the help): it stands in
+// the tree, draws nothing and takes nothing, its element counted as read.
+class StandInControl : public MouseTransparentControl {
+public:
+    StandInControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
+        : MouseTransparentControl(parent, xe)
+    {
+        xe->VisitAll();
+    }
+
+    void Draw() override {}
+    void Update(float) override {}
+};
+
+// Every class named in the screen that no module here registers.
+void StandInForUnknownClasses(const WeakPointer<XmlElement>& xe)
+{
+    const std::string& name = xe->RefName();
+    if (!name.empty() && std::isupper(static_cast<unsigned char>(name[0])) && !ControlFactory::IsKnownControl(name)) {
+        ControlFactory::RegisterControl(name, ControlFactory::Construct<StandInControl>);
+    }
+    for (WeakPointer<XmlElement> child = xe->FindFirstChildElement(); child != NULL; child = child->GetNextElement()) {
+        StandInForUnknownClasses(child);
+    }
+}
+
+} // namespace
 
 void GameTankTest::SetUp()
 {
@@ -43,7 +76,11 @@ void GameTankTest::SetUp()
 
 HardPointer<ControlContainer> GameTankTest::LoadScreen()
 {
-    return LoadTree(testing_support::ReadFile(std::string(GAME_DATA_FOLDER) + "ui/tank.xml"));
+    const std::string screen = testing_support::ReadFile(std::string(GAME_DATA_FOLDER) + "ui/tank.xml");
+    HardPointer<XmlDocumentRead> document = Parse(screen);
+    StandInForUnknownClasses(document->GetRoot());
+    document->GetRoot()->VisitAll();
+    return LoadTree(screen);
 }
 
 void GameTankTest::RunScreen(ControlContainer& screen, int frames, float dt, int drawEvery)

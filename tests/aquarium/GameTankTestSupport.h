@@ -14,7 +14,8 @@ class GameTankTest : public AquariumTest {
 protected:
     void SetUp() override;
 
-    // The tank screen "ui/tank.xml"; its tank is "Aquarium bottom".
+    // The tank screen "ui/tank.xml"; its tank is "Aquarium bottom". The
+    // controls of the modules above the tank stand in as inert controls.
     HardPointer<ControlContainer> LoadScreen();
     // Frames of dt: the screen and the running particle effects updated, the
     // screen drawn every drawEvery frames.

@@ -347,6 +347,37 @@ TEST_F(TankMouseTest, BoughtFernDroppedOnTheShopIsGivenBack)
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
+// "clear" and a reload of the content while a held fern is over the shop
+// forget it there: the next bought fern shows, and a press on the sand
+// places it.
+TEST_F(TankMouseTest, ClearAndReloadForgetTheItemOverTheShop)
+{
+    for (const char* command : {"clear", "Load Content"}) {
+        TankTalkRecorder talk;
+        ShowTank(FernXml(300, 40));
+        PermanentStorage::SetLocalBool("Show podskazka pro mouse", false);
+        const Point on = PointOn(*Fern());
+        _screen->OnMouseDown(on.x, on.y);
+        _screen->OnMouseMove(600, 500);
+        ASSERT_EQ(MessageServer::SendMessageReply("Aquarium bottom", "iconTextureId"), "fern_icon");
+        MessageServer::SendMessage("Aquarium bottom", command);
+        _screen->OnMouseUp(600, 500);
+        const int before = LeafPixels();
+
+        PermanentStorage::SetLocalBool("temp:inItemBuy", true);
+        _screen->OnMouseMove(400, 60);
+        MessageServer::SendMessage("Aquarium bottom", "add fern");
+        EXPECT_GT(LeafPixels(), before + 100) << command << ": the bought fern is drawn";
+        talk.Take();
+        Click(Point(400, 60));
+        EXPECT_FALSE(PermanentStorage::GetLocalBool("temp:inItemBuy")) << command << ": the press reached the tank";
+        const Lines said = talk.Take();
+        EXPECT_NE(std::find(said.begin(), said.end(), "New Shop: placed"), said.end()) << command;
+        _screen = nullptr;
+    }
+    EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
 // The right button mirrors the held fern, else the fern under the mouse;
 // the mirrored fern is saved so. Over a fern the cursor is the active one.
 TEST_F(TankMouseTest, RightButtonMirrors)

@@ -1,5 +1,6 @@
-"""The tank's fish and what they show: the kinds "guppy" and "tetra" (their
-"FishControl" templates in data/ui/fish_templates.xml), their frame
+"""The tank's fish and what they show: the kinds "guppy" and "tetra" and the
+five more the shop sells (their "FishControl" templates, each with the
+"icon" the shop shows, in data/ui/fish_templates.xml), their frame
 animations and shadow, the landing net, the breath bubble, the twelve
 wish-cloud puffs (data/fish_resources.xml, pictures in data/textures/fish/),
 the fish's particle effects (data/particles/fish_effects.xml, pictures in
@@ -36,11 +37,15 @@ EFFECTS_FILE = "particles/fish_effects.xml"
 SCRIPT_FILE = "fish.s"
 FOLDER = "textures/fish/"
 
-KINDS = ["guppy", "tetra"]
-FRAME_SIZES = {"guppy": (56, 28), "tetra": (64, 32)}
-BODY_COLOURS = {"guppy": (250, 140, 30), "tetra": (40, 110, 230)}
+# The first two swim in every tank; the shop sells the others as well.
+KINDS = ["guppy", "tetra", "molly", "platy", "danio", "barb", "gourami"]
+FRAME_SIZES = {"guppy": (56, 28), "tetra": (64, 32), "molly": (60, 30), "platy": (52, 28), "danio": (64, 24),
+               "barb": (60, 34), "gourami": (72, 40)}
+BODY_COLOURS = {"guppy": (250, 140, 30), "tetra": (40, 110, 230), "molly": (60, 60, 70), "platy": (240, 90, 60),
+                "danio": (200, 210, 120), "barb": (230, 190, 60), "gourami": (120, 170, 220)}
 # The fins and tail, a shade of the body.
-FIN_COLOURS = {"guppy": (230, 70, 40), "tetra": (220, 50, 70)}
+FIN_COLOURS = {"guppy": (230, 70, 40), "tetra": (220, 50, 70), "molly": (110, 110, 130), "platy": (200, 40, 40),
+               "danio": (80, 90, 160), "barb": (40, 40, 40), "gourami": (230, 120, 80)}
 EYE_COLOUR = (20, 24, 36)
 BODY_CORE = 5
 SIDE_FRAMES = 12
@@ -86,6 +91,34 @@ TEMPLATES = {
                      ("race", "2"), ("curiosity", "0.3"), ("study", "false")],
     },
 }
+
+
+def _more_kind(animations, info, jump="false", max_y=None):
+    """A shop kind's template values: its own side, front, back and shadow
+    animations and the fish values that differ from a calm swimmer."""
+    values = dict([("acceleration", "120"), ("accTime", "1.0"), ("maxPause", "6"), ("minPause", "2"),
+                   ("minAction", "2"), ("minSpeed", "40"), ("maxSpeed", "150"), ("maxAngle", "20"),
+                   ("turnTime", "0.6"), ("distPerAnimation", "32"), ("emotionX", "12"), ("emotionY", "22"),
+                   ("mouthX", "3"), ("mouthY", "14"), ("mouseAction", "look"), ("school", "0"),
+                   ("race", "1"), ("curiosity", "0.4"), ("study", "false")])
+    values.update(info)
+    return {"jump": jump, "maxY": max_y,
+            "animations": {"side": animations + "_side", "front": animations + "_front",
+                           "back": animations + "_back", "shadow": animations + "_shadow"},
+            "fishInfo": list(values.items())}
+
+
+TEMPLATES.update({
+    "molly": _more_kind("molly", {"curiosity": "0.7", "study": "true"}),
+    "platy": _more_kind("platy", {"maxSpeed": "130", "mouseAction": "run_away"}, jump="true"),
+    "danio": _more_kind("danio", {"maxSpeed": "200", "minPause": "1", "school": "1", "race": "2"}, max_y="360"),
+    "barb": _more_kind("barb", {"acceleration": "160", "race": "2", "curiosity": "0.5"}),
+    "gourami": _more_kind("gourami", {"maxSpeed": "110", "turnTime": "0.8", "emotionX": "16",
+                                      "emotionY": "28"}),
+})
+
+# The shop's picture of each kind.
+ICON_SIZE = 56
 
 EFFECTS = ["BreafBubbles", "BubblesFishPath", "FastHearts", "LoveIsEffect", "fish_eat", "fish_sick"]
 PARTICLE_PICTURES = ["heart.png", "flake.png", "cross.png"]
@@ -204,6 +237,18 @@ def sheet(kind):
 
 
 # ---------------------------------------------------------------- other pictures
+
+
+def icon(kind):
+    """The kind in the shop: its first side frame, enlarged to fill most of a
+    transparent square, centred."""
+    frame = _picture(*FRAME_SIZES[kind], _side_shade(kind, 0.0))
+    width, height = frame.size
+    scale = (ICON_SIZE - 6) / max(width, height)
+    big = frame.resize((int(round(width * scale)), int(round(height * scale))), resample=Image.BILINEAR)
+    square = Image.new("RGBA", (ICON_SIZE, ICON_SIZE), (0, 0, 0, 0))
+    square.paste(big, ((ICON_SIZE - big.size[0]) // 2, (ICON_SIZE - big.size[1]) // 2))
+    return square
 
 
 def shadow():
@@ -380,6 +425,7 @@ def effects_xml():
 def _picture_entries():
     """(id, file) of every single picture and every kind's sheet."""
     entries = [(kind + "_sheet", kind + ".png") for kind in KINDS]
+    entries += [(kind + "_icon", kind + "_icon.png") for kind in KINDS]
     entries.append(("bubble", "bubble.png"))
     entries += [(name, name + ".png") for name in ("net", "net_up", "sa4ok", "sa4ok_up")]
     for colour in CLOUD_COLOURS:
@@ -427,6 +473,7 @@ def templates():
             E("FishControl", attributes, [
                 E("fishInfo", values["fishInfo"]),
                 E("animations", list(values["animations"].items())),
+                E("icon", [("textureId", kind + "_icon")]),
             ]),
         ]))
     return screens._document(E("Templates", [], entries))
@@ -458,6 +505,7 @@ def script_loading():
 def write(output):
     for kind in KINDS:
         output.write_png("data/" + FOLDER + kind + ".png", sheet(kind)["picture"])
+        output.write_png("data/" + FOLDER + kind + "_icon.png", icon(kind))
     output.write_png("data/" + FOLDER + "bubble.png", bubble())
     output.write_png("data/" + FOLDER + "net.png", _net_mesh(*BAG_SIZE, back=True))
     output.write_png("data/" + FOLDER + "net_up.png", _net_mesh(*BAG_SIZE, back=False))

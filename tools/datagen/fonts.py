@@ -88,6 +88,15 @@ FONTS = [
               top=(255, 255, 255), bottom=(214, 232, 246), edge=(16, 40, 70)),
     FontStyle("Brown_11", "DejaVuSans.ttf", 11, track=0, outline=0,
               top=(92, 58, 28), bottom=(92, 58, 28)),
+    # The shop: counts in the fish cells, the item names, prices and the
+    # price of what the player cannot afford.
+    FontStyle("Blue_11", "DejaVuSans-Bold.ttf", 11, track=0, outline=0, top=(40, 90, 170), bottom=(20, 60, 130)),
+    FontStyle("Yellow_17", "DejaVuSans-Bold.ttf", 17, track=0, outline=1,
+              top=(255, 250, 170), bottom=(240, 200, 60), edge=(70, 50, 6)),
+    FontStyle("Orange_17", "DejaVuSans-Bold.ttf", 17, track=0, outline=1,
+              top=(255, 226, 130), bottom=(240, 132, 22), edge=(92, 40, 0)),
+    FontStyle("Red_17", "DejaVuSans-Bold.ttf", 17, track=0, outline=1,
+              top=(255, 150, 140), bottom=(220, 40, 30), edge=(70, 0, 0)),
     FontStyle("arial", "DejaVuSans.ttf", 16, track=0, outline=0,
               top=(255, 255, 255), bottom=(255, 255, 255), codes=ASCII_CODES),
 ]

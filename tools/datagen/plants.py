@@ -1,6 +1,6 @@
 """The tank's water plants and decorations the player buys and places: the
-fern and the shell (their "ExtendedWaterPlantControl" templates
-"fernControlTemplate" and "shellControlTemplate" in
+fern, the shell, the reed and the stone (their "ExtendedWaterPlantControl"
+templates "fernControlTemplate", "shellControlTemplate" and so on in
 data/ui/plant_templates.xml), their pictures and shop icons, the sign shown
 while a plant is held over a place it may not stand ("placement_disallowed";
 data/plant_resources.xml, pictures in data/textures/plants/), and the
@@ -46,6 +46,10 @@ SHELL_GROUND = 4
 GLINT_SIZE = 24
 ICON_SIZE = 48
 SIGN_SIZE = 40
+# The reed: a tall narrow frond; the stone: a rounded boulder.
+REED_SIZE = (64, 200)
+STONE_SIZE = (72, 48)
+STONE_COLOUR = (128, 132, 140)
 SHELL_EFFECT = "shell_bubbles"
 EFFECTS = ["WrongBubbles", SHELL_EFFECT]
 
@@ -142,6 +146,26 @@ def shell():
             return None
         darkness = 0.25 * max(0.0, rib) * (r / rim) + 0.3 * (r / rim) ** 6
         return _mix(SHELL_COLOUR, (150, 80, 80), darkness) + (1.0,)
+    return _picture(width, height, shade)
+
+
+def reed():
+    return _picture(*REED_SIZE, _frond_shade(*REED_SIZE))
+
+
+def stone():
+    """A boulder resting on the sand, lit from the upper left."""
+    width, height = STONE_SIZE
+    cx, cy = width / 2, height * 0.42
+
+    def shade(x, y):
+        h = height - y
+        u, v = (x - cx) / (width / 2 - 2), (h - cy) / (height * 0.55)
+        d = u * u + v * v
+        if d >= 1 or h < 1:
+            return None
+        light = max(0.0, -0.5 * u + 0.6 * v)
+        return _mix(STONE_COLOUR, (210, 212, 218), 0.5 * light) + (1.0,)
     return _picture(width, height, shade)
 
 
@@ -261,15 +285,45 @@ def _shell_template():
     ])
 
 
+def _reed_template():
+    E = screens.E
+    width, height = REED_SIZE
+    return E("ExtendedWaterPlantControl", [("canBeMirrored", "true")], [
+        E("ground", [("groundLine", FERN_GROUND)]),
+        E("shopItem", [("tankItemId", "reed")]),
+        E("icon", [("textureId", "reed_icon")]),
+        E("disallowed", [("centerX", width // 2), ("centerY", height // 2)]),
+        E("layers", [], [
+            _layer("mesh", "reed", 0, 0, [("bottomStaticLine", FERN_STATIC_LINE), ("meshWidth", 3),
+                                         ("meshHeight", 8), ("maxShift", "9"), ("timeMult", "0.6")]),
+        ]),
+    ])
+
+
+def _stone_template():
+    E = screens.E
+    width, height = STONE_SIZE
+    return E("ExtendedWaterPlantControl", [], [
+        E("ground", [("groundLine", SHELL_GROUND)]),
+        E("shopItem", [("tankItemId", "stone")]),
+        E("icon", [("textureId", "stone_icon")]),
+        E("disallowed", [("centerX", width // 2), ("centerY", height // 2)]),
+        E("layers", [], [_layer("static", "stone", 0, 0)]),
+    ])
+
+
 def templates():
     E = screens.E
     return screens._document(E("Templates", [], [
         E("Template", [("templateName", "fernControlTemplate")], [_fern_template()]),
         E("Template", [("templateName", "shellControlTemplate")], [_shell_template()]),
+        E("Template", [("templateName", "reedControlTemplate")], [_reed_template()]),
+        E("Template", [("templateName", "stoneControlTemplate")], [_stone_template()]),
     ]))
 
 
-PICTURES = ["fern", "fern_gravel", "fern_icon", "shell", "shell_glint", "shell_icon", "placement_disallowed"]
+PICTURES = ["fern", "fern_gravel", "fern_icon", "shell", "shell_glint", "shell_icon", "placement_disallowed",
+            "reed", "reed_icon", "stone", "stone_icon"]
 
 
 def resources():
@@ -288,9 +342,9 @@ def script_loading():
 
 def write(output):
     pictures = {"fern": fern(), "fern_gravel": gravel(), "shell": shell(), "shell_glint": glint(),
-                "placement_disallowed": refusal_sign()}
-    pictures["fern_icon"] = icon(pictures["fern"])
-    pictures["shell_icon"] = icon(pictures["shell"])
+                "placement_disallowed": refusal_sign(), "reed": reed(), "stone": stone()}
+    for kind in ("fern", "shell", "reed", "stone"):
+        pictures[kind + "_icon"] = icon(pictures[kind])
     for name in PICTURES:
         output.write_png("data/" + FOLDER + name + ".png", pictures[name])
     output.write_text("data/" + RESOURCES_FILE, resources())

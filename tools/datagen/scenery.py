@@ -1,8 +1,8 @@
 """The tank's living scenery and the main screen's decorations: the pictures
 of data/textures/scenery/, the layers they add to the tank's background
-template, the decoration controls and background fishes of the main screen,
-the shop files that name the fish kinds (data/Shop1.xml to Shop3.xml) and
-the sample of a new tank bottom, "dno_buy".
+template, the decoration controls and background fishes of the main screen
+(their kinds are the fish of the shop's item files, shop.py) and the sample
+of a new tank bottom, "dno_buy".
 
 Known values a test can check (logical units, origin at the bottom left):
 - SPRITES: every scenery kind's element name, its place (x, y) and the size
@@ -26,8 +26,6 @@ from PIL import Image
 from . import screens
 
 FOLDER = "textures/scenery/"
-SHOP_FILES = ["Shop1.xml", "Shop2.xml", "Shop3.xml"]
-FISH_KINDS = ["guppy", "tetra"]
 REVEAL_SAMPLE = "dno_buy"
 RATE = 22050
 
@@ -373,16 +371,6 @@ def main_screen_controls():
     ]
 
 
-def shop_file():
-    """The shop's items as far as the fish go; the shop fills in the rest."""
-    E = screens.E
-    return screens._document(E("Shop", [], [
-        E("Fish", [], [E("fish", [("id", kind)]) for kind in FISH_KINDS]),
-        E("Beauty"),
-        E("Comfort"),
-    ]))
-
-
 def reveal_sound():
     """A rising shimmer of three soft bell tones: a new bottom rolls in."""
     samples = []
@@ -410,5 +398,3 @@ def write(output):
     for name, image in sorted(pictures().items()):
         output.write_png("data/" + FOLDER + name + ".png", image)
     output.write_bytes("data/sound/" + REVEAL_SAMPLE + ".wav", reveal_sound())
-    for name in SHOP_FILES:
-        output.write_text("data/" + name, shop_file())

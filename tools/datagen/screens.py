@@ -423,7 +423,8 @@ def _main_rays():
 def start_script():
     # The fish's and the field's modules draw on this one's elements:
     # imported here, once all are loaded.
-    from . import album, anim_screens, field, fish, menu_blocks, options, plants, scenes, screensaver, tooltips
+    from . import (album, anim_screens, field, fish, menu_blocks, options, plants, scenes, screensaver, shop,
+                   shop_screen, tooltips)
     return """-- The start script: runs once at start-up, while the load screen shows.
 -- Every font and picture loaded here moves the load screen's bar one step on.
 
@@ -454,7 +455,10 @@ function MainScreenFunc(message)
     elseif message == "Play" then
         WriteToLog("Main screen: " .. message)
         ShowField()
-    elseif message == "Shop" or message == "Help" then
+    elseif message == "Shop" then
+        WriteToLog("Main screen: " .. message)
+        ShowShop()
+    elseif message == "Help" then
         WriteToLog("Main screen: " .. message)
         MenuPictureButton(message)
     elseif message == "Tank" then
@@ -520,8 +524,9 @@ Application.StartGame()
        "load_bubbles": LOAD_BUBBLES, "statistics": STATISTICS, "later": MAIN_LATER,
        "options_help": OPTIONS_HELP, "options_tip": tooltips.OPTIONS_TIP, "tips_loading": tooltips.script_loading(),
        "start_effects": "".join('        SendMessage("%s", "start")\n' % receiver for receiver, _, _, _ in MAIN_EFFECTS),
-       "tank_functions": tank.script_functions(),
-       "tank_loading": tank.script_loading() + fish.script_loading() + plants.script_loading(),
+       "tank_functions": tank.script_functions() + "\n" + shop_screen.script_functions(),
+       "tank_loading": tank.script_loading() + fish.script_loading() + plants.script_loading() +
+                       shop.script_loading() + shop_screen.script_loading(),
        "new_player": tank.new_player_lines() + field.new_player_lines(),
        "field_functions": field.script_functions(), "field_loading": field.script_loading(),
        "options_functions": options.script_functions(), "options_loading": options.script_loading(),

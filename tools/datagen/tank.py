@@ -22,7 +22,7 @@ import wave
 
 from PIL import Image
 
-from . import comforts, scenery, screens
+from . import comforts, cups, scenery, screens
 
 TANK_RECEIVER = "Aquarium bottom"
 TANK_SCREEN = "ui/tank.xml"
@@ -172,13 +172,22 @@ def _screen(children):
     return screens._document(E("ControlContainer", [], [E("FixedChildrenListControl", [], [E("children", [], children)])]))
 
 
+def _cup_and_basket():
+    """The tank's cup, above the tank; the sell basket rides in the shop's
+    "Sell mover", which the tank brings in while a plant is carried."""
+    return cups.tank_screen_controls()[:1]
+
+
 def tank_screen():
     """The tank screen: the button back to the main screen, the one to the
     screensaver's settings and Escape on top, then the tank manager."""
     E = screens.E
     from . import anim_screens
     buttons = [BACK_BUTTON_POSITION, SCREENSAVER_BUTTON_POSITION, anim_screens.PHOTO_BUTTON_POSITION]
+    from . import shop_screen
     return _screen([
+        # The shop, built by the script, over everything.
+        *shop_screen.tank_screen_controls(),
         _menu_button("MenuBack", "back", BACK_BUTTON_POSITION),
         _menu_button("MenuScreensaver", "screensaver", SCREENSAVER_BUTTON_POSITION),
         *anim_screens.photo_controls(_menu_button),
@@ -189,6 +198,7 @@ def tank_screen():
         # The buttons' plates: a text button draws only its caption.
         *[E("StaticTextureControl", [], [E("position", [("x", x), ("y", y)]),
                                          E("texture", [("textureId", "menu_button_normal")])]) for x, y in buttons],
+        *_cup_and_basket(),
         *comforts.indicator_controls(),
         _tank_manager(),
     ])
@@ -289,6 +299,7 @@ def script_functions():
 function ShowTank()
     CreateNewPlayer()
     ShowScreen("%(screen)s")
+    BuildShop()
 end
 
 -- The screensaver: the tank the player chose for it, alone on the screen.
@@ -319,10 +330,6 @@ function TutorialFunc(message)
     WriteToLog("Tutorial: " .. message)
 end
 
-function ShopFunc(message)
-    WriteToLog("Shop: " .. message)
-end
-
 function BetaFunc(message)
     WriteToLog("Beta: " .. message)
 end
@@ -331,7 +338,7 @@ end
 
 def script_loading():
     """What the start script loads for the tanks."""
-    return 'LoadResource("%s")\nLoadTemplate("%s")\n' % (RESOURCES_FILE, TEMPLATES_FILE)
+    return 'LoadResource("%s")\nLoadTemplate("%s")\n' % (RESOURCES_FILE, TEMPLATES_FILE) + cups.script_loading()
 
 
 def action_script():

@@ -74,6 +74,7 @@ def workbook(rows):
 
 
 def write(output, more_rows=()):
-    """more_rows: (id, English, Russian) of other parts of the game."""
-    rows = list(ROWS) + [(text_id, "", en, ru) for text_id, en, ru in more_rows]
+    """more_rows: (id, English, Russian) of other parts of the game, or
+    (id, params, English, Russian) where a text needs parameters."""
+    rows = list(ROWS) + [row if len(row) == 4 else (row[0], "") + tuple(row[1:]) for row in more_rows]
     output.write_text("data/" + TEXT_TABLE, workbook(rows))

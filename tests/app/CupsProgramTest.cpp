@@ -1,0 +1,135 @@
+// The tank's cup and the sell basket in the running program: the game on a
+// copy of its own data, a player whose three indicators of tank 1 stand at
+// 1.0 when the tank opens and whose cup is then checked. Read back from
+// screenshots the program takes of itself.
+#include "ProgramFixture.h"
+#include "ProgramShot.h"
+
+#include "TestEnvironment.h"
+
+#include "Utilites/Int.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace app_test {
+namespace {
+
+// Counted from the main screen, in window coordinates (y down): a click on
+// the Tank button's middle, (400, 408) on the logical screen.
+const char* const TO_THE_TANK = "0 move 400 192\n1 left-down\n2 left-up\n";
+
+// As the data generator places them (tools/datagen/cups.py): a point of the
+// cup's bowl (the display at (740, 446), the picture 52 high, the point 26
+// from its left and 16 from its top) and of the sell front's coin (the
+// basket at (694, 6)).
+const int CUP_X = 740 + 26;
+const int CUP_Y = 446 + 52 - 1 - 16;
+const Rgb BRONZE{196, 122, 58};
+const int COIN_X = 694 + 42;
+const int COIN_Y = 6 + 40 - 1 - 22;
+const Rgb COIN{244, 200, 60};
+
+class CupsProgramTest : public GameDataProgramTest {
+protected:
+    void SetUp() override
+    {
+        GameDataProgramTest::SetUp();
+        _mainScreen = MainScreenFrame();
+        std::string tank = testing_support::ReadFile(_workFolder + "ui/tank.xml");
+        tank = std::regex_replace(tank, std::regex("light=\"[0-9]+\""), "light=\"0\"");
+        const std::string keys = "<KeyListeningControl>";
+        ASSERT_NE(tank.find(keys), std::string::npos);
+        tank.insert(tank.find(keys),
+            "<TimedMessageControl><messageReceiver name=\"Shots later\"/></TimedMessageControl>");
+        Write("ui/tank.xml", tank);
+    }
+
+    // The indicators set before the tank shows, the cup checked as it
+    // shows (twice: the second during the reveal), then a shot at each time
+    // (seconds after the tank came).
+    void Prepare(float indicators, const std::vector<float>& times)
+    {
+        std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+        script += "local showTank = ShowTank\n"
+                  "function ShowTank()\n"
+                  "    CreateNewPlayer()\n";
+        for (const char* name : {"FishIndicator", "BeautyIndicator", "ComfortIndicator"}) {
+            script += std::string("    PermanentStorage.SetLocalFloat('1 ") + name + "', " +
+                      std::to_string(indicators) + ")\n";
+        }
+        script += "    showTank()\n"
+                  "    SendMessage('CupRenderElement', 'CheckForNewCup')\n"
+                  "    SendMessage('CupRenderElement', 'CheckForNewCup')\n";
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            script += "    SendMessage('Shots later', 'lua:TakeShot, shot" + Int::ToString(static_cast<int>(i)) +
+                      ".jpg, " + std::to_string(times[i]) + "')\n";
+        }
+        script += "end\n"
+                  "function TakeShot(name)\n"
+                  "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
+                  "end\n";
+        Write("start.lua", script);
+    }
+
+    ::testing::AssertionResult LoadShot(int index, Shot& shot) const
+    {
+        const std::string name = "shot" + Int::ToString(index) + ".jpg";
+        if (!shot.Load(_dataFolder + name)) {
+            return ::testing::AssertionFailure() << name << " was not taken\n" << Log();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    int Visit(long lastFrame)
+    {
+        return RunEvents(TO_THE_TANK, _mainScreen, lastFrame, {"--seed", "3", "--fixed-step", "0.02"});
+    }
+
+    std::string Storage() const { return testing_support::ReadFile(_dataFolder + "Storage.xml"); }
+
+    long _mainScreen = 0;
+};
+
+// Indicators of 1.0 win bronze: stored at once, revealed (no cup in the
+// first moments, the bronze picture after the reveal), the shop script told
+// once; the basket is out of sight while no plant is carried.
+TEST_F(CupsProgramTest, TheCupIsWonAndRevealed)
+{
+    Prepare(1.0f, {0.1f, 2.5f});
+    ASSERT_EQ(Visit(250), 0);
+    Shot early, late;
+    ASSERT_TRUE(LoadShot(0, early));
+    ASSERT_TRUE(LoadShot(1, late));
+    const Rgb& before = early.At(CUP_X, CUP_Y);
+    const Rgb& after = late.At(CUP_X, CUP_Y);
+    EXPECT_FALSE(Near(before, BRONZE, 30)) << before.r << "," << before.g << "," << before.b;
+    EXPECT_TRUE(Near(after, BRONZE, 20)) << after.r << "," << after.g << "," << after.b;
+    // The basket rides in the shop's sell panel, out of sight until the
+    // tank brings it in for a carried plant.
+    const Rgb& coin = late.At(COIN_X, COIN_Y);
+    EXPECT_FALSE(Near(coin, COIN, 30)) << coin.r << "," << coin.g << "," << coin.b;
+    EXPECT_EQ(StoredValue(Storage(), false, "1 Cup"), "Bronze");
+    EXPECT_EQ(StoredValue(Storage(), false, "1 cup showen effect"), "Bronze");
+    EXPECT_EQ(Count("Shop: Won a cup"), 1) << Log();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
+// Indicators of 0.99 win nothing, and no cup is shown.
+TEST_F(CupsProgramTest, NoCupBelowTheMark)
+{
+    Prepare(0.99f, {2.5f});
+    ASSERT_EQ(Visit(200), 0);
+    Shot shot;
+    ASSERT_TRUE(LoadShot(0, shot));
+    EXPECT_FALSE(Near(shot.At(CUP_X, CUP_Y), BRONZE, 30));
+    EXPECT_EQ(StoredValue(Storage(), false, "1 Cup"), "None");
+    EXPECT_EQ(Count("Shop: Won a cup"), 0);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
+} // namespace
+} // namespace app_test

@@ -1,0 +1,169 @@
+// The shop in the running program, on the game's own data, as a player uses
+// it: money won on the field buys a guppy through the tank screen's shop,
+// the purchase is booked for the tank and the fish swims there after a
+// restart; the shop of another tank reads the same goods and keeps its own
+// tab and scroll positions across starts.
+#include "FieldRoad.h"
+#include "ProgramFixture.h"
+#include "ProgramShot.h"
+#include "TestEnvironment.h"
+
+#include "Utilites/Int.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using app_test::ErrorEntries;
+using app_test::GameDataProgramTest;
+using app_test::Rgb;
+using app_test::Shot;
+using app_test::StoredInt;
+using app_test::StoredValue;
+using namespace field_road;
+
+// Window coordinates (y down) of the tank screen's and the shop's controls
+// (tools/datagen/shop_screen.py): the main screen's Tank button, the tank
+// screen's Shop button (560, 20, 220 x 56 on the logical screen), the
+// shop's fish tab (the top row of the tabs at (12, 16), 120 x 40 each),
+// and the first cell of the strip at (190, 34): its left edge 4 units in,
+// 80 x 92, away from its minus corner.
+const char* const TANK_CLICK = "move 400 192\nleft-down\nleft-up";
+const char* const SHOP_CLICK = "move 670 552\nleft-down\nleft-up";
+const char* const FISH_TAB_CLICK = "move 72 484\nleft-down\nleft-up";
+const char* const FIRST_CELL_CLICK = "move 234 520\nleft-down\nleft-up";
+
+// After the road's way back to the main screen (field_road::CLOSE): the tank
+// screen, the shop slid in (half a second), the fish tab, the guppy, then
+// five seconds of the tank.
+const long TANK = CLOSE;
+const long SHOP = TANK + 60;
+const long FISH_TAB = SHOP + 60;
+const long GUPPY = FISH_TAB + 30;
+const long QUIT = GUPPY + 300;
+
+// The tank screen from the main screen, and Escape back after 3 s.
+const char* const TO_THE_TANK_AND_BACK = "0 move 400 192\n1 left-down\n2 left-up\n"
+                                         "180 key-down Escape\n181 key-up Escape\n240 quit\n";
+// Added to the start script: the tank screen takes a shot of itself as it is
+// left ("tank.jpg" in the data folder).
+const char* const TANK_SHOT = "local tankScreenFunc = TankScreenFunc\n"
+                              "function TankScreenFunc(message)\n"
+                              "    if message == 'back' then\n"
+                              "        WriteToLog('Shot: ' .. tostring(Screenshot('tank.jpg')))\n"
+                              "    end\n"
+                              "    tankScreenFunc(message)\n"
+                              "end\n";
+
+// Near the guppy's flat body colour (tools/datagen/fish.py), far from every
+// colour of the empty tank.
+bool IsGuppy(const Rgb& c) { return c.r > 200 && c.g > 90 && c.g < 190 && c.b < 80; }
+
+class ShopProgramTest : public GameDataProgramTest {
+protected:
+    void SetUp() override
+    {
+        GameDataProgramTest::SetUp();
+        _mainScreen = MainScreenFrame();
+    }
+
+    // A player with the money and the field's hints off (a hint balloon
+    // holds the field until it is dismissed).
+    void WritePlayer(int money, const std::string& variables = "")
+    {
+        std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
+        const std::size_t end = storage.rfind("</Storage>");
+        ASSERT_NE(end, std::string::npos);
+        storage.insert(end, "<Player name=\"Player\"><Variable name=\"Money\" type=\"int\" value=\"" +
+                                Int::ToString(money) +
+                                "\"/><Variable name=\"Show game field hints\" type=\"bool\" value=\"false\"/>" +
+                                variables + "</Player>\n");
+        Write("StorageDefault.xml", storage);
+    }
+
+    std::string Storage() const { return testing_support::ReadFile(_dataFolder + "Storage.xml"); }
+
+    // The stored content of the tank.
+    std::string StoredContent(const std::string& tank = "1") const
+    {
+        std::smatch match;
+        const std::string storage = Storage();
+        const std::regex stored("<Variable name=\"" + tank + " Aquarium bottom\" type=\"xml\">([\\s\\S]*?)</Variable>");
+        return std::regex_search(storage, match, stored) ? std::string(match[1]) : "";
+    }
+
+    long _mainScreen = 0;
+};
+
+TEST_F(ShopProgramTest, MoneyWonOnTheFieldBuysAGuppyThatSwimsInTheTankAfterARestart)
+{
+    WritePlayer(40);
+    Write("QvLevels.xml", "<Levels>" + ROAD.Level("01", 90) +
+                              "<Level id=\"02\" time=\"60\"><Line>AAA</Line><Line>ada</Line></Level></Levels>");
+    Input input = RoadInput();
+    input.push_back({TANK, TANK_CLICK});
+    input.push_back({SHOP, SHOP_CLICK});
+    input.push_back({FISH_TAB, FISH_TAB_CLICK});
+    input.push_back({GUPPY, FIRST_CELL_CLICK});
+    ASSERT_EQ(RunEvents(EventsClosedAt(input, QUIT), _mainScreen, QUIT + 50, {"--seed", "5"}), 0);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    ASSERT_TRUE(Logged("Field screen: exit")) << Log();
+    EXPECT_TRUE(Logged("Shop: Shop")) << Log();
+
+    const std::string storage = Storage();
+    const int won = StoredInt(storage, "Level money");
+    ASSERT_GT(won, 0) << storage;
+    // The guppy's cost: the first fish of the type's item file.
+    std::smatch cost;
+    const std::string items = testing_support::ReadFile(_workFolder + "Shop1.xml");
+    ASSERT_TRUE(std::regex_search(items, cost, std::regex("<fish id=\"guppy\" cost=\"(\\d+)\""))) << items;
+    const int guppy = std::stoi(cost[1]);
+    EXPECT_EQ(StoredInt(storage, "Money"), 40 + won - guppy) << storage;
+    EXPECT_EQ(StoredInt(storage, "guppyAmount"), 1);
+    EXPECT_EQ(StoredInt(storage, "1 FishCost"), guppy);
+    EXPECT_GT(std::stof(StoredValue(storage, false, "1 FishIndicator")), 0.0f) << storage;
+    EXPECT_EQ(StoredValue(storage, false, "1 LastItemBougth"), "fish guppy") << storage;
+    const std::string content = StoredContent();
+    EXPECT_NE(content.find("<FishControl name=\"guppy\""), std::string::npos) << content;
+    EXPECT_TRUE(std::regex_search(content, std::regex("<shopState[^>]* tab=\"0\""))) << content;
+
+    // A second start: the guppy swims in the tank (shot as Escape leaves it).
+    Write("start.lua", testing_support::ReadFile(_workFolder + "start.lua") + TANK_SHOT);
+    ASSERT_EQ(RunEvents(TO_THE_TANK_AND_BACK, _mainScreen), 0);
+    Shot shot;
+    ASSERT_TRUE(shot.Load(_dataFolder + "tank.jpg")) << Log();
+    EXPECT_FALSE(shot.Find(0, 150, 800, 500, IsGuppy).empty());
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
+// A player whose current tank is the second (of the first type): its shop
+// sells the first type's goods and books them for the second tank, whose
+// content keeps the shop's tab for the next start.
+TEST_F(ShopProgramTest, TheSecondTanksShopBooksForItAndKeepsItsTabAcrossAStart)
+{
+    WritePlayer(1000, "<Variable name=\"Current Tank\" type=\"string\" value=\"2\"/>"
+                      "<Variable name=\"2 Tank Type\" type=\"string\" value=\"1\"/>");
+    const Input buy = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {120, FISH_TAB_CLICK}, {150, FIRST_CELL_CLICK}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(buy, 300), _mainScreen), 0);
+    std::string storage = Storage();
+    EXPECT_GT(StoredInt(storage, "2 FishCost"), 0) << storage;
+    EXPECT_EQ(StoredValue(storage, false, "2 LastItemBougth"), "fish guppy") << storage;
+    EXPECT_EQ(StoredInt(storage, "1 FishCost"), -1) << storage;
+    EXPECT_NE(StoredContent("2").find("<FishControl name=\"guppy\""), std::string::npos) << StoredContent("2");
+    const std::regex fishTab("<shopState[^>]* tab=\"0\"");
+    EXPECT_TRUE(std::regex_search(StoredContent("2"), fishTab)) << StoredContent("2");
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+
+    // The next start opens the shop on the fish tab it left (a shop without
+    // a stored tab shows the beauty tab).
+    ASSERT_EQ(RunEvents(EventsClosedAt({{0, TANK_CLICK}, {60, SHOP_CLICK}}, 150), _mainScreen), 0);
+    EXPECT_TRUE(std::regex_search(StoredContent("2"), fishTab)) << StoredContent("2");
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
+} // namespace

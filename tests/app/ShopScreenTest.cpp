@@ -1,0 +1,219 @@
+// The shop of the tank screen in the application, on the game's own data:
+// the purchase and sale of a fish with the money and the tank's
+// bookkeeping, a purchase the money does not cover, the protocol errors the
+// shop refuses without moving money, the tank's own shop state across a
+// rebuild of the screen, and the fish's wish for the best item.
+#include "ApplicationFixture.h"
+
+#include "app/ControlTree.h"
+#include "app/ScriptMap.h"
+#include "app/Startup.h"
+#include "aquarium/AquariumClasses.h"
+#include "controls/MessageServer.h"
+#include "controls/SoundSystem.h"
+#include "scenes/SceneClasses.h"
+#include "shop/ButtonList.h"
+#include "shop/ShopClasses.h"
+#include "shop/ShopControl.h"
+#include "storage/PermanentStorage.h"
+
+#include "../controls/RecordingAudioDevice.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace app_test {
+namespace {
+
+class ShopScreenTest : public ApplicationTest {
+protected:
+    void SetUp() override
+    {
+        ApplicationTest::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path source = fs::path(GAME_DATA_FOLDER).parent_path().parent_path();
+        fs::create_directories(_folder + "game");
+        fs::copy(source / "data", _folder + "game/data", fs::copy_options::recursive);
+        ASSERT_EQ(::chdir((_folder + "game/data").c_str()), 0);
+        StartupSettings settings;
+        std::string problem;
+        ASSERT_TRUE(ReadStartupSettings("settings.xml", settings, &problem)) << problem;
+        SetStartupVariables(settings);
+        RegisterAquariumClasses();
+        RegisterShopClasses();
+        RegisterSceneClasses();
+        PermanentStorage::SetLocalBool("Story seen", true);
+        PermanentStorage::SetGlobalBool("splashes", false);
+        _fixedStep = 1.0f / 60.0f;
+    }
+
+    // The tank screen with the shop on the tab, the player holding the money.
+    void OpenShop(int money, int tab)
+    {
+        PermanentStorage::SetLocalInt("Money", money);
+        Start();
+        ASSERT_TRUE(_app->IsGameStarted());
+        Sound::SoundSystemImpl& sound = Sound::GetSoundSystem();
+        sound.Shutdown();
+        _sound = std::make_shared<sound_testing::RecordingAudioDevice::Record>();
+        sound.Init(std::make_unique<sound_testing::RecordingAudioDevice>(_sound, 24,
+            Sound::SoundSystemImpl::TRACK_CHANNELS));
+        for (const char* sample : {"not_allow", "fish_buy", "fish_sell"}) {
+            sound.LoadSample(sample, std::string(sample) + ".wav", 4);
+        }
+        ScriptMap::RunLuaString("ShowShop()");
+        Frames(40);
+        Shop().AcceptMessage("set tab " + std::to_string(tab));
+        Frames(2);
+    }
+
+    static ShopControl& Shop()
+    {
+        WeakPointer<ShopControl> shop = MessageServer::GetReceiver("New Shop").DynamicCast<ShopControl>();
+        EXPECT_TRUE(shop != NULL);
+        return *shop;
+    }
+
+    static int Int(const std::string& name) { return PermanentStorage::GetLocalIntOrDef(name, -1); }
+    static int Cost(int tab, int index) { return Shop().GetList().GetItems(tab)[index].cost; }
+    int Plays(const std::string& sample) const { return _sound->CountCalls("Play sound/" + sample + ".wav "); }
+
+    // The number of fish of the kind in the tank, as the tank counts them.
+    static int FishInTank(const std::string& kind)
+    {
+        HardPointer<XmlElement> counts(new XmlElement("Fishes"));
+        counts->AppendChild(HardPointer<XmlElement>(new XmlElement(kind)));
+        PermanentStorage::SetLocalXml("Fish count", counts);
+        MessageServer::SendMessage("Aquarium bottom", "recount Fish count");
+        const int amount = PermanentStorage::GetLocalXml("Fish count")->GetFirstChildElement()->GetIntAttribute("amount");
+        PermanentStorage::UndefLocalName("Fish count");
+        return amount;
+    }
+
+    std::shared_ptr<sound_testing::RecordingAudioDevice::Record> _sound;
+};
+
+TEST_F(ShopScreenTest, AFishIsBoughtAndSoldOnceWithItsMoneyAndBookkeeping)
+{
+    OpenShop(1000, ButtonList::FISH_TAB);
+    ShopControl& shop = Shop();
+    ASSERT_EQ(shop.GetList().GetItems(ButtonList::FISH_TAB)[0].id, "guppy");
+    const int cost = Cost(ButtonList::FISH_TAB, 0);
+    const int price = ButtonList::GetSellPrice(cost);
+    shop.GetList().SetHovered(0);
+    shop.AcceptMessage("plus");
+    EXPECT_EQ(Int("Money"), 1000 - cost);
+    EXPECT_EQ(Int("guppyAmount"), 1);
+    EXPECT_EQ(Int("1 FishCost"), cost);
+    EXPECT_EQ(PermanentStorage::GetLocalString("1 LastItemBougth"), "fish guppy");
+    EXPECT_EQ(Int("1 SameItemsBougthCounter"), 1);
+    EXPECT_GT(PermanentStorage::GetLocalFloat("1 FishIndicator"), 0.0f);
+    EXPECT_EQ(FishInTank("guppy"), 1);
+    EXPECT_EQ(Plays("fish_buy"), 1);
+
+    // The minus of its cell opens the dialog; the confirm sells it.
+    shop.AcceptMessage("minus");
+    Frames(2);
+    EXPECT_EQ(MessageServer::SendMessageReply("Shop modal dialog", "get state"), "starting");
+    shop.AcceptMessage("minus confirmed guppy");
+    EXPECT_EQ(Int("Money"), 1000 - cost + price);
+    EXPECT_EQ(Int("guppyAmount"), 0);
+    EXPECT_EQ(Int("1 FishCost"), 0);
+    EXPECT_EQ(Plays("fish_sell"), 1);
+    testing_support::ClearLog();
+
+    // A second confirm while the dialog fades, or of a fish it did not
+    // offer, pays nothing.
+    for (const char* confirm : {"minus confirmed guppy", "minus confirmed shark"}) {
+        shop.AcceptMessage(confirm);
+        EXPECT_EQ(Int("Money"), 1000 - cost + price) << confirm;
+        EXPECT_EQ(Int("guppyAmount"), 0) << confirm;
+    }
+    EXPECT_TRUE(checks::Logged("The shop has no open sale of the fish 'guppy'; nothing is paid"));
+    EXPECT_TRUE(checks::Logged("The shop has no open sale of the fish 'shark'; nothing is paid"));
+    Frames(60);
+    EXPECT_EQ(FishInTank("guppy"), 0);
+    EXPECT_EQ(Plays("fish_sell"), 1);
+}
+
+TEST_F(ShopScreenTest, APurchaseTheMoneyDoesNotCoverChangesNothing)
+{
+    OpenShop(10, ButtonList::FISH_TAB);
+    ShopControl& shop = Shop();
+    shop.GetList().SetHovered(0);
+    shop.AcceptMessage("plus");
+    Frames(2);
+    EXPECT_EQ(Int("Money"), 10);
+    EXPECT_EQ(Int("guppyAmount"), 0);
+    EXPECT_EQ(PermanentStorage::GetLocalStringOrDef("1 LastItemBougth", "None"), "None");
+    EXPECT_EQ(FishInTank("guppy"), 0);
+    EXPECT_EQ(Plays("not_allow"), 1);
+    EXPECT_EQ(Plays("fish_buy"), 0);
+    EXPECT_EQ(ErrorReports(), 0) << testing_support::ReadLog();
+}
+
+TEST_F(ShopScreenTest, MessagesWithoutTheirItemAreReportedAndMoveNoMoney)
+{
+    OpenShop(500, ButtonList::BEAUTY_TAB);
+    ShopControl& shop = Shop();
+    testing_support::ClearLog();
+    struct Case {
+        const char* message;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"placed", "Assertion failed: _beauty >= 0"},
+        {"confirmed item sell fern", "Assertion failed: _beauty >= 0"},
+        {"item sell rock", "Assertion failed: i < _content->_content[1].size()"},
+        {"minus confirmed guppy", "The shop has no open sale of the fish 'guppy'"},
+        {"buy everything", "The shop does not know the message 'buy everything'"},
+    };
+    for (const Case& c : cases) {
+        shop.AcceptMessage(c.message);
+        EXPECT_TRUE(checks::Logged(c.report)) << c.message;
+        EXPECT_EQ(Int("Money"), 500) << c.message;
+    }
+    Frames(10);
+    EXPECT_EQ(Int("Money"), 500);
+}
+
+TEST_F(ShopScreenTest, EachTankKeepsItsShopTabAndScrollAcrossARebuild)
+{
+    PermanentStorage::SetLocalString("Current Tank", "2");
+    PermanentStorage::SetLocalString("2 Tank Type", "1");
+    OpenShop(1000, ButtonList::FISH_TAB);
+    Shop().GetSlideBar().SetValue(0.5f);
+    Frames(30);
+    const float shown = Shop().GetSlideBar().GetValue();
+    Shop().GetList().SetHovered(1);
+    Shop().AcceptMessage("plus");
+    EXPECT_EQ(Int("2 FishCost"), Cost(ButtonList::FISH_TAB, 1));
+    EXPECT_EQ(Int("1 FishCost"), -1);
+
+    // The tank screen again, as after a restart: the fish tab at its place.
+    ScriptMap::RunLuaString("ShowShop()");
+    Frames(40);
+    EXPECT_EQ(Shop().GetTab(), 0) << "the fish tab";
+    EXPECT_FLOAT_EQ(Shop().GetSlideBar().GetValue(), shown);
+    EXPECT_EQ(ErrorReports(), 0) << testing_support::ReadLog();
+}
+
+TEST_F(ShopScreenTest, FishWishForTheBestAffordableItem)
+{
+    OpenShop(1000, ButtonList::BEAUTY_TAB);
+    const std::string wish = MessageServer::SendMessageReply("New Shop", "get hint icon");
+    EXPECT_TRUE(wish.rfind("fish ", 0) == 0 || wish.rfind("beauty ", 0) == 0 || wish.rfind("comfort ", 0) == 0)
+        << wish;
+    // Every indicator full for the tank's cup: nothing to wish for.
+    for (const char* name : {"1 FishIndicator", "1 BeautyIndicator", "1 ComfortIndicator"}) {
+        PermanentStorage::SetLocalFloat(name, 1.0f);
+    }
+    EXPECT_EQ(MessageServer::SendMessageReply("New Shop", "get hint icon"), "");
+    // Nothing affordable: nothing either.
+    PermanentStorage::SetLocalFloat("1 FishIndicator", 0.0f);
+    PermanentStorage::SetLocalInt("Money", 0);
+    EXPECT_EQ(MessageServer::SendMessageReply("New Shop", "get hint icon"), "");
+}
+
+} // namespace
+} // namespace app_test
