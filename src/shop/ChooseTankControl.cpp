@@ -156,7 +156,10 @@ ChooseTankControl::ChooseTankControl(const WeakPointer<Control>& parent, const W
         return;
     }
     _tankContentName = xe->GetAttributeValue("TankContentName");
-    MessageServer::SendMessage(_tankContentName, "Save Content");
+    // The tank scene keeps its content itself when its screen goes first.
+    if (MessageServer::IsReceiverRegistered(_tankContentName)) {
+        MessageServer::SendMessage(_tankContentName, "Save Content");
+    }
     WeakPointer<XmlElement> buyXml = xe->GetChildElement("BuyNewTankText");
     WeakPointer<XmlElement> textXml = buyXml != NULL ? buyXml->GetFirstChildElement() : WeakPointer<XmlElement>();
     if (Verify(textXml != NULL)) {

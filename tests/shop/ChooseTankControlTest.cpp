@@ -182,6 +182,20 @@ TEST_F(ChooseTankControlTest, RowStartsOneBeforeTheCurrentTank)
     }
 }
 
+TEST_F(ChooseTankControlTest, PictureThatIsNoJpegIsReportedAndTheRowStillWorks)
+{
+    GiveTanks(3, 1);
+    testing_support::WriteFile(TankVariables::PicturePath(2), "not a picture");
+    LoadScreen();
+    EXPECT_NE(testing_support::ReadLog(), "");
+    DrawFrame();
+    EndFrame();
+    Click(1, 1);
+    EXPECT_EQ(_script, Received{"ChooseTankFunc: Choose tank tank pressed 2,1"});
+    // The file is the player's: it stays as it was.
+    EXPECT_EQ(testing_support::ReadFile(TankVariables::PicturePath(2)), "not a picture");
+}
+
 TEST_F(ChooseTankControlTest, HeldMaxButtonStepsToTheEndAndTellsTheButton)
 {
     GiveTanks(6, 1);
