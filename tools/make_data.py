@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 try:
     from datagen import (anim_screens, cursors, field, field_sounds, fish, fonts, menu_blocks, options,  # noqa: E402
                          particles, pictures, plants, players, scenery, scenes, screens, screensaver, sounds, tank,
-                         texts, tooltips, widgets)
+                         tanks_choice, texts, tooltips, widgets)
     from datagen.output import Output  # noqa: E402
 except ImportError as error:
     sys.exit("%s: run tools/setup.sh --data first (Pillow for /usr/bin/python3)" % error)
@@ -58,7 +58,7 @@ def main():
     field_texts = field.write(output, field_sounds.write(output))
     texts.write(output, list(field_texts) + [(text_id, en, ru) for text_id, _, en, ru in options.TEXT_ROWS] +
                 screensaver.TEXT_ROWS + menu_blocks.TEXT_ROWS + anim_screens.TEXT_ROWS + players.TEXT_ROWS +
-                scenes.TEXT_ROWS +
+                scenes.TEXT_ROWS + [(text_id, en, ru) for text_id, _, en, ru in tanks_choice.TEXT_ROWS] +
                 [(text_id, en, ru) for text_id, _, en, ru in tooltips.TEXT_ROWS])
     particles.write(output)
     tank.write(output)
