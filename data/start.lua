@@ -149,10 +149,14 @@ function ChooseTankFunc(message)
     elseif message == "buy cancel" then
         SendMessage("ChooseTank modal dialog", "hide")
     elseif message == "ChooseTank delete tank button pressed" then
-        local number = PermanentStorage.GetLocalIntOrDef("ChooseTank preview", -1)
-        if number > 3 then
-            SendMessage("ChooseTank", "Delete tank " .. number)
+        if PermanentStorage.GetLocalIntOrDef("ChooseTank preview", -1) > 3 then
+            YesNoDialog("ChooseTank modal dialog", "DeleteTankQuestion", "lua:ChooseTankFunc", "delete yes", "delete no")
         end
+    elseif message == "delete yes" then
+        SendMessage("ChooseTank modal dialog", "hide")
+        SendMessage("ChooseTank", "Delete tank " .. PermanentStorage.GetLocalIntOrDef("ChooseTank preview", -1))
+    elseif message == "delete no" then
+        SendMessage("ChooseTank modal dialog", "hide")
     elseif message == "back" then
         ShowTank()
     end

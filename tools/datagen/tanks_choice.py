@@ -330,10 +330,14 @@ function ChooseTankFunc(message)
     elseif message == "buy cancel" then
         SendMessage("%(dialog)s", "hide")
     elseif message == "ChooseTank delete tank button pressed" then
-        local number = PermanentStorage.GetLocalIntOrDef("ChooseTank preview", -1)
-        if number > 3 then
-            SendMessage("%(row)s", "Delete tank " .. number)
+        if PermanentStorage.GetLocalIntOrDef("ChooseTank preview", -1) > 3 then
+            YesNoDialog("%(dialog)s", "DeleteTankQuestion", "lua:ChooseTankFunc", "delete yes", "delete no")
         end
+    elseif message == "delete yes" then
+        SendMessage("%(dialog)s", "hide")
+        SendMessage("%(row)s", "Delete tank " .. PermanentStorage.GetLocalIntOrDef("ChooseTank preview", -1))
+    elseif message == "delete no" then
+        SendMessage("%(dialog)s", "hide")
     elseif message == "back" then
         ShowTank()
     end
