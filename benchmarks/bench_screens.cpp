@@ -1,3 +1,7 @@
+// Building the tank-choice screen for CHOICE_TANKS tanks (their pictures
+// made on the first build), against decoding the same pictures with the
+// image loader: the screen's own cost beyond its pictures.
+//
 // Frames of the game's own screens, run headless by the whole program (its
 // window, device, sound, script engine and start script on a copy of data/):
 // the main screen, the field of the first level and the tank screen with
@@ -31,6 +35,7 @@
 #include "render/ImageBuffer.h"
 #include "render/ImageLoader.h"
 #include "render/RenderDevice.h"
+#include "shop/TankVariables.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
@@ -221,6 +226,53 @@ void BM_TankScreen(benchmark::State& state)
     state.counters["fish"] = fish;
 }
 
+const int CHOICE_TANKS = 20;
+
+// The active player's tanks: CHOICE_TANKS of the three kinds in turn.
+void GiveChoiceTanks()
+{
+    if (PermanentStorage::GetLocalIntOrDef("Tank Count", 3) == CHOICE_TANKS) {
+        return;
+    }
+    PermanentStorage::SetLocalInt("Tank Count", 0);
+    for (int i = 0; i < CHOICE_TANKS; ++i) {
+        TankVariables::AddTank(1 + i % 3);
+    }
+    PermanentStorage::SetLocalString("Current Tank", "1");
+}
+
+void BM_ChooseTankScreen(benchmark::State& state)
+{
+    Game& g = GetGame();
+    g.Show("main");
+    GiveChoiceTanks();
+    for (auto _ : state) {
+        ScriptMap::RunLuaString("LoadControlTree('ui/choosetank.xml')");
+    }
+    ScriptMap::RunLuaString("LoadControlTree('Empty.xml')");
+    g.screen = "";
+    state.counters["tanks"] = CHOICE_TANKS;
+}
+
+void BM_DecodeTankPictures(benchmark::State& state)
+{
+    GetGame();
+    GiveChoiceTanks();
+    ImageBuffer image;
+    for (auto _ : state) {
+        for (int n = 1; n <= CHOICE_TANKS; ++n) {
+            if (!image.Load(TankVariables::EnsurePicture(n))) {
+                state.SkipWithError("load failed");
+                return;
+            }
+        }
+        benchmark::DoNotOptimize(SharedPixelBuffer[0]);
+    }
+    state.counters["tanks"] = CHOICE_TANKS;
+}
+
+BENCHMARK(BM_ChooseTankScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeTankPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FieldScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TankScreen)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);

@@ -86,7 +86,7 @@ end
 function CreateNewPlayer()
     PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
     for tank = 1, 3 do
-        PermanentStorage.GetLocalStringOrDef(tank .. " Tank Type", "1")
+        PermanentStorage.GetLocalStringOrDef(tank .. " Tank Type", tostring(tank))
         if not PermanentStorage.IsLocalNameDefined("Tank " .. tank .. " name") then
             PermanentStorage.SetLocalString("Tank " .. tank .. " name",
                 ResourceManager.GetString("Tank" .. tank .. "DefaultName"))
@@ -98,6 +98,29 @@ function CreateNewPlayer()
             PermanentStorage.GetLocalFloatOrDef(tank .. " " .. name, 0.0)
         end
     end
+    for tank = 1, 3 do
+        PermanentStorage.GetLocalFloatOrDef(tank .. " Choose tank comfort indicator", 0.0)
+        PermanentStorage.GetLocalFloatOrDef(tank .. " Choose tank beauty indicator", 0.0)
+        PermanentStorage.GetLocalFloatOrDef(tank .. " Choose tank fish indicator", 0.0)
+        PermanentStorage.GetLocalFloatOrDef(tank .. " BeautyIndicator", 0.0)
+        PermanentStorage.GetLocalFloatOrDef(tank .. " FishIndicator", 0.0)
+        PermanentStorage.GetLocalFloatOrDef(tank .. " ComfortIndicator", 0.0)
+        PermanentStorage.GetLocalIntOrDef(tank .. " Compressor1", 0)
+        PermanentStorage.GetLocalIntOrDef(tank .. " Compressor2", 0)
+        PermanentStorage.GetLocalIntOrDef(tank .. " Feed", 0)
+        PermanentStorage.GetLocalIntOrDef(tank .. " Medic", 0)
+        PermanentStorage.GetLocalIntOrDef(tank .. " Sunlight", 0)
+        PermanentStorage.GetLocalIntOrDef(tank .. " AquaFilter", 0)
+        PermanentStorage.GetLocalIntOrDef(tank .. " Thermoregulator", 0)
+        PermanentStorage.GetLocalIntOrDef(tank .. " SameItemsBougthCounter", 0)
+        PermanentStorage.GetLocalStringOrDef(tank .. " Cup", "None")
+        PermanentStorage.GetLocalStringOrDef(tank .. " Last choose tank cup", "None")
+        PermanentStorage.GetLocalStringOrDef(tank .. " Last main menu cup", "None")
+        PermanentStorage.GetLocalStringOrDef(tank .. " cup showen effect", "None")
+        PermanentStorage.GetLocalStringOrDef(tank .. " LastItemBougth", "")
+    end
+    PermanentStorage.GetLocalIntOrDef("Tank Count", 3)
+    PermanentStorage.GetLocalBoolOrDef("First tank chosen", false)
     PermanentStorage.GetLocalStringOrDef("currentgamebackground", "reef")
     PermanentStorage.GetLocalIntOrDef("Lap Number", 0)
     PermanentStorage.GetLocalIntOrDef("LevelNumber", 1)
@@ -111,6 +134,60 @@ function CreateNewPlayer()
     end
 end
 
+-- The tank-choice screen, from the tank screen's "Tanks" button.
+function ShowChooseTank()
+    ShowScreen("ui/choosetank.xml")
+end
+
+-- Enters the tank the player chose (posted: the screen goes once its click
+-- is over).
+function EnterTank(tank)
+    PermanentStorage.SetLocalString("Current Tank", tank)
+    PermanentStorage.SetGlobalString("temp:Current Tank", tank)
+    CreateNewPlayer()
+    ShowScreen("ui/tank_enter.xml")
+    BuildShop()
+end
+
+-- What the tank-choice screen reports.
+function ChooseTankFunc(message)
+    WriteToLog("Choose tank: " .. message)
+    local tank = string.match(message, "^Choose tank tank pressed (%d+)")
+    if tank then
+        SendMessage("post:lua:EnterTank", tank)
+    elseif message == "ChooseTank buy button pressed" then
+        SendMessage("ChooseTank modal dialog", "template BuyTankDialog")
+        SendMessage("ChooseTank modal dialog", "create instance")
+    elseif message == "buy" then
+        SendMessage("ChooseTank modal dialog", "hide")
+        BuyTank(PermanentStorage.GetLocalIntOrDef("temp:BuyTank current tank", 1))
+    elseif message == "buy cancel" then
+        SendMessage("ChooseTank modal dialog", "hide")
+    elseif message == "ChooseTank delete tank button pressed" then
+        if PermanentStorage.GetLocalIntOrDef("ChooseTank preview", -1) > 3 then
+            YesNoDialog("ChooseTank modal dialog", "DeleteTankQuestion", "lua:ChooseTankFunc", "delete yes", "delete no")
+        end
+    elseif message == "delete yes" then
+        SendMessage("ChooseTank modal dialog", "hide")
+        SendMessage("ChooseTank", "Delete tank " .. PermanentStorage.GetLocalIntOrDef("ChooseTank preview", -1))
+    elseif message == "delete no" then
+        SendMessage("ChooseTank modal dialog", "hide")
+    elseif message == "back" then
+        ShowTank()
+    end
+end
+
+-- Pays for a tank of the type and lets the row add it.
+function BuyTank(type)
+    local price = PermanentStorage.GetLocalIntOrDef(type .. " Tank Price", 500)
+    local money = PermanentStorage.GetLocalIntOrDef("Money", 0)
+    if money < price then
+        WriteToLog("Choose tank: not enough money for a tank of type " .. type)
+        return
+    end
+    PermanentStorage.SetLocalInt("Money", money - price)
+    SendMessage("ChooseTank", "Add tank " .. type)
+end
 -- Shows the tank screen of the current tank.
 function ShowTank()
     CreateNewPlayer()
@@ -133,6 +210,8 @@ function TankScreenFunc(message)
         ShowScreen("ui/mainscreen.xml")
     elseif message == "screensaver" then
         ShowScreensaverOptions()
+    elseif message == "tanks" then
+        ShowChooseTank()
     elseif message == "photo" then
         TakePhoto()
     elseif message == "photo done" then
@@ -458,6 +537,8 @@ LoadTemplate("ui/tank_templates.xml")
 LoadResource("cups_resources.xml")
 LoadTemplate("ui/cups_templates.xml")
 LoadEffects("particles/cup_effects.xml")
+LoadResource("choosetank_resources.xml")
+LoadTemplate("ui/choosetank_templates.xml")
 LoadResource("fish_resources.xml")
 LoadTemplate("ui/fish_templates.xml")
 LoadEffects("particles/fish_effects.xml")

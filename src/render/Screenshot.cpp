@@ -132,12 +132,20 @@ bool ReadPresentedFrame(const gfx::PixelRect& block, int width, int height)
 ScreenshotResult TakeScreenshot(const std::string& fileName, bool keepTexture, const Rect& rect,
     const std::function<void()>& drawRoot)
 {
-    ScreenshotResult result;
     if (fileName.empty() && !keepTexture) {
-        return result;
+        return ScreenshotResult();
     }
     if (!fileName.empty()) {
         DrawFrame(drawRoot);
+    }
+    return ShootPresentedFrame(fileName, keepTexture, rect);
+}
+
+ScreenshotResult ShootPresentedFrame(const std::string& fileName, bool keepTexture, const Rect& rect)
+{
+    ScreenshotResult result;
+    if (fileName.empty() && !keepTexture) {
+        return result;
     }
     const int width = rect.width, height = rect.height;
     RectangleTexture signature;

@@ -38,6 +38,11 @@ struct ScreenshotResult {
 ScreenshotResult TakeScreenshot(const std::string& fileName, bool keepTexture, const Rect& rect,
     const std::function<void()>& drawRoot);
 
+// The same from the last presented frame, also when a file is written: for
+// a picture of the screen that was showing before the current tree was
+// built.
+ScreenshotResult ShootPresentedFrame(const std::string& fileName, bool keepTexture, const Rect& rect);
+
 // "screenshots\\" + player id + "_" + seconds + ".jpg"; when the data folder
 // already holds that name, "_2", "_3", ... before ".jpg".
 std::string ChooseScreenshotName(int playerId, std::int64_t seconds);

@@ -2,14 +2,20 @@
 
 #include "controls/ControlFactory.h"
 #include "shop/BasketControl.h"
+#include "shop/BuyTankItemControl.h"
+#include "shop/ChooseTankControl.h"
 #include "shop/CupAnimationControl.h"
 #include "shop/CupRenderControl.h"
 #include "shop/DescriptionControl.h"
+#include "shop/EnterEffectControl.h"
+#include "shop/FirstAquascapeChooseControl.h"
 #include "shop/IfMoneyControl.h"
 #include "shop/MoneyControl.h"
 #include "shop/PhotoAlbumControl.h"
 #include "shop/ShopControl.h"
 #include "shop/StretchPanelControl.h"
+#include "shop/TankIndicatorPercentControl.h"
+#include "shop/TankNameControl.h"
 
 void RegisterShopClasses()
 {
@@ -22,4 +28,11 @@ void RegisterShopClasses()
     ControlFactory::RegisterControl("BasketControl", ControlFactory::Construct<BasketControl>);
     ControlFactory::RegisterControl("DescriptionControl", ControlFactory::Construct<DescriptionControl>);
     ControlFactory::RegisterControl("ShopControl", ControlFactory::Construct<ShopControl>);
+    ControlFactory::RegisterControl("BuyTankItemControl", ControlFactory::Construct<BuyTankItemControl>);
+    ControlFactory::RegisterControl("ChooseTankControl", ControlFactory::Construct<ChooseTankControl>);
+    ControlFactory::RegisterControl("EnterEffectControl", ControlFactory::Construct<EnterEffectControl>);
+    ControlFactory::RegisterControl(
+        "FirstAquascapeChooseControl", ControlFactory::Construct<FirstAquascapeChooseControl>);
+    ControlFactory::RegisterControl("TankNameControl", ControlFactory::Construct<TankNameControl>);
+    ControlFactory::RegisterControl("TankIndicatorPercentControl", ControlFactory::Construct<TankIndicatorPercentControl>);
 }

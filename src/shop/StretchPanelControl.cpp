@@ -30,7 +30,7 @@ int ReadAlign(const std::string& align)
 
 } // namespace
 
-StretchPanelText::StretchPanelText(const WeakPointer<XmlElement>& xe)
+StretchPanelLine::StretchPanelLine(const WeakPointer<XmlElement>& xe)
     : x(xe->GetIntAttributeOr("x", 0))
     , y(xe->GetIntAttributeOr("y", 0))
     , col(xe->GetIntAttribute("col"))
@@ -49,13 +49,13 @@ StretchPanelText::StretchPanelText(const WeakPointer<XmlElement>& xe)
     }
 }
 
-void StretchPanelText::Draw() const
+void StretchPanelLine::Draw() const
 {
     Render::device.SetCurrentFont(font);
     Render::device.PrintString(Point(x, y), text, 1.0f, align, false);
 }
 
-int StretchPanelText::GetTextWidth() const { return Render::device.GetStringWidth(text, font); }
+int StretchPanelLine::GetTextWidth() const { return Render::device.GetStringWidth(text, font); }
 
 StretchPanelControl::Money::Money(const WeakPointer<XmlElement>& xe)
     : x(xe->GetIntAttributeOr("x", 0))

@@ -15,8 +15,8 @@ class TextureMesh;
 // One text line of a stretch panel: fixed at construction, printed in its
 // font with its alignment; "col" and "width" say which mesh columns it
 // widens and how much room it has.
-struct StretchPanelText {
-    explicit StretchPanelText(const WeakPointer<XmlElement>& xe);
+struct StretchPanelLine {
+    explicit StretchPanelLine(const WeakPointer<XmlElement>& xe);
 
     void Draw() const;
     int GetTextWidth() const;
@@ -75,7 +75,7 @@ public:
     static void ShiftMeshColumns(Render::TextureMesh& mesh, int d, int firstColumn);
 
     bool HitTest() const;
-    const StretchPanelText& GetText() const { return _text; }
+    const StretchPanelLine& GetText() const { return _text; }
     const Money& GetMoney() const { return *_money; }
     Render::TextureMesh& GetMesh() const { return *_mesh; }
 
@@ -83,7 +83,7 @@ private:
     void Stretch();
 
     bool _isMouseCapturedByThis = false;
-    StretchPanelText _text;
+    StretchPanelLine _text;
     std::unique_ptr<Money> _money;
     std::unique_ptr<Render::TextureMesh> _mesh;
 };

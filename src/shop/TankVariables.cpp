@@ -1,8 +1,156 @@
 #include "shop/TankVariables.h"
 
+#include "Utilites/Assert.h"
+#include "Utilites/FileUtils.h"
+#include "Utilites/HostServices.h"
+#include "Utilites/HtmlLog.h"
+#include "Utilites/Int.h"
+#include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
+#include "xml/XmlElement.h"
 
 namespace TankVariables {
+
+namespace {
+
+const char* const PICTURES = "textures/choose_tank/tanks/";
+const char* const CONTENT_ROOT = "ZOrderControlState";
+// The tank scene saves a tank's content under id + " " + its receiver name.
+const char* const SCENE_CONTENT = "Aquarium bottom";
+const char* const TYPE = "Tank Type";
+
+// The per-tank variables that adding a tank creates and deleting one moves,
+// in the order they are processed: floats, ints, strings.
+enum class Kind { Float, Int, String };
+struct Managed {
+    Kind kind;
+    const char* suffix;
+    const char* initial; // the first value, as text
+};
+const Managed MANAGED[] = {
+    {Kind::Float, "Choose tank comfort indicator", "0"},
+    {Kind::Float, "Choose tank beauty indicator", "0"},
+    {Kind::Float, "Choose tank fish indicator", "0"},
+    {Kind::Float, "BeautyIndicator", "0"},
+    {Kind::Float, "FishIndicator", "0"},
+    {Kind::Float, "ComfortIndicator", "0"},
+    {Kind::Int, "Compressor1", "0"},
+    {Kind::Int, "Compressor2", "0"},
+    {Kind::Int, "Feed", "0"},
+    {Kind::Int, "Medic", "0"},
+    {Kind::Int, "Sunlight", "0"},
+    {Kind::Int, "AquaFilter", "0"},
+    {Kind::Int, "Thermoregulator", "0"},
+    {Kind::Int, "SameItemsBougthCounter", "0"},
+    {Kind::String, "Cup", "None"},
+    {Kind::String, "Last choose tank cup", "None"},
+    {Kind::String, "LastItemBougth", ""},
+    {Kind::String, "Last main menu cup", "None"},
+    {Kind::String, "cup showen effect", "None"},
+};
+
+void InitManaged(int tank, const Managed& m)
+{
+    const std::string name = Name(tank, m.suffix);
+    switch (m.kind) {
+    case Kind::Float: PermanentStorage::SetLocalFloat(name, 0.0f); break;
+    case Kind::Int: PermanentStorage::SetLocalInt(name, 0); break;
+    case Kind::String: PermanentStorage::SetLocalString(name, m.initial); break;
+    }
+}
+
+void CopyManaged(int from, int to, const Managed& m)
+{
+    switch (m.kind) {
+    case Kind::Float: CopyTankFloat(from, to, m.suffix); break;
+    case Kind::Int: CopyTankInt(from, to, m.suffix); break;
+    case Kind::String: CopyTankString(from, to, m.suffix); break;
+    }
+}
+
+HardPointer<XmlElement> CopyOf(const WeakPointer<XmlElement>& element)
+{
+    return HardPointer<XmlElement>(new XmlElement(element));
+}
+
+// Marks a stored element read (so that dropping it reports nothing unread).
+void MarkRead(const std::string& name)
+{
+    if (!PermanentStorage::IsLocalNameDefined(name)) {
+        return;
+    }
+    WeakPointer<XmlElement> element = PermanentStorage::GetLocalXml(name);
+    if (element != NULL) {
+        element->VisitAll();
+    }
+}
+
+void ShiftContents(int index, int count)
+{
+    MarkRead(ContentName(index));
+    MarkRead(Name(index, SCENE_CONTENT));
+    for (int k = index; k < count; ++k) {
+        PermanentStorage::SetLocalXml(ContentName(k), CopyOf(PermanentStorage::GetLocalXml(ContentName(k + 1))));
+        CopyTankString(k + 1, k, TYPE);
+        const std::string next = Name(k + 1, SCENE_CONTENT);
+        if (PermanentStorage::IsLocalNameDefined(next)) {
+            PermanentStorage::SetLocalXml(Name(k, SCENE_CONTENT), CopyOf(PermanentStorage::GetLocalXml(next)));
+        }
+    }
+    MarkRead(ContentName(count));
+    PermanentStorage::UndefLocalName(ContentName(count));
+}
+
+// A picture that is there but cannot be removed or moved is reported; a
+// missing one (a tank never shown) is no failure.
+void ShiftPictures(int index, int count)
+{
+    const std::string deleted = PicturePath(index);
+    if (utils::FileExists(deleted) && !DeleteFile(deleted)) {
+        LogError("Could not delete the tank picture " + deleted);
+    }
+    for (int k = index; k < count; ++k) {
+        const std::string from = PicturePath(k + 1);
+        const std::string to = PicturePath(k);
+        if (utils::FileExists(from) && !MoveFile(from, to)) {
+            LogError("Could not move the tank picture " + from + " to " + to);
+        }
+    }
+}
+
+void ShiftTitles(int index, int count)
+{
+    for (int k = index; k < count; ++k) {
+        PermanentStorage::SetLocalString(TitleName(k), PermanentStorage::GetLocalString(TitleName(k + 1)));
+    }
+    PermanentStorage::UndefLocalName(TitleName(count));
+}
+
+void ShiftManaged(int index, int count)
+{
+    for (int k = index; k < count; ++k) {
+        for (const Managed& m : MANAGED) {
+            CopyManaged(k + 1, k, m);
+        }
+    }
+    for (const Managed& m : MANAGED) {
+        PermanentStorage::UndefLocalName(Name(count, m.suffix));
+    }
+}
+
+void MoveScreensaverTank(int index)
+{
+    const std::string stored = PermanentStorage::GetLocalStringOrDef("Screensaver Tank", "1");
+    if (!Int::CanParse(stored)) {
+        return;
+    }
+    const int s = Int::Parse(stored);
+    if (s >= index) {
+        PermanentStorage::SetLocalString("Screensaver Tank", Int::ToString(s - 1));
+    }
+}
+
+} // namespace
 
 std::string Name(const std::string& tankId, const std::string& suffix)
 {
@@ -11,7 +159,7 @@ std::string Name(const std::string& tankId, const std::string& suffix)
 
 std::string Name(int tank, const std::string& suffix)
 {
-    return Name(std::to_string(tank), suffix);
+    return Name(Int::ToString(tank), suffix);
 }
 
 std::string CurrentTankId()
@@ -22,6 +170,121 @@ std::string CurrentTankId()
 std::string CurrentName(const std::string& suffix)
 {
     return Name(CurrentTankId(), suffix);
+}
+
+std::string ContentName(int tank)
+{
+    return "Tank " + Int::ToString(tank);
+}
+
+std::string TitleName(int tank)
+{
+    return "Tank " + Int::ToString(tank) + " name";
+}
+
+std::string DefaultTitle(const std::string& type)
+{
+    return ResourceManager::GetString("Tank" + type + "DefaultName");
+}
+
+std::string PictureFolderName()
+{
+    return PICTURES;
+}
+
+std::string PictureFolder()
+{
+    return Core::GetDataFolder() + PICTURES;
+}
+
+std::string PicturePath(int tank)
+{
+    return PictureFolder() + Int::ToString(PermanentStorage::GetActivePlayerId()) + "_tank_" + Int::ToString(tank) +
+           ".jpg";
+}
+
+std::string DefaultPicturePath(const std::string& type)
+{
+    return std::string(PICTURES) + "default" + type + ".jpg";
+}
+
+std::string EnsurePicture(int tank)
+{
+    const std::string path = PicturePath(tank);
+    if (!utils::FileExists(path)) {
+        utils::CreateDirectories(path);
+        const std::string source = DefaultPicturePath(PermanentStorage::GetLocalString(Name(tank, TYPE)));
+        if (!CopyFile(source, path, true)) {
+            LogError("Could not copy the tank picture " + source + " to " + path);
+        }
+    }
+    return path;
+}
+
+void CopyTankFloat(int from, int to, const std::string& suffix)
+{
+    PermanentStorage::SetLocalFloat(Name(to, suffix), PermanentStorage::GetLocalFloat(Name(from, suffix)));
+}
+
+void CopyTankInt(int from, int to, const std::string& suffix)
+{
+    PermanentStorage::SetLocalInt(Name(to, suffix), PermanentStorage::GetLocalInt(Name(from, suffix)));
+}
+
+void CopyTankString(int from, int to, const std::string& suffix)
+{
+    PermanentStorage::SetLocalString(Name(to, suffix), PermanentStorage::GetLocalString(Name(from, suffix)));
+}
+
+int AddTank(int type)
+{
+    if (type < 1 || type > TANK_TYPES) {
+        ReportError("Add tank: the tank type " + Int::ToString(type) + " is not one of 1 to " +
+                    Int::ToString(TANK_TYPES) + "; no tank added");
+        return 0;
+    }
+    const std::string typeText = Int::ToString(type);
+    const int n = PermanentStorage::GetLocalIntOrDef("Tank Count", 1) + 1;
+    // What a deleted tank of this number left behind is dropped, so that the
+    // new tank starts empty.
+    if (PermanentStorage::IsLocalNameDefined(Name(n, SCENE_CONTENT))) {
+        MarkRead(Name(n, SCENE_CONTENT));
+        PermanentStorage::UndefLocalName(Name(n, SCENE_CONTENT));
+    }
+    PermanentStorage::SetLocalXml(ContentName(n), HardPointer<XmlElement>(new XmlElement(CONTENT_ROOT)));
+    const std::string picture = PicturePath(n);
+    utils::CreateDirectories(picture);
+    if (!CopyFile(DefaultPicturePath(typeText), picture, false)) {
+        LogError("Could not copy the tank picture " + DefaultPicturePath(typeText) + " to " + picture);
+    }
+    PermanentStorage::SetLocalString(TitleName(n), DefaultTitle(typeText));
+    for (const Managed& m : MANAGED) {
+        InitManaged(n, m);
+    }
+    PermanentStorage::SetLocalInt("Tank Count", n);
+    PermanentStorage::SetLocalString(Name(n, TYPE), typeText);
+    return n;
+}
+
+bool DeleteTank(int index)
+{
+    static_assert(BUILT_IN_TANKS == 3, "the check names the built-in tanks");
+    if (!Verify(index > 3)) {
+        return false;
+    }
+    const int count = PermanentStorage::GetLocalIntOrDef("Tank Count", 1);
+    if (index > count) {
+        ReportError("Delete tank: there is no tank " + Int::ToString(index) + " among " + Int::ToString(count) +
+                    "; nothing deleted");
+        return false;
+    }
+    ShiftContents(index, count);
+    ShiftPictures(index, count);
+    ShiftTitles(index, count);
+    ShiftManaged(index, count);
+    PermanentStorage::SetLocalInt("Tank Count", count - 1);
+    MoveScreensaverTank(index);
+    return true;
 }
 
 } // namespace TankVariables

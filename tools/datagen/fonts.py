@@ -76,6 +76,9 @@ FONTS = [
     # The tanks' names and the help line of the screensaver's settings.
     FontStyle("White_17", "DejaVuSans-Bold.ttf", 17, track=0, outline=1,
               top=(255, 255, 255), bottom=(214, 232, 246), edge=(16, 40, 70)),
+    # The prices of the tanks on offer.
+    FontStyle("Orange_15", "DejaVuSans-Bold.ttf", 15, track=0, outline=1,
+              top=(255, 226, 130), bottom=(240, 132, 22), edge=(92, 40, 0)),
     FontStyle("Orange_48", "DejaVuSans-Bold.ttf", 48, track=1, outline=2,
               top=(255, 226, 130), bottom=(240, 132, 22), edge=(92, 40, 0), codes=ASCII_CODES),
     FontStyle("Orange_65", "DejaVuSans-Bold.ttf", 65, track=1, outline=3,

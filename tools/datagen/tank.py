@@ -34,6 +34,10 @@ TANK_SCREEN_RECEIVER = "post:lua:TankScreenFunc"
 # settings, top right.
 BACK_BUTTON_POSITION = (20, 524)
 SCREENSAVER_BUTTON_POSITION = (560, 524)
+# The button to the tank-choice screen in the bottom right corner, on the
+# sand, and the tank's name above it.
+TANKS_BUTTON_POSITION = (20, 20)
+TANK_NAME_POSITION = (686, 64)
 TEMPLATES_FILE = "ui/tank_templates.xml"
 RESOURCES_FILE = "tank_resources.xml"
 
@@ -69,8 +73,8 @@ def _sand_top(x):
     return height + SAND_MARGIN
 
 
-def wall():
-    image = Image.new("RGB", (800, 600), WALL_COLOUR)
+def wall(colour=WALL_COLOUR):
+    image = Image.new("RGB", (800, 600), colour)
     pixels = image.load()
     for x in range(800):
         top = int(_sand_top(x))
@@ -181,14 +185,22 @@ def _cup_and_basket():
 def tank_screen():
     """The tank screen: the button back to the main screen, the one to the
     screensaver's settings and Escape on top, then the tank manager."""
+    return _screen(_tank_children())
+
+
+def _tank_children():
     E = screens.E
     from . import anim_screens
-    buttons = [BACK_BUTTON_POSITION, SCREENSAVER_BUTTON_POSITION, anim_screens.PHOTO_BUTTON_POSITION]
+    buttons = [BACK_BUTTON_POSITION, SCREENSAVER_BUTTON_POSITION, anim_screens.PHOTO_BUTTON_POSITION,
+               TANKS_BUTTON_POSITION]
     from . import shop_screen
-    return _screen([
+    return [
         # The shop, built by the script, over everything.
         *shop_screen.tank_screen_controls(),
         _menu_button("MenuBack", "back", BACK_BUTTON_POSITION),
+        _menu_button("MenuTanks", "tanks", TANKS_BUTTON_POSITION),
+        E("TankNameControl", [], [E("position", [("x", TANK_NAME_POSITION[0]), ("y", TANK_NAME_POSITION[1])]),
+                                  E("font", [("name", "White_17")])]),
         _menu_button("MenuScreensaver", "screensaver", SCREENSAVER_BUTTON_POSITION),
         *anim_screens.photo_controls(_menu_button),
         E("KeyListeningControl", [], [E("keys", [], [
@@ -201,7 +213,20 @@ def tank_screen():
         *_cup_and_basket(),
         *comforts.indicator_controls(),
         _tank_manager(),
-    ])
+    ]
+
+
+ENTER_SCREEN = "ui/tank_enter.xml"
+
+
+def enter_screen():
+    """The tank screen behind the way in from the tank-choice screen: the
+    tank's picture, a third of the screen at first, grows to the whole
+    screen in a second while it fades into the live tank."""
+    from . import tanks_choice  # imported late: it reaches back into the screens module
+    E = screens.E
+    tree = E("FixedChildrenListControl", [], [E("children", [], _tank_children())])
+    return screens._document(E("ControlContainer", [], [tanks_choice.enter_effect(tree)]))
 
 
 def screensaver_screen():
@@ -224,10 +249,14 @@ def _comfort(name, level, work=None, receiver=None, fish_point=None, light=False
     return E(name, [("variable", ".tankId. " + level)], children)
 
 
-def templates():
+# The walls of tank types 2 and 3 (type 1 has WALL_COLOUR) and their fog.
+TYPE_WALLS = {2: ((92, 60, 120), "#4a2e6e"), 3: ((120, 84, 40), "#6e4a1e")}
+
+
+def _background(wall_id, fog):
     E = screens.E
-    background = E("background", [("fogColor", "#2a5a6e")], [
-        E("layer", [], [E("sprite", [("textureId", "#local-string:.tankId. Wall/tank_wall#")])]),
+    return E("background", [("fogColor", fog)], [
+        E("layer", [], [E("sprite", [("textureId", "#local-string:.tankId. Wall/%s#" % wall_id)])]),
         E("layerIfLight", [], [
             E("sprite", [("textureId", "tank_light_lit"), ("y", LIGHT_BAND_Y)]),
             E("else", [], [E("sprite", [("textureId", "tank_light_dark"), ("y", LIGHT_BAND_Y)])]),
@@ -236,6 +265,11 @@ def templates():
                                            ("y", 120)])]),
         *scenery.background_layers(),
     ])
+
+
+def templates():
+    E = screens.E
+    background = _background("tank_wall", "#2a5a6e")
     comforts = E("comforts", [], [
         _comfort("sunlightComfort", "Sunlight", work="sunlight_work"),
         _comfort("feederComfort", "Feed", receiver="FeederComfort", fish_point=(160, 380)),
@@ -249,6 +283,9 @@ def templates():
     return screens._document(E("Templates", [], [
         E("Template", [("templateName", "1 Background")], [background]),
         E("Template", [("templateName", "1 Comforts")], [comforts]),
+        *[E("Template", [("templateName", "%d %s" % (kind, name))], [element])
+          for kind, (_, fog) in sorted(TYPE_WALLS.items())
+          for name, element in (("Background", _background("tank_wall%d" % kind, fog)), ("Comforts", comforts))],
         *anim_screens.tank_templates(TANK_SCREEN_RECEIVER),
     ]))
 
@@ -257,7 +294,8 @@ def resources():
     E = screens.E
     textures = [("tank_wall", "textures/tank/tank_wall.png"),
                 ("tank_light_lit", "textures/tank/tank_light_lit.png"),
-                ("tank_light_dark", "textures/tank/tank_light_dark.png")] + scenery.texture_entries() + \
+                ("tank_light_dark", "textures/tank/tank_light_dark.png")] + \
+        [("tank_wall%d" % kind, "textures/tank/tank_wall%d.png" % kind) for kind in sorted(TYPE_WALLS)] + scenery.texture_entries() + \
         comforts.texture_entries()
     return screens._document(E("Resources", [], [
         E("Textures", [("upload", "always"), ("storage", "disk-preload")],
@@ -278,24 +316,26 @@ def resources():
 
 
 def new_player_lines():
-    """A new player's tanks, for "CreateNewPlayer": three of the first type,
-    each with a name of its own (the three kinds' names in turn); the first
-    is shown, by the game and by the screensaver."""
+    """A new player's tanks, for "CreateNewPlayer": one of each type, each
+    with its type's name; the first is shown, by the game and by the
+    screensaver."""
+    from . import tanks_choice  # imported late: it reaches back into the screens module
     return """    PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
     for tank = 1, 3 do
-        PermanentStorage.GetLocalStringOrDef(tank .. " Tank Type", "1")
+        PermanentStorage.GetLocalStringOrDef(tank .. " Tank Type", tostring(tank))
         if not PermanentStorage.IsLocalNameDefined("Tank " .. tank .. " name") then
             PermanentStorage.SetLocalString("Tank " .. tank .. " name",
                 ResourceManager.GetString("Tank" .. tank .. "DefaultName"))
         end
     end
     PermanentStorage.GetLocalStringOrDef("Screensaver Tank", "1")
-""" + comforts.new_player_lines()
+""" + comforts.new_player_lines() + tanks_choice.new_player_lines()
 
 
 def script_functions():
     """The start script's part for the tanks."""
-    return """-- Shows the tank screen of the current tank.
+    from . import tanks_choice  # imported late: it reaches back into the screens module
+    return tanks_choice.script_functions() + """-- Shows the tank screen of the current tank.
 function ShowTank()
     CreateNewPlayer()
     ShowScreen("%(screen)s")
@@ -317,6 +357,8 @@ function TankScreenFunc(message)
         ShowScreen("ui/mainscreen.xml")
     elseif message == "screensaver" then
         ShowScreensaverOptions()
+    elseif message == "tanks" then
+        ShowChooseTank()
     elseif message == "photo" then
         TakePhoto()
     elseif message == "photo done" then
@@ -338,7 +380,9 @@ end
 
 def script_loading():
     """What the start script loads for the tanks."""
-    return 'LoadResource("%s")\nLoadTemplate("%s")\n' % (RESOURCES_FILE, TEMPLATES_FILE) + cups.script_loading()
+    from . import tanks_choice  # imported late: it reaches back into the screens module
+    return 'LoadResource("%s")\nLoadTemplate("%s")\n' % (RESOURCES_FILE, TEMPLATES_FILE) + \
+        cups.script_loading() + tanks_choice.script_loading()
 
 
 def action_script():
@@ -347,7 +391,11 @@ def action_script():
 
 
 def write(output):
+    from . import tanks_choice  # imported late: it reaches back into the screens module
     output.write_png("data/textures/tank/tank_wall.png", wall())
+    for kind, (colour, _) in sorted(TYPE_WALLS.items()):
+        output.write_png("data/textures/tank/tank_wall%d.png" % kind, wall(colour))
+    tanks_choice.write(output)
     output.write_png("data/textures/tank/tank_light_lit.png", Image.new("RGB", (800, 300), LIT_COLOUR))
     output.write_png("data/textures/tank/tank_light_dark.png", Image.new("RGB", (800, 300), DARK_COLOUR))
     for frame in range(CAUSTIC_FRAMES):
@@ -358,6 +406,7 @@ def write(output):
     # The indicator bar's chime at 100 %: three rising tones.
     comforts.write(output, _two_tones(784, 1175, 0.12, 0.6, 0.12, 0.3))
     output.write_text("data/" + TANK_SCREEN, tank_screen())
+    output.write_text("data/" + ENTER_SCREEN, enter_screen())
     output.write_text("data/" + SCREENSAVER_SCREEN, screensaver_screen())
     output.write_text("data/" + TEMPLATES_FILE, templates())
     output.write_text("data/" + RESOURCES_FILE, resources())

@@ -1,0 +1,218 @@
+// A player's row of tanks in the store: adding a tank creates its content,
+// title, picture and managed variables; deleting one moves every later tank
+// down by one (content, type, title, picture bytes, managed variables) and
+// keeps the screensaver's tank on the same tank. Requests that would touch
+// the wrong tank are refused with a report and change nothing.
+
+#include "ControlsTestSupport.h"
+
+#include "Utilites/FileUtils.h"
+#include "Utilites/HostServices.h"
+#include "render/ResourceManager.h"
+#include "shop/TankVariables.h"
+#include "storage/PermanentStorage.h"
+#include "xml/XmlElement.h"
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+using controls_test::ControlsTest;
+namespace tv = TankVariables;
+
+std::string Picture(int tank) { return tv::PicturePath(tank); }
+
+// The player's variables as texts, to see that nothing changed.
+std::map<std::string, std::string> Snapshot()
+{
+    std::map<std::string, std::string> values;
+    for (const auto& variable : PermanentStorage::GetActivePlayerVariables()) {
+        values[variable.first] = std::to_string(variable.second.GetType());
+    }
+    values["Tank Count"] += "=" + std::to_string(PermanentStorage::GetLocalInt("Tank Count"));
+    return values;
+}
+
+class TankVariablesTest : public ControlsTest {
+protected:
+    void SetUp() override
+    {
+        ControlsTest::SetUp();
+        PermanentStorage::SetLocalInt("_Id", 7);
+        utils::CreateDirectories(_folder + tv::PictureFolderName());
+        for (const char* type : {"1", "2", "3"}) {
+            ResourceManager::AddString(std::string("Tank") + type + "DefaultName", std::string("Type ") + type);
+            testing_support::WriteFile(_folder + tv::DefaultPicturePath(type), std::string("default picture ") + type);
+        }
+    }
+
+    // Tanks 1 .. types.size() of those types, made as the game adds them.
+    void MakeTanks(const std::vector<int>& types)
+    {
+        PermanentStorage::SetLocalInt("Tank Count", 0);
+        for (int type : types) {
+            ASSERT_GT(tv::AddTank(type), 0);
+        }
+        testing_support::ClearLog();
+    }
+
+    // Gives tank n state of its own in every kind of variable.
+    void Mark(int n, const std::string& tag)
+    {
+        PermanentStorage::SetLocalString(tv::TitleName(n), tag);
+        PermanentStorage::SetLocalFloat(tv::Name(n, "FishIndicator"), 1.5f);
+        PermanentStorage::SetLocalInt(tv::Name(n, "Feed"), 2);
+        PermanentStorage::SetLocalString(tv::Name(n, "Cup"), "Silver");
+        PermanentStorage::SetLocalString(tv::Name(n, "LastItemBougth"), tag + " fish");
+        HardPointer<XmlElement> content(new XmlElement("ZOrderControlState"));
+        content->AppendChild(HardPointer<XmlNode>(new XmlElement(tag)));
+        PermanentStorage::SetLocalXml(tv::ContentName(n), content);
+        testing_support::WriteFile(Picture(n), tag + " picture");
+    }
+
+    std::string FirstChildOfContent(int n)
+    {
+        WeakPointer<XmlElement> content = PermanentStorage::GetLocalXml(tv::ContentName(n));
+        WeakPointer<XmlElement> child = content != NULL ? content->GetFirstChildElement() : WeakPointer<XmlElement>();
+        return child != NULL ? child->GetName() : std::string();
+    }
+};
+
+TEST_F(TankVariablesTest, AddedTankStartsWithItsTypesDefaultsAndNoLeftovers)
+{
+    MakeTanks({1, 2, 3});
+    PermanentStorage::SetLocalXml(tv::Name(4, "Aquarium bottom"), HardPointer<XmlElement>(new XmlElement("Old")));
+    testing_support::WriteFile(Picture(4), "a deleted tank's picture");
+
+    EXPECT_EQ(tv::AddTank(3), 4);
+
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 4);
+    EXPECT_EQ(PermanentStorage::GetLocalString("4 Tank Type"), "3");
+    EXPECT_EQ(PermanentStorage::GetLocalString("Tank 4 name"), "Type 3");
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("4 Aquarium bottom"));
+    EXPECT_EQ(PermanentStorage::GetLocalXml("Tank 4")->GetName(), "ZOrderControlState");
+    EXPECT_EQ(testing_support::ReadFile(Picture(4)), "default picture 3");
+    EXPECT_EQ(PermanentStorage::GetLocalString("4 LastItemBougth"), "");
+    EXPECT_EQ(PermanentStorage::GetLocalString("4 Cup"), "None");
+    EXPECT_EQ(PermanentStorage::GetLocalString("4 cup showen effect"), "None");
+    EXPECT_EQ(PermanentStorage::GetLocalInt("4 SameItemsBougthCounter"), 0);
+    EXPECT_EQ(PermanentStorage::GetLocalFloat("4 Choose tank fish indicator"), 0.0f);
+    EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
+TEST_F(TankVariablesTest, DeletingMovesEveryLaterTankDownByOne)
+{
+    MakeTanks({1, 2, 3, 1, 2});
+    Mark(4, "Fourth");
+    Mark(5, "Fifth");
+    PermanentStorage::SetLocalInt("5 Feed", 5);
+    PermanentStorage::SetLocalXml("5 Aquarium bottom", HardPointer<XmlElement>(new XmlElement("FifthScene")));
+    PermanentStorage::SetLocalString("Screensaver Tank", "5");
+
+    ASSERT_TRUE(tv::DeleteTank(4));
+
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 4);
+    EXPECT_EQ(PermanentStorage::GetLocalString("4 Tank Type"), "2");
+    EXPECT_EQ(PermanentStorage::GetLocalString("Tank 4 name"), "Fifth");
+    EXPECT_EQ(FirstChildOfContent(4), "Fifth");
+    EXPECT_EQ(PermanentStorage::GetLocalXml("4 Aquarium bottom")->GetName(), "FifthScene");
+    EXPECT_EQ(testing_support::ReadFile(Picture(4)), "Fifth picture");
+    EXPECT_FALSE(utils::FileExists(Picture(5)));
+    EXPECT_EQ(PermanentStorage::GetLocalInt("4 Feed"), 5);
+    EXPECT_EQ(PermanentStorage::GetLocalString("4 LastItemBougth"), "Fifth fish");
+    for (const char* gone : {"5 Cup", "5 Feed", "5 FishIndicator", "Tank 5", "Tank 5 name"}) {
+        EXPECT_FALSE(PermanentStorage::IsLocalNameDefined(gone)) << gone;
+    }
+    EXPECT_EQ(PermanentStorage::GetLocalString("Screensaver Tank"), "4");
+    EXPECT_EQ(testing_support::ReadLog(), "");
+
+    // The next tank of that number starts empty although the deleted one
+    // left its scene content behind.
+    EXPECT_EQ(tv::AddTank(1), 5);
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("5 Aquarium bottom"));
+    EXPECT_EQ(PermanentStorage::GetLocalString("5 Tank Type"), "1");
+}
+
+TEST_F(TankVariablesTest, ScreensaverTankStaysWithItsTank)
+{
+    struct Case {
+        const char* stored;
+        const char* after;
+    } cases[] = {{"3", "3"}, {"4", "3"}, {"5", "4"}, {"6", "5"}};
+    for (const Case& c : cases) {
+        MakeTanks({1, 2, 3, 1, 2, 3});
+        PermanentStorage::SetLocalString("Screensaver Tank", c.stored);
+        ASSERT_TRUE(tv::DeleteTank(4));
+        EXPECT_EQ(PermanentStorage::GetLocalString("Screensaver Tank"), c.after) << c.stored;
+    }
+}
+
+TEST_F(TankVariablesTest, DeletingTheLastTankShiftsNothing)
+{
+    MakeTanks({1, 2, 3, 2});
+    Mark(3, "Third");
+    Mark(4, "Fourth");
+    ASSERT_TRUE(tv::DeleteTank(4));
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 3);
+    EXPECT_EQ(PermanentStorage::GetLocalString("Tank 3 name"), "Third");
+    EXPECT_EQ(testing_support::ReadFile(Picture(3)), "Third picture");
+    EXPECT_FALSE(utils::FileExists(Picture(4)));
+}
+
+TEST_F(TankVariablesTest, RequestsForTheWrongTankAreRefusedAndChangeNothing)
+{
+    MakeTanks({1, 2, 3, 1, 2});
+    Mark(4, "Fourth");
+    const auto before = Snapshot();
+    struct Case {
+        const char* what;
+        std::function<bool()> request;
+        const char* report;
+    } cases[] = {
+        {"a built-in tank", [] { return tv::DeleteTank(2); }, "index > 3"},
+        {"a tank beyond the row", [] { return tv::DeleteTank(9); }, "there is no tank 9"},
+        {"a type beyond the types", [] { return tv::AddTank(7) != 0; }, "the tank type 7 is not one of 1 to 3"},
+        {"type zero", [] { return tv::AddTank(0) != 0; }, "the tank type 0"},
+    };
+    for (const Case& c : cases) {
+        testing_support::ClearLog();
+        EXPECT_FALSE(c.request()) << c.what;
+        EXPECT_TRUE(checks::Logged(c.report)) << c.what;
+        EXPECT_EQ(Snapshot(), before) << c.what;
+        EXPECT_EQ(testing_support::ReadFile(Picture(4)), "Fourth picture") << c.what;
+    }
+}
+
+TEST_F(TankVariablesTest, PictureIsMadeFromTheTypesDefaultOnlyWhenMissing)
+{
+    MakeTanks({1, 2, 3});
+    ASSERT_TRUE(DeleteFile(Picture(2)));
+    EXPECT_EQ(tv::EnsurePicture(2), Picture(2));
+    EXPECT_EQ(testing_support::ReadFile(Picture(2)), "default picture 2");
+    testing_support::WriteFile(Picture(2), "the tank as it was");
+    tv::EnsurePicture(2);
+    EXPECT_EQ(testing_support::ReadFile(Picture(2)), "the tank as it was");
+}
+
+TEST_F(TankVariablesTest, PicturesThatCannotBeWrittenAreReportedAndTheTankStillAdded)
+{
+    MakeTanks({1, 2, 3});
+    // The picture folder's parent is a regular file: no picture can be made.
+    ::mkdir((_folder + "data").c_str(), 0755);
+    Core::SetDataFolder(_folder + "data/");
+    testing_support::WriteFile(_folder + "data/textures", "not a folder");
+
+    EXPECT_EQ(tv::AddTank(2), 4);
+
+    EXPECT_TRUE(checks::Logged("Could not copy the tank picture"));
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 4);
+    EXPECT_EQ(PermanentStorage::GetLocalString("4 Tank Type"), "2");
+    testing_support::ClearLog();
+    EXPECT_TRUE(tv::DeleteTank(4));
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 3);
+}
+
+} // namespace
