@@ -23,7 +23,6 @@ constexpr gfx::ArgbColor BLACK = 0xFF000000;
 constexpr gfx::ArgbColor WHITE = 0xFFFFFFFF;
 constexpr gfx::ArgbColor RED = 0xFFFF0000;
 constexpr gfx::ArgbColor GREEN = 0xFF00FF00;
-constexpr gfx::ArgbColor BLUE = 0xFF0000FF;
 
 gfx::Vertex V(float x, float y, gfx::ArgbColor color, float u = 0, float v = 0)
 {
@@ -505,38 +504,6 @@ TEST_F(GraphicsDeviceTest, PresentedFrameStaysReadable)
     EXPECT_EQ(pixels[7], BLACK);
     EXPECT_EQ(Pixel(0, 0), GREEN);
     EXPECT_EQ(_device->ReadPixels(gfx::PixelRect{0, 0, W + 1, 1}, &pixels), gfx::Result::InvalidCall);
-}
-
-// The back buffer and the presented picture trade places on a present: each
-// frame drawn after it still has its depth buffer, and the presented picture
-// is always the frame just finished.
-TEST_F(GraphicsDeviceTest, FramesInTurnArePresentedWholeAndKeepTheirDepth)
-{
-    const gfx::ArgbColor backgrounds[] = {BLACK, BLUE, GREEN, BLACK};
-    _device->SetRenderState(gfx::RenderState::ZEnable, 1);
-    _device->SetRenderState(gfx::RenderState::ZWriteEnable, 1);
-    _device->SetRenderState(gfx::RenderState::ZFunc, gfx::Compare::LessEqual);
-    for (gfx::ArgbColor background : backgrounds) {
-        Clear(background);
-        gfx::Vertex nearQuad[4] = {V(0, 0, RED), V(10, 0, RED), V(0, 10, RED), V(10, 10, RED)};
-        gfx::Vertex farQuad[4] = {V(0, 0, WHITE), V(20, 0, WHITE), V(0, 10, WHITE), V(20, 10, WHITE)};
-        for (gfx::Vertex& v : nearQuad) {
-            v.z = 0.2f;
-        }
-        for (gfx::Vertex& v : farQuad) {
-            v.z = 0.8f;
-        }
-        ASSERT_EQ(_device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, nearQuad, sizeof(gfx::Vertex)),
-            gfx::Result::Ok);
-        ASSERT_EQ(_device->DrawPrimitiveUP(gfx::PrimitiveType::TriangleStrip, 2, farQuad, sizeof(gfx::Vertex)),
-            gfx::Result::Ok);
-        ASSERT_EQ(_device->Present(), gfx::Result::Ok);
-        std::vector<gfx::ArgbColor> pixels;
-        ASSERT_EQ(_device->ReadPresentedPixels(gfx::PixelRect{0, 5, W, 6}, &pixels), gfx::Result::Ok);
-        EXPECT_EQ(pixels[5], RED) << "the far quad is hidden behind the near one";
-        EXPECT_EQ(pixels[15], WHITE);
-        EXPECT_EQ(pixels[40], background);
-    }
 }
 
 TEST_F(GraphicsDeviceTest, RenderTargetTextureIsDrawnTopRowFirst)

@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -480,10 +479,8 @@ bool GlDevice::CreateBackBuffers(std::string* error)
         }
         return false;
     }
-    // The two trade places on every present, so both carry the depth buffer
-    // the back buffer is asked to have.
-    const bool depth = _parameters.enableAutoDepthStencil;
-    if (!_backBuffer.Create(width, height, depth, error) || !_presented.Create(width, height, depth, error)) {
+    if (!_backBuffer.Create(width, height, _parameters.enableAutoDepthStencil, error) ||
+        !_presented.Create(width, height, false, error)) {
         _backBuffer.Destroy();
         return false;
     }
@@ -874,47 +871,36 @@ Result GlDevice::Present()
     ++_stats.frames;
     _stats.textures += static_cast<long long>(_frameTextures.size());
     _frameTextures.clear();
+    const int width = _backBuffer.width, height = _backBuffer.height;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _backBuffer.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _presented.framebuffer);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    _hasPresented = true;
+
     if (_window) {
-        ShowOnWindow(_backBuffer);
+        // The picture keeps its aspect, centred in the window with black bars;
+        // its first row is the top row of the window.
+        Size drawable = _window->GetDrawableSize();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (drawable.width > 0 && drawable.height > 0) {
+            PixelRect placed = FitPresentedPicture(drawable, width, height);
+            int w = placed.right - placed.left, h = placed.bottom - placed.top;
+            // GL counts window rows from the bottom.
+            int x = placed.left, y = drawable.height - placed.bottom;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _presented.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+                (w == width && h == height) ? GL_NEAREST : GL_LINEAR);
+        }
         _window->SwapBuffers();
     }
-    // The finished picture becomes the presented one and the old presented
-    // buffer is drawn into next. A back buffer holds nothing defined after a
-    // present (every frame begins with a clear), so trading places costs no
-    // copy: on a software rasteriser a full-screen copy is as dear as
-    // drawing the whole screen once more.
-    std::swap(_backBuffer, _presented);
-    _hasPresented = true;
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
     MarkDirty();
     return Result::Ok;
-}
-
-void GlDevice::ShowOnWindow(const GlTarget& picture)
-{
-    // The picture keeps its aspect, centred in the window with black bars;
-    // its first row is the top row of the window.
-    const int width = picture.width, height = picture.height;
-    Size drawable = _window->GetDrawableSize();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (drawable.width <= 0 || drawable.height <= 0) {
-        return;
-    }
-    PixelRect placed = FitPresentedPicture(drawable, width, height);
-    int w = placed.right - placed.left, h = placed.bottom - placed.top;
-    if (w != drawable.width || h != drawable.height) {
-        // Bars only where the picture leaves room for them.
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    // GL counts window rows from the bottom.
-    int x = placed.left, y = drawable.height - placed.bottom;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
-        (w == width && h == height) ? GL_NEAREST : GL_LINEAR);
 }
 
 Result GlDevice::SetViewport(const Viewport& viewport)

@@ -236,8 +236,6 @@ private:
     GlProgram* SelectProgram(const GlDrawState& state, bool textured);
     bool DepthTestNeeded(const GlDrawState& state);
     Result ReadTarget(const GlTarget& target, const PixelRect& rect, std::vector<ArgbColor>* pixels);
-    // Copies the picture into the window, scaled to fit; the window is not swapped.
-    void ShowOnWindow(const GlTarget& picture);
     void MarkDirty() { _dirty = true; }
 
     GameWindow* _window;
