@@ -146,7 +146,6 @@ function EnterTank(tank)
     PermanentStorage.SetGlobalString("temp:Current Tank", tank)
     CreateNewPlayer()
     ShowScreen("ui/tank_enter.xml")
-    BuildShop()
 end
 
 -- What the tank-choice screen reports.
@@ -155,6 +154,10 @@ function ChooseTankFunc(message)
     local tank = string.match(message, "^Choose tank tank pressed (%d+)")
     if tank then
         SendMessage("post:lua:EnterTank", tank)
+    elseif message == "End enter effect" then
+        -- The shop comes once the tank stands whole: the way in clips the
+        -- shrunken screen, and the shop's strip clips its own cells.
+        BuildShop()
     elseif message == "ChooseTank buy button pressed" then
         SendMessage("ChooseTank modal dialog", "template BuyTankDialog")
         SendMessage("ChooseTank modal dialog", "create instance")

@@ -130,14 +130,23 @@ void EnterEffectControl::Draw()
     device.PushMatrix();
     device.Scale(s);
     device.Translate(-400.0f, -300.0f);
-    device.PushClipRect(SCREEN, Render::ClipEdges::All());
+    // The clip keeps the shrunken screen inside its frame while the effect
+    // runs; once it is over the screen stands whole, and the clip planes are
+    // left to the tank's own controls (the device has room for one clip
+    // rectangle at a time).
+    const bool clipped = !_timer.IsDone();
+    if (clipped) {
+        device.PushClipRect(SCREEN, Render::ClipEdges::All());
+    }
     device.UnbindTexture();
     device.PushColor(Color(0, 0, 0));
     device.DrawRect(SCREEN);
     device.PopColor();
     device.RebindCurrentTexture();
     SingleChildControl::Draw();
-    device.PopClipRect();
+    if (clipped) {
+        device.PopClipRect();
+    }
     DrawTankPicture(t);
     device.PopMatrix();
     DrawBorder(s);

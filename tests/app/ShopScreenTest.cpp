@@ -141,11 +141,12 @@ TEST_F(ShopScreenTest, APurchaseTheMoneyDoesNotCoverChangesNothing)
     OpenShop(10, ButtonList::FISH_TAB);
     ShopControl& shop = Shop();
     shop.GetList().SetHovered(0);
+    const std::string lastItem = PermanentStorage::GetLocalStringOrDef("1 LastItemBougth", "None");
     shop.AcceptMessage("plus");
     Frames(2);
     EXPECT_EQ(Int("Money"), 10);
     EXPECT_EQ(Int("guppyAmount"), 0);
-    EXPECT_EQ(PermanentStorage::GetLocalStringOrDef("1 LastItemBougth", "None"), "None");
+    EXPECT_EQ(PermanentStorage::GetLocalStringOrDef("1 LastItemBougth", "None"), lastItem);
     EXPECT_EQ(FishInTank("guppy"), 0);
     EXPECT_EQ(Plays("not_allow"), 1);
     EXPECT_EQ(Plays("fish_buy"), 0);

@@ -36,7 +36,7 @@ BACK_BUTTON_POSITION = (20, 524)
 SCREENSAVER_BUTTON_POSITION = (560, 524)
 # The button to the tank-choice screen in the bottom right corner, on the
 # sand, and the tank's name above it.
-TANKS_BUTTON_POSITION = (20, 20)
+TANKS_BUTTON_POSITION = (20, 64)
 TANK_NAME_POSITION = (686, 64)
 TEMPLATES_FILE = "ui/tank_templates.xml"
 RESOURCES_FILE = "tank_resources.xml"
