@@ -46,7 +46,7 @@ function MainScreenFunc(message)
         WriteToLog("Main screen: " .. message)
         MenuPictureButton(message)
     elseif message == "Tank" then
-        ShowTank()
+        ShowTanksFromMenu()
     elseif message == "Credits" then
         ShowCredits()
     elseif message == "Intro" then
@@ -134,6 +134,27 @@ function CreateNewPlayer()
     end
 end
 
+-- The main screen's way into the tanks: a new player chooses the first
+-- tank, everyone else sees the current one.
+function ShowTanksFromMenu()
+    CreateNewPlayer()
+    if PermanentStorage.GetLocalBoolOrDef("First tank chosen", false) then
+        ShowTank()
+    else
+        ShowScreen("ui/firsttank.xml")
+        SendMessage("FirstTank", "run animation")
+    end
+end
+
+-- The card chosen wrote "Current Tank"; the choice is made once.
+function FirstTankFunc(message)
+    WriteToLog("First tank: " .. message)
+    if message == "first tank chosen" then
+        PermanentStorage.SetLocalBool("First tank chosen", true)
+        EnterTank(PermanentStorage.GetLocalStringOrDef("Current Tank", "1"))
+    end
+end
+
 -- The tank-choice screen, from the tank screen's "Tanks" button.
 function ShowChooseTank()
     ShowScreen("ui/choosetank.xml")
@@ -175,9 +196,47 @@ function ChooseTankFunc(message)
         SendMessage("ChooseTank", "Delete tank " .. PermanentStorage.GetLocalIntOrDef("ChooseTank preview", -1))
     elseif message == "delete no" then
         SendMessage("ChooseTank modal dialog", "hide")
+    elseif message == "ChooseTank rename tank button pressed" then
+        RenameTankDialog(PermanentStorage.GetLocalIntOrDef("ChooseTank preview", -1))
+    elseif message == "rename ok" then
+        RenameTank(PermanentStorage.GetLocalIntOrDef("ChooseTank preview", -1))
+    elseif message == "rename cancel" then
+        SendMessage("ChooseTank modal dialog", "hide")
     elseif message == "back" then
         ShowTank()
     end
+end
+
+-- The text entry for a tank's name, holding the name it has.
+function RenameTankDialog(tank)
+    local variable = "Tank " .. tank .. " name"
+    if not PermanentStorage.IsLocalNameDefined(variable) then
+        WriteToLog("Choose tank: no tank " .. tank .. " to rename")
+        return
+    end
+    SendMessage("ChooseTank modal dialog", "template TwoButtonsEditDialogTemplate")
+    SendMessage("ChooseTank modal dialog", "defineText [editName] ChooseTank name edit")
+    SendMessage("ChooseTank modal dialog", "defineText [editWidth] 220")
+    SendMessage("ChooseTank modal dialog", "defineText [resourceName] RenameTank")
+    SendMessage("ChooseTank modal dialog", "defineText [dialogMessageReceiver] lua:ChooseTankFunc")
+    SendMessage("ChooseTank modal dialog", "defineText [okMessage] rename ok")
+    SendMessage("ChooseTank modal dialog", "defineText [cancelMessage] rename cancel")
+    SendMessage("ChooseTank modal dialog", "create instance")
+    SendMessage("ChooseTank name edit", "set value " .. PermanentStorage.GetLocalString(variable))
+    SendMessage("ChooseTank name edit", "capture focus")
+end
+
+-- Takes the entered name (blanks around it dropped); an empty one leaves the
+-- dialog open and the old name in place.
+function RenameTank(tank)
+    local name = string.match(SendMessageReply("ChooseTank name edit", "get value"), "^ *(.-) *$")
+    if name == "" then
+        WriteToLog("Choose tank: an empty name is not taken")
+        return
+    end
+    PermanentStorage.SetLocalString("Tank " .. tank .. " name", name)
+    SendMessage("ChooseTank modal dialog", "hide")
+    SendMessage("ChooseTank", "Reset titles")
 end
 
 -- Pays for a tank of the type and lets the row add it.

@@ -177,8 +177,9 @@ void GameDataProgramTest::SetUp()
     Write("StorageDefault.xml", storage);
     // Every run is a new player's, who would see the story first: these runs
     // start on the main screen, the story marked as seen before the script
-    // shows it. StoryProgramTest keeps the story.
-    Write("start.lua", STORY_SEEN + testing_support::ReadFile(_workFolder + "start.lua"));
+    // shows it. StoryProgramTest keeps the story. Their first tank counts as
+    // chosen: the Tank button leads into the current tank.
+    Write("start.lua", std::string(STORY_SEEN) + FIRST_TANK_CHOSEN + testing_support::ReadFile(_workFolder + "start.lua"));
 }
 
 long GameDataProgramTest::MainScreenFrame()

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 
 namespace app_test {
 namespace {
@@ -50,6 +51,47 @@ protected:
         testing_support::WriteFile(storageFile, storage);
         std::remove((storageFile + ".bak").c_str());
     }
+
+    // The player of a first run with two more tanks: each a copy of tank 3's
+    // stored variables under its own number, of the type and name given;
+    // the current tank is 3.
+    void AddStoredTanks(const std::vector<std::pair<std::string, std::string>>& typesAndNames)
+    {
+        EXPECT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
+        const std::string storageFile = _dataFolder + "Storage.xml";
+        std::string storage = testing_support::ReadFile(storageFile);
+        const std::regex tank3("<Variable name=\"(3 [^\"]*|Tank 3|Tank 3 name)\" type=\"[a-z]+\""
+                               "(?: value=\"[^\"]*\"/>|>[\\s\\S]*?</Variable>)");
+        std::vector<std::string> variables;
+        for (std::sregex_iterator it(storage.begin(), storage.end(), tank3), end; it != end; ++it) {
+            variables.push_back(it->str());
+        }
+        ASSERT_GT(variables.size(), 19u) << storage;
+        std::string added;
+        int number = 4;
+        for (const auto& [type, name] : typesAndNames) {
+            const std::string id = std::to_string(number++);
+            for (std::string variable : variables) {
+                variable = std::regex_replace(variable, std::regex("name=\"3 "), "name=\"" + id + " ");
+                variable = std::regex_replace(variable, std::regex("name=\"Tank 3"), "name=\"Tank " + id);
+                variable = std::regex_replace(variable, std::regex("(name=\"" + id + " Tank Type\" type=\"string\" value=)\"[^\"]*\""),
+                                              "$1\"" + type + "\"");
+                variable = std::regex_replace(variable, std::regex("(name=\"Tank " + id + " name\" type=\"string\" value=)\"[^\"]*\""),
+                                              "$1\"" + name + "\"");
+                added += variable;
+            }
+        }
+        storage.insert(storage.find("</Player>"), added);
+        const std::regex count("<Variable name=\"Tank Count\" type=\"int\" value=\"3\"/>");
+        const std::regex current("<Variable name=\"Current Tank\" type=\"string\" value=\"[0-9]+\"/>");
+        ASSERT_TRUE(std::regex_search(storage, count)) << storage;
+        ASSERT_TRUE(std::regex_search(storage, current)) << storage;
+        storage = std::regex_replace(storage, count, "<Variable name=\"Tank Count\" type=\"int\" value=\"" +
+                                                         std::to_string(number - 1) + "\"/>");
+        storage = std::regex_replace(storage, current, "<Variable name=\"Current Tank\" type=\"string\" value=\"3\"/>");
+        testing_support::WriteFile(storageFile, storage);
+        std::remove((storageFile + ".bak").c_str());
+    }
 };
 
 TEST_F(TankChoiceProgramTest, TheSecondTankIsEnteredAndAFourthBought)
@@ -79,6 +121,86 @@ TEST_F(TankChoiceProgramTest, TheSecondTankIsEnteredAndAFourthBought)
     EXPECT_TRUE(std::filesystem::is_regular_file(pictures + "2.jpg"));
     EXPECT_EQ(testing_support::ReadFile(pictures + "4.jpg"),
               testing_support::ReadFile(_workFolder + "textures/choose_tank/tanks/default3.jpg"));
+}
+
+// Tank 4 of five given away: the Tank button leads into tank 3, its Tanks
+// button to the row (tanks 2, 3 and 4 in view), where tank 4's delete icon
+// (722, 133) asks, and Yes (305, 402) gives it away. Then tank 3's name
+// (400, 137) opens the rename dialog: a name with blanks around it is taken
+// by OK (305, 402), a blank one is refused and Cancel (495, 402) keeps the
+// name. Last Escape on the row, on the tank screen and on the main screen.
+TEST_F(TankChoiceProgramTest, AGivenAwayTankLeavesTheRowAndARenamedOneKeepsItsNewName)
+{
+    const long mainScreenFrame = MainScreenFrame();
+    AddStoredTanks({{"3", "Reef"}, {"2", "Lagoon"}});
+    const std::string pictures = _dataFolder + "textures/choose_tank/tanks/";
+    const std::string events = "0 move 400 192\n1 left-down\n2 left-up\n"
+                               "40 move 130 508\n41 left-down\n42 left-up\n"
+                               "80 move 722 133\n81 left-down\n82 left-up\n"
+                               "120 move 305 402\n121 left-down\n122 left-up\n"
+                               "160 move 400 137\n161 left-down\n162 left-up\n"
+                               "200 text \"  Coral Bay \"\n"
+                               "215 move 305 402\n216 left-down\n217 left-up\n"
+                               "240 move 400 137\n241 left-down\n242 left-up\n"
+                               "280 text \"   \"\n"
+                               "295 move 305 402\n296 left-down\n297 left-up\n"
+                               "310 move 495 402\n311 left-down\n312 left-up\n"
+                               "350 key-down Escape\n351 key-up Escape\n"
+                               "390 key-down Escape\n391 key-up Escape\n"
+                               "430 key-down Escape\n431 key-up Escape\n";
+    EXPECT_EQ(RunEvents(events, mainScreenFrame, 500), 0);
+    const std::string log = Log();
+    EXPECT_TRUE(Logged("Choose tank: ChooseTank delete tank button pressed")) << log;
+    EXPECT_EQ(Count("Choose tank: delete yes"), 1) << log;
+    EXPECT_EQ(Count("Choose tank: ChooseTank rename tank button pressed"), 2) << log;
+    EXPECT_EQ(Count("Choose tank: an empty name is not taken"), 1) << log;
+    EXPECT_TRUE(Logged("Choose tank: rename cancel")) << log;
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    EXPECT_EQ(StoredInt(storage, "Tank Count"), 4) << storage;
+    EXPECT_EQ(StoredValue(storage, false, "Current Tank"), "3") << storage;
+    // Tank 5 is now tank 4; nothing of a fifth is left.
+    EXPECT_EQ(StoredValue(storage, false, "4 Tank Type"), "2") << storage;
+    EXPECT_EQ(StoredValue(storage, false, "Tank 4 name"), "Lagoon") << storage;
+    EXPECT_EQ(StoredValue(storage, false, "Tank 3 name"), "Coral Bay") << storage;
+    EXPECT_NE(storage.find("<Variable name=\"4 Cup\""), std::string::npos) << storage;
+    for (const char* gone : {"5 Tank Type", "Tank 5 name", "5 Cup", "5 FishIndicator"}) {
+        EXPECT_EQ(StoredValue(storage, false, gone), "") << gone;
+    }
+    EXPECT_EQ(storage.find("<Variable name=\"Tank 5\""), std::string::npos) << storage;
+    const std::string id = std::to_string(StoredInt(storage, "_Id"));
+    EXPECT_FALSE(std::filesystem::exists(pictures + id + "_tank_5.jpg"));
+}
+
+// A new player's Tank button shows the first-tank cards; once they have
+// landed (1.5 s), a click on the second card (400, 300) enters tank 2. Then
+// Escape on the tank screen, the Tank button again, which now leads straight
+// into the tank, Escape there and on the main screen.
+TEST_F(GameDataProgramTest, ANewPlayerChoosesTheFirstTankOnceFromTheCards)
+{
+    std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+    const std::size_t chosen = script.find(FIRST_TANK_CHOSEN);
+    ASSERT_NE(chosen, std::string::npos);
+    script.erase(chosen, std::string(FIRST_TANK_CHOSEN).size());
+    Write("start.lua", script);
+    const std::string events = "0 move 400 192\n1 left-down\n2 left-up\n"
+                               "100 move 400 300\n101 left-down\n102 left-up\n"
+                               "220 key-down Escape\n221 key-up Escape\n"
+                               "260 move 400 192\n261 left-down\n262 left-up\n"
+                               "320 key-down Escape\n321 key-up Escape\n"
+                               "360 key-down Escape\n361 key-up Escape\n";
+    EXPECT_EQ(RunEvents(events, MainScreenFrame(), 420), 0);
+    const std::string log = Log();
+    EXPECT_EQ(Count("First tank: first tank chosen"), 1) << log;
+    EXPECT_EQ(Count("Choose tank: End enter effect"), 1) << log;
+    EXPECT_EQ(Count("Tank screen: back"), 2) << log;
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    EXPECT_EQ(StoredValue(storage, false, "Current Tank"), "2") << storage;
+    EXPECT_EQ(StoredValue(storage, false, "First tank chosen"), "true") << storage;
+    EXPECT_EQ(StoredValue(storage, false, "2 Tank Type"), "2") << storage;
 }
 
 } // namespace

@@ -462,7 +462,7 @@ function MainScreenFunc(message)
         WriteToLog("Main screen: " .. message)
         MenuPictureButton(message)
     elseif message == "Tank" then
-        ShowTank()
+        ShowTanksFromMenu()
     elseif message == "Credits" then
         ShowCredits()
     elseif message == "Intro" then

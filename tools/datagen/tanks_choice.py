@@ -10,6 +10,8 @@ Known values a test can check:
   from x VIEW[0], the pictures THUMB (200 x 150) from y ROW_BASE, the first at
   x VIEW[0] + (SLOT_STEP - THUMB[0]) // 2.
 - A new tank costs TANK_PRICES[type] ("Money" pays it).
+- The first-tank cards (data/ui/firsttank.xml) FIRST_CARD big, their lower
+  left corners at (x, FIRST_CARD_Y) for x in FIRST_CARD_X, card n for tank n.
 """
 import math
 
@@ -27,6 +29,11 @@ def _document(root):
     return screens._document(root)
 
 SCREEN_FILE = "ui/choosetank.xml"
+FIRST_SCREEN_FILE = "ui/firsttank.xml"
+FIRST_CARDS = "FirstTank"
+FIRST_RECEIVER = "post:lua:FirstTankFunc"
+NAME_EDIT = "ChooseTank name edit"
+NAME_EDIT_WIDTH = 220
 TEMPLATES_FILE = "ui/choosetank_templates.xml"
 RESOURCES_FILE = "choosetank_resources.xml"
 ROW = "ChooseTank"
@@ -52,6 +59,9 @@ SCROLL_BUTTON_SIZE = 36  # the widgets' scroll buttons
 MIN_BUTTON = (2, VIEW[1] + 180)
 MAX_BUTTON = (800 - 2 - SCROLL_BUTTON_SIZE, VIEW[1] + 180)
 BAR = (VIEW[0], 120)
+# Where the indicator percentages of a tank's panel lie in it (x, y, width,
+# height): the mouse resting there shows the tank's indicator tip.
+INDICATOR_AREA = (160, -4, 66, 58)
 
 # id, params, English, Russian.
 TEXT_ROWS = [
@@ -133,6 +143,9 @@ SAMPLES = {
     "buy_aquarium": lambda: chime(520),
     "del_aquarium": lambda: sounds._blip(0.3, 600, 200, 0.1, 0.1, 0.4, 0.1, 43),
     "cup_showing_\u0441hoose": lambda: chime(784),
+    "FirstTankChoosePanelMoving": lambda: sounds._blip(0.35, 200, 700, 0.3, 0.1, 0.3, 0.0, 47),
+    "FirstTankChooseBottomActive": lambda: sounds._blip(0.06, 1200, 1400, 0.01, 0.02, 0.3, 0.0, 48),
+    "FirstTankChooseBottomPressed": lambda: chime(660),
 }
 
 
@@ -195,12 +208,39 @@ def screen():
         E("StatisticControl", [], [E("messageReceiver", [("name", screens.STATISTICS)])]),
         _row(),
     ]
-    return _document(E("ControlContainer", [], [E("FixedChildrenListControl", [], [E("children", [], children)])]))
+    # The whole screen lies in its context help: the indicator panels tell
+    # their tips.
+    return _document(E("ControlContainer", [], [E("ContextHelpServerControl", [], [E("children", [], children)])]))
 
 
 CARD = (180, 240)
 CARD_X = (130, 310, 490)
 CARD_Y = 200
+
+
+FIRST_CARD = (200, 280)
+FIRST_CARD_X = (50, 300, 550)
+FIRST_CARD_Y = 150
+
+
+def _first_card(tank, x):
+    return E("card", [("panelNormal", "first_tank_panel_normal"), ("panelActive", "first_tank_panel_active"),
+                      ("iconNormal", "buy_tank_image%d" % tank), ("iconActive", "buy_tank_image%d" % tank),
+                      ("x", x), ("y", FIRST_CARD_Y), ("Ix", x + (FIRST_CARD[0] - THUMB[0]) // 2),
+                      ("Iy", FIRST_CARD_Y + 100), ("tPosY", FIRST_CARD_Y + 50), ("message", tank),
+                      ("tankName", "Tank%dDefaultName" % tank)])
+
+
+def first_screen():
+    """A new player's choice of the first tank: a card per tank kind."""
+    return _document(E("ControlContainer", [], [E("FixedChildrenListControl", [], [E("children", [], [
+        E("FirstAquascapeChooseControl", [], [
+            E("messageReceiver", [("name", FIRST_CARDS)]),
+            E("texture", [("textureId", "choose_tank_background")]),
+            E("onClose", [("message", "first tank chosen"), ("receiver", FIRST_RECEIVER)]),
+            *[_first_card(tank, x) for tank, x in zip((1, 2, 3), FIRST_CARD_X)],
+        ]),
+    ])])]))
 
 
 def _offer(tank_type, x):
@@ -227,24 +267,33 @@ def _purchase_dialog():
 
 
 def templates():
-    """The indicator panel of a tank in the row, its tool tip and the
-    purchase dialog."""
+    """The indicator panel of a tank in the row, whose percentages tell the
+    tank's own tool tip when the mouse rests on them; that tip; the purchase
+    dialog."""
+    from . import tooltips
     percent = E("TankIndicatorPercentControl", [("tankId", "[tankId]"), ("vstart", 0), ("vspace", 18)], [
         E("position", [("x", 220), ("y", 0)]),
         E("fonts", [("red", "Orange_21"), ("white", "White_14"), ("green", "Gold_16")]),
     ])
+    percent_area = E("InvisibleControl", [], [E("rect", [("x", x), ("y", y), ("width", w), ("height", h)])
+                                              for x, y, w, h in [INDICATOR_AREA]])
+    help_client = E("ContextHelpClientControl", [], [
+        E("controlToMonitor", [], [percent_area]),
+        E("toolTipToShow", [("name", "Template:ChooseTankIndicatorsTooltipTemplate[tankId]")]),
+        E("times", list(tooltips.HELP_TIMES.items())),
+    ])
+    tip = tooltips._tool_tip("mouse-moving-down-right", "")
+    tip.children[-1] = E("children", [], [
+        E("TankIndicatorPercentControl", [("tankId", "[tankId]"), ("vstart", 0), ("vspace", 18)], [
+            E("fonts", [("red", "Orange_21"), ("white", "White_14"), ("green", "Gold_16")]),
+        ]),
+    ])
     return _document(E("Templates", [], [
         E("Template", [("templateName", "IndicatorsChild")], [
-            E("FixedChildrenListControl", [], [E("children", [], [percent])]),
+            E("FixedChildrenListControl", [], [E("children", [], [help_client, percent])]),
         ]),
         E("Template", [("templateName", "BuyTankDialog")], [_purchase_dialog()]),
-        E("Template", [("templateName", "ChooseTankIndicatorsTooltipTemplate")], [
-            E("FixedChildrenListControl", [], [E("children", [], [
-                E("TankIndicatorPercentControl", [("tankId", "[tankId]"), ("vstart", 0), ("vspace", 18)], [
-                    E("fonts", [("red", "Orange_21"), ("white", "White_14"), ("green", "Gold_16")]),
-                ]),
-            ])]),
-        ]),
+        E("Template", [("templateName", "ChooseTankIndicatorsTooltipTemplate")], [tip]),
     ]))
 
 
@@ -301,7 +350,28 @@ def new_player_lines():
 
 
 def script_functions():
-    return """-- The tank-choice screen, from the tank screen's "Tanks" button.
+    return """-- The main screen's way into the tanks: a new player chooses the first
+-- tank, everyone else sees the current one.
+function ShowTanksFromMenu()
+    CreateNewPlayer()
+    if PermanentStorage.GetLocalBoolOrDef("First tank chosen", false) then
+        ShowTank()
+    else
+        ShowScreen("%(first)s")
+        SendMessage("%(cards)s", "run animation")
+    end
+end
+
+-- The card chosen wrote "Current Tank"; the choice is made once.
+function FirstTankFunc(message)
+    WriteToLog("First tank: " .. message)
+    if message == "first tank chosen" then
+        PermanentStorage.SetLocalBool("First tank chosen", true)
+        EnterTank(PermanentStorage.GetLocalStringOrDef("Current Tank", "1"))
+    end
+end
+
+-- The tank-choice screen, from the tank screen's "Tanks" button.
 function ShowChooseTank()
     ShowScreen("%(screen)s")
 end
@@ -342,9 +412,47 @@ function ChooseTankFunc(message)
         SendMessage("%(row)s", "Delete tank " .. PermanentStorage.GetLocalIntOrDef("ChooseTank preview", -1))
     elseif message == "delete no" then
         SendMessage("%(dialog)s", "hide")
+    elseif message == "ChooseTank rename tank button pressed" then
+        RenameTankDialog(PermanentStorage.GetLocalIntOrDef("ChooseTank preview", -1))
+    elseif message == "rename ok" then
+        RenameTank(PermanentStorage.GetLocalIntOrDef("ChooseTank preview", -1))
+    elseif message == "rename cancel" then
+        SendMessage("%(dialog)s", "hide")
     elseif message == "back" then
         ShowTank()
     end
+end
+
+-- The text entry for a tank's name, holding the name it has.
+function RenameTankDialog(tank)
+    local variable = "Tank " .. tank .. " name"
+    if not PermanentStorage.IsLocalNameDefined(variable) then
+        WriteToLog("Choose tank: no tank " .. tank .. " to rename")
+        return
+    end
+    SendMessage("%(dialog)s", "template TwoButtonsEditDialogTemplate")
+    SendMessage("%(dialog)s", "defineText [editName] %(edit)s")
+    SendMessage("%(dialog)s", "defineText [editWidth] %(edit_width)d")
+    SendMessage("%(dialog)s", "defineText [resourceName] RenameTank")
+    SendMessage("%(dialog)s", "defineText [dialogMessageReceiver] lua:ChooseTankFunc")
+    SendMessage("%(dialog)s", "defineText [okMessage] rename ok")
+    SendMessage("%(dialog)s", "defineText [cancelMessage] rename cancel")
+    SendMessage("%(dialog)s", "create instance")
+    SendMessage("%(edit)s", "set value " .. PermanentStorage.GetLocalString(variable))
+    SendMessage("%(edit)s", "capture focus")
+end
+
+-- Takes the entered name (blanks around it dropped); an empty one leaves the
+-- dialog open and the old name in place.
+function RenameTank(tank)
+    local name = string.match(SendMessageReply("%(edit)s", "get value"), "^ *(.-) *$")
+    if name == "" then
+        WriteToLog("Choose tank: an empty name is not taken")
+        return
+    end
+    PermanentStorage.SetLocalString("Tank " .. tank .. " name", name)
+    SendMessage("%(dialog)s", "hide")
+    SendMessage("%(row)s", "Reset titles")
 end
 
 -- Pays for a tank of the type and lets the row add it.
@@ -358,7 +466,8 @@ function BuyTank(type)
     PermanentStorage.SetLocalInt("Money", money - price)
     SendMessage("%(row)s", "Add tank " .. type)
 end
-""" % {"screen": SCREEN_FILE, "row": ROW, "prices": TANK_PRICES[1], "dialog": DIALOG, "enter": "ui/tank_enter.xml"}
+""" % {"screen": SCREEN_FILE, "row": ROW, "prices": TANK_PRICES[1], "dialog": DIALOG, "enter": "ui/tank_enter.xml",
+       "first": FIRST_SCREEN_FILE, "cards": FIRST_CARDS, "edit": NAME_EDIT, "edit_width": NAME_EDIT_WIDTH}
 
 
 def script_loading():
@@ -381,6 +490,9 @@ def write(output):
     png("choose_tank_frame_active", _png(FRAME_SIZE, (0, 0, 0, 0), (250, 220, 110, 255), 3))
     png("buy_tank_card_normal", _png(CARD, (24, 70, 100, 255), (120, 170, 200, 255), 3))
     png("buy_tank_card_active", _png(CARD, (34, 96, 130, 255), (250, 220, 110, 255), 3))
+    png("first_tank_panel_normal", _png(FIRST_CARD, (24, 70, 100, 255), (120, 170, 200, 255), 3))
+    png("first_tank_panel_active", _png(FIRST_CARD, (40, 110, 150, 255), (250, 220, 110, 255), 4))
+    png("ChoseFirstTankPanelShadow", _png(FIRST_CARD, (0, 0, 0, 110)))
     png("buy_tank_panel", _png((580, 360), (12, 36, 66, 235), (90, 150, 190, 255), 3))
     for tank_type in (1, 2, 3):
         textures.append(("buy_tank_image%d" % tank_type, "textures/choose_tank/tanks/default%d.jpg" % tank_type))
@@ -393,5 +505,6 @@ def write(output):
     for sample, make in SAMPLES.items():
         output.write_bytes("data/sound/%s.wav" % _file_name(sample), make())
     output.write_text("data/" + SCREEN_FILE, screen())
+    output.write_text("data/" + FIRST_SCREEN_FILE, first_screen())
     output.write_text("data/" + TEMPLATES_FILE, templates())
     output.write_text("data/" + RESOURCES_FILE, resources(textures))
