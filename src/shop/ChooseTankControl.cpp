@@ -465,6 +465,14 @@ void ChooseTankControl::DeleteTank(const std::string& argument)
     if (!TankVariables::DeleteTank(number)) {
         return;
     }
+    // The later tanks' state now stands one number lower: their panels read
+    // it there (the last number's variables are gone).
+    for (int i = deleted + 1; i < GetItemCount(); ++i) {
+        Item& item = *_items[static_cast<std::size_t>(i)];
+        item._number -= 1;
+        CreateIndicators(item);
+        item._number += 1;
+    }
     _deleted = deleted;
     _deleting = true;
     _p = 0.0f;

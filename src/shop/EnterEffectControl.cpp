@@ -1,5 +1,6 @@
 #include "shop/EnterEffectControl.h"
 
+#include "Utilites/FileUtils.h"
 #include "Utilites/Int.h"
 #include "Utilites/Timer.h"
 #include "controls/ControlFactory.h"
@@ -63,12 +64,13 @@ EnterEffectControl::~EnterEffectControl()
 }
 
 // The tank's own picture, else its type's default: a tank above the three
-// first ones or of another type has no picture named by its number.
+// first ones or of another type has no picture named by its number, and a
+// tank the row never showed (the first one chosen) none yet: no failure.
 void EnterEffectControl::LoadPicture()
 {
     const std::string id = PermanentStorage::GetLocalStringOrDef("Current Tank", "1");
     const int tank = Int::CanParse(id) ? Int::Parse(id) : 1;
-    if (_picture.Load(TankVariables::PicturePath(tank))) {
+    if (utils::FileExists(TankVariables::PicturePath(tank)) && _picture.Load(TankVariables::PicturePath(tank))) {
         _picture.Upload();
         return;
     }

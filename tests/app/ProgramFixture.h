@@ -56,7 +56,7 @@ protected:
 // The start script's first line in GameDataProgramTest's runs.
 constexpr const char* STORY_SEEN = "PermanentStorage.SetLocalBool(\"Story seen\", true)\n";
 // And its second: the main screen's Tank button leads into the tank, the
-// first tank taken as chosen (FirstTankProgramTest takes this line out).
+// first tank taken as chosen (the first-choice run takes this line out).
 constexpr const char* FIRST_TANK_CHOSEN = "PermanentStorage.SetLocalBool(\"First tank chosen\", true)\n";
 
 // The program on a fresh copy of the game's own data and splash pictures,

@@ -240,6 +240,7 @@ def first_screen():
             E("onClose", [("message", "first tank chosen"), ("receiver", FIRST_RECEIVER)]),
             *[_first_card(tank, x) for tank, x in zip((1, 2, 3), FIRST_CARD_X)],
         ]),
+        E("StatisticControl", [], [E("messageReceiver", [("name", screens.STATISTICS)])]),
     ])])]))
 
 
