@@ -231,6 +231,9 @@ TEST_F(ShopProgramTest, BoughtSunlightLightsTheTankAndItsCellShowsBought)
     EXPECT_EQ(StoredInt(storage, "Money"), 1000 - 300) << storage;
     EXPECT_EQ(StoredInt(storage, "1 ComfortCost"), 300) << storage;
     EXPECT_EQ(StoredValue(storage, false, "1 LastItemBougth"), "comfort Sunlight") << storage;
+    // The description of the owned comfort, shown under the mouse, is built
+    // on its "Bought" line without a fault.
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
 
     Shot dark, lit;
     ASSERT_TRUE(LoadShot(0, dark));
