@@ -37,6 +37,8 @@ const char* const TANK_CLICK = "move 400 192\nleft-down\nleft-up";
 const char* const SHOP_CLICK = "move 670 552\nleft-down\nleft-up";
 const char* const FISH_TAB_CLICK = "move 72 484\nleft-down\nleft-up";
 const char* const FIRST_CELL_CLICK = "move 234 520\nleft-down\nleft-up";
+// The comfort tab: the bottom row of the tabs.
+const char* const COMFORT_TAB_CLICK = "move 72 564\nleft-down\nleft-up";
 
 // After the road's way back to the main screen (field_road::CLOSE): the tank
 // screen, the shop slid in (half a second), the fish tab, the guppy, then
@@ -64,6 +66,20 @@ const char* const TANK_SHOT = "local tankScreenFunc = TankScreenFunc\n"
 // colour of the empty tank.
 bool IsGuppy(const Rgb& c) { return c.r > 200 && c.g > 90 && c.g < 190 && c.b < 80; }
 
+bool IsWhite(const Rgb& c) { return c.r > 220 && c.g > 220 && c.b > 220; }
+
+// The mean brightness of a rectangle of the shot.
+double Brightness(const Shot& shot, int left, int bottom, int right, int top)
+{
+    double sum = 0.0;
+    const auto all = shot.Find(left, bottom, right, top, [](const Rgb&) { return true; });
+    for (const auto& [x, y] : all) {
+        const Rgb& c = shot.At(x, y);
+        sum += c.r + c.g + c.b;
+    }
+    return all.empty() ? 0.0 : sum / (3.0 * static_cast<double>(all.size()));
+}
+
 class ShopProgramTest : public GameDataProgramTest {
 protected:
     void SetUp() override
@@ -87,6 +103,40 @@ protected:
     }
 
     std::string Storage() const { return testing_support::ReadFile(_dataFolder + "Storage.xml"); }
+
+    // The tank screen takes shots of itself ("shotN.jpg" in the data folder)
+    // the given seconds after it shows.
+    void ShotsAt(const std::vector<float>& times)
+    {
+        std::string tank = testing_support::ReadFile(_workFolder + "ui/tank.xml");
+        const std::string keys = "<KeyListeningControl>";
+        ASSERT_NE(tank.find(keys), std::string::npos);
+        tank.insert(tank.find(keys),
+            "<TimedMessageControl><messageReceiver name=\"Shots later\"/></TimedMessageControl>");
+        Write("ui/tank.xml", tank);
+        std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+        script += "local showTank = ShowTank\n"
+                  "function ShowTank()\n"
+                  "    showTank()\n";
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            script += "    SendMessage('Shots later', 'lua:TakeShot, shot" + Int::ToString(static_cast<int>(i)) +
+                      ".jpg, " + std::to_string(times[i]) + "')\n";
+        }
+        script += "end\n"
+                  "function TakeShot(name)\n"
+                  "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
+                  "end\n";
+        Write("start.lua", script);
+    }
+
+    ::testing::AssertionResult LoadShot(int index, Shot& shot) const
+    {
+        const std::string name = "shot" + Int::ToString(index) + ".jpg";
+        if (!shot.Load(_dataFolder + name)) {
+            return ::testing::AssertionFailure() << name << " was not taken\n" << Log();
+        }
+        return ::testing::AssertionSuccess();
+    }
 
     // The stored content of the tank.
     std::string StoredContent(const std::string& tank = "1") const
@@ -165,5 +215,93 @@ TEST_F(ShopProgramTest, TheSecondTanksShopBooksForItAndKeepsItsTabAcrossAStart)
     EXPECT_TRUE(std::regex_search(StoredContent("2"), fishTab)) << StoredContent("2");
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
 }
+
+// The sunlight bought on the comfort tab: paid, stored for the tank, the
+// tank's light comes on and its cell shows "Bought" once the panels are back.
+TEST_F(ShopProgramTest, BoughtSunlightLightsTheTankAndItsCellShowsBought)
+{
+    WritePlayer(1000);
+    // Shots before the purchase (the shop open on the comfort tab) and after
+    // the panels came back and the light faded in.
+    ShotsAt({3.0f, 8.5f});
+    const Input buy = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {120, COMFORT_TAB_CLICK}, {170, FIRST_CELL_CLICK}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(buy, 480), _mainScreen, 530), 0);
+    const std::string storage = Storage();
+    EXPECT_EQ(StoredInt(storage, "1 Sunlight"), 1) << storage;
+    EXPECT_EQ(StoredInt(storage, "Money"), 1000 - 300) << storage;
+    EXPECT_EQ(StoredInt(storage, "1 ComfortCost"), 300) << storage;
+    EXPECT_EQ(StoredValue(storage, false, "1 LastItemBougth"), "comfort Sunlight") << storage;
+    // The description of the owned comfort, shown under the mouse, is built
+    // on its "Bought" line without a fault.
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+
+    Shot dark, lit;
+    ASSERT_TRUE(LoadShot(0, dark));
+    ASSERT_TRUE(LoadShot(1, lit));
+    // The water above the shop panel.
+    const double before = Brightness(dark, 0, 200, 800, 600);
+    const double after = Brightness(lit, 0, 200, 800, 600);
+    EXPECT_GT(after, before + 5.0) << before << " -> " << after;
+    // The first cell of the strip (its left edge 4 units into the strip at
+    // (190, 34), 80 x 92): white letters only once it is bought.
+    const std::size_t whiteBefore = dark.Find(194, 36, 274, 126, IsWhite).size();
+    const std::size_t whiteAfter = lit.Find(194, 36, 274, 126, IsWhite).size();
+    EXPECT_GT(whiteAfter, whiteBefore + 20) << whiteBefore << " -> " << whiteAfter;
+}
+
+// A broken item file of the tank type, each fault reported in the log: the
+// shop sells what stays sound and the game goes on.
+struct HostileItemFile {
+    const char* name;
+    // What the test does to the file.
+    const char* pattern;
+    const char* replacement;
+    const char* report;
+    // The fish in the first cell of the fish tab afterwards, "" for none.
+    const char* firstFish;
+};
+
+const HostileItemFile HOSTILE_ITEM_FILES[] = {
+    {"NoComfort", "<Comfort>[\\s\\S]*</Comfort>", "", "Shop item file 'Shop1.xml' has no \"Comfort\"", "guppy"},
+    {"ItemWithoutCost", "<fish id=\"guppy\" cost=\"\\d+\"/>", "<fish id=\"guppy\"/>",
+        "Shop item 'guppy' has no \"cost\" and is not sold", "tetra"},
+    {"EmptyFishTab", "<fish [^>]*/>", "", "Shop item file 'Shop1.xml' sells no fish", ""},
+};
+
+class ShopItemFileProgramTest : public ShopProgramTest, public ::testing::WithParamInterface<HostileItemFile> {};
+
+TEST_P(ShopItemFileProgramTest, IsReportedAndTheShopSellsWhatStaysSound)
+{
+    const HostileItemFile& file = GetParam();
+    const std::string items = testing_support::ReadFile(_workFolder + "Shop1.xml");
+    int cost = 0;
+    if (*file.firstFish != '\0') {
+        std::smatch match;
+        const std::regex costOf(std::string("<fish id=\"") + file.firstFish + "\" cost=\"(\\d+)\"");
+        ASSERT_TRUE(std::regex_search(items, match, costOf)) << items;
+        cost = std::stoi(match[1]);
+    }
+    Write("Shop1.xml", std::regex_replace(items, std::regex(file.pattern), file.replacement));
+    WritePlayer(1000);
+    const Input buy = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {120, FISH_TAB_CLICK}, {150, FIRST_CELL_CLICK}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(buy, 300), _mainScreen), 0);
+    const std::vector<std::string> errors = ErrorEntries(Log());
+    ASSERT_FALSE(errors.empty()) << Log();
+    bool isReported = false;
+    for (const std::string& error : errors) {
+        isReported = isReported || error.find(file.report) != std::string::npos;
+    }
+    EXPECT_TRUE(isReported) << Log();
+    // The tank and its shop went on: the purchase of the first fish sold.
+    EXPECT_TRUE(Logged("Shop: Shop")) << Log();
+    const std::string storage = Storage();
+    EXPECT_EQ(StoredInt(storage, "Money"), 1000 - cost) << storage;
+    EXPECT_EQ(StoredValue(storage, false, "1 LastItemBougth"),
+        *file.firstFish == '\0' ? std::string() : std::string("fish ") + file.firstFish)
+        << storage;
+}
+
+INSTANTIATE_TEST_SUITE_P(Broken, ShopItemFileProgramTest, ::testing::ValuesIn(HOSTILE_ITEM_FILES),
+    [](const ::testing::TestParamInfo<HostileItemFile>& info) { return std::string(info.param.name); });
 
 } // namespace

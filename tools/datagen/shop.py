@@ -242,7 +242,8 @@ def content_element(x, y, file_mask="Shop*.xml"):
 
 def templates():
     """The popup frame takes its size and stars from the strip; the price
-    line shows the cost in the font the strip picks (red when too dear)."""
+    line shows the cost in the font the strip picks (red when too dear), the
+    line of an owned comfort says it is bought."""
     E = screens.E
     frame = E("DescriptionControl", [], [
         E("position", [("x", 300), ("y", 150)]),
@@ -255,9 +256,14 @@ def templates():
     price = E("div", [("fontName", "[priceFont]"), ("align", "center")], [
         E("line", [], text="{span}textResource:MoneyPrefix{/span}[cost]"),
     ])
+    # An owned comfort shows this line instead of its price.
+    bought = E("div", [("fontName", "Orange_17"), ("align", "center")], [
+        E("line", [], text="{span}textResource:Bought{/span}"),
+    ])
     return screens._document(E("Templates", [], [
         E("Template", [("templateName", "ShopItemDescription")], [frame]),
         E("Template", [("templateName", "Price")], [price]),
+        E("Template", [("templateName", "Bought")], [bought]),
     ]))
 
 
