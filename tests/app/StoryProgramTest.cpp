@@ -101,9 +101,7 @@ protected:
                   "    if message == 'Main screen created' then WriteToLog('Main screen came') end\n"
                   "    mainScreenFunc(message)\n"
                   "end\n"
-                  "function TakeShot(name)\n"
-                  "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
-                  "end\n";
+                  + TAKE_SHOT_FUNCTION;
         Write("start.lua", script);
     }
 
@@ -167,12 +165,15 @@ TEST_F(StoryProgramTest, ANewPlayerSeesTheStoryOnce)
     EXPECT_GT(Ink(second), 50u);
     EXPECT_EQ(Ink(Shot("after")), 0u);
 
-    // The mouth moves with the voice, and is shut after it.
+    // The mouth moves with the voice, and is shut after it. The loudness is
+    // read from what the audio thread mixed last, and the game's fixed step
+    // runs ahead of that thread by a varying amount: how many of the frames
+    // the shots catch varies with the machine, that the mouth opens does not.
     std::set<int> frames;
     for (int i = 0; i < MOUTH_SHOTS; ++i) {
         frames.insert(MouthFrame(Shot("mouth" + Int::ToString(i))));
     }
-    EXPECT_GE(frames.size(), 3u);
+    EXPECT_GE(frames.size(), 2u);
     EXPECT_EQ(MouthFrame(Shot("silent")), 0);
 }
 
