@@ -557,7 +557,7 @@ void ScreensaverOptionsControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& e
     if (!IsScrolling()) {
         HoverStep(event);
     }
-    HandleWheel(event);
+    SendWheelAsScrollButtons(event.Get(), *this);
 }
 
 void ScreensaverOptionsControl::HoverStep(const WeakPointer<MouseMoveEvent>& event)
@@ -585,17 +585,3 @@ void ScreensaverOptionsControl::HoverStep(const WeakPointer<MouseMoveEvent>& eve
     MessageServer::SendMessage(CONTEXT_RECEIVER, context);
 }
 
-void ScreensaverOptionsControl::HandleWheel(const WeakPointer<MouseMoveEvent>& event)
-{
-    if (!event.IsKindOf<MouseWheelEvent>()) {
-        return;
-    }
-    WeakPointer<MouseWheelEvent> wheel = event.DynamicCast<MouseWheelEvent>();
-    if (wheel->IsWheelHandled()) {
-        return;
-    }
-    const std::string end = wheel->IsForward() ? "max" : "min";
-    AcceptMessage(end + " pressed");
-    AcceptMessage(end + " not pressed");
-    wheel->SetHandled();
-}

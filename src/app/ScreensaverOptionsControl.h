@@ -114,7 +114,6 @@ private:
     void FollowSlider();
     void Choose(int i);
     void HoverStep(const WeakPointer<MouseMoveEvent>& event);
-    void HandleWheel(const WeakPointer<MouseMoveEvent>& event);
 
     bool _isMouseCaptured;
     std::vector<std::unique_ptr<Item>> _items;

@@ -3,6 +3,9 @@
 #include "Utilites/Assert.h"
 #include "Utilites/Math.h"
 #include "controls/CursorLook.h"
+#include "controls/MessageReceiver.h"
+
+#include <string>
 
 namespace {
 
@@ -147,6 +150,19 @@ void MouseWheelEvent::SetHandled()
 {
     Assert(!_isWheelHandled);
     _isWheelHandled = true;
+}
+
+bool SendWheelAsScrollButtons(MouseMoveEvent* event, MessageReceiver& receiver)
+{
+    MouseWheelEvent* wheel = dynamic_cast<MouseWheelEvent*>(event);
+    if (wheel == nullptr || wheel->IsWheelHandled()) {
+        return false;
+    }
+    const std::string end = wheel->IsForward() ? "max" : "min";
+    receiver.AcceptMessage(end + " pressed");
+    receiver.AcceptMessage(end + " not pressed");
+    wheel->SetHandled();
+    return true;
 }
 
 MouseDownEvent::MouseDownEvent(bool isMouseCaptured) : _isMouseCaptured(isMouseCaptured) {}

@@ -125,6 +125,13 @@ private:
     bool _isWheelHandled;
 };
 
+class MessageReceiver;
+
+// A wheel notch nobody has taken yet becomes a click on the receiver's
+// scroll buttons: "max pressed" and "max not pressed" forward, the same of
+// "min" back; the notch is then taken. False when the event is no such notch.
+bool SendWheelAsScrollButtons(MouseMoveEvent* event, MessageReceiver& receiver);
+
 class RightMouseButtonEvent : public MouseMoveEvent {
 public:
     using MouseMoveEvent::MouseMoveEvent;

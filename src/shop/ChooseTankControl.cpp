@@ -1239,20 +1239,6 @@ void ChooseTankControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
         }
     }
     MessageServer::SendMessage(CONTEXT, ContextId(result, info));
-    HandleWheel(event);
+    SendWheelAsScrollButtons(event.Get(), *this);
 }
 
-void ChooseTankControl::HandleWheel(const WeakPointer<MouseMoveEvent>& event)
-{
-    if (!event.IsKindOf<MouseWheelEvent>()) {
-        return;
-    }
-    WeakPointer<MouseWheelEvent> wheel = event.DynamicCast<MouseWheelEvent>();
-    if (wheel->IsWheelHandled()) {
-        return;
-    }
-    const std::string end = wheel->IsForward() ? "max" : "min";
-    AcceptMessage(end + " pressed");
-    AcceptMessage(end + " not pressed");
-    wheel->SetHandled();
-}

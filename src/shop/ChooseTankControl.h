@@ -145,7 +145,6 @@ private:
     // Input.
     int PressKind(int result, const HitInfo& info) const;
     void Release(int result, const HitInfo& info);
-    void HandleWheel(const WeakPointer<MouseMoveEvent>& event);
     bool IsOverCup(int cupIndex, int type, int x, int y) const;
 
     int ItemType(int i) const;

@@ -1004,7 +1004,7 @@ void PhotoAlbumControl::HoverMove(const WeakPointer<MouseMoveEvent>& event)
         event->SetHandled();
         event->SetActiveCursor();
         MessageServer::SendMessage(CONTEXT, "Unmagnifier");
-        ScrollByWheel(event);
+        SendWheelAsScrollButtons(event.Get(), *this);
         return;
     }
     const PhotoAlbumHit hit = HitCell(mouse.x, mouse.y);
@@ -1033,16 +1033,6 @@ void PhotoAlbumControl::HoverMove(const WeakPointer<MouseMoveEvent>& event)
         }
         MessageServer::SendMessage(CONTEXT, "none");
     }
-    ScrollByWheel(event);
+    SendWheelAsScrollButtons(event.Get(), *this);
 }
 
-void PhotoAlbumControl::ScrollByWheel(const WeakPointer<MouseMoveEvent>& event)
-{
-    MouseWheelEvent* wheel = dynamic_cast<MouseWheelEvent*>(event.Get());
-    if (wheel != nullptr && !wheel->IsWheelHandled()) {
-        const bool forward = wheel->IsForward();
-        AcceptMessage(forward ? "max pressed" : "min pressed");
-        AcceptMessage(forward ? "max not pressed" : "min not pressed");
-        wheel->SetHandled();
-    }
-}

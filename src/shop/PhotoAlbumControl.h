@@ -138,8 +138,6 @@ private:
     void LoadPicture(PhotoItem& item);
     void ResetHover();
     void HoverMove(const WeakPointer<MouseMoveEvent>& event);
-    // One notch of an unhandled wheel is one click of the min or max button.
-    void ScrollByWheel(const WeakPointer<MouseMoveEvent>& event);
 
     bool IsInShrunkViewArea(const Point& p) const;
     void DrawTitle(const std::string& oldText, const std::string& newText, float t);
