@@ -91,9 +91,7 @@ protected:
         AddAfter("function MainScreenFunc(message)",
                  "    if message == 'Main screen created' then WriteToLog('Menu shown') end");
         AddAfter("local screensaver = PermanentStorage.GetGlobalBoolOrDef(\"temp:ScreensaverMode\", false)",
-                 "function TakeShot(name)\n"
-                                          "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
-                                          "end");
+                 TAKE_SHOT_FUNCTION);
     }
 
     ::testing::AssertionResult LoadShot(const std::string& name, Shot& shot) const

@@ -33,7 +33,7 @@ const int COIN_X = 694 + 42;
 const int COIN_Y = 6 + 40 - 1 - 22;
 const Rgb COIN{244, 200, 60};
 
-class CupsProgramTest : public GameDataProgramTest {
+class CupsProgramTest : public ShotsProgramTest {
 protected:
     void SetUp() override
     {
@@ -41,10 +41,7 @@ protected:
         _mainScreen = MainScreenFrame();
         std::string tank = testing_support::ReadFile(_workFolder + "ui/tank.xml");
         tank = std::regex_replace(tank, std::regex("light=\"[0-9]+\""), "light=\"0\"");
-        const std::string keys = "<KeyListeningControl>";
-        ASSERT_NE(tank.find(keys), std::string::npos);
-        tank.insert(tank.find(keys),
-            "<TimedMessageControl><messageReceiver name=\"Shots later\"/></TimedMessageControl>");
+        ASSERT_TRUE(AddShotsTimer(tank, "<KeyListeningControl>"));
         Write("ui/tank.xml", tank);
     }
 
@@ -64,24 +61,10 @@ protected:
         script += "    showTank()\n"
                   "    SendMessage('CupRenderElement', 'CheckForNewCup')\n"
                   "    SendMessage('CupRenderElement', 'CheckForNewCup')\n";
-        for (std::size_t i = 0; i < times.size(); ++i) {
-            script += "    SendMessage('Shots later', 'lua:TakeShot, shot" + Int::ToString(static_cast<int>(i)) +
-                      ".jpg, " + std::to_string(times[i]) + "')\n";
-        }
+        script += ShotsLater(times);
         script += "end\n"
-                  "function TakeShot(name)\n"
-                  "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
-                  "end\n";
+                  + TAKE_SHOT_FUNCTION;
         Write("start.lua", script);
-    }
-
-    ::testing::AssertionResult LoadShot(int index, Shot& shot) const
-    {
-        const std::string name = "shot" + Int::ToString(index) + ".jpg";
-        if (!shot.Load(_dataFolder + name)) {
-            return ::testing::AssertionFailure() << name << " was not taken\n" << Log();
-        }
-        return ::testing::AssertionSuccess();
     }
 
     int Visit(long lastFrame)

@@ -134,10 +134,7 @@ protected:
     void PrepareShots(bool hints, const std::vector<float>& times)
     {
         std::string screen = testing_support::ReadFile(_workFolder + "ui/field.xml");
-        const std::string keys = "<KeyListeningControl>";
-        ASSERT_NE(screen.find(keys), std::string::npos);
-        screen.insert(screen.find(keys),
-            "<TimedMessageControl><messageReceiver name=\"Shots later\"/></TimedMessageControl>");
+        ASSERT_TRUE(AddShotsTimer(screen, "<KeyListeningControl>"));
         Write("ui/field.xml", screen);
         std::string script = testing_support::ReadFile(_workFolder + "start.lua");
         script += "local showField = ShowField\n"
@@ -147,14 +144,9 @@ protected:
                   std::string(hints ? "true" : "false") +
                   ")\n"
                   "    showField()\n";
-        for (std::size_t i = 0; i < times.size(); ++i) {
-            script += "    SendMessage('Shots later', 'lua:TakeShot, shot" + Int::ToString(static_cast<int>(i)) +
-                      ".jpg, " + std::to_string(times[i]) + "')\n";
-        }
+        script += ShotsLater(times);
         script += "end\n"
-                  "function TakeShot(name)\n"
-                  "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
-                  "end\n";
+                  + TAKE_SHOT_FUNCTION;
         Write("start.lua", script);
     }
 

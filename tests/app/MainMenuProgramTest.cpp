@@ -50,9 +50,7 @@ protected:
         }
         wrapper += "    end\n"
                    "end\n"
-                   "function TakeShot(name)\n"
-                   "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
-                   "end\n";
+                   + TAKE_SHOT_FUNCTION;
         std::string script = testing_support::ReadFile(_workFolder + "start.lua");
         const std::string show = "\nShowScreen(\"ui/mainscreen.xml\")";
         ASSERT_NE(script.find(show), std::string::npos);

@@ -96,7 +96,7 @@ TEST_F(PhotoAlbumProgramTest, TwoPhotosShowInTheAlbumZoomAndOneIsThrownAway)
 {
     const long mainScreen = MainScreenFrame();
     AddAfter("start.lua", "local screensaver = PermanentStorage.GetGlobalBoolOrDef(\"temp:ScreensaverMode\", false)",
-        "function TakeShot(name)\n    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\nend");
+        TAKE_SHOT_FUNCTION);
     // F3 and F2 on the album take shots of the grid and of the preview.
     AddAfter("ui/album.xml", "<keys>",
         "<key value=\"VK_F2\" receiver=\"lua:TakeShot\" message=\"zoomed.jpg\"/>"
@@ -151,7 +151,7 @@ TEST_F(PhotoAlbumProgramTest, TheMainScreensCupsLightOneByOneBesideItsMoneyPanel
 {
     const long mainScreen = MainScreenFrame();
     AddAfter("start.lua", "local screensaver = PermanentStorage.GetGlobalBoolOrDef(\"temp:ScreensaverMode\", false)",
-        "function TakeShot(name)\n    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\nend");
+        TAKE_SHOT_FUNCTION);
     AddAfter("start.lua", "Application.StartGame()",
         "SendMessage('Main screen later', 'lua:TakeShot, first.jpg, 1.4')\n"
         "SendMessage('Main screen later', 'lua:TakeShot, all.jpg, 2.4')\n"

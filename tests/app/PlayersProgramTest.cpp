@@ -77,9 +77,7 @@ protected:
             "    opened = opened + 1\n"
             "    SendMessage('Main screen later', 'lua:TakeShot, players' .. opened .. '.jpg, 0.7')\n"
             "end\n"
-            "function TakeShot(name)\n"
-            "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
-            "end\n");
+            + TAKE_SHOT_FUNCTION);
         Write("start.lua", script);
     }
 

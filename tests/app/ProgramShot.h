@@ -3,7 +3,11 @@
 // A screenshot the program took of itself (a JPEG in its data folder), read
 // back with y upwards as on the logical screen.
 
+#include "ProgramFixture.h"
+
 #include "render/ImageBuffer.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
@@ -11,6 +15,36 @@
 #include <vector>
 
 namespace app_test {
+
+// The script function the shots are taken with, named in the shots' log
+// lines ("Shot <name>: true").
+inline const std::string TAKE_SHOT_FUNCTION =
+    "function TakeShot(name)\n"
+    "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
+    "end\n";
+
+// The timer a screen is given for the shots, put before the first "before"
+// of its text; false when the screen has none.
+inline bool AddShotsTimer(std::string& screen, const std::string& before)
+{
+    const std::size_t at = screen.find(before);
+    if (at == std::string::npos) {
+        return false;
+    }
+    screen.insert(at, "<TimedMessageControl><messageReceiver name=\"Shots later\"/></TimedMessageControl>");
+    return true;
+}
+
+// Script lines asking that timer for "shot<i>.jpg" at each time (seconds).
+inline std::string ShotsLater(const std::vector<float>& times)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        lines += "    SendMessage('Shots later', 'lua:TakeShot, shot" + std::to_string(i) + ".jpg, " +
+                 std::to_string(times[i]) + "')\n";
+    }
+    return lines;
+}
 
 struct Rgb {
     int r, g, b;
@@ -62,6 +96,23 @@ private:
     int _width = 0;
     int _height = 0;
     std::vector<Rgb> _pixels;
+};
+
+// A program test reading the shots "shot0.jpg", "shot1.jpg" ... its runs
+// took (ShotsLater).
+class ShotsProgramTest : public GameDataProgramTest {
+protected:
+    ::testing::AssertionResult LoadShot(int index, Shot& shot) const
+    {
+        const std::string name = "shot" + std::to_string(index) + ".jpg";
+        if (!shot.Load(_dataFolder + name)) {
+            return ::testing::AssertionFailure() << name << " was not taken\n" << Log();
+        }
+        if (shot.Width() != 800 || shot.Height() != 600) {
+            return ::testing::AssertionFailure() << name << " is " << shot.Width() << " x " << shot.Height();
+        }
+        return ::testing::AssertionSuccess();
+    }
 };
 
 } // namespace app_test

@@ -3,6 +3,7 @@
 // from screenshots the program takes of itself; the main screen's
 // background fishes from the log.
 #include "ProgramFixture.h"
+#include "ProgramShot.h"
 
 #include "TestEnvironment.h"
 
@@ -23,34 +24,6 @@ namespace {
 // Counted from the main screen, in window coordinates (y down): a click on
 // the Tank button's middle, (400, 408) on the logical screen.
 const char* const TO_THE_TANK = "0 move 400 192\n1 left-down\n2 left-up\n";
-
-struct Rgb {
-    int r, g, b;
-};
-
-// A screenshot of the program, y upwards as on the logical screen.
-class Shot {
-public:
-    bool Load(const std::string& fileName)
-    {
-        ImageBuffer picture;
-        if (!picture.Load(fileName) || picture.width != 800 || picture.height != 600) {
-            return false;
-        }
-        _pixels.clear();
-        for (int i = 0; i < 800 * 600; ++i) {
-            const unsigned char* bgra = SharedPixelBuffer + static_cast<std::size_t>(i) * 4;
-            _pixels.push_back(Rgb{bgra[2], bgra[1], bgra[0]});
-        }
-        return true;
-    }
-
-    // The picture's rows are read from the bottom up.
-    const Rgb& At(int x, int y) const { return _pixels[static_cast<std::size_t>(y) * 800 + x]; }
-
-private:
-    std::vector<Rgb> _pixels;
-};
 
 struct Area {
     const char* kind;
@@ -124,7 +97,7 @@ const Area DNO = {"spriteVariable", 219, 29, 152, 32};
 const Area GHOST = {"Prizrak", 140, 385, 290, 130};
 const Rgb DNO_COLOUR{150, 118, 84};
 
-class SceneryProgramTest : public GameDataProgramTest {
+class SceneryProgramTest : public ShotsProgramTest {
 protected:
     void SetUp() override
     {
@@ -133,9 +106,7 @@ protected:
         // The caustic light moves over everything: switched off in the copy.
         std::string tank = testing_support::ReadFile(_workFolder + "ui/tank.xml");
         tank = std::regex_replace(tank, std::regex("light=\"[0-9]+\""), "light=\"0\"");
-        const std::string keys = "<KeyListeningControl>";
-        ASSERT_NE(tank.find(keys), std::string::npos);
-        tank.insert(tank.find(keys), "<TimedMessageControl><messageReceiver name=\"Shots later\"/></TimedMessageControl>");
+        ASSERT_TRUE(AddShotsTimer(tank, "<KeyListeningControl>"));
         Write("ui/tank.xml", tank);
     }
 
@@ -150,24 +121,10 @@ protected:
                   "    CreateNewPlayer()\n"
                   "    PermanentStorage.SetLocalInt('1 Dno', " +
                   Int::ToString(dno) + ")\n    showTank()\n";
-        for (std::size_t i = 0; i < times.size(); ++i) {
-            script += "    SendMessage('Shots later', 'lua:TakeShot, shot" + Int::ToString(static_cast<int>(i)) +
-                      ".jpg, " + std::to_string(times[i]) + "')\n";
-        }
+        script += ShotsLater(times);
         script += "end\n"
-                  "function TakeShot(name)\n"
-                  "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
-                  "end\n";
+                  + TAKE_SHOT_FUNCTION;
         Write("start.lua", script);
-    }
-
-    ::testing::AssertionResult LoadShot(int index, Shot& shot) const
-    {
-        const std::string name = "shot" + Int::ToString(index) + ".jpg";
-        if (!shot.Load(_dataFolder + name)) {
-            return ::testing::AssertionFailure() << name << " was not taken\n" << Log();
-        }
-        return ::testing::AssertionSuccess();
     }
 
     // The tank opened, the events (frames counted from the tank's click),

@@ -19,12 +19,16 @@
 
 namespace {
 
+using app_test::AddShotsTimer;
 using app_test::ErrorEntries;
 using app_test::GameDataProgramTest;
 using app_test::Rgb;
 using app_test::Shot;
+using app_test::ShotsLater;
+using app_test::ShotsProgramTest;
 using app_test::StoredInt;
 using app_test::StoredValue;
+using app_test::TAKE_SHOT_FUNCTION;
 using namespace field_road;
 
 // Window coordinates (y down) of the tank screen's and the shop's controls
@@ -80,7 +84,7 @@ double Brightness(const Shot& shot, int left, int bottom, int right, int top)
     return all.empty() ? 0.0 : sum / (3.0 * static_cast<double>(all.size()));
 }
 
-class ShopProgramTest : public GameDataProgramTest {
+class ShopProgramTest : public ShotsProgramTest {
 protected:
     void SetUp() override
     {
@@ -109,33 +113,16 @@ protected:
     void ShotsAt(const std::vector<float>& times)
     {
         std::string tank = testing_support::ReadFile(_workFolder + "ui/tank.xml");
-        const std::string keys = "<KeyListeningControl>";
-        ASSERT_NE(tank.find(keys), std::string::npos);
-        tank.insert(tank.find(keys),
-            "<TimedMessageControl><messageReceiver name=\"Shots later\"/></TimedMessageControl>");
+        ASSERT_TRUE(AddShotsTimer(tank, "<KeyListeningControl>"));
         Write("ui/tank.xml", tank);
         std::string script = testing_support::ReadFile(_workFolder + "start.lua");
         script += "local showTank = ShowTank\n"
                   "function ShowTank()\n"
                   "    showTank()\n";
-        for (std::size_t i = 0; i < times.size(); ++i) {
-            script += "    SendMessage('Shots later', 'lua:TakeShot, shot" + Int::ToString(static_cast<int>(i)) +
-                      ".jpg, " + std::to_string(times[i]) + "')\n";
-        }
+        script += ShotsLater(times);
         script += "end\n"
-                  "function TakeShot(name)\n"
-                  "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
-                  "end\n";
+                  + TAKE_SHOT_FUNCTION;
         Write("start.lua", script);
-    }
-
-    ::testing::AssertionResult LoadShot(int index, Shot& shot) const
-    {
-        const std::string name = "shot" + Int::ToString(index) + ".jpg";
-        if (!shot.Load(_dataFolder + name)) {
-            return ::testing::AssertionFailure() << name << " was not taken\n" << Log();
-        }
-        return ::testing::AssertionSuccess();
     }
 
     // The stored content of the tank.
