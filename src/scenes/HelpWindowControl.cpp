@@ -111,10 +111,12 @@ void HelpWindowControl::ReadArrow(const WeakPointer<XmlElement>& arrowXml)
         path.push_back(out);
     }
     path.push_back(end);
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        const Point& p1 = path[i - 1];
-        const Point& p2 = path[i];
-        if (!(p1.x == p2.x || p1.y == p2.y)) {
+    // The straight pieces the arrow is drawn of; a bend piece covers the
+    // cut between them.
+    for (const ArrowPart& part : PartsOf(path)) {
+        const Point& p1 = part.from;
+        const Point& p2 = part.to;
+        if (part.kind != ArrowPart::BEND && !(p1.x == p2.x || p1.y == p2.y)) {
             AssertionFailed("Assertion failed", "p1.x == p2.x || p1.y == p2.y", __FILE__, __LINE__);
             return;
         }
@@ -191,22 +193,31 @@ std::vector<HelpWindowControl::ArrowPart> HelpWindowControl::GetArrowParts() con
         return parts;
     }
     for (const std::vector<Point>& path : _arrows) {
-        parts.push_back(ArrowPart{ArrowPart::HEAD, path[0], path[1], false, false});
-        std::size_t j = 1, k = 2, m = 3;
-        while (k < path.size()) {
-            parts.push_back(ArrowPart{ArrowPart::SHAFT, path[j], path[k], false, false});
-            if (m >= path.size()) {
-                ++j, ++k, ++m;
-                continue;
-            }
-            const Point& pk = path[k];
-            const Point& pm = path[m];
-            const Point c = path[j].x == pk.x ? Point(pk.x, pm.y) : Point(pm.x, pk.y);
-            const bool uFlipped = pk.x > c.x || pm.x > c.x;
-            const bool vFlipped = pk.y < c.y || pm.y < c.y;
-            parts.push_back(ArrowPart{ArrowPart::BEND, c, c, uFlipped, vFlipped});
-            j += 2, k += 2, m += 2;
+        const std::vector<ArrowPart> arrow = PartsOf(path);
+        parts.insert(parts.end(), arrow.begin(), arrow.end());
+    }
+    return parts;
+}
+
+// The head from the tip; then, from the head's end on, a shaft to the next
+// point and, where a point follows, the bend between them.
+std::vector<HelpWindowControl::ArrowPart> HelpWindowControl::PartsOf(const std::vector<Point>& path)
+{
+    std::vector<ArrowPart> parts{ArrowPart{ArrowPart::HEAD, path[0], path[1], false, false}};
+    std::size_t j = 1, k = 2, m = 3;
+    while (k < path.size()) {
+        parts.push_back(ArrowPart{ArrowPart::SHAFT, path[j], path[k], false, false});
+        if (m >= path.size()) {
+            ++j, ++k, ++m;
+            continue;
         }
+        const Point& pk = path[k];
+        const Point& pm = path[m];
+        const Point c = path[j].x == pk.x ? Point(pk.x, pm.y) : Point(pm.x, pk.y);
+        const bool uFlipped = pk.x > c.x || pm.x > c.x;
+        const bool vFlipped = pk.y < c.y || pm.y < c.y;
+        parts.push_back(ArrowPart{ArrowPart::BEND, c, c, uFlipped, vFlipped});
+        j += 2, k += 2, m += 2;
     }
     return parts;
 }

@@ -58,6 +58,7 @@ public:
     WeakPointer<Control> GetText() const { return _text; }
 
 private:
+    static std::vector<ArrowPart> PartsOf(const std::vector<Point>& path);
     void ReadArrow(const WeakPointer<XmlElement>& arrowXml);
     bool FindSide(const Point& posBack, Side& side, Point& end, Rect& notch) const;
     void ReadText(const WeakPointer<XmlElement>& textXml);

@@ -16,6 +16,7 @@
 #include "platform/EventInjection.h"
 #include "controls/FixedChildrenListControl.h"
 #include "controls/SingleChildControl.h"
+#include "gamefield/GameFieldClasses.h"
 #include "render/RenderDevice.h"
 #include "scenes/SceneClasses.h"
 #include "shop/MoneyControl.h"
@@ -407,6 +408,7 @@ TEST_F(GameStartTest, TheMainScreenCountsTheMoneyUpAndItsButtonsTellTheirHelp)
 // the help for good and opens the field as always.
 TEST_F(GameStartTest, ANewPlayersMainScreenIsDarkButForPlayAndItsHelpBubble)
 {
+    RegisterGameFieldClasses();
     PermanentStorage::SetLocalBool("Main screen help seen", false);
     StartAtTheMainScreen();
     MoveMouse(PLAY_BUTTON[0], PLAY_BUTTON[1]);

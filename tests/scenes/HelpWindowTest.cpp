@@ -288,10 +288,10 @@ TEST_F(HelpBackgroundTest, DarkButTheHolesWhichFadeFromBlackAtTheirEdges)
     } cases[] = {
         {"dark", Point(320, 250), 0x000000},
         {"a hole not shown", Point(650, 450), 0x000000},
-        {"a hole's middle", Point(150, 130), 0xFFFFFF},
-        {"8 in from a hole's left edge", Point(108, 130), 0xFFFFFF},
-        {"8 in from a hole's top edge", Point(150, 152), 0xFFFFFF},
-        {"a texture hole's clear half", Point(420, 130), 0xFFFFFF},
+        {"a hole's middle", Point(180, 110), 0xFFFFFF},
+        {"8 in from a hole's left column", Point(108, 150), 0xFFFFFF},
+        {"8 in from a hole's top row", Point(180, 151), 0xFFFFFF},
+        {"a texture hole's clear half", Point(405, 105), 0xFFFFFF},
         {"a texture hole's opaque half", Point(480, 130), 0x808080},
         // Two overlapping holes: light in either and in both.
         {"the first hole only", Point(120, 415), 0xFFFFFF},
@@ -304,7 +304,7 @@ TEST_F(HelpBackgroundTest, DarkButTheHolesWhichFadeFromBlackAtTheirEdges)
         EXPECT_EQ(Pixel(c.at.x, c.at.y), c.colour) << c.name << std::hex << " " << Pixel(c.at.x, c.at.y);
     }
     // The edges themselves: black (within the rounding of the blend).
-    for (const Point& edge : {Point(100, 130), Point(150, 100)}) {
+    for (const Point& edge : {Point(100, 150), Point(180, 100), Point(180, 159), Point(199, 110)}) {
         EXPECT_LE(Pixel(edge.x, edge.y) & 0xFF, 0x20u) << edge.x << ", " << edge.y;
     }
     EndFrame();
