@@ -34,6 +34,7 @@ function MainScreenFunc(message)
         SendMessage("Main screen burst", "start")
         SendMessage("Main menu fader", "change alpha to 1")
         SendMessage("Main screen cups", "move to in")
+        ShowMainScreenHelp()
         SendMessage("Main screen options help", "Template:Options tooltip")
         ShowStoryOnce()
     elseif message == "Play" then
@@ -75,6 +76,8 @@ function MainScreenFunc(message)
         SendMessage("Photo album", "Delete " .. PermanentStorage.GetLocalStringOrDef("Photo album preview", ""))
     elseif message == "Album delete no" then
         WriteToLog("Main screen: " .. message)
+    elseif message == "Main screen help done" then
+        EndMainScreenHelp()
     elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()
@@ -573,6 +576,21 @@ end
 -- The main screen's stretch panel in developer mode.
 function MainScreenAndShopFunc(message)
     WriteToLog("Main screen and shop: " .. message)
+end
+
+-- The main screen's help, once per player: shown when the screen is
+-- built, gone for good at the first press or key.
+function ShowMainScreenHelp()
+    if not PermanentStorage.GetLocalBoolOrDef("Main screen help seen", false) then
+        SendMessage("Main screen help", "template Main screen help")
+        SendMessage("Main screen help", "create top instance")
+    end
+end
+
+function EndMainScreenHelp()
+    WriteToLog("Main screen: help done")
+    PermanentStorage.SetLocalBool("Main screen help seen", true)
+    SendMessage("Main screen help", "clear children list")
 end
 
 -- The start itself. The screensaver loads behind its black screen only what

@@ -30,6 +30,7 @@ try:
     from datagen import (album, anim_screens, cups, cursors, field, field_sounds, fish, fonts, menu_blocks,  # noqa: E402
                          options, particles, pictures, plants, players, scenery, scenes, screens, screensaver, shop,
                          shop_screen, sounds, tank, tanks_choice, texts, tooltips, widgets)
+    from datagen import helpwindow  # noqa: E402
     from datagen.output import Output  # noqa: E402
 except ImportError as error:
     sys.exit("%s: run tools/setup.sh --data first (Pillow for /usr/bin/python3)" % error)
@@ -48,7 +49,7 @@ def main():
     options_textures, options_samples = options.write(output)
     saver_textures, saver_samples = screensaver.write(output)
     menu_textures, menu_samples = menu_blocks.write(output)
-    tip_textures = tooltips.write(output, widgets.MENU_BUTTON_SIZE)
+    tip_textures = tooltips.write(output, widgets.MENU_BUTTON_SIZE) + helpwindow.write(output)
     logo_textures, jingle, anim_textures, anim_samples = anim_screens.write(output)
     players_textures, players_tracks = players.write(output)
     album_textures, album_samples = album.write(output)
@@ -62,7 +63,7 @@ def main():
                 screensaver.TEXT_ROWS + menu_blocks.TEXT_ROWS + anim_screens.TEXT_ROWS + players.TEXT_ROWS +
                 scenes.TEXT_ROWS + album.TEXT_ROWS + shop.TEXT_ROWS + shop_screen.text_rows() + cups.TEXT_ROWS +
                 [(text_id, en, ru) for text_id, _, en, ru in tanks_choice.TEXT_ROWS] +
-                [(text_id, en, ru) for text_id, _, en, ru in tooltips.TEXT_ROWS])
+                [(text_id, en, ru) for text_id, _, en, ru in tooltips.TEXT_ROWS] + helpwindow.TEXT_ROWS)
     particles.write(output)
     tank.write(output)
     shop_screen.write(output)

@@ -16,6 +16,7 @@
 #include "platform/EventInjection.h"
 #include "controls/FixedChildrenListControl.h"
 #include "controls/SingleChildControl.h"
+#include "gamefield/GameFieldClasses.h"
 #include "render/RenderDevice.h"
 #include "scenes/SceneClasses.h"
 #include "shop/MoneyControl.h"
@@ -143,8 +144,10 @@ protected:
         RegisterShopClasses();
         RegisterSceneClasses();
         ScriptMap::AddBindingRegistrar(&RegisterProbes);
-        // A player who has seen the story: the main screen stays.
+        // A player who has seen the story: the main screen stays; and its
+        // help, which would take the clicks of the menu.
         PermanentStorage::SetLocalBool("Story seen", true);
+        PermanentStorage::SetLocalBool("Main screen help seen", true);
         // Every load step shows its frame.
         _fixedStep = 0.1f;
     }
@@ -396,6 +399,36 @@ TEST_F(GameStartTest, TheMainScreenCountsTheMoneyUpAndItsButtonsTellTheirHelp)
     EXPECT_FALSE(money->IsCounting());
     EXPECT_EQ(PermanentStorage::GetLocalInt("Main screen shown money"), 250);
     EXPECT_EQ(record->CountCalls("Play sound/counter.wav "), 1);
+    EXPECT_TRUE(NothingReported()) << testing_support::ReadLog();
+}
+
+// A new player's main screen (the help not seen yet) is black but for the
+// Play button, which shows through its hole, and the help bubble above it
+// on the right, its arrow coming up from the button. A click on Play ends
+// the help for good and opens the field as always.
+TEST_F(GameStartTest, ANewPlayersMainScreenIsDarkButForPlayAndItsHelpBubble)
+{
+    RegisterGameFieldClasses();
+    PermanentStorage::SetLocalBool("Main screen help seen", false);
+    StartAtTheMainScreen();
+    MoveMouse(PLAY_BUTTON[0], PLAY_BUTTON[1]);
+    Frames(2);
+    const auto at = [](int x, int y) { return PresentedRow(y, x, x + 1).at(0); };
+    for (const auto& dark : {std::make_pair(120, 560), std::make_pair(400, 408), std::make_pair(700, 60)}) {
+        EXPECT_TRUE(Near(at(dark.first, dark.second), 0, 0, 0)) << dark.first << ", " << dark.second;
+    }
+    EXPECT_FALSE(Near(at(PLAY_BUTTON[0] - 60, PLAY_BUTTON[1]), 0, 0, 0)) << "the button shows";
+    // The bubble's fill (16, 44, 72) at 235 of 255 over the dark, beside its
+    // text; the arrow's gold middle on its way up.
+    EXPECT_TRUE(Near(at(530, 440), 15, 41, 66)) << std::hex << at(530, 440);
+    EXPECT_TRUE(Near(at(470, 420), 250, 210, 90)) << std::hex << at(470, 420);
+    EXPECT_TRUE(NothingReported()) << testing_support::ReadLog();
+
+    Click(PLAY_BUTTON[0], PLAY_BUTTON[1]);
+    Frames(2);
+    EXPECT_TRUE(Logged("Main screen: help done")) << testing_support::ReadLog();
+    EXPECT_TRUE(Logged("Main screen: Play"));
+    EXPECT_TRUE(PermanentStorage::GetLocalBool("Main screen help seen"));
     EXPECT_TRUE(NothingReported()) << testing_support::ReadLog();
 }
 

@@ -58,6 +58,10 @@ constexpr const char* STORY_SEEN = "PermanentStorage.SetLocalBool(\"Story seen\"
 // And its second: the main screen's Tank button leads into the tank, the
 // first tank taken as chosen (the first-choice run takes this line out).
 constexpr const char* FIRST_TANK_CHOSEN = "PermanentStorage.SetLocalBool(\"First tank chosen\", true)\n";
+// And its third: the main screen's help bubble, which darkens all but the
+// Play button for a new player, counts as seen (HelpProgramTest takes this
+// line out).
+constexpr const char* MAIN_HELP_SEEN = "PermanentStorage.SetLocalBool(\"Main screen help seen\", true)\n";
 
 // The program on a fresh copy of the game's own data and splash pictures,
 // the splash phase switched off in the copy, and the story that a new player

@@ -43,6 +43,7 @@ protected:
         RegisterShopClasses();
         RegisterSceneClasses();
         PermanentStorage::SetLocalBool("Story seen", true);
+        PermanentStorage::SetLocalBool("Main screen help seen", true);
         PermanentStorage::SetGlobalBool("splashes", false);
         _fixedStep = 1.0f / 60.0f;
     }

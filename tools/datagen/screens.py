@@ -353,12 +353,14 @@ def mainscreen(bubble_ids):
     # before the definitions: they take messages by the time the screen
     # reports itself.
     from . import tooltips
+    from . import helpwindow
     # The whole screen lies in its context help: the menu buttons tell their
     # help, the Options button the help the script gives it.
     options_x, options_y = options.OPTIONS_BUTTON
     return _screen(E("ContextHelpServerControl", [], [E("children", [], [
         *options.main_screen_controls(),
         *_players_controls(),
+        *helpwindow.main_screen_controls(),
         *[tooltips.client(_menu_button(text_id, message, y), help_id) for text_id, message, y, help_id in MAIN_BUTTONS],
         tooltips.variable_client(_menu_button("MenuOptions", "Options", 0, 0), OPTIONS_HELP, options.OPTIONS_BUTTON),
         scenes.main_screen_button(_menu_button),
@@ -425,6 +427,7 @@ def start_script():
     # imported here, once all are loaded.
     from . import (album, anim_screens, field, fish, menu_blocks, options, plants, scenes, screensaver, shop,
                    shop_screen, tooltips)
+    from . import helpwindow
     return """-- The start script: runs once at start-up, while the load screen shows.
 -- Every font and picture loaded here moves the load screen's bar one step on.
 
@@ -450,7 +453,7 @@ function MainScreenFunc(message)
     if message == "%(created)s" then
         -- The bubbles rise once the screen has settled.
         SendMessage("%(later)s", "%(main_bubbles)s, run, 0.5")
-%(start_effects)s%(menu_created)s%(album_created)s        SendMessage("%(options_help)s", "Template:%(options_tip)s")
+%(start_effects)s%(menu_created)s%(album_created)s%(help_created)s        SendMessage("%(options_help)s", "Template:%(options_tip)s")
         ShowStoryOnce()
     elseif message == "Play" then
         WriteToLog("Main screen: " .. message)
@@ -476,7 +479,7 @@ function MainScreenFunc(message)
         ShowPlayers("lua:MainScreenFunc", "%(players_closed)s")
     elseif message == "%(players_closed)s" then
         WriteToLog("Main screen: " .. message)
-%(story_messages)s%(album_messages)s    elseif message == "Exit" or message == "back" then
+%(story_messages)s%(album_messages)s%(help_messages)s    elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()
     end
@@ -496,6 +499,7 @@ function CreateNewPlayer()
 %(screensaver_functions)s
 %(anim_functions)s
 %(album_functions)s
+%(help_functions)s
 -- The start itself. The screensaver loads behind its black screen only what
 -- the tank needs.
 %(anim_early_loading)slocal screensaver = PermanentStorage.GetGlobalBoolOrDef("temp:ScreensaverMode", false)
@@ -539,6 +543,8 @@ Application.StartGame()
        "story_messages": scenes.main_screen_messages(),
        "album_messages": album.main_screen_messages(), "album_created": album.main_screen_created(),
        "album_functions": album.script_functions(),
+       "help_created": helpwindow.main_screen_created(), "help_messages": helpwindow.main_screen_messages(),
+       "help_functions": helpwindow.script_functions(),
        "story_functions": scenes.script_functions(), "story_loading": scenes.script_loading(),
        "particles": "".join('LoadParticles("%s")\n' % f for f in PARTICLE_FILES) +
                     "".join('LoadEffects("%s")\n' % f for f in EFFECT_FILES), **_players_script()}
