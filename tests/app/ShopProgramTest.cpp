@@ -2,7 +2,9 @@
 // it: money won on the field buys a guppy through the tank screen's shop,
 // the purchase is booked for the tank and the fish swims there after a
 // restart; the shop of another tank reads the same goods and keeps its own
-// tab and scroll positions across starts.
+// tab and scroll positions across starts; a fern carried out of the shop is
+// paid where it stands and sold or given back through the basket; purchases
+// that fill the indicators win the cup.
 #include "FieldRoad.h"
 #include "ProgramFixture.h"
 #include "ProgramShot.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -21,6 +24,7 @@ namespace {
 
 using app_test::ErrorEntries;
 using app_test::GameDataProgramTest;
+using app_test::Near;
 using app_test::Rgb;
 using app_test::Shot;
 using app_test::StoredInt;
@@ -247,6 +251,153 @@ TEST_F(ShopProgramTest, BoughtSunlightLightsTheTankAndItsCellShowsBought)
     const std::size_t whiteBefore = dark.Find(194, 36, 274, 126, IsWhite).size();
     const std::size_t whiteAfter = lit.Find(194, 36, 274, 126, IsWhite).size();
     EXPECT_GT(whiteAfter, whiteBefore + 20) << whiteBefore << " -> " << whiteAfter;
+}
+
+// A drag as the event lines of its frames: the mouse steps in a straight
+// line from each point to the next, the button held all the way.
+std::string Drag(const std::vector<std::pair<int, int>>& points, int steps)
+{
+    std::string lines;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const auto& [x0, y0] = points[i - 1];
+        const auto& [x1, y1] = points[i];
+        for (int k = 1; k <= steps; ++k) {
+            lines += "move " + Int::ToString(x0 + (x1 - x0) * k / steps) + " " +
+                     Int::ToString(y0 + (y1 - y0) * k / steps) + "\n";
+        }
+    }
+    return lines;
+}
+
+// The first cell of the beauty tab, the tab a shop opens on: the fern.
+const std::pair<int, int> FERN_CELL{234, 520};
+// Over the sand in the middle of the tank, (400, 200) on the logical screen,
+// well above the panel's top edge (logical 160): the item leaves the
+// shop's hand only once the mouse is off the panel, and a release on the
+// panel keeps it there.
+const std::pair<int, int> SAND{400, 400};
+// The fern as it stands after a drop there: its stem.
+const std::pair<int, int> PLACED_FERN{394, 400};
+// The sell basket's middle (the basket at (694, 6), 84 x 80), once the sell
+// panel has come in for a carried plant.
+const std::pair<int, int> BASKET{736, 556};
+
+// The fern pressed in its cell, carried over the sand and released there.
+const std::string FERN_CARRIED_TO_THE_SAND = "move 234 520\nleft-down\n" + Drag({FERN_CELL, SAND}, 5) + "left-up";
+// The placed fern taken up and carried onto the basket; the release comes
+// later, when the basket has slid in under it (its own entry).
+const std::string FERN_TO_THE_BASKET = "move 394 400\nleft-down\n" + Drag({PLACED_FERN, BASKET}, 20);
+// A fern pressed in its cell, carried out over the sand and on to the
+// basket (the release its own entry again).
+const std::string FERN_CARRIED_BACK = "move 234 520\nleft-down\n" + Drag({FERN_CELL, SAND, BASKET}, 10);
+const char* const RELEASE = "left-up";
+// The sell dialog's Yes button (its plate at (235, 170) on the logical screen).
+const char* const YES_CLICK = "move 290 410\nleft-down\nleft-up";
+
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+int FernCost(const std::string& items)
+{
+    std::smatch cost;
+    return std::regex_search(items, cost, std::regex("<item id=\"fern\" cost=\"(\\d+)\"")) ? std::stoi(cost[1]) : -1;
+}
+
+const char* const FERN_IN_THE_TANK = "<InsertWaterPlantControl item=\"fern\"";
+
+// The fern is paid once it stands on the sand; dropped on the basket and
+// the sale confirmed it pays back four fifths of its cost, to the nearest 5.
+TEST_F(ShopProgramTest, AFernPlacedOnTheSandIsPaidAndSoldThroughTheBasket)
+{
+    const int cost = FernCost(testing_support::ReadFile(_workFolder + "Shop1.xml"));
+    ASSERT_GT(cost, 0);
+    WritePlayer(1000);
+    ASSERT_EQ(RunEvents(EventsClosedAt({{0, TANK_CLICK}, {60, SHOP_CLICK}, {150, FERN_CARRIED_TO_THE_SAND}}, 300),
+                  _mainScreen, 350),
+        0);
+    std::string storage = Storage();
+    EXPECT_EQ(StoredInt(storage, "Money"), 1000 - cost) << Log();
+    EXPECT_EQ(StoredInt(storage, "1 BeautyCost"), cost) << storage;
+    EXPECT_EQ(StoredValue(storage, false, "1 LastItemBougth"), "beauty fern") << storage;
+    EXPECT_EQ(CountOf(StoredContent(), FERN_IN_THE_TANK), 1) << StoredContent();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+
+    // The next start: the fern carried from the sand onto the basket, held
+    // there while the basket comes, released, the sale confirmed.
+    const Input sale = {{0, TANK_CLICK}, {150, FERN_TO_THE_BASKET}, {230, RELEASE}, {300, YES_CLICK}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(sale, 400), _mainScreen, 450), 0);
+    storage = Storage();
+    const int price = static_cast<int>(std::lround(cost * 0.8 / 5.0)) * 5;
+    EXPECT_EQ(StoredInt(storage, "Money"), 1000 - cost + price) << Log();
+    EXPECT_EQ(StoredInt(storage, "1 BeautyCost"), 0) << storage;
+    EXPECT_EQ(CountOf(StoredContent(), FERN_IN_THE_TANK), 0) << StoredContent();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
+// A fern carried out of the shop and dropped back on it (the basket, in its
+// give-back mode) is given back unpaid; the tank is free again: the next
+// fern carried out is placed and paid, not taken for another give-back.
+TEST_F(ShopProgramTest, AFernDroppedBackOnTheShopIsGivenBackAndTheTankIsFreeAgain)
+{
+    const int cost = FernCost(testing_support::ReadFile(_workFolder + "Shop1.xml"));
+    ASSERT_GT(cost, 0);
+    WritePlayer(1000);
+    const Input input = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {150, FERN_CARRIED_BACK}, {230, RELEASE},
+        {400, FERN_CARRIED_TO_THE_SAND}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(input, 550), _mainScreen, 600), 0);
+    const std::string storage = Storage();
+    EXPECT_EQ(StoredInt(storage, "Money"), 1000 - cost) << Log();
+    EXPECT_EQ(StoredInt(storage, "1 BeautyCost"), cost) << storage;
+    EXPECT_EQ(CountOf(StoredContent(), FERN_IN_THE_TANK), 1) << StoredContent();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
+// Purchases on all three tabs carry a player's three indicators from 0.99
+// over the mark: the cup is won once, bronze, and its picture shows after
+// the reveal (the bowl's point of the cup display, tools/datagen/cups.py).
+TEST_F(ShopProgramTest, PurchasesThatFillTheIndicatorsWinTheBronzeCup)
+{
+    // No light rays over the cup display.
+    std::string tank = testing_support::ReadFile(_workFolder + "ui/tank.xml");
+    Write("ui/tank.xml", std::regex_replace(tank, std::regex("light=\"[0-9]+\""), "light=\"0\""));
+    // Each sum 0.99 of its tab's first mark (Shop1.xml: 1000, 500, 600).
+    std::string variables;
+    for (const auto& [tab, sum] : {std::pair<std::string, int>("Fish", 990), {"Beauty", 495}, {"Comfort", 594}}) {
+        variables += "<Variable name=\"1 " + tab + "Cost\" type=\"int\" value=\"" + Int::ToString(sum) +
+                     "\"/><Variable name=\"1 " + tab + "Indicator\" type=\"float\" value=\"0.99\"/>";
+    }
+    WritePlayer(2000, variables);
+    // Before the last purchase's cup check, and after its reveal.
+    ShotsAt({9.5f, 17.0f});
+    const Input input = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {150, FERN_CARRIED_TO_THE_SAND}, {330, FISH_TAB_CLICK},
+        {360, FIRST_CELL_CLICK}, {420, COMFORT_TAB_CLICK}, {450, FIRST_CELL_CLICK}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(input, 880), _mainScreen, 930), 0);
+    const std::string storage = Storage();
+    EXPECT_EQ(StoredValue(storage, false, "1 Cup"), "Bronze") << storage;
+    EXPECT_EQ(StoredInt(storage, "1 Sunlight"), 1) << storage;
+    EXPECT_EQ(StoredInt(storage, "guppyAmount"), 1) << storage;
+    EXPECT_EQ(CountOf(StoredContent(), FERN_IN_THE_TANK), 1) << StoredContent();
+    for (const char* indicator : {"1 FishIndicator", "1 BeautyIndicator", "1 ComfortIndicator"}) {
+        EXPECT_GE(std::stof(StoredValue(storage, false, indicator)), 1.0f) << indicator;
+    }
+    EXPECT_EQ(Count("Shop: Won a cup"), 1) << Log();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    Shot before, after;
+    ASSERT_TRUE(LoadShot(0, before));
+    ASSERT_TRUE(LoadShot(1, after));
+    const int cupX = 740 + 26;
+    const int cupY = 446 + 52 - 1 - 16;
+    const Rgb bronze{196, 122, 58};
+    const Rgb& none = before.At(cupX, cupY);
+    const Rgb& won = after.At(cupX, cupY);
+    EXPECT_FALSE(Near(none, bronze, 30)) << none.r << "," << none.g << "," << none.b;
+    EXPECT_TRUE(Near(won, bronze, 20)) << won.r << "," << won.g << "," << won.b;
 }
 
 // A broken item file of the tank type, each fault reported in the log: the
