@@ -2,7 +2,8 @@
 // the purchase and sale of a fish with the money and the tank's
 // bookkeeping, a purchase the money does not cover, the protocol errors the
 // shop refuses without moving money, the tank's own shop state across a
-// rebuild of the screen, and the fish's wish for the best item.
+// rebuild of the screen, a purchase that wins the cup, and the fish's wish
+// for the best item.
 #include "ApplicationFixture.h"
 
 #include "app/ControlTree.h"
@@ -18,8 +19,12 @@
 #include "storage/PermanentStorage.h"
 
 #include "../controls/RecordingAudioDevice.h"
+#include "ControlsTestSupport.h"
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace app_test {
@@ -197,6 +202,82 @@ TEST_F(ShopScreenTest, EachTankKeepsItsShopTabAndScrollAcrossARebuild)
     EXPECT_EQ(Shop().GetTab(), 0) << "the fish tab";
     EXPECT_FLOAT_EQ(Shop().GetSlideBar().GetValue(), shown);
     EXPECT_EQ(ErrorReports(), 0) << testing_support::ReadLog();
+}
+
+// Indicator bars that pass on every message they are sent, noting the cup
+// marks' "overcup" ones, in order, with the bar's name.
+class OvercupSpies {
+public:
+    explicit OvercupSpies(std::vector<std::string>& said)
+    {
+        for (const char* name : {"FishIndicator", "BeautyIndicator", "ComfortIndicator"}) {
+            WeakPointer<MessageReceiver> bar = MessageServer::GetReceiver(name);
+            EXPECT_TRUE(bar != NULL) << name;
+            MessageServer::UnregisterReceiver(name, bar);
+            _bars.push_back(bar);
+            _spies.push_back(std::make_unique<controls_test::TestReceiver>(name));
+            _spies.back()->_onMessage = [&said, bar, name](const std::string& message) {
+                if (message.rfind("overcup", 0) == 0) {
+                    said.push_back(std::string(name) + ": " + message);
+                }
+                if (bar.IsAlive()) {
+                    bar->AcceptMessage(message);
+                }
+            };
+        }
+    }
+
+    ~OvercupSpies()
+    {
+        for (std::size_t i = 0; i < _spies.size(); ++i) {
+            const std::string name = _spies[i]->GetReceiverName();
+            _spies[i].reset();
+            if (_bars[i].IsAlive()) {
+                MessageServer::RegisterReceiver(name, _bars[i]);
+            }
+        }
+    }
+
+private:
+    std::vector<WeakPointer<MessageReceiver>> _bars;
+    std::vector<std::unique_ptr<controls_test::TestReceiver>> _spies;
+};
+
+// A purchase that carries the last indicator below the mark over it wins
+// bronze once: the bars move their cup marks one after another, and the
+// shop's script hears of the cup once.
+TEST_F(ShopScreenTest, APurchaseOverTheMarkWinsBronzeAndTellsTheBarsInOrder)
+{
+    PermanentStorage::SetLocalInt("1 FishCost", 990);
+    PermanentStorage::SetLocalFloat("1 FishIndicator", 0.99f);
+    for (const char* tab : {"Beauty", "Comfort"}) {
+        PermanentStorage::SetLocalFloat(std::string("1 ") + tab + "Indicator", 1.0f);
+    }
+    OpenShop(1000, ButtonList::FISH_TAB);
+    ASSERT_EQ(PermanentStorage::GetLocalString("1 Cup"), "None");
+    std::vector<std::string> said;
+    {
+        OvercupSpies spies(said);
+        Shop().GetList().SetHovered(0);
+        Shop().AcceptMessage("plus");
+        EXPECT_GE(PermanentStorage::GetLocalFloat("1 FishIndicator"), 1.0f);
+        EXPECT_EQ(PermanentStorage::GetLocalString("1 Cup"), "Bronze");
+        // The reveal, and time for a second award that must not come.
+        Frames(250);
+    }
+    // The orders, then the moves they delay (each bar sends its own).
+    const std::vector<std::string> inOrder{"FishIndicator: overcup 2.25", "BeautyIndicator: overcup 2.5",
+        "ComfortIndicator: overcup 2.75", "FishIndicator: overcup_now", "BeautyIndicator: overcup_now",
+        "ComfortIndicator: overcup_now"};
+    EXPECT_EQ(said, inOrder);
+    EXPECT_EQ(PermanentStorage::GetLocalString("1 Cup"), "Bronze");
+    const std::string log = testing_support::ReadLog();
+    int wins = 0;
+    for (std::size_t at = log.find("Shop: Won a cup"); at != std::string::npos; at = log.find("Shop: Won a cup", at + 1)) {
+        ++wins;
+    }
+    EXPECT_EQ(wins, 1) << log;
+    EXPECT_EQ(ErrorReports(), 0) << log;
 }
 
 TEST_F(ShopScreenTest, FishWishForTheBestAffordableItem)
