@@ -2,7 +2,8 @@
 // it: money won on the field buys a guppy through the tank screen's shop,
 // the purchase is booked for the tank and the fish swims there after a
 // restart; the shop of another tank reads the same goods and keeps its own
-// tab and scroll positions across starts; a fern carried out of the shop is
+// tab and scroll positions across starts; a fish the money does not cover
+// is not sold, and the panel saying so shows; a fern carried out of the shop is
 // paid where it stands and sold or given back through the basket; purchases
 // that fill the indicators win the cup.
 #include "FieldRoad.h"
@@ -251,6 +252,32 @@ TEST_F(ShopProgramTest, BoughtSunlightLightsTheTankAndItsCellShowsBought)
     const std::size_t whiteBefore = dark.Find(194, 36, 274, 126, IsWhite).size();
     const std::size_t whiteAfter = lit.Find(194, 36, 274, 126, IsWhite).size();
     EXPECT_GT(whiteAfter, whiteBefore + 20) << whiteBefore << " -> " << whiteAfter;
+}
+
+// Reddish, as the not-enough-money panel (tools/datagen/shop_screen.py);
+// nothing of the tank behind its place is.
+bool IsReddish(const Rgb& c) { return c.r > c.g + 50 && c.r > c.b + 50; }
+
+// A guppy clicked with 10 in hand: the panel saying the money is short
+// shows over the tank (at (250, 260), 300 x 70), and nothing is bought.
+TEST_F(ShopProgramTest, AFishTheMoneyDoesNotCoverShowsThePanelAndChangesNothing)
+{
+    WritePlayer(10);
+    // Before the click and after it.
+    ShotsAt({2.9f, 3.6f});
+    const Input click = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {120, FISH_TAB_CLICK}, {150, FIRST_CELL_CLICK}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(click, 250), _mainScreen, 300), 0);
+    const std::string storage = Storage();
+    EXPECT_EQ(StoredInt(storage, "Money"), 10) << storage;
+    EXPECT_LE(StoredInt(storage, "guppyAmount"), 0) << storage;
+    EXPECT_LE(StoredInt(storage, "1 FishCost"), 0) << storage;
+    EXPECT_EQ(StoredContent().find("<FishControl name=\"guppy\""), std::string::npos) << StoredContent();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    Shot before, after;
+    ASSERT_TRUE(LoadShot(0, before));
+    ASSERT_TRUE(LoadShot(1, after));
+    EXPECT_LT(before.Find(250, 260, 550, 330, IsReddish).size(), 100u);
+    EXPECT_GT(after.Find(250, 260, 550, 330, IsReddish).size(), 15000u);
 }
 
 // A drag as the event lines of its frames: the mouse steps in a straight

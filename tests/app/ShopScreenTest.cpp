@@ -154,6 +154,7 @@ TEST_F(ShopScreenTest, APurchaseTheMoneyDoesNotCoverChangesNothing)
     EXPECT_EQ(PermanentStorage::GetLocalStringOrDef("1 LastItemBougth", "None"), lastItem);
     EXPECT_EQ(FishInTank("guppy"), 0);
     EXPECT_EQ(Plays("not_allow"), 1);
+    EXPECT_EQ(MessageServer::SendMessageReply("NotEnouthMoney", "name of top"), "NotEnouthMoneyTemplate");
     EXPECT_EQ(Plays("fish_buy"), 0);
     EXPECT_EQ(ErrorReports(), 0) << testing_support::ReadLog();
 }
