@@ -254,6 +254,32 @@ TEST_F(ShopProgramTest, BoughtSunlightLightsTheTankAndItsCellShowsBought)
     EXPECT_GT(whiteAfter, whiteBefore + 20) << whiteBefore << " -> " << whiteAfter;
 }
 
+// A guppy bought and sold again through the minus of its cell and the sell
+// dialog's Yes (at the dialog's plate, (235, 170) on the logical screen),
+// clicked a second time while the dialog fades: the fish leaves the tank
+// once and its price is paid back once.
+TEST_F(ShopProgramTest, AFishSoldThroughItsMinusLeavesOnceAndIsPaidOnce)
+{
+    WritePlayer(1000);
+    const std::string items = testing_support::ReadFile(_workFolder + "Shop1.xml");
+    std::smatch cost;
+    ASSERT_TRUE(std::regex_search(items, cost, std::regex("<fish id=\"guppy\" cost=\"(\\d+)\""))) << items;
+    const int guppy = std::stoi(cost[1]);
+    const int price = static_cast<int>(std::lround(guppy * 0.8 / 5.0)) * 5;
+    // The minus in the lower left corner of the first cell.
+    const char* const minusClick = "move 206 550\nleft-down\nleft-up";
+    const char* const yesClick = "move 290 410\nleft-down\nleft-up";
+    const Input input = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {120, FISH_TAB_CLICK}, {150, FIRST_CELL_CLICK},
+        {200, minusClick}, {260, yesClick}, {265, yesClick}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(input, 400), _mainScreen, 450), 0);
+    const std::string storage = Storage();
+    EXPECT_EQ(StoredInt(storage, "Money"), 1000 - guppy + price) << Log();
+    EXPECT_EQ(StoredInt(storage, "guppyAmount"), 0) << storage;
+    EXPECT_EQ(StoredInt(storage, "1 FishCost"), 0) << storage;
+    EXPECT_EQ(StoredContent().find("<FishControl name=\"guppy\""), std::string::npos) << StoredContent();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
 // Reddish, as the not-enough-money panel (tools/datagen/shop_screen.py);
 // nothing of the tank behind its place is.
 bool IsReddish(const Rgb& c) { return c.r > c.g + 50 && c.r > c.b + 50; }
