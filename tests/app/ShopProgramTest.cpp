@@ -198,26 +198,30 @@ TEST_F(ShopProgramTest, MoneyWonOnTheFieldBuysAGuppyThatSwimsInTheTankAfterARest
 
 // A player whose current tank is the second (of the first type): its shop
 // sells the first type's goods and books them for the second tank, whose
-// content keeps the shop's tab for the next start.
-TEST_F(ShopProgramTest, TheSecondTanksShopBooksForItAndKeepsItsTabAcrossAStart)
+// content keeps the shop's tab and the fish strip's scroll (one step of the
+// right arrow, half of the seven fish's two steps) for the next start.
+TEST_F(ShopProgramTest, TheSecondTanksShopBooksForItAndKeepsItsTabAndScrollAcrossAStart)
 {
     WritePlayer(1000, "<Variable name=\"Current Tank\" type=\"string\" value=\"2\"/>"
                       "<Variable name=\"2 Tank Type\" type=\"string\" value=\"1\"/>");
-    const Input buy = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {120, FISH_TAB_CLICK}, {150, FIRST_CELL_CLICK}};
+    // The strip's right arrow (at (616, 64) in the panel).
+    const char* const rightArrowClick = "move 632 520\nleft-down\nleft-up";
+    const Input buy = {
+        {0, TANK_CLICK}, {60, SHOP_CLICK}, {120, FISH_TAB_CLICK}, {150, FIRST_CELL_CLICK}, {200, rightArrowClick}};
     ASSERT_EQ(RunEvents(EventsClosedAt(buy, 300), _mainScreen), 0);
     std::string storage = Storage();
     EXPECT_GT(StoredInt(storage, "2 FishCost"), 0) << storage;
     EXPECT_EQ(StoredValue(storage, false, "2 LastItemBougth"), "fish guppy") << storage;
     EXPECT_EQ(StoredInt(storage, "1 FishCost"), -1) << storage;
     EXPECT_NE(StoredContent("2").find("<FishControl name=\"guppy\""), std::string::npos) << StoredContent("2");
-    const std::regex fishTab("<shopState[^>]* tab=\"0\"");
-    EXPECT_TRUE(std::regex_search(StoredContent("2"), fishTab)) << StoredContent("2");
+    const std::regex kept("<shopState tab=\"0\" slide0=\"5\\.0+e-01");
+    EXPECT_TRUE(std::regex_search(StoredContent("2"), kept)) << StoredContent("2");
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
 
-    // The next start opens the shop on the fish tab it left (a shop without
-    // a stored tab shows the beauty tab).
+    // The next start opens the shop where it was left (a shop without a
+    // stored state shows the beauty tab at its start), and stores it so again.
     ASSERT_EQ(RunEvents(EventsClosedAt({{0, TANK_CLICK}, {60, SHOP_CLICK}}, 150), _mainScreen), 0);
-    EXPECT_TRUE(std::regex_search(StoredContent("2"), fishTab)) << StoredContent("2");
+    EXPECT_TRUE(std::regex_search(StoredContent("2"), kept)) << StoredContent("2");
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
 }
 
