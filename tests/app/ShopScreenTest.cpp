@@ -21,7 +21,9 @@
 #include "../controls/RecordingAudioDevice.h"
 #include "ControlsTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,6 +298,79 @@ TEST_F(ShopScreenTest, FishWishForTheBestAffordableItem)
     PermanentStorage::SetLocalFloat("1 FishIndicator", 0.0f);
     PermanentStorage::SetLocalInt("Money", 0);
     EXPECT_EQ(MessageServer::SendMessageReply("New Shop", "get hint icon"), "");
+}
+
+// The fish's wish among the game's goods (Shop1.xml; a utility is the cost
+// over the tab's mark of the current cup: 1000, 500, 600 below bronze,
+// 4000, 2400, 750 from silver on): only items that cost less than the money,
+// are not owned and belong to a tab below its cup, and of those only the
+// ones within four fifths of the best, are wished for; a best below 0.05
+// only for a player who has not had a first fish wish.
+TEST_F(ShopScreenTest, FishWishAmongTheBestItemsLeftToBuy)
+{
+    struct Item {
+        int tab;
+        const char* id;
+    };
+    struct Case {
+        const char* name;
+        int money;
+        float fishAndComfortIndicators;
+        float beautyIndicator;
+        bool isFeedOwned;
+        const char* cup;
+        bool hadFirstFishWish;
+        bool inTutorial;
+        std::vector<Item> wishes;
+    };
+    const int beauty = ButtonList::BEAUTY_TAB;
+    const int comfort = ButtonList::COMFORT_TAB;
+    const Case cases[] = {
+        // guppy 0.1 and shell 0.16: the guppy is below four fifths of the shell.
+        {"the best only", 101, 0.0f, 0.0f, false, "None", false, false, {{beauty, "shell"}}},
+        {"a cost equal to the money is out", 80, 0.0f, 0.0f, false, "None", false, false, {}},
+        // fern 0.24 and Feed 0.25 stay, shell 0.16 and tetra 0.15 do not.
+        {"two near the best", 151, 0.0f, 0.0f, false, "None", false, false, {{beauty, "fern"}, {comfort, "Feed"}}},
+        {"a tab at its cup is out", 151, 0.0f, 1.0f, false, "None", false, false, {{comfort, "Feed"}}},
+        {"an owned comfort is out", 151, 0.0f, 0.0f, true, "None", false, false, {{beauty, "fern"}}},
+        {"nothing affordable", 50, 0.0f, 0.0f, false, "None", false, false, {}},
+        // From silver on: shell 0.033 the best, below 0.05 (the indicators
+        // at 2.0 are below the gold cup).
+        {"a small best", 101, 2.0f, 2.0f, false, "Silver", false, false, {}},
+        {"a small best for the first wish", 101, 2.0f, 2.0f, false, "Silver", true, false, {{beauty, "shell"}}},
+        {"the tutorial wishes the first beauty item", 0, 0.0f, 0.0f, false, "None", false, true, {{beauty, "fern"}}},
+    };
+    OpenShop(0, ButtonList::BEAUTY_TAB);
+    const ButtonList& list = Shop().GetList();
+    for (const Case& c : cases) {
+        PermanentStorage::SetLocalInt("Money", c.money);
+        PermanentStorage::SetLocalFloat("1 FishIndicator", c.fishAndComfortIndicators);
+        PermanentStorage::SetLocalFloat("1 BeautyIndicator", c.beautyIndicator);
+        PermanentStorage::SetLocalFloat("1 ComfortIndicator", c.fishAndComfortIndicators);
+        PermanentStorage::SetLocalInt("1 Feed", c.isFeedOwned ? 1 : 0);
+        PermanentStorage::SetLocalString("1 Cup", c.cup);
+        PermanentStorage::SetLocalBool("FirstFishWish", c.hadFirstFishWish);
+        PermanentStorage::SetLocalBool("temp:inTutorial", c.inTutorial);
+        std::set<std::string> expected;
+        for (const Item& item : c.wishes) {
+            const std::vector<ButtonList::Item>& items = list.GetItems(item.tab);
+            const auto found = std::find_if(
+                items.begin(), items.end(), [&](const ButtonList::Item& i) { return i.id == item.id; });
+            ASSERT_NE(found, items.end()) << item.id;
+            const char* const words[] = {"fish ", "beauty ", "comfort "};
+            expected.insert(words[item.tab] + found->iconTextureId);
+        }
+        // The pick is random: enough questions to meet every candidate.
+        std::set<std::string> wished;
+        for (int i = 0; i < 60; ++i) {
+            wished.insert(MessageServer::SendMessageReply("New Shop", "get hint icon"));
+        }
+        if (expected.empty()) {
+            expected.insert("");
+        }
+        EXPECT_EQ(wished, expected) << c.name;
+    }
+    EXPECT_EQ(ErrorReports(), 0) << testing_support::ReadLog();
 }
 
 } // namespace
