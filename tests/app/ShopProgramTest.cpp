@@ -2,10 +2,11 @@
 // it: money won on the field buys a guppy through the tank screen's shop,
 // the purchase is booked for the tank and the fish swims there after a
 // restart; the shop of another tank reads the same goods and keeps its own
-// tab and scroll positions across starts; a fish the money does not cover
-// is not sold, and the panel saying so shows; a fern carried out of the shop is
-// paid where it stands and sold or given back through the basket; purchases
-// that fill the indicators win the cup.
+// tab and scroll positions across starts; a fish sold through its minus
+// leaves once; a fish the money does not cover is not sold, and the panel
+// saying so shows; a fern carried out of the shop is paid where it stands
+// and sold or given back through the basket; purchases that fill the
+// indicators win the cup.
 #include "FieldRoad.h"
 #include "ProgramFixture.h"
 #include "ProgramShot.h"
@@ -44,6 +45,9 @@ const char* const FISH_TAB_CLICK = "move 72 484\nleft-down\nleft-up";
 const char* const FIRST_CELL_CLICK = "move 234 520\nleft-down\nleft-up";
 // The comfort tab: the bottom row of the tabs.
 const char* const COMFORT_TAB_CLICK = "move 72 564\nleft-down\nleft-up";
+// The sell dialogs' Yes button (their plate at (235, 170) on the logical
+// screen).
+const char* const YES_CLICK = "move 290 410\nleft-down\nleft-up";
 
 // After the road's way back to the main screen (field_road::CLOSE): the tank
 // screen, the shop slid in (half a second), the fish tab, the guppy, then
@@ -259,8 +263,7 @@ TEST_F(ShopProgramTest, BoughtSunlightLightsTheTankAndItsCellShowsBought)
 }
 
 // A guppy bought and sold again through the minus of its cell and the sell
-// dialog's Yes (at the dialog's plate, (235, 170) on the logical screen),
-// clicked a second time while the dialog fades: the fish leaves the tank
+// dialog's Yes, clicked a second time while the dialog fades: the fish leaves the tank
 // once and its price is paid back once.
 TEST_F(ShopProgramTest, AFishSoldThroughItsMinusLeavesOnceAndIsPaidOnce)
 {
@@ -272,9 +275,8 @@ TEST_F(ShopProgramTest, AFishSoldThroughItsMinusLeavesOnceAndIsPaidOnce)
     const int price = static_cast<int>(std::lround(guppy * 0.8 / 5.0)) * 5;
     // The minus in the lower left corner of the first cell.
     const char* const minusClick = "move 206 550\nleft-down\nleft-up";
-    const char* const yesClick = "move 290 410\nleft-down\nleft-up";
     const Input input = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {120, FISH_TAB_CLICK}, {150, FIRST_CELL_CLICK},
-        {200, minusClick}, {260, yesClick}, {265, yesClick}};
+        {200, minusClick}, {260, YES_CLICK}, {265, YES_CLICK}};
     ASSERT_EQ(RunEvents(EventsClosedAt(input, 400), _mainScreen, 450), 0);
     const std::string storage = Storage();
     EXPECT_EQ(StoredInt(storage, "Money"), 1000 - guppy + price) << Log();
@@ -348,8 +350,6 @@ const std::string FERN_TO_THE_BASKET = "move 394 400\nleft-down\n" + Drag({PLACE
 // basket (the release its own entry again).
 const std::string FERN_CARRIED_BACK = "move 234 520\nleft-down\n" + Drag({FERN_CELL, SAND, BASKET}, 10);
 const char* const RELEASE = "left-up";
-// The sell dialog's Yes button (its plate at (235, 170) on the logical screen).
-const char* const YES_CLICK = "move 290 410\nleft-down\nleft-up";
 
 int CountOf(const std::string& text, const std::string& part)
 {
