@@ -2,7 +2,11 @@
 // it: money won on the field buys a guppy through the tank screen's shop,
 // the purchase is booked for the tank and the fish swims there after a
 // restart; the shop of another tank reads the same goods and keeps its own
-// tab and scroll positions across starts.
+// tab and scroll positions across starts; a fish sold through its minus
+// leaves once; a fish the money does not cover is not sold, and the panel
+// saying so shows; a fern carried out of the shop is paid where it stands
+// and sold or given back through the basket; purchases that fill the
+// indicators win the cup.
 #include "FieldRoad.h"
 #include "ProgramFixture.h"
 #include "ProgramShot.h"
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -22,6 +27,7 @@ namespace {
 using app_test::AddShotsTimer;
 using app_test::ErrorEntries;
 using app_test::GameDataProgramTest;
+using app_test::Near;
 using app_test::Rgb;
 using app_test::Shot;
 using app_test::ShotsLater;
@@ -43,6 +49,9 @@ const char* const FISH_TAB_CLICK = "move 72 484\nleft-down\nleft-up";
 const char* const FIRST_CELL_CLICK = "move 234 520\nleft-down\nleft-up";
 // The comfort tab: the bottom row of the tabs.
 const char* const COMFORT_TAB_CLICK = "move 72 564\nleft-down\nleft-up";
+// The sell dialogs' Yes button (their plate at (235, 170) on the logical
+// screen).
+const char* const YES_CLICK = "move 290 410\nleft-down\nleft-up";
 
 // After the road's way back to the main screen (field_road::CLOSE): the tank
 // screen, the shop slid in (half a second), the fish tab, the guppy, then
@@ -180,26 +189,30 @@ TEST_F(ShopProgramTest, MoneyWonOnTheFieldBuysAGuppyThatSwimsInTheTankAfterARest
 
 // A player whose current tank is the second (of the first type): its shop
 // sells the first type's goods and books them for the second tank, whose
-// content keeps the shop's tab for the next start.
-TEST_F(ShopProgramTest, TheSecondTanksShopBooksForItAndKeepsItsTabAcrossAStart)
+// content keeps the shop's tab and the fish strip's scroll (one step of the
+// right arrow, half of the seven fish's two steps) for the next start.
+TEST_F(ShopProgramTest, TheSecondTanksShopBooksForItAndKeepsItsTabAndScrollAcrossAStart)
 {
     WritePlayer(1000, "<Variable name=\"Current Tank\" type=\"string\" value=\"2\"/>"
                       "<Variable name=\"2 Tank Type\" type=\"string\" value=\"1\"/>");
-    const Input buy = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {120, FISH_TAB_CLICK}, {150, FIRST_CELL_CLICK}};
+    // The strip's right arrow (at (616, 64) in the panel).
+    const char* const rightArrowClick = "move 632 520\nleft-down\nleft-up";
+    const Input buy = {
+        {0, TANK_CLICK}, {60, SHOP_CLICK}, {120, FISH_TAB_CLICK}, {150, FIRST_CELL_CLICK}, {200, rightArrowClick}};
     ASSERT_EQ(RunEvents(EventsClosedAt(buy, 300), _mainScreen), 0);
     std::string storage = Storage();
     EXPECT_GT(StoredInt(storage, "2 FishCost"), 0) << storage;
     EXPECT_EQ(StoredValue(storage, false, "2 LastItemBougth"), "fish guppy") << storage;
     EXPECT_EQ(StoredInt(storage, "1 FishCost"), -1) << storage;
     EXPECT_NE(StoredContent("2").find("<FishControl name=\"guppy\""), std::string::npos) << StoredContent("2");
-    const std::regex fishTab("<shopState[^>]* tab=\"0\"");
-    EXPECT_TRUE(std::regex_search(StoredContent("2"), fishTab)) << StoredContent("2");
+    const std::regex kept("<shopState tab=\"0\" slide0=\"5\\.0+e-01");
+    EXPECT_TRUE(std::regex_search(StoredContent("2"), kept)) << StoredContent("2");
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
 
-    // The next start opens the shop on the fish tab it left (a shop without
-    // a stored tab shows the beauty tab).
+    // The next start opens the shop where it was left (a shop without a
+    // stored state shows the beauty tab at its start), and stores it so again.
     ASSERT_EQ(RunEvents(EventsClosedAt({{0, TANK_CLICK}, {60, SHOP_CLICK}}, 150), _mainScreen), 0);
-    EXPECT_TRUE(std::regex_search(StoredContent("2"), fishTab)) << StoredContent("2");
+    EXPECT_TRUE(std::regex_search(StoredContent("2"), kept)) << StoredContent("2");
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
 }
 
@@ -234,6 +247,201 @@ TEST_F(ShopProgramTest, BoughtSunlightLightsTheTankAndItsCellShowsBought)
     const std::size_t whiteBefore = dark.Find(194, 36, 274, 126, IsWhite).size();
     const std::size_t whiteAfter = lit.Find(194, 36, 274, 126, IsWhite).size();
     EXPECT_GT(whiteAfter, whiteBefore + 20) << whiteBefore << " -> " << whiteAfter;
+}
+
+// A guppy bought and sold again through the minus of its cell and the sell
+// dialog's Yes, clicked a second time while the dialog fades: the fish leaves the tank
+// once and its price is paid back once.
+TEST_F(ShopProgramTest, AFishSoldThroughItsMinusLeavesOnceAndIsPaidOnce)
+{
+    WritePlayer(1000);
+    const std::string items = testing_support::ReadFile(_workFolder + "Shop1.xml");
+    std::smatch cost;
+    ASSERT_TRUE(std::regex_search(items, cost, std::regex("<fish id=\"guppy\" cost=\"(\\d+)\""))) << items;
+    const int guppy = std::stoi(cost[1]);
+    const int price = static_cast<int>(std::lround(guppy * 0.8 / 5.0)) * 5;
+    // The minus in the lower left corner of the first cell.
+    const char* const minusClick = "move 206 550\nleft-down\nleft-up";
+    const Input input = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {120, FISH_TAB_CLICK}, {150, FIRST_CELL_CLICK},
+        {200, minusClick}, {260, YES_CLICK}, {265, YES_CLICK}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(input, 400), _mainScreen, 450), 0);
+    const std::string storage = Storage();
+    EXPECT_EQ(StoredInt(storage, "Money"), 1000 - guppy + price) << Log();
+    EXPECT_EQ(StoredInt(storage, "guppyAmount"), 0) << storage;
+    EXPECT_EQ(StoredInt(storage, "1 FishCost"), 0) << storage;
+    EXPECT_EQ(StoredContent().find("<FishControl name=\"guppy\""), std::string::npos) << StoredContent();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
+// Reddish, as the not-enough-money panel (tools/datagen/shop_screen.py);
+// nothing of the tank behind its place is.
+bool IsReddish(const Rgb& c) { return c.r > c.g + 50 && c.r > c.b + 50; }
+
+// A guppy clicked with 10 in hand: the panel saying the money is short
+// shows over the tank (at (250, 260), 300 x 70), and nothing is bought.
+TEST_F(ShopProgramTest, AFishTheMoneyDoesNotCoverShowsThePanelAndChangesNothing)
+{
+    WritePlayer(10);
+    // Before the click and after it.
+    ShotsAt({2.9f, 3.6f});
+    const Input click = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {120, FISH_TAB_CLICK}, {150, FIRST_CELL_CLICK}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(click, 250), _mainScreen, 300), 0);
+    const std::string storage = Storage();
+    EXPECT_EQ(StoredInt(storage, "Money"), 10) << storage;
+    EXPECT_LE(StoredInt(storage, "guppyAmount"), 0) << storage;
+    EXPECT_LE(StoredInt(storage, "1 FishCost"), 0) << storage;
+    EXPECT_EQ(StoredContent().find("<FishControl name=\"guppy\""), std::string::npos) << StoredContent();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    Shot before, after;
+    ASSERT_TRUE(LoadShot(0, before));
+    ASSERT_TRUE(LoadShot(1, after));
+    EXPECT_LT(before.Find(250, 260, 550, 330, IsReddish).size(), 100u);
+    EXPECT_GT(after.Find(250, 260, 550, 330, IsReddish).size(), 15000u);
+}
+
+// A drag as the event lines of its frames: the mouse steps in a straight
+// line from each point to the next, the button held all the way.
+std::string Drag(const std::vector<std::pair<int, int>>& points, int steps)
+{
+    std::string lines;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const auto& [x0, y0] = points[i - 1];
+        const auto& [x1, y1] = points[i];
+        for (int k = 1; k <= steps; ++k) {
+            lines += "move " + Int::ToString(x0 + (x1 - x0) * k / steps) + " " +
+                     Int::ToString(y0 + (y1 - y0) * k / steps) + "\n";
+        }
+    }
+    return lines;
+}
+
+// The first cell of the beauty tab, the tab a shop opens on: the fern.
+const std::pair<int, int> FERN_CELL{234, 520};
+// Over the sand in the middle of the tank, (400, 200) on the logical screen,
+// well above the panel's top edge (logical 160): the item leaves the
+// shop's hand only once the mouse is off the panel, and a release on the
+// panel keeps it there.
+const std::pair<int, int> SAND{400, 400};
+// The fern as it stands after a drop there: its stem.
+const std::pair<int, int> PLACED_FERN{394, 400};
+// The sell basket's middle (the basket at (694, 6), 84 x 80), once the sell
+// panel has come in for a carried plant.
+const std::pair<int, int> BASKET{736, 556};
+
+// The fern pressed in its cell, carried over the sand and released there.
+const std::string FERN_CARRIED_TO_THE_SAND = "move 234 520\nleft-down\n" + Drag({FERN_CELL, SAND}, 5) + "left-up";
+// The placed fern taken up and carried onto the basket; the release comes
+// later, when the basket has slid in under it (its own entry).
+const std::string FERN_TO_THE_BASKET = "move 394 400\nleft-down\n" + Drag({PLACED_FERN, BASKET}, 20);
+// A fern pressed in its cell, carried out over the sand and on to the
+// basket (the release its own entry again).
+const std::string FERN_CARRIED_BACK = "move 234 520\nleft-down\n" + Drag({FERN_CELL, SAND, BASKET}, 10);
+const char* const RELEASE = "left-up";
+
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+int FernCost(const std::string& items)
+{
+    std::smatch cost;
+    return std::regex_search(items, cost, std::regex("<item id=\"fern\" cost=\"(\\d+)\"")) ? std::stoi(cost[1]) : -1;
+}
+
+const char* const FERN_IN_THE_TANK = "<InsertWaterPlantControl item=\"fern\"";
+
+// The fern is paid once it stands on the sand; dropped on the basket and
+// the sale confirmed it pays back four fifths of its cost, to the nearest 5.
+TEST_F(ShopProgramTest, AFernPlacedOnTheSandIsPaidAndSoldThroughTheBasket)
+{
+    const int cost = FernCost(testing_support::ReadFile(_workFolder + "Shop1.xml"));
+    ASSERT_GT(cost, 0);
+    WritePlayer(1000);
+    ASSERT_EQ(RunEvents(EventsClosedAt({{0, TANK_CLICK}, {60, SHOP_CLICK}, {150, FERN_CARRIED_TO_THE_SAND}}, 300),
+                  _mainScreen, 350),
+        0);
+    std::string storage = Storage();
+    EXPECT_EQ(StoredInt(storage, "Money"), 1000 - cost) << Log();
+    EXPECT_EQ(StoredInt(storage, "1 BeautyCost"), cost) << storage;
+    EXPECT_EQ(StoredValue(storage, false, "1 LastItemBougth"), "beauty fern") << storage;
+    EXPECT_EQ(CountOf(StoredContent(), FERN_IN_THE_TANK), 1) << StoredContent();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+
+    // The next start: the fern carried from the sand onto the basket, held
+    // there while the basket comes, released, the sale confirmed.
+    const Input sale = {{0, TANK_CLICK}, {150, FERN_TO_THE_BASKET}, {230, RELEASE}, {300, YES_CLICK}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(sale, 400), _mainScreen, 450), 0);
+    storage = Storage();
+    const int price = static_cast<int>(std::lround(cost * 0.8 / 5.0)) * 5;
+    EXPECT_EQ(StoredInt(storage, "Money"), 1000 - cost + price) << Log();
+    EXPECT_EQ(StoredInt(storage, "1 BeautyCost"), 0) << storage;
+    EXPECT_EQ(CountOf(StoredContent(), FERN_IN_THE_TANK), 0) << StoredContent();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
+// A fern carried out of the shop and dropped back on it (the basket, in its
+// give-back mode) is given back unpaid; the tank is free again: the next
+// fern carried out is placed and paid, not taken for another give-back.
+TEST_F(ShopProgramTest, AFernDroppedBackOnTheShopIsGivenBackAndTheTankIsFreeAgain)
+{
+    const int cost = FernCost(testing_support::ReadFile(_workFolder + "Shop1.xml"));
+    ASSERT_GT(cost, 0);
+    WritePlayer(1000);
+    const Input input = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {150, FERN_CARRIED_BACK}, {230, RELEASE},
+        {400, FERN_CARRIED_TO_THE_SAND}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(input, 550), _mainScreen, 600), 0);
+    const std::string storage = Storage();
+    EXPECT_EQ(StoredInt(storage, "Money"), 1000 - cost) << Log();
+    EXPECT_EQ(StoredInt(storage, "1 BeautyCost"), cost) << storage;
+    EXPECT_EQ(CountOf(StoredContent(), FERN_IN_THE_TANK), 1) << StoredContent();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
+// Purchases on all three tabs carry a player's three indicators from 0.99
+// over the mark: the cup is won once, bronze, and its picture shows after
+// the reveal (the bowl's point of the cup display, tools/datagen/cups.py).
+TEST_F(ShopProgramTest, PurchasesThatFillTheIndicatorsWinTheBronzeCup)
+{
+    // No light rays over the cup display.
+    std::string tank = testing_support::ReadFile(_workFolder + "ui/tank.xml");
+    Write("ui/tank.xml", std::regex_replace(tank, std::regex("light=\"[0-9]+\""), "light=\"0\""));
+    // Each sum 0.99 of its tab's first mark (Shop1.xml: 1000, 500, 600).
+    std::string variables;
+    for (const auto& [tab, sum] : {std::pair<std::string, int>("Fish", 990), {"Beauty", 495}, {"Comfort", 594}}) {
+        variables += "<Variable name=\"1 " + tab + "Cost\" type=\"int\" value=\"" + Int::ToString(sum) +
+                     "\"/><Variable name=\"1 " + tab + "Indicator\" type=\"float\" value=\"0.99\"/>";
+    }
+    WritePlayer(2000, variables);
+    // Before the last purchase's cup check, and after its reveal.
+    ShotsAt({9.5f, 17.0f});
+    const Input input = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {150, FERN_CARRIED_TO_THE_SAND}, {330, FISH_TAB_CLICK},
+        {360, FIRST_CELL_CLICK}, {420, COMFORT_TAB_CLICK}, {450, FIRST_CELL_CLICK}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(input, 880), _mainScreen, 930), 0);
+    const std::string storage = Storage();
+    EXPECT_EQ(StoredValue(storage, false, "1 Cup"), "Bronze") << storage;
+    EXPECT_EQ(StoredInt(storage, "1 Sunlight"), 1) << storage;
+    EXPECT_EQ(StoredInt(storage, "guppyAmount"), 1) << storage;
+    EXPECT_EQ(CountOf(StoredContent(), FERN_IN_THE_TANK), 1) << StoredContent();
+    for (const char* indicator : {"1 FishIndicator", "1 BeautyIndicator", "1 ComfortIndicator"}) {
+        EXPECT_GE(std::stof(StoredValue(storage, false, indicator)), 1.0f) << indicator;
+    }
+    EXPECT_EQ(Count("Shop: Won a cup"), 1) << Log();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    Shot before, after;
+    ASSERT_TRUE(LoadShot(0, before));
+    ASSERT_TRUE(LoadShot(1, after));
+    const int cupX = 740 + 26;
+    const int cupY = 446 + 52 - 1 - 16;
+    const Rgb bronze{196, 122, 58};
+    const Rgb& none = before.At(cupX, cupY);
+    const Rgb& won = after.At(cupX, cupY);
+    EXPECT_FALSE(Near(none, bronze, 30)) << none.r << "," << none.g << "," << none.b;
+    EXPECT_TRUE(Near(won, bronze, 20)) << won.r << "," << won.g << "," << won.b;
 }
 
 // A broken item file of the tank type, each fault reported in the log: the

@@ -2,7 +2,8 @@
 // the purchase and sale of a fish with the money and the tank's
 // bookkeeping, a purchase the money does not cover, the protocol errors the
 // shop refuses without moving money, the tank's own shop state across a
-// rebuild of the screen, and the fish's wish for the best item.
+// rebuild of the screen, a purchase that wins the cup, and the fish's wish
+// for the best item.
 #include "ApplicationFixture.h"
 
 #include "app/ControlTree.h"
@@ -18,8 +19,14 @@
 #include "storage/PermanentStorage.h"
 
 #include "../controls/RecordingAudioDevice.h"
+#include "ControlsTestSupport.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace app_test {
@@ -150,6 +157,7 @@ TEST_F(ShopScreenTest, APurchaseTheMoneyDoesNotCoverChangesNothing)
     EXPECT_EQ(PermanentStorage::GetLocalStringOrDef("1 LastItemBougth", "None"), lastItem);
     EXPECT_EQ(FishInTank("guppy"), 0);
     EXPECT_EQ(Plays("not_allow"), 1);
+    EXPECT_EQ(MessageServer::SendMessageReply("NotEnouthMoney", "name of top"), "NotEnouthMoneyTemplate");
     EXPECT_EQ(Plays("fish_buy"), 0);
     EXPECT_EQ(ErrorReports(), 0) << testing_support::ReadLog();
 }
@@ -200,6 +208,82 @@ TEST_F(ShopScreenTest, EachTankKeepsItsShopTabAndScrollAcrossARebuild)
     EXPECT_EQ(ErrorReports(), 0) << testing_support::ReadLog();
 }
 
+// Indicator bars that pass on every message they are sent, noting the cup
+// marks' "overcup" ones, in order, with the bar's name.
+class OvercupSpies {
+public:
+    explicit OvercupSpies(std::vector<std::string>& said)
+    {
+        for (const char* name : {"FishIndicator", "BeautyIndicator", "ComfortIndicator"}) {
+            WeakPointer<MessageReceiver> bar = MessageServer::GetReceiver(name);
+            EXPECT_TRUE(bar != NULL) << name;
+            MessageServer::UnregisterReceiver(name, bar);
+            _bars.push_back(bar);
+            _spies.push_back(std::make_unique<controls_test::TestReceiver>(name));
+            _spies.back()->_onMessage = [&said, bar, name](const std::string& message) {
+                if (message.rfind("overcup", 0) == 0) {
+                    said.push_back(std::string(name) + ": " + message);
+                }
+                if (bar.IsAlive()) {
+                    bar->AcceptMessage(message);
+                }
+            };
+        }
+    }
+
+    ~OvercupSpies()
+    {
+        for (std::size_t i = 0; i < _spies.size(); ++i) {
+            const std::string name = _spies[i]->GetReceiverName();
+            _spies[i].reset();
+            if (_bars[i].IsAlive()) {
+                MessageServer::RegisterReceiver(name, _bars[i]);
+            }
+        }
+    }
+
+private:
+    std::vector<WeakPointer<MessageReceiver>> _bars;
+    std::vector<std::unique_ptr<controls_test::TestReceiver>> _spies;
+};
+
+// A purchase that carries the last indicator below the mark over it wins
+// bronze once: the bars move their cup marks one after another, and the
+// shop's script hears of the cup once.
+TEST_F(ShopScreenTest, APurchaseOverTheMarkWinsBronzeAndTellsTheBarsInOrder)
+{
+    PermanentStorage::SetLocalInt("1 FishCost", 990);
+    PermanentStorage::SetLocalFloat("1 FishIndicator", 0.99f);
+    for (const char* tab : {"Beauty", "Comfort"}) {
+        PermanentStorage::SetLocalFloat(std::string("1 ") + tab + "Indicator", 1.0f);
+    }
+    OpenShop(1000, ButtonList::FISH_TAB);
+    ASSERT_EQ(PermanentStorage::GetLocalString("1 Cup"), "None");
+    std::vector<std::string> said;
+    {
+        OvercupSpies spies(said);
+        Shop().GetList().SetHovered(0);
+        Shop().AcceptMessage("plus");
+        EXPECT_GE(PermanentStorage::GetLocalFloat("1 FishIndicator"), 1.0f);
+        EXPECT_EQ(PermanentStorage::GetLocalString("1 Cup"), "Bronze");
+        // The reveal, and time for a second award that must not come.
+        Frames(250);
+    }
+    // The orders, then the moves they delay (each bar sends its own).
+    const std::vector<std::string> inOrder{"FishIndicator: overcup 2.25", "BeautyIndicator: overcup 2.5",
+        "ComfortIndicator: overcup 2.75", "FishIndicator: overcup_now", "BeautyIndicator: overcup_now",
+        "ComfortIndicator: overcup_now"};
+    EXPECT_EQ(said, inOrder);
+    EXPECT_EQ(PermanentStorage::GetLocalString("1 Cup"), "Bronze");
+    const std::string log = testing_support::ReadLog();
+    int wins = 0;
+    for (std::size_t at = log.find("Shop: Won a cup"); at != std::string::npos; at = log.find("Shop: Won a cup", at + 1)) {
+        ++wins;
+    }
+    EXPECT_EQ(wins, 1) << log;
+    EXPECT_EQ(ErrorReports(), 0) << log;
+}
+
 TEST_F(ShopScreenTest, FishWishForTheBestAffordableItem)
 {
     OpenShop(1000, ButtonList::BEAUTY_TAB);
@@ -215,6 +299,79 @@ TEST_F(ShopScreenTest, FishWishForTheBestAffordableItem)
     PermanentStorage::SetLocalFloat("1 FishIndicator", 0.0f);
     PermanentStorage::SetLocalInt("Money", 0);
     EXPECT_EQ(MessageServer::SendMessageReply("New Shop", "get hint icon"), "");
+}
+
+// The fish's wish among the game's goods (Shop1.xml; a utility is the cost
+// over the tab's mark of the current cup: 1000, 500, 600 below bronze,
+// 4000, 2400, 750 from silver on): only items that cost less than the money,
+// are not owned and belong to a tab below its cup, and of those only the
+// ones within four fifths of the best, are wished for; a best below 0.05
+// only for a player who has not had a first fish wish.
+TEST_F(ShopScreenTest, FishWishAmongTheBestItemsLeftToBuy)
+{
+    struct Item {
+        int tab;
+        const char* id;
+    };
+    struct Case {
+        const char* name;
+        int money;
+        float fishAndComfortIndicators;
+        float beautyIndicator;
+        bool isFeedOwned;
+        const char* cup;
+        bool hadFirstFishWish;
+        bool inTutorial;
+        std::vector<Item> wishes;
+    };
+    const int beauty = ButtonList::BEAUTY_TAB;
+    const int comfort = ButtonList::COMFORT_TAB;
+    const Case cases[] = {
+        // guppy 0.1 and shell 0.16: the guppy is below four fifths of the shell.
+        {"the best only", 101, 0.0f, 0.0f, false, "None", false, false, {{beauty, "shell"}}},
+        {"a cost equal to the money is out", 80, 0.0f, 0.0f, false, "None", false, false, {}},
+        // fern 0.24 and Feed 0.25 stay, shell 0.16 and tetra 0.15 do not.
+        {"two near the best", 151, 0.0f, 0.0f, false, "None", false, false, {{beauty, "fern"}, {comfort, "Feed"}}},
+        {"a tab at its cup is out", 151, 0.0f, 1.0f, false, "None", false, false, {{comfort, "Feed"}}},
+        {"an owned comfort is out", 151, 0.0f, 0.0f, true, "None", false, false, {{beauty, "fern"}}},
+        {"nothing affordable", 50, 0.0f, 0.0f, false, "None", false, false, {}},
+        // From silver on: shell 0.033 the best, below 0.05 (the indicators
+        // at 2.0 are below the gold cup).
+        {"a small best", 101, 2.0f, 2.0f, false, "Silver", false, false, {}},
+        {"a small best for the first wish", 101, 2.0f, 2.0f, false, "Silver", true, false, {{beauty, "shell"}}},
+        {"the tutorial wishes the first beauty item", 0, 0.0f, 0.0f, false, "None", false, true, {{beauty, "fern"}}},
+    };
+    OpenShop(0, ButtonList::BEAUTY_TAB);
+    const ButtonList& list = Shop().GetList();
+    for (const Case& c : cases) {
+        PermanentStorage::SetLocalInt("Money", c.money);
+        PermanentStorage::SetLocalFloat("1 FishIndicator", c.fishAndComfortIndicators);
+        PermanentStorage::SetLocalFloat("1 BeautyIndicator", c.beautyIndicator);
+        PermanentStorage::SetLocalFloat("1 ComfortIndicator", c.fishAndComfortIndicators);
+        PermanentStorage::SetLocalInt("1 Feed", c.isFeedOwned ? 1 : 0);
+        PermanentStorage::SetLocalString("1 Cup", c.cup);
+        PermanentStorage::SetLocalBool("FirstFishWish", c.hadFirstFishWish);
+        PermanentStorage::SetLocalBool("temp:inTutorial", c.inTutorial);
+        std::set<std::string> expected;
+        for (const Item& item : c.wishes) {
+            const std::vector<ButtonList::Item>& items = list.GetItems(item.tab);
+            const auto found = std::find_if(
+                items.begin(), items.end(), [&](const ButtonList::Item& i) { return i.id == item.id; });
+            ASSERT_NE(found, items.end()) << item.id;
+            const char* const words[] = {"fish ", "beauty ", "comfort "};
+            expected.insert(words[item.tab] + found->iconTextureId);
+        }
+        // The pick is random: enough questions to meet every candidate.
+        std::set<std::string> wished;
+        for (int i = 0; i < 60; ++i) {
+            wished.insert(MessageServer::SendMessageReply("New Shop", "get hint icon"));
+        }
+        if (expected.empty()) {
+            expected.insert("");
+        }
+        EXPECT_EQ(wished, expected) << c.name;
+    }
+    EXPECT_EQ(ErrorReports(), 0) << testing_support::ReadLog();
 }
 
 } // namespace
