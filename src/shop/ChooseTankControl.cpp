@@ -130,16 +130,26 @@ void ChooseTankControl::Item::Update(float dt)
 
 std::string ChooseTankControl::Item::GetCup() const
 {
+    if (_isLeaving) {
+        return _leftCup;
+    }
     return PermanentStorage::GetLocalStringOrDef(TankVariables::Name(_number, "Cup"), "None");
 }
 
 std::string ChooseTankControl::Item::GetLastShownCup() const
 {
+    if (_isLeaving) {
+        return _leftShownCup;
+    }
     return PermanentStorage::GetLocalStringOrDef(TankVariables::Name(_number, "Last choose tank cup"), "None");
 }
 
 void ChooseTankControl::Item::SetLastShownCup(const std::string& cup)
 {
+    if (_isLeaving) {
+        _leftShownCup = cup;
+        return;
+    }
     PermanentStorage::SetLocalString(TankVariables::Name(_number, "Last choose tank cup"), cup);
 }
 
@@ -347,6 +357,9 @@ void ChooseTankControl::CreateIndicators(Item& item)
 
 int ChooseTankControl::ItemType(int i) const
 {
+    if (GetItem(i)._isLeaving) {
+        return GetItem(i)._leftType;
+    }
     const std::string type =
         PermanentStorage::GetLocalStringOrDef(TankVariables::Name(GetItem(i)._number, "Tank Type"), "1");
     const int t = Int::CanParse(type) ? Int::Parse(type) : 1;
@@ -462,21 +475,36 @@ void ChooseTankControl::DeleteTank(const std::string& argument)
         return;
     }
     PlaySample("del_aquarium");
+    Item& leaving = *_items[static_cast<std::size_t>(deleted)];
+    leaving._leftType = ItemType(deleted);
+    leaving._leftCup = leaving.GetCup();
+    leaving._leftShownCup = leaving.GetLastShownCup();
     if (!TankVariables::DeleteTank(number)) {
         return;
     }
-    // The later tanks' state now stands one number lower: their panels read
-    // it there (the last number's variables are gone).
-    for (int i = deleted + 1; i < GetItemCount(); ++i) {
-        Item& item = *_items[static_cast<std::size_t>(i)];
-        item._number -= 1;
-        CreateIndicators(item);
-        item._number += 1;
-    }
+    leaving._isLeaving = true;
+    RenumberAfter(deleted);
     _deleted = deleted;
     _deleting = true;
     _p = 0.0f;
     _v = 0.0f;
+}
+
+void ChooseTankControl::RenumberAfter(int deleted)
+{
+    // The later tanks' state now stands one number lower: they read it
+    // there at once, so that nothing is read (and made again) under the last
+    // number. Each takes over the tool tip registered for its new number;
+    // the leaving tank takes the last number's along when it goes.
+    std::vector<std::string> carried;
+    carried.swap(_items[static_cast<std::size_t>(deleted)]->_templateNames);
+    for (int i = deleted + 1; i < GetItemCount(); ++i) {
+        Item& item = *_items[static_cast<std::size_t>(i)];
+        item._number -= 1;
+        carried.swap(item._templateNames);
+        CreateIndicators(item);
+    }
+    carried.swap(_items[static_cast<std::size_t>(deleted)]->_templateNames);
 }
 
 void ChooseTankControl::ResetTitles()
@@ -672,9 +700,6 @@ void ChooseTankControl::FinishDeletion()
         return;
     }
     _items.erase(_items.begin() + _deleted);
-    for (int i = _deleted; i < GetItemCount(); ++i) {
-        _items[static_cast<std::size_t>(i)]->_number -= 1;
-    }
     if (_selectedIndex >= _deleted) {
         _selectedIndex -= 1;
         _currentTank = GetItem(_selectedIndex)._number;

@@ -58,6 +58,12 @@ public:
         float _cupsFade = 0.0f;
         UsingPointer<Render::Texture> _frame;
         HardPointer<Control> _indicators;
+        // A deleted tank fades out of the row after its state has left the
+        // store (its number now names the next tank): it shows what it had.
+        bool _isLeaving = false;
+        int _leftType = 1;
+        std::string _leftCup;
+        std::string _leftShownCup;
     };
 
     // What lies under a point of the row.
@@ -111,6 +117,7 @@ private:
     bool AcceptScreenMessage(const std::string& message);
     void AddTank(const std::string& argument);
     void DeleteTank(const std::string& argument);
+    void RenumberAfter(int deleted);
     void ResetTitles();
     void TurnOffCups(const std::string& argument);
 
