@@ -112,7 +112,9 @@ ChooseTankControl::Item::~Item()
             TemplateLib::UnregisterTemplate(name);
         }
     }
-    _picture.Unload();
+    if (_picture) {
+        _picture->Unload();
+    }
 }
 
 void ChooseTankControl::Item::Update(float dt)
@@ -198,6 +200,9 @@ ChooseTankControl::ChooseTankControl(const WeakPointer<Control>& parent, const W
 ChooseTankControl::~ChooseTankControl()
 {
     _items.clear();
+    if (_snapshot) {
+        _snapshot->Unload();
+    }
 }
 
 void ChooseTankControl::TakeSnapshot()
@@ -206,9 +211,12 @@ void ChooseTankControl::TakeSnapshot()
     const bool signature = PermanentStorage::GetGlobalBoolOrDef("temp:screenshotSignature", false);
     PermanentStorage::SetGlobalBool("temp:screenshotSignature", false);
     // The last presented frame is the tank the player is leaving.
-    Render::ShootPresentedFrame(TankVariables::PictureFolderName() +
-                                    Int::ToString(PermanentStorage::GetActivePlayerId()) + "_tank_" + id + ".jpg",
-                                false, SNAPSHOT);
+    Render::ScreenshotResult shot = Render::ShootPresentedFrame(
+        TankVariables::PictureFolderName() + Int::ToString(PermanentStorage::GetActivePlayerId()) + "_tank_" + id +
+            ".jpg",
+        true, SNAPSHOT);
+    _snapshot = std::move(shot.texture);
+    _snapshotTank = id;
     PermanentStorage::SetGlobalBool("temp:screenshotSignature", signature);
 }
 
@@ -312,6 +320,11 @@ void ChooseTankControl::BuildItems()
         _selectedIndex = 0;
         _currentTank = 1;
     }
+    // A snapshot no item took (a current tank the row does not hold).
+    if (_snapshot) {
+        _snapshot->Unload();
+        _snapshot.reset();
+    }
     _first = std::max(0, std::min(_selectedIndex - 1, GetItemCount() - 1));
     _slider->Set(GetItemCount() > 0 ? static_cast<float>(_first) / static_cast<float>(GetItemCount()) : 0.0f);
     _target = _first;
@@ -328,8 +341,13 @@ std::unique_ptr<ChooseTankControl::Item> ChooseTankControl::MakeItem(int number,
     PermanentStorage::GetLocalStringOrDef(TankVariables::Name(number, "Cup"), "None");
     PermanentStorage::GetLocalStringOrDef(TankVariables::Name(number, "Last choose tank cup"), "None");
     CreateIndicators(*item);
-    if (item->_picture.Load(item->_picturePath)) {
-        item->_picture.Upload();
+    if (_snapshot && Int::ToString(number) == _snapshotTank) {
+        item->_picture = std::move(_snapshot);
+    } else {
+        item->_picture.reset(new Render::RectangleTexture());
+        if (item->_picture->Load(item->_picturePath)) {
+            item->_picture->Upload();
+        }
     }
     item->_frame = number == _currentTank ? _frameActive : _frameNormal;
     return item;
@@ -949,12 +967,12 @@ void ChooseTankControl::DrawPicture(Item& item, int x, int y)
         px -= 3;
         py += 3;
     }
-    if (item._picture.IsUploaded()) {
-        device.BindTexture(item._picture);
-        const Rect image = item._picture.GetImageRect();
-        const Rect texture = item._picture.GetTextureRect();
+    if (item._picture && item._picture->IsUploaded()) {
+        device.BindTexture(*item._picture);
+        const Rect image = item._picture->GetImageRect();
+        const Rect texture = item._picture->GetTextureRect();
         if (texture.width > 0 && texture.height > 0) {
-            item._picture.Draw(Rect(px + 3, py + 3, shadow.width, shadow.height), 0.0f,
+            item._picture->Draw(Rect(px + 3, py + 3, shadow.width, shadow.height), 0.0f,
                                static_cast<float>(image.width) / static_cast<float>(texture.width), 0.0f,
                                static_cast<float>(image.height) / static_cast<float>(texture.height));
         }

@@ -44,7 +44,7 @@ public:
         std::string GetLastShownCup() const;
         void SetLastShownCup(const std::string& cup);
 
-        Render::RectangleTexture _picture;
+        std::unique_ptr<Render::RectangleTexture> _picture;
         std::vector<std::string> _templateNames;
         std::string _picturePath;
         std::string _name;
@@ -158,6 +158,10 @@ private:
     int ItemType(int i) const;
 
     std::vector<std::unique_ptr<Item>> _items;
+    // The active tank's snapshot, until its item takes it as its picture
+    // (the file just written need not be read back).
+    std::unique_ptr<Render::RectangleTexture> _snapshot;
+    std::string _snapshotTank;
     std::vector<std::string> _defaultNames;
     std::string _pictureFolder;
     std::string _tankContentName;
