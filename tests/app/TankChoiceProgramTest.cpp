@@ -185,6 +185,10 @@ TEST_F(TankChoiceProgramTest, TheSecondTankIsEnteredAndAFourthBought)
     EXPECT_EQ(StoredValue(storage, false, "2 Tank Type"), "2") << storage;
     EXPECT_EQ(StoredValue(storage, false, "4 Tank Type"), "3") << storage;
     EXPECT_EQ(StoredValue(storage, false, "4 Cup"), "None") << storage;
+    // A new tank of the third kind: that kind's name, nothing bought yet.
+    EXPECT_EQ(StoredValue(storage, false, "Tank 4 name"), "Sunny tank") << storage;
+    EXPECT_NE(storage.find("<Variable name=\"4 LastItemBougth\" type=\"string\" value=\"\"/>"), std::string::npos)
+        << storage;
     EXPECT_EQ(StoredInt(storage, "Money"), 5000 - 1200) << storage;
     const std::string pictures = _dataFolder + "textures/choose_tank/tanks/" +
                                  std::to_string(StoredInt(storage, "_Id")) + "_tank_";
