@@ -502,6 +502,13 @@ void ChooseTankControl::DeleteTank(const std::string& argument)
     }
     leaving._isLeaving = true;
     RenumberAfter(deleted);
+    // The store names the active tank by the number it keeps from now on
+    // (the one before, for the tank given away), so that nothing leaving the
+    // screen while the row still moves reads a tank that is gone.
+    if (_selectedIndex >= deleted) {
+        const int kept = _selectedIndex > deleted ? _selectedIndex : deleted - 1;
+        PermanentStorage::SetLocalString("Current Tank", Int::ToString(GetItem(kept)._number));
+    }
     _deleted = deleted;
     _deleting = true;
     _p = 0.0f;

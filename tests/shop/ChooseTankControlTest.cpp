@@ -258,6 +258,8 @@ TEST_F(ChooseTankControlTest, DeletingTheCurrentTankSelectsTheOneBefore)
     Update(0.01f);
     Send("Delete tank 5");
     EXPECT_TRUE(Row()->IsDeleting());
+    // Already while the tank fades out, the store names one that exists.
+    EXPECT_EQ(PermanentStorage::GetLocalString("Current Tank"), "4");
     DrawFrame(0.1f);
     EndFrame();
     UpdateUntilIdle();
