@@ -122,6 +122,11 @@ bool ReadPresentedFrame(const gfx::PixelRect& block, int width, int height)
         const int sourceRow = (2 * row + 1) * blockHeight / (2 * height);
         unsigned char* destination = SharedPixelBuffer + static_cast<std::size_t>(height - 1 - row) * width * 4;
         const gfx::ArgbColor* source = pixels.data() + static_cast<std::size_t>(sourceRow) * blockWidth;
+        if (blockWidth == width) {
+            // One pixel for one (the usual window): the row as it is.
+            std::memcpy(destination, source, static_cast<std::size_t>(width) * 4);
+            continue;
+        }
         for (int column = 0; column < width; ++column) {
             std::memcpy(destination + column * 4, &source[(2 * column + 1) * blockWidth / (2 * width)], 4);
         }

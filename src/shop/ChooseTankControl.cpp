@@ -112,7 +112,9 @@ ChooseTankControl::Item::~Item()
             TemplateLib::UnregisterTemplate(name);
         }
     }
-    _picture.Unload();
+    if (_picture) {
+        _picture->Unload();
+    }
 }
 
 void ChooseTankControl::Item::Update(float dt)
@@ -130,16 +132,26 @@ void ChooseTankControl::Item::Update(float dt)
 
 std::string ChooseTankControl::Item::GetCup() const
 {
+    if (_isLeaving) {
+        return _leftCup;
+    }
     return PermanentStorage::GetLocalStringOrDef(TankVariables::Name(_number, "Cup"), "None");
 }
 
 std::string ChooseTankControl::Item::GetLastShownCup() const
 {
+    if (_isLeaving) {
+        return _leftShownCup;
+    }
     return PermanentStorage::GetLocalStringOrDef(TankVariables::Name(_number, "Last choose tank cup"), "None");
 }
 
 void ChooseTankControl::Item::SetLastShownCup(const std::string& cup)
 {
+    if (_isLeaving) {
+        _leftShownCup = cup;
+        return;
+    }
     PermanentStorage::SetLocalString(TankVariables::Name(_number, "Last choose tank cup"), cup);
 }
 
@@ -188,6 +200,9 @@ ChooseTankControl::ChooseTankControl(const WeakPointer<Control>& parent, const W
 ChooseTankControl::~ChooseTankControl()
 {
     _items.clear();
+    if (_snapshot) {
+        _snapshot->Unload();
+    }
 }
 
 void ChooseTankControl::TakeSnapshot()
@@ -196,9 +211,12 @@ void ChooseTankControl::TakeSnapshot()
     const bool signature = PermanentStorage::GetGlobalBoolOrDef("temp:screenshotSignature", false);
     PermanentStorage::SetGlobalBool("temp:screenshotSignature", false);
     // The last presented frame is the tank the player is leaving.
-    Render::ShootPresentedFrame(TankVariables::PictureFolderName() +
-                                    Int::ToString(PermanentStorage::GetActivePlayerId()) + "_tank_" + id + ".jpg",
-                                false, SNAPSHOT);
+    Render::ScreenshotResult shot = Render::ShootPresentedFrame(
+        TankVariables::PictureFolderName() + Int::ToString(PermanentStorage::GetActivePlayerId()) + "_tank_" + id +
+            ".jpg",
+        true, SNAPSHOT);
+    _snapshot = std::move(shot.texture);
+    _snapshotTank = id;
     PermanentStorage::SetGlobalBool("temp:screenshotSignature", signature);
 }
 
@@ -302,6 +320,11 @@ void ChooseTankControl::BuildItems()
         _selectedIndex = 0;
         _currentTank = 1;
     }
+    // A snapshot no item took (a current tank the row does not hold).
+    if (_snapshot) {
+        _snapshot->Unload();
+        _snapshot.reset();
+    }
     _first = std::max(0, std::min(_selectedIndex - 1, GetItemCount() - 1));
     _slider->Set(GetItemCount() > 0 ? static_cast<float>(_first) / static_cast<float>(GetItemCount()) : 0.0f);
     _target = _first;
@@ -318,8 +341,13 @@ std::unique_ptr<ChooseTankControl::Item> ChooseTankControl::MakeItem(int number,
     PermanentStorage::GetLocalStringOrDef(TankVariables::Name(number, "Cup"), "None");
     PermanentStorage::GetLocalStringOrDef(TankVariables::Name(number, "Last choose tank cup"), "None");
     CreateIndicators(*item);
-    if (item->_picture.Load(item->_picturePath)) {
-        item->_picture.Upload();
+    if (_snapshot && Int::ToString(number) == _snapshotTank) {
+        item->_picture = std::move(_snapshot);
+    } else {
+        item->_picture.reset(new Render::RectangleTexture());
+        if (item->_picture->Load(item->_picturePath)) {
+            item->_picture->Upload();
+        }
     }
     item->_frame = number == _currentTank ? _frameActive : _frameNormal;
     return item;
@@ -347,6 +375,9 @@ void ChooseTankControl::CreateIndicators(Item& item)
 
 int ChooseTankControl::ItemType(int i) const
 {
+    if (GetItem(i)._isLeaving) {
+        return GetItem(i)._leftType;
+    }
     const std::string type =
         PermanentStorage::GetLocalStringOrDef(TankVariables::Name(GetItem(i)._number, "Tank Type"), "1");
     const int t = Int::CanParse(type) ? Int::Parse(type) : 1;
@@ -462,21 +493,43 @@ void ChooseTankControl::DeleteTank(const std::string& argument)
         return;
     }
     PlaySample("del_aquarium");
+    Item& leaving = *_items[static_cast<std::size_t>(deleted)];
+    leaving._leftType = ItemType(deleted);
+    leaving._leftCup = leaving.GetCup();
+    leaving._leftShownCup = leaving.GetLastShownCup();
     if (!TankVariables::DeleteTank(number)) {
         return;
     }
-    // The later tanks' state now stands one number lower: their panels read
-    // it there (the last number's variables are gone).
-    for (int i = deleted + 1; i < GetItemCount(); ++i) {
-        Item& item = *_items[static_cast<std::size_t>(i)];
-        item._number -= 1;
-        CreateIndicators(item);
-        item._number += 1;
+    leaving._isLeaving = true;
+    RenumberAfter(deleted);
+    // The store names the active tank by the number it keeps from now on
+    // (the one before, for the tank given away), so that nothing leaving the
+    // screen while the row still moves reads a tank that is gone.
+    if (_selectedIndex >= deleted) {
+        const int kept = _selectedIndex > deleted ? _selectedIndex : deleted - 1;
+        PermanentStorage::SetLocalString("Current Tank", Int::ToString(GetItem(kept)._number));
     }
     _deleted = deleted;
     _deleting = true;
     _p = 0.0f;
     _v = 0.0f;
+}
+
+void ChooseTankControl::RenumberAfter(int deleted)
+{
+    // The later tanks' state now stands one number lower: they read it
+    // there at once, so that nothing is read (and made again) under the last
+    // number. Each takes over the tool tip registered for its new number;
+    // the leaving tank takes the last number's along when it goes.
+    std::vector<std::string> carried;
+    carried.swap(_items[static_cast<std::size_t>(deleted)]->_templateNames);
+    for (int i = deleted + 1; i < GetItemCount(); ++i) {
+        Item& item = *_items[static_cast<std::size_t>(i)];
+        item._number -= 1;
+        carried.swap(item._templateNames);
+        CreateIndicators(item);
+    }
+    carried.swap(_items[static_cast<std::size_t>(deleted)]->_templateNames);
 }
 
 void ChooseTankControl::ResetTitles()
@@ -672,9 +725,6 @@ void ChooseTankControl::FinishDeletion()
         return;
     }
     _items.erase(_items.begin() + _deleted);
-    for (int i = _deleted; i < GetItemCount(); ++i) {
-        _items[static_cast<std::size_t>(i)]->_number -= 1;
-    }
     if (_selectedIndex >= _deleted) {
         _selectedIndex -= 1;
         _currentTank = GetItem(_selectedIndex)._number;
@@ -924,12 +974,12 @@ void ChooseTankControl::DrawPicture(Item& item, int x, int y)
         px -= 3;
         py += 3;
     }
-    if (item._picture.IsUploaded()) {
-        device.BindTexture(item._picture);
-        const Rect image = item._picture.GetImageRect();
-        const Rect texture = item._picture.GetTextureRect();
+    if (item._picture && item._picture->IsUploaded()) {
+        device.BindTexture(*item._picture);
+        const Rect image = item._picture->GetImageRect();
+        const Rect texture = item._picture->GetTextureRect();
         if (texture.width > 0 && texture.height > 0) {
-            item._picture.Draw(Rect(px + 3, py + 3, shadow.width, shadow.height), 0.0f,
+            item._picture->Draw(Rect(px + 3, py + 3, shadow.width, shadow.height), 0.0f,
                                static_cast<float>(image.width) / static_cast<float>(texture.width), 0.0f,
                                static_cast<float>(image.height) / static_cast<float>(texture.height));
         }

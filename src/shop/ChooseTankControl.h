@@ -44,7 +44,7 @@ public:
         std::string GetLastShownCup() const;
         void SetLastShownCup(const std::string& cup);
 
-        Render::RectangleTexture _picture;
+        std::unique_ptr<Render::RectangleTexture> _picture;
         std::vector<std::string> _templateNames;
         std::string _picturePath;
         std::string _name;
@@ -58,6 +58,12 @@ public:
         float _cupsFade = 0.0f;
         UsingPointer<Render::Texture> _frame;
         HardPointer<Control> _indicators;
+        // A deleted tank fades out of the row after its state has left the
+        // store (its number now names the next tank): it shows what it had.
+        bool _isLeaving = false;
+        int _leftType = 1;
+        std::string _leftCup;
+        std::string _leftShownCup;
     };
 
     // What lies under a point of the row.
@@ -111,6 +117,7 @@ private:
     bool AcceptScreenMessage(const std::string& message);
     void AddTank(const std::string& argument);
     void DeleteTank(const std::string& argument);
+    void RenumberAfter(int deleted);
     void ResetTitles();
     void TurnOffCups(const std::string& argument);
 
@@ -150,6 +157,10 @@ private:
     int ItemType(int i) const;
 
     std::vector<std::unique_ptr<Item>> _items;
+    // The active tank's snapshot, until its item takes it as its picture
+    // (the file just written need not be read back).
+    std::unique_ptr<Render::RectangleTexture> _snapshot;
+    std::string _snapshotTank;
     std::vector<std::string> _defaultNames;
     std::string _pictureFolder;
     std::string _tankContentName;

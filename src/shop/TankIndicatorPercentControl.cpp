@@ -6,6 +6,7 @@
 #include "xml/XmlElement.h"
 
 #include <algorithm>
+#include <array>
 
 TankIndicatorPercentControl::TankIndicatorPercentControl(const WeakPointer<Control>& parent,
                                                          const WeakPointer<XmlElement>& xe)
@@ -60,12 +61,18 @@ std::string TankIndicatorPercentControl::FontFor(int shown) const
     return shown <= 0 ? _red : shown >= 100 ? _green : _white;
 }
 
+std::array<float, 3> TankIndicatorPercentControl::Indicators()
+{
+    return {{_comfort->Get(), _beauty->Get(), _fish->Get()}};
+}
+
 void TankIndicatorPercentControl::Draw()
 {
     const Point at = GetScreenPos();
-    DrawPercent(at.x, at.y + _vstart, _comfort->Get());
-    DrawPercent(at.x, at.y + _vstart + _vspace, _beauty->Get());
-    DrawPercent(at.x, at.y + _vstart + 2 * _vspace, _fish->Get());
+    const std::array<float, 3> indicators = Indicators();
+    for (int line = 0; line < 3; ++line) {
+        DrawPercent(at.x, at.y + _vstart + line * _vspace, indicators[static_cast<std::size_t>(line)]);
+    }
 }
 
 void TankIndicatorPercentControl::DrawPercent(int x, int y, float indicator)
@@ -78,6 +85,16 @@ void TankIndicatorPercentControl::DrawPercent(int x, int y, float indicator)
 
 void TankIndicatorPercentControl::CollectTextPoints(std::vector<FPoint>& points)
 {
+    // The corners of each printed line (right-aligned at the position), so
+    // that a tool tip holding the control frames the three lines.
     const Point at = GetScreenPos();
-    points.push_back(FPoint(static_cast<float>(at.x), static_cast<float>(at.y)));
+    const std::array<float, 3> indicators = Indicators();
+    for (int line = 0; line < 3; ++line) {
+        const int shown = Shown(static_cast<int>(indicators[static_cast<std::size_t>(line)] * 100.0f), _cup->Get());
+        const std::string font = FontFor(shown);
+        const int width = Render::device.GetStringWidth(Int::ToString(shown) + "%", font);
+        const int y = at.y + _vstart + line * _vspace;
+        points.push_back(FPoint(static_cast<float>(at.x - width), static_cast<float>(y)));
+        points.push_back(FPoint(static_cast<float>(at.x), static_cast<float>(y + Render::device.GetFontHeight(font))));
+    }
 }

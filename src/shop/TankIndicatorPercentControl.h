@@ -3,13 +3,15 @@
 #include "storage/PermanentVariable.h"
 #include "widgets/InscribableControl.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
 // A tank's comfort, beauty and fish indicators as percentages toward its next
 // cup, one under another, right-aligned at the control's position: the share
 // a won cup already covers no longer counts. Red at 0 %, white below 100 %,
-// green at 100 %. A tool tip that holds it sizes itself around its position.
+// green at 100 %. A tool tip that holds it sizes itself around the three
+// lines.
 //
 // XML: "tankId" (default: the active tank when built); "fonts" with "red",
 // "white", "green"; "vstart" and "vspace", the offset of the first line and
@@ -31,6 +33,8 @@ public:
     std::string FontFor(int shown) const;
 
 private:
+    // Comfort, beauty and fish, in the order of the lines.
+    std::array<float, 3> Indicators();
     void DrawPercent(int x, int y, float indicator);
 
     std::string _tankId;

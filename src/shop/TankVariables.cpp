@@ -97,8 +97,17 @@ void ShiftContents(int index, int count)
             PermanentStorage::SetLocalXml(Name(k, SCENE_CONTENT), CopyOf(PermanentStorage::GetLocalXml(next)));
         }
     }
+    // Nothing of the last number stays behind: a stale type or scene would
+    // describe a tank that no longer exists.
     MarkRead(ContentName(count));
     PermanentStorage::UndefLocalName(ContentName(count));
+    if (PermanentStorage::IsLocalNameDefined(Name(count, TYPE))) {
+        PermanentStorage::UndefLocalName(Name(count, TYPE));
+    }
+    if (PermanentStorage::IsLocalNameDefined(Name(count, SCENE_CONTENT))) {
+        MarkRead(Name(count, SCENE_CONTENT));
+        PermanentStorage::UndefLocalName(Name(count, SCENE_CONTENT));
+    }
 }
 
 // A picture that is there but cannot be removed or moved is reported; a

@@ -60,7 +60,8 @@ int AddTank(int type);
 
 // Deletes tank `index` and moves every later tank down by one: content, type,
 // picture, title and managed variables; "Tank Count" shrinks and a screensaver
-// tank at or above the index moves down. A built-in tank or a number without a
+// tank at or above the index moves down. Nothing of the former last number
+// stays in the store (also not its type or scene content). A built-in tank or a number without a
 // tank is reported and changes nothing (answer false). A picture that cannot
 // be deleted or moved is reported with its paths and the other steps go on.
 bool DeleteTank(int index);

@@ -3,11 +3,13 @@
 // tank enters it, and the empty slot's offer of a third-kind tank, paid from
 // the player's money, adds a fourth tank to the row.
 #include "ProgramFixture.h"
+#include "ProgramShot.h"
 
 #include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -35,8 +37,72 @@ const char* const OUT = "440 key-down Escape\n441 key-up Escape\n"
                         "480 key-down Escape\n481 key-up Escape\n"
                         "520 key-down Escape\n521 key-up Escape\n";
 
+// Added to the start script: TakeShot(name) writes the last presented frame
+// to the data folder; the tank-choice screen takes "choose<k>.jpg" the
+// given seconds after it shows, and a click on a tank's name shots the row
+// as it was ("rename<n>.jpg" for the n-th click).
+std::string ShotScript(const std::vector<double>& chooseShots)
+{
+    std::string script = "function TakeShot(name)\n"
+                         "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
+                         "end\n"
+                         "local showChooseTank = ShowChooseTank\n"
+                         "function ShowChooseTank()\n"
+                         "    showChooseTank()\n";
+    for (std::size_t k = 0; k < chooseShots.size(); ++k) {
+        script += "    SendMessage('TimedSMS', 'lua:TakeShot, choose" + std::to_string(k) + ".jpg, " +
+                  std::to_string(chooseShots[k]) + "')\n";
+    }
+    script += "end\n"
+              "local chooseTankFunc = ChooseTankFunc\n"
+              "local renames = 0\n"
+              "function ChooseTankFunc(message)\n"
+              "    if message == 'ChooseTank rename tank button pressed' then\n"
+              "        renames = renames + 1\n"
+              "        TakeShot('rename' .. renames .. '.jpg')\n"
+              "    end\n"
+              "    chooseTankFunc(message)\n"
+              "end\n";
+    return script;
+}
+
+// The pixels of a rectangle that belong to the row's names (white, at half
+// strength for the tanks that are not the current one) over the dark slots.
+std::vector<std::pair<int, int>> Lettered(const Shot& shot, int left, int bottom, int right, int top)
+{
+    return shot.Find(left, bottom, right, top, [](const Rgb& c) { return c.r + c.g + c.b > 330; });
+}
+
+// How far the pixels reach from left to right; 0 for none.
+int Extent(const std::vector<std::pair<int, int>>& pixels)
+{
+    if (pixels.empty()) {
+        return 0;
+    }
+    int left = pixels.front().first;
+    int right = left;
+    for (const auto& p : pixels) {
+        left = std::min(left, p.first);
+        right = std::max(right, p.first);
+    }
+    return right - left + 1;
+}
+
 class TankChoiceProgramTest : public GameDataProgramTest {
 protected:
+    void AddToScript(const std::string& text)
+    {
+        Write("start.lua", testing_support::ReadFile(_workFolder + "start.lua") + text);
+    }
+
+    ::testing::AssertionResult LoadShot(const std::string& name, Shot& shot) const
+    {
+        if (!shot.Load(_dataFolder + name)) {
+            return ::testing::AssertionFailure() << name << " was not taken\n" << Log();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
     // The player of a first run, with money for a tank.
     void GiveMoney(int money)
     {
@@ -119,6 +185,10 @@ TEST_F(TankChoiceProgramTest, TheSecondTankIsEnteredAndAFourthBought)
     EXPECT_EQ(StoredValue(storage, false, "2 Tank Type"), "2") << storage;
     EXPECT_EQ(StoredValue(storage, false, "4 Tank Type"), "3") << storage;
     EXPECT_EQ(StoredValue(storage, false, "4 Cup"), "None") << storage;
+    // A new tank of the third kind: that kind's name, nothing bought yet.
+    EXPECT_EQ(StoredValue(storage, false, "Tank 4 name"), "Sunny tank") << storage;
+    EXPECT_NE(storage.find("<Variable name=\"4 LastItemBougth\" type=\"string\" value=\"\"/>"), std::string::npos)
+        << storage;
     EXPECT_EQ(StoredInt(storage, "Money"), 5000 - 1200) << storage;
     const std::string pictures = _dataFolder + "textures/choose_tank/tanks/" +
                                  std::to_string(StoredInt(storage, "_Id")) + "_tank_";
@@ -131,13 +201,14 @@ TEST_F(TankChoiceProgramTest, TheSecondTankIsEnteredAndAFourthBought)
 
 // Tank 4 of five given away: the Tank button leads into tank 3, its Tanks
 // button to the row (tanks 2, 3 and 4 in view), where tank 4's delete icon
-// (722, 133) asks, and Yes (305, 402) gives it away. Then tank 3's name
+// (722, 133) asks, and Yes (305, 402) gives it away. Then the middle name
 // (400, 137) opens the rename dialog twice: OK (305, 402) with a blank name
 // is refused, Cancel (495, 402) closes it. Last Escape on the row, on the tank screen and on the main screen.
 TEST_F(TankChoiceProgramTest, AGivenAwayTankLeavesTheRowAndTheRenameDialogRefusesABlankName)
 {
     const long mainScreenFrame = MainScreenFrame();
     AddStoredTanks({{"3", "Reef"}, {"2", "Lagoon"}});
+    AddToScript(ShotScript({}));
     const std::string pictures = _dataFolder + "textures/choose_tank/tanks/";
     const std::string events = "0 move 400 192\n1 left-down\n2 left-up\n"
                                "40 move 130 508\n41 left-down\n42 left-up\n"
@@ -173,28 +244,120 @@ TEST_F(TankChoiceProgramTest, AGivenAwayTankLeavesTheRowAndTheRenameDialogRefuse
     EXPECT_EQ(storage.find("<Variable name=\"Tank 5\""), std::string::npos) << storage;
     const std::string id = std::to_string(StoredInt(storage, "_Id"));
     EXPECT_FALSE(std::filesystem::exists(pictures + id + "_tank_5.jpg"));
+    for (const char* leftover : {"5 Tank Type", "5 Cup", "5 FishIndicator", "5 Last choose tank cup"}) {
+        EXPECT_EQ(storage.find(std::string("<Variable name=\"") + leftover + "\""), std::string::npos) << leftover;
+    }
+
+    // The row ends at tank 4 again, so it starts at tank 1 and the middle
+    // name is tank 2's: the typed name, without its blanks, is tank 2's, and
+    // the row shows it in place of the old one (the names' letters on the
+    // logical screen from y 464 to 476) from the dialog's close on; tank 1's
+    // name beside it stays.
+    EXPECT_EQ(StoredValue(storage, false, "Tank 2 name"), "Coral Bay") << storage;
+    EXPECT_EQ(StoredValue(storage, false, "Tank 3 name"), "Sunny tank") << storage;
+    Shot before;
+    Shot after;
+    ASSERT_TRUE(LoadShot("rename1.jpg", before));
+    ASSERT_TRUE(LoadShot("rename2.jpg", after));
+    const int beforeWidth = Extent(Lettered(before, 300, 464, 465, 477));
+    const int afterWidth = Extent(Lettered(after, 300, 464, 465, 477));
+    // "Lagoon", then the longer "Coral Bay".
+    EXPECT_GT(beforeWidth, 30);
+    EXPECT_GT(afterWidth, beforeWidth + 10);
+    EXPECT_EQ(Lettered(after, 60, 464, 230, 477), Lettered(before, 60, 464, 230, 477));
 }
 
-// A new player's Tank button shows the first-tank cards; once they have
-// landed (1.5 s), a click on the second card (400, 300) enters tank 2. Then
-// Escape on the tank screen, the Tank button again, which now leads straight
-// into the tank, Escape there and on the main screen.
-TEST_F(GameDataProgramTest, ANewPlayerChoosesTheFirstTankOnceFromTheCards)
+// The indicator panel under a tank of the row tells that tank's indicators
+// in a tool tip once the mouse has rested on it: the row of a new player
+// (tank 1 in the first slot, its panel's tip area from (207, 161) on the
+// logical screen, 66 x 58) shot before the mouse comes and two seconds after
+// it rests on the panel; the tip hangs below the cursor in its framed box.
+TEST_F(TankChoiceProgramTest, AnIndicatorPanelShowsItsTanksToolTipAfterTheRest)
+{
+    const long mainScreenFrame = MainScreenFrame();
+    AddToScript(ShotScript({0.6, 3.2}));
+    const std::string events = "0 move 400 192\n1 left-down\n2 left-up\n"
+                               "40 move 130 508\n41 left-down\n42 left-up\n"
+                               "80 move 240 410\n"
+                               "260 key-down Escape\n261 key-up Escape\n"
+                               "300 key-down Escape\n301 key-up Escape\n"
+                               "340 key-down Escape\n341 key-up Escape\n";
+    EXPECT_EQ(RunEvents(events, mainScreenFrame, 400), 0);
+    const std::string log = Log();
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+    Shot without;
+    Shot with;
+    ASSERT_TRUE(LoadShot("choose0.jpg", without));
+    ASSERT_TRUE(LoadShot("choose1.jpg", with));
+    // The tip's frame: its top strip and its deep middle (tools/datagen/tooltips.py).
+    const auto frame = [](const Rgb& c) {
+        return Near(c, Rgb{170, 225, 250}, 24) || Near(c, Rgb{12, 36, 66}, 14);
+    };
+    const std::size_t before = without.Find(200, 0, 560, 190, frame).size();
+    const std::size_t shown = with.Find(200, 0, 560, 190, frame).size();
+    EXPECT_GT(shown, before + 400) << before << " " << shown;
+}
+
+// The mean colour of a rectangle of a shot.
+Rgb Mean(const Shot& shot, int left, int bottom, int right, int top)
+{
+    long r = 0, g = 0, b = 0, n = 0;
+    for (const auto& [x, y] : shot.Find(left, bottom, right, top, [](const Rgb&) { return true; })) {
+        const Rgb& c = shot.At(x, y);
+        r += c.r;
+        g += c.g;
+        b += c.b;
+        ++n;
+    }
+    return n == 0 ? Rgb{0, 0, 0} : Rgb{static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+}
+
+// A new player with money: the Tank button shows the first-tank cards; once
+// they have landed (1.5 s), a click on the second card (400, 300) enters
+// tank 2 by the way in. There the shop (670, 552), its fish tab (72, 484)
+// and its first cell (234, 520) buy a fish, and its Done button (730, 517)
+// takes it away; the Tanks button (130, 508) shows the row, Escape leads
+// back into the tank and to the main screen (the tank shot as it is left),
+// whose Tank button now leads straight into the tank; Escape there and on
+// the main screen.
+TEST_F(TankChoiceProgramTest, ANewPlayerChoosesTheFirstTankOnceFromTheCards)
 {
     std::string script = testing_support::ReadFile(_workFolder + "start.lua");
     const std::size_t chosen = script.find(FIRST_TANK_CHOSEN);
     ASSERT_NE(chosen, std::string::npos);
     script.erase(chosen, std::string(FIRST_TANK_CHOSEN).size());
     Write("start.lua", script);
+    const long mainScreenFrame = MainScreenFrame();
+    GiveMoney(2000);
+    AddToScript(ShotScript({}) +
+                "local firstTankFunc = FirstTankFunc\n"
+                "function FirstTankFunc(message)\n"
+                "    WriteToLog('First tank temp: ' .. PermanentStorage.GetGlobalStringOrDef('temp:Current Tank', ''))\n"
+                "    firstTankFunc(message)\n"
+                "end\n"
+                "local tankScreenFunc = TankScreenFunc\n"
+                "function TankScreenFunc(message)\n"
+                "    if message == 'back' then\n"
+                "        TakeShot('tank.jpg')\n"
+                "    end\n"
+                "    tankScreenFunc(message)\n"
+                "end\n");
     const std::string events = "0 move 400 192\n1 left-down\n2 left-up\n"
                                "100 move 400 300\n101 left-down\n102 left-up\n"
-                               "220 key-down Escape\n221 key-up Escape\n"
-                               "260 move 400 192\n261 left-down\n262 left-up\n"
-                               "320 key-down Escape\n321 key-up Escape\n"
-                               "360 key-down Escape\n361 key-up Escape\n";
-    EXPECT_EQ(RunEvents(events, MainScreenFrame(), 420), 0);
+                               "200 move 670 552\n201 left-down\n202 left-up\n"
+                               "260 move 72 484\n261 left-down\n262 left-up\n"
+                               "290 move 234 520\n291 left-down\n292 left-up\n"
+                               "320 move 730 517\n321 left-down\n322 left-up\n"
+                               "380 move 130 508\n381 left-down\n382 left-up\n"
+                               "420 key-down Escape\n421 key-up Escape\n"
+                               "460 key-down Escape\n461 key-up Escape\n"
+                               "500 move 400 192\n501 left-down\n502 left-up\n"
+                               "560 key-down Escape\n561 key-up Escape\n"
+                               "600 key-down Escape\n601 key-up Escape\n";
+    EXPECT_EQ(RunEvents(events, mainScreenFrame, 660), 0);
     const std::string log = Log();
     EXPECT_EQ(Count("First tank: first tank chosen"), 1) << log;
+    EXPECT_EQ(Count("First tank temp: 2"), 1) << log;
     EXPECT_EQ(Count("Choose tank: End enter effect"), 1) << log;
     EXPECT_EQ(Count("Tank screen: back"), 2) << log;
     EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
@@ -203,6 +366,28 @@ TEST_F(GameDataProgramTest, ANewPlayerChoosesTheFirstTankOnceFromTheCards)
     EXPECT_EQ(StoredValue(storage, false, "Current Tank"), "2") << storage;
     EXPECT_EQ(StoredValue(storage, false, "First tank chosen"), "true") << storage;
     EXPECT_EQ(StoredValue(storage, false, "2 Tank Type"), "2") << storage;
+    // The fish is booked for the second tank, paid from the money.
+    const int cost = StoredInt(storage, "2 FishCost");
+    EXPECT_GT(cost, 0) << storage;
+    EXPECT_EQ(StoredInt(storage, "Money"), 2000 - cost) << storage;
+    EXPECT_LE(StoredInt(storage, "1 FishCost"), 0) << storage;
+
+    // The tank entered is the second one: the band of wall above its sand
+    // (the logical screen's left edge, y 282 to 297) is the second kind's
+    // purple, red over green, where the first kind's leans to green
+    // (tools/datagen/tank.py), in the tank as left and in the picture the
+    // row took of it.
+    Shot tank;
+    ASSERT_TRUE(LoadShot("tank.jpg", tank));
+    const Rgb wall = Mean(tank, 40, 282, 200, 297);
+    EXPECT_GT(wall.r, wall.g + 15) << wall.r << " " << wall.g << " " << wall.b;
+    Shot picture;
+    const std::string pictures = _dataFolder + "textures/choose_tank/tanks/" +
+                                 std::to_string(StoredInt(storage, "_Id")) + "_tank_";
+    ASSERT_TRUE(picture.Load(pictures + "2.jpg"));
+    // The picture is the screen from (36, 4).
+    const Rgb pictured = Mean(picture, 4, 278, 164, 293);
+    EXPECT_TRUE(Near(pictured, wall, 20)) << pictured.r << " " << pictured.g << " " << pictured.b;
 }
 
 } // namespace

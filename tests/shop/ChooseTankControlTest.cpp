@@ -258,6 +258,8 @@ TEST_F(ChooseTankControlTest, DeletingTheCurrentTankSelectsTheOneBefore)
     Update(0.01f);
     Send("Delete tank 5");
     EXPECT_TRUE(Row()->IsDeleting());
+    // Already while the tank fades out, the store names one that exists.
+    EXPECT_EQ(PermanentStorage::GetLocalString("Current Tank"), "4");
     DrawFrame(0.1f);
     EndFrame();
     UpdateUntilIdle();
@@ -266,6 +268,59 @@ TEST_F(ChooseTankControlTest, DeletingTheCurrentTankSelectsTheOneBefore)
     EXPECT_EQ(PermanentStorage::GetLocalString("Current Tank"), "4");
     EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 4);
     EXPECT_EQ(CountPlays("del_aquarium"), 1);
+}
+
+// The player's variables of a tank number.
+std::vector<std::string> VariablesOfTank(const std::string& id)
+{
+    std::vector<std::string> names;
+    for (const auto& variable : PermanentStorage::GetActivePlayerVariables()) {
+        const std::string& name = variable.first;
+        if (name.rfind(id + " ", 0) == 0 || name == "Tank " + id || name == "Tank " + id + " name") {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+TEST_F(ChooseTankControlTest, DeletedTankLeavesNothingOfTheLastNumberWhileItFadesOrAfter)
+{
+    GiveTanks(5, 1);
+    PermanentStorage::SetLocalString("4 Cup", "Gold");
+    PermanentStorage::SetLocalString("5 Cup", "Silver");
+    PermanentStorage::SetLocalString("5 Last choose tank cup", "Silver");
+    PermanentStorage::SetLocalString("Tank 5 name", "Fifth");
+    PermanentStorage::SetLocalString("Screensaver Tank", "5");
+    LoadScreen();
+    Update(0.01f);
+    Send("max pressed");
+    Send("max not pressed");
+    UpdateUntilIdle();
+    Send("Delete tank 4");
+    ASSERT_TRUE(Row()->IsDeleting());
+    // Every frame of the fade draws every tank of the row, its cups and its
+    // panel.
+    while (Row()->IsDeleting()) {
+        DrawFrame(0.05f);
+        EndFrame();
+        EXPECT_EQ(VariablesOfTank("5"), std::vector<std::string>());
+    }
+    EXPECT_EQ(Row()->GetItemCount(), 4);
+    EXPECT_EQ(Row()->GetItem(3)._number, 4);
+    EXPECT_EQ(Row()->GetItem(3)._name, "Fifth");
+    EXPECT_EQ(Row()->GetItem(3).GetCup(), "Silver");
+    EXPECT_EQ(PermanentStorage::GetLocalString("4 Cup"), "Silver");
+    EXPECT_EQ(PermanentStorage::GetLocalString("Screensaver Tank"), "4");
+    // The tool tip of a tank's panel stays registered under the number it
+    // now has, and goes with the screen.
+    EXPECT_TRUE(TemplateLib::HasTemplate("ChooseTankIndicatorsTooltipTemplate4"));
+    EXPECT_FALSE(TemplateLib::HasTemplate("ChooseTankIndicatorsTooltipTemplate5"));
+    DrawFrame(0.05f);
+    EndFrame();
+    EXPECT_EQ(VariablesOfTank("5"), std::vector<std::string>());
+    EXPECT_EQ(testing_support::ReadLog(), "");
+    _container = nullptr;
+    EXPECT_FALSE(TemplateLib::HasTemplate("ChooseTankIndicatorsTooltipTemplate4"));
 }
 
 TEST_F(ChooseTankControlTest, RefusedRequestsLeaveTheRowAndTheStore)

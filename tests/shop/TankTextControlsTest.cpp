@@ -2,14 +2,18 @@
 // defaulting to its type's name, squeezed past 140 units) and a tank's
 // indicator percentages toward its next cup.
 
+#include "TextTestSupport.h"
 #include "WidgetsTestSupport.h"
 
+#include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "shop/ShopClasses.h"
 #include "shop/SqueezedLine.h"
 #include "shop/TankIndicatorPercentControl.h"
 #include "shop/TankNameControl.h"
 #include "storage/PermanentStorage.h"
+
+#include <algorithm>
 
 using namespace widgets_test;
 
@@ -88,9 +92,43 @@ TEST_F(TankTextControlsTest, PercentagesCountTowardTheNextCup)
         EXPECT_EQ(shown, c.shown) << c.cup << " " << c.indicator;
         EXPECT_EQ(percent->FontFor(shown), c.font) << c.cup << " " << c.indicator;
     }
+}
+
+// A tool tip sizes itself around the points of its texts: the percentages
+// give the box of their three right-aligned lines, the widest line's width
+// left of the position and from the first line up to the last line's top.
+TEST_F(TankTextControlsTest, PercentagesGiveATipTheBoxOfTheirLines)
+{
+    generated_font::WriteGeneratedFont(_folder, "Gen");
+    ResourceManager::LoadResources(
+        Parse("<Resources><Fonts><font name=\"Gen\" track=\"1\"/></Fonts></Resources>")->GetRoot());
+    PermanentStorage::SetLocalFloat("2 ComfortIndicator", 0.0f);
+    PermanentStorage::SetLocalFloat("2 BeautyIndicator", 0.456f);
+    PermanentStorage::SetLocalFloat("2 FishIndicator", 1.2f);
+    PermanentStorage::SetLocalString("2 Cup", "None");
+    Load("<ControlContainer><TankIndicatorPercentControl tankId='2' vstart='4' vspace='20'>"
+         "<position x='300' y='200'/><fonts red='Gen' white='Gen' green='Gen'/>"
+         "</TankIndicatorPercentControl></ControlContainer>");
     std::vector<FPoint> points;
-    percent->CollectTextPoints(points);
-    ASSERT_EQ(points.size(), 1u);
+    Root<TankIndicatorPercentControl>()->CollectTextPoints(points);
+    ASSERT_FALSE(points.empty());
+    float left = points[0].x, right = left, bottom = points[0].y, top = bottom;
+    for (const FPoint& p : points) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    int widest = 0;
+    for (const char* line : {"0%", "45%", "100%"}) {
+        widest = std::max(widest, Render::device.GetStringWidth(line, "Gen"));
+    }
+    ASSERT_GT(widest, 0);
+    EXPECT_EQ(left, 300.0f - static_cast<float>(widest));
+    EXPECT_EQ(right, 300.0f);
+    EXPECT_EQ(bottom, 204.0f);
+    EXPECT_EQ(top, 244.0f + static_cast<float>(Render::device.GetFontHeight("Gen")));
+    EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
 } // namespace

@@ -123,14 +123,16 @@ TEST_F(TankVariablesTest, DeletingMovesEveryLaterTankDownByOne)
     EXPECT_FALSE(utils::FileExists(Picture(5)));
     EXPECT_EQ(PermanentStorage::GetLocalInt("4 Feed"), 5);
     EXPECT_EQ(PermanentStorage::GetLocalString("4 LastItemBougth"), "Fifth fish");
-    for (const char* gone : {"5 Cup", "5 Feed", "5 FishIndicator", "Tank 5", "Tank 5 name"}) {
+    for (const char* gone :
+         {"5 Cup", "5 Feed", "5 FishIndicator", "Tank 5", "Tank 5 name", "5 Tank Type", "5 Aquarium bottom"}) {
         EXPECT_FALSE(PermanentStorage::IsLocalNameDefined(gone)) << gone;
     }
     EXPECT_EQ(PermanentStorage::GetLocalString("Screensaver Tank"), "4");
     EXPECT_EQ(testing_support::ReadLog(), "");
 
-    // The next tank of that number starts empty although the deleted one
-    // left its scene content behind.
+    // The next tank of that number starts empty, also where an older store
+    // kept a deleted tank's scene content.
+    PermanentStorage::SetLocalXml("5 Aquarium bottom", HardPointer<XmlElement>(new XmlElement("Leftover")));
     EXPECT_EQ(tv::AddTank(1), 5);
     EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("5 Aquarium bottom"));
     EXPECT_EQ(PermanentStorage::GetLocalString("5 Tank Type"), "1");
