@@ -3,6 +3,7 @@
 #include "controls/ControlFactory.h"
 #include "scenes/ContextHelpClientControl.h"
 #include "scenes/ContextHelpServerControl.h"
+#include "scenes/ShowTipsControl.h"
 
 void RegisterSceneClasses()
 {
@@ -12,4 +13,5 @@ void RegisterSceneClasses()
         ControlFactory::Construct<MRContextHelpClientControl>);
     ControlFactory::RegisterControl("VariableContextHelpControl",
         ControlFactory::Construct<VariableContextHelpControl>);
+    ControlFactory::RegisterControl("ShowTipsControl", ControlFactory::Construct<ShowTipsControl>);
 }
