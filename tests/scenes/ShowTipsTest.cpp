@@ -41,7 +41,7 @@ protected:
         RegisterSceneClasses();
         ScriptMap::CreateLuaState();
         Allow(true);
-        Sound::GetSoundSystem().LoadSample("tip_show", "tip_show.wav", 2);
+        Sound::GetSoundSystem().LoadSample("tip_show", "tip_show.wav", 8);
         TemplateLib::RegisterTemplate("ShopTipsTemplate", Element(PANEL));
         for (const char* id : {"Special_fish", "Special_beauty", "Special_comfort", "Special_firstCup",
                                "Special_firstLigthning", "Special_firstLosing", "Special_twoCup"}) {
@@ -82,6 +82,13 @@ protected:
     {
         ScriptMap::RunLuaString(std::string("function LuaTutorialMessage() return ") + (isAllowed ? "0" : "1") +
                                 " end");
+    }
+
+    static void Forget(const char* name)
+    {
+        if (PermanentStorage::IsLocalNameDefined(name)) {
+            PermanentStorage::UndefLocalName(name);
+        }
     }
 
     static void SetTank(float fish, float beauty, float comfort)
@@ -147,7 +154,7 @@ TEST_F(ShowTipsTest, ATipIsWantedOnlyWhenTheScreenAsksForOne)
         PermanentStorage::SetLocalInt("LevelNumber", 3);
         PermanentStorage::SetLocalBool(SHOW_NEXT, true);
         PermanentStorage::SetLocalBool(SHOW_TIPS, true);
-        PermanentStorage::UndefLocalName("temp:inTutorial");
+        Forget("temp:inTutorial");
         PermanentStorage::SetLocalInt("NCurrentTip", 0);
         c.prepare();
         ShowTipsControl& control = Build();
@@ -185,10 +192,10 @@ TEST_F(ShowTipsTest, LagTipsComeOnceInEachSpellOfPlay)
     for (const Case& c : cases) {
         SetTank(c.fish, c.beauty, c.comfort);
         PermanentStorage::SetLocalString("1 Cup", "Bronze");
-        PermanentStorage::UndefLocalName("tipFirstCup");
+        Forget("tipFirstCup");
         PermanentStorage::SetLocalFloat("Player in game time", c.playTime);
         if (c.spamTime < 0) {
-            PermanentStorage::UndefLocalName("Spam Time");
+            Forget("Spam Time");
         } else {
             PermanentStorage::SetLocalInt("Spam Time", c.spamTime);
         }
