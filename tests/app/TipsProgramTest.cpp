@@ -19,12 +19,13 @@ namespace {
 
 // As the data generator places it (tools/datagen/tips.py): the panel's lower
 // left corner, its width and the least height (a one-line text), and the
-// fill of its balloon (tools/datagen/field_pictures.py).
-const int PANEL_X = 470;
-const int PANEL_Y = 236;
+// border of its balloon (tools/datagen/field_pictures.py), a colour the main
+// screen has nowhere there.
+const int PANEL_X = 240;
+const int PANEL_Y = 66;
 const int PANEL_WIDTH = 320;
 const int PANEL_HEIGHT = 138;
-const Rgb PANEL_FILL{14, 50, 90};
+const Rgb PANEL_BORDER{250, 226, 150};
 
 // Play, the field for a second, then Escape back to the main screen; the
 // shot 3 s after it came (its tip comes after 1.5 s and grows for 0.3 s).
@@ -76,13 +77,13 @@ protected:
         return testing_support::ReadFile(_dataFolder + "Storage.xml");
     }
 
-    // Pixels of the panel's least rectangle in the balloon's fill.
-    int FilledPixels() const
+    // Pixels of the panel's least rectangle in the balloon's border colour.
+    int BorderPixels() const
     {
         Shot shot;
         EXPECT_TRUE(shot.Load(_dataFolder + "tip.jpg")) << Log();
         return static_cast<int>(shot.Find(PANEL_X, PANEL_Y, PANEL_X + PANEL_WIDTH, PANEL_Y + PANEL_HEIGHT,
-                                          [](const Rgb& pixel) { return Near(pixel, PANEL_FILL, 24); })
+                                          [](const Rgb& pixel) { return Near(pixel, PANEL_BORDER, 30); })
                                     .size());
     }
 
@@ -93,8 +94,9 @@ TEST_F(TipsProgramTest, TheWayBackFromTheFieldBringsTheFirstTip)
 {
     Prepare(true);
     const std::string storage = Play();
-    // Most of the panel is its fill; the text and the border take the rest.
-    EXPECT_GT(FilledPixels(), PANEL_WIDTH * PANEL_HEIGHT / 2);
+    // The border's sides and bottom at least (its top may lie higher for a
+    // longer text).
+    EXPECT_GT(BorderPixels(), 3 * (PANEL_WIDTH + 2 * PANEL_HEIGHT) / 2);
     EXPECT_EQ(StoredInt(storage, "NCurrentTip"), 1) << storage;
     EXPECT_EQ(StoredValue(storage, false, "Show next tip"), "false") << storage;
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
@@ -104,7 +106,7 @@ TEST_F(TipsProgramTest, NoTipWhileTipsAreOff)
 {
     Prepare(false);
     const std::string storage = Play();
-    EXPECT_LT(FilledPixels(), PANEL_WIDTH * PANEL_HEIGHT / 20);
+    EXPECT_LT(BorderPixels(), 50);
     EXPECT_EQ(StoredInt(storage, "NCurrentTip"), 0) << storage;
     EXPECT_EQ(StoredValue(storage, false, "Show next tip"), "false") << storage;
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();

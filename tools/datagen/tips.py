@@ -11,8 +11,8 @@ another, one an occasion, while no special tip is due.
 Known values a test can check (logical units, origin at the bottom left):
 - the panel shows PAUSE seconds after the main screen is built, its lower
   left corner at PANEL_POSITION, PANEL_WIDTH wide and 138 high for a
-  one-line text (each further line of White_14 adds its height); its inside
-  is the balloon's fill PANEL_FILL (alpha 235) over the screen.
+  one-line text (each further line of White_14 adds its height); its edge
+  is the balloon's border, 3 pixels of PANEL_BORDER.
 """
 from .screens import E
 
@@ -24,10 +24,12 @@ TIP_RECEIVER = "ShopTips"
 CONTROL_RECEIVER = "Main screen tips"
 PAUSE = "1.5"
 VISIBLE_TIME = "8"
-PANEL_POSITION = (470, 236)
+# Over the greeting below the menu buttons, clear of every button for a text
+# of two lines.
+PANEL_POSITION = (240, 66)
 # The balloon picture of the field's hints (tools/datagen/field_pictures.py).
 PANEL_WIDTH = 320
-PANEL_FILL = (14, 50, 90)
+PANEL_BORDER = (250, 226, 150)
 TEXT_WIDTH = 260
 TEXT_FONT = "White_14"
 TITLE_FONT = "Orange_21"
