@@ -366,6 +366,7 @@ end
 function FieldScreenFunc(message)
     if message == "exit" or message == "back" then
         WriteToLog("Field screen: " .. message)
+        PermanentStorage.SetLocalBool("Show next tip", true)
         ShowScreen("ui/mainscreen.xml")
     end
 end

@@ -5,6 +5,7 @@
 #include "scenes/ContextHelpServerControl.h"
 #include "scenes/HelpBackgroundControl.h"
 #include "scenes/HelpWindowControl.h"
+#include "scenes/ShowTipsControl.h"
 
 void RegisterSceneClasses()
 {
@@ -16,4 +17,5 @@ void RegisterSceneClasses()
         ControlFactory::Construct<VariableContextHelpControl>);
     ControlFactory::RegisterControl("HelpWindowControl", ControlFactory::Construct<HelpWindowControl>);
     ControlFactory::RegisterControl("HelpBackgroundControl", ControlFactory::Construct<HelpBackgroundControl>);
+    ControlFactory::RegisterControl("ShowTipsControl", ControlFactory::Construct<ShowTipsControl>);
 }

@@ -604,6 +604,7 @@ def new_player_lines():
 
 def script_functions():
     """The start script's part for the game field."""
+    from . import tips  # imported late: it reaches back into the screens module
     return """-- The game field's rules of money and time.
 -- A level's time: the seconds its file gives.
 function LevelTime(time)
@@ -641,11 +642,12 @@ end
 function FieldScreenFunc(message)
     if message == "exit" or message == "back" then
         WriteToLog("Field screen: " .. message)
-        ShowScreen("ui/mainscreen.xml")
+%(tips_next)s        ShowScreen("ui/mainscreen.xml")
     end
 end
 """ % {"time_bonus": TIME_BONUS, "score_bonus": SCORE_BONUS, "silver": SILVER_MONEY, "golden": GOLDEN_MONEY,
-       "lap": LAP_MONEY, "screen": FIELD_SCREEN}
+       "lap": LAP_MONEY, "screen": FIELD_SCREEN,
+       "tips_next": tips.field_return_lines()}
 
 
 def script_loading():

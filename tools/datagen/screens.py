@@ -352,8 +352,7 @@ def mainscreen(bubble_ids):
     # effects, the bubbles, the delayed messages and the statistics come
     # before the definitions: they take messages by the time the screen
     # reports itself.
-    from . import tooltips
-    from . import helpwindow
+    from . import helpwindow, tips, tooltips
     # The whole screen lies in its context help: the menu buttons tell their
     # help, the Options button the help the script gives it.
     options_x, options_y = options.OPTIONS_BUTTON
@@ -361,6 +360,7 @@ def mainscreen(bubble_ids):
         *options.main_screen_controls(),
         *_players_controls(),
         *helpwindow.main_screen_controls(),
+        *tips.main_screen_controls(),
         *[tooltips.client(_menu_button(text_id, message, y), help_id) for text_id, message, y, help_id in MAIN_BUTTONS],
         tooltips.variable_client(_menu_button("MenuOptions", "Options", 0, 0), OPTIONS_HELP, options.OPTIONS_BUTTON),
         scenes.main_screen_button(_menu_button),
