@@ -3,6 +3,8 @@
 #include "controls/ControlFactory.h"
 #include "scenes/ContextHelpClientControl.h"
 #include "scenes/ContextHelpServerControl.h"
+#include "scenes/SkipTutorialGuard.h"
+#include "scenes/TutorialControl.h"
 
 void RegisterSceneClasses()
 {
@@ -12,4 +14,6 @@ void RegisterSceneClasses()
         ControlFactory::Construct<MRContextHelpClientControl>);
     ControlFactory::RegisterControl("VariableContextHelpControl",
         ControlFactory::Construct<VariableContextHelpControl>);
+    ControlFactory::RegisterControl("TutorialControl", ControlFactory::Construct<TutorialControl>);
+    ControlFactory::RegisterDefinition("SkipTutorialGuard", ControlFactory::ConstructDefinition<SkipTutorialGuard>);
 }

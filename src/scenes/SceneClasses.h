@@ -3,6 +3,7 @@
 // Registers the control classes of the scenes and help with the control
 // factory: the context help's server "ContextHelpServerControl" and its
 // clients "ContextHelpClientControl", "MRContextHelpClientControl" and
-// "VariableContextHelpControl". Called once at start-up, before the first
+// "VariableContextHelpControl", the tutorial's "TutorialControl" and the
+// definition "SkipTutorialGuard". Called once at start-up, before the first
 // screen is built; calling it again changes nothing.
 void RegisterSceneClasses();
