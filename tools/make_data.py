@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 try:
     from datagen import (album, anim_screens, cups, cursors, field, field_sounds, fish, fonts, menu_blocks,  # noqa: E402
                          options, particles, pictures, plants, players, scenery, scenes, screens, screensaver, shop,
-                         shop_screen, sounds, tank, tanks_choice, texts, tooltips, widgets)
+                         shop_screen, sounds, tank, tanks_choice, texts, tooltips, tutorial, widgets)
     from datagen.output import Output  # noqa: E402
 except ImportError as error:
     sys.exit("%s: run tools/setup.sh --data first (Pillow for /usr/bin/python3)" % error)
@@ -62,9 +62,11 @@ def main():
                 screensaver.TEXT_ROWS + menu_blocks.TEXT_ROWS + anim_screens.TEXT_ROWS + players.TEXT_ROWS +
                 scenes.TEXT_ROWS + album.TEXT_ROWS + shop.TEXT_ROWS + shop_screen.text_rows() + cups.TEXT_ROWS +
                 [(text_id, en, ru) for text_id, _, en, ru in tanks_choice.TEXT_ROWS] +
-                [(text_id, en, ru) for text_id, _, en, ru in tooltips.TEXT_ROWS])
+                [(text_id, en, ru) for text_id, _, en, ru in tooltips.TEXT_ROWS] +
+                tutorial.TEXT_ROWS)
     particles.write(output)
     tank.write(output)
+    tutorial.write(output)
     shop_screen.write(output)
     cups.write(output)
     fish.write(output)

@@ -178,8 +178,10 @@ void GameDataProgramTest::SetUp()
     // Every run is a new player's, who would see the story first: these runs
     // start on the main screen, the story marked as seen before the script
     // shows it. StoryProgramTest keeps the story. Their first tank counts as
-    // chosen: the Tank button leads into the current tank.
-    Write("start.lua", std::string(STORY_SEEN) + FIRST_TANK_CHOSEN + testing_support::ReadFile(_workFolder + "start.lua"));
+    // chosen: the Tank button leads into the current tank; their tutorial
+    // counts as seen.
+    Write("start.lua", std::string(STORY_SEEN) + FIRST_TANK_CHOSEN + NO_TUTORIAL +
+                           testing_support::ReadFile(_workFolder + "start.lua"));
 }
 
 long GameDataProgramTest::MainScreenFrame()

@@ -58,6 +58,10 @@ constexpr const char* STORY_SEEN = "PermanentStorage.SetLocalBool(\"Story seen\"
 // And its second: the main screen's Tank button leads into the tank, the
 // first tank taken as chosen (the first-choice run takes this line out).
 constexpr const char* FIRST_TANK_CHOSEN = "PermanentStorage.SetLocalBool(\"First tank chosen\", true)\n";
+// And its third: the tutorial of the first tank visit counts as seen, so
+// that these runs meet the tank screen without it (the tutorial's own runs
+// take this line out).
+constexpr const char* NO_TUTORIAL = "PermanentStorage.SetLocalBool(\"Want tutorial\", false)\n";
 
 // The program on a fresh copy of the game's own data and splash pictures,
 // the splash phase switched off in the copy, and the story that a new player
