@@ -61,7 +61,7 @@ const char* const TutorialControl::MESSAGES_FILE = "TutorialMessages.xml";
 TutorialMessage::TutorialMessage(const WeakPointer<XmlElement>& xe)
 {
     _id = xe->GetAttributeValue("messageId");
-    ReadText(xe->GetAttributeValue("textResource"));
+    _textResource = xe->GetAttributeValue("textResource");
     if (WeakPointer<XmlElement> events = xe->GetChildElement("events")) {
         for (WeakPointer<XmlElement> event = events->GetFirstChildElement(); event != NULL;
              event = event->GetNextElement()) {
@@ -83,13 +83,29 @@ TutorialMessage::TutorialMessage(const WeakPointer<XmlElement>& xe)
     }
 }
 
-void TutorialMessage::ReadText(const std::string& resourceName)
+WeakPointer<Control> TutorialMessage::GetText()
 {
+    BuildText();
+    return _text;
+}
+
+int TutorialMessage::GetTextHeight()
+{
+    BuildText();
+    return _textHeight;
+}
+
+void TutorialMessage::BuildText()
+{
+    if (_isTextBuilt) {
+        return;
+    }
+    _isTextBuilt = true;
     HardPointer<XmlElement> element = TemplateLib::CopyTemplate(TEXT_TEMPLATE, true);
     if (element == NULL) {
         return;
     }
-    TemplateLib::SetTextParameter(element, "[resourceName]", resourceName);
+    TemplateLib::SetTextParameter(element, "[resourceName]", _textResource);
     _text = ControlFactory::CreateControl(WeakPointer<Control>(), element);
     element->VisitAll();
     if (_text.IsKindOf<StaticTextControl>()) {

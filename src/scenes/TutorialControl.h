@@ -35,9 +35,11 @@ public:
     explicit TutorialMessage(const WeakPointer<XmlElement>& xe);
 
     const std::string& GetId() const { return _id; }
-    // Empty when the template could not be built (reported then).
-    WeakPointer<Control> GetText() const { return _text; }
-    int GetTextHeight() const { return _textHeight; }
+    // The text is built at its first use (most messages of a file are never
+    // shown on a screen); empty when the template could not be built
+    // (reported then).
+    WeakPointer<Control> GetText();
+    int GetTextHeight();
     bool HasButton(const std::string& buttonName) const;
     // Sends the button's event; a name the message does not offer is
     // reported and sends nothing.
@@ -48,9 +50,11 @@ public:
     bool IsSkipHidden() const { return _skipHide; }
 
 private:
-    void ReadText(const std::string& resourceName);
+    void BuildText();
 
     std::string _id;
+    std::string _textResource;
+    bool _isTextBuilt = false;
     HardPointer<Control> _text;
     int _textHeight = 0;
     std::map<std::string, std::pair<std::string, std::string>> _events;
