@@ -164,7 +164,26 @@ TutorialControl::TutorialControl(const WeakPointer<Control>& parent, const WeakP
     LoadMessages();
 }
 
-TutorialControl::~TutorialControl() = default;
+// A layer that goes while a message is up (the player left the screen)
+// takes the tutorial mode with it, as "hide for menu" would: otherwise the
+// shop and the tank would stay in their tutorial ways for the session and
+// the step would stay current.
+TutorialControl::~TutorialControl()
+{
+    if (_state == STATE_HIDDEN && _skipState == STATE_HIDDEN) {
+        return;
+    }
+    PermanentStorage::SetLocalBool(NO_CONTEXT_HELP, false);
+    if (_state == STATE_HIDDEN) {
+        return;
+    }
+    const std::string id = PermanentStorage::GetLocalStringOrDef(CURRENT_TUTORIAL, "");
+    PermanentStorage::SetLocalString(CURRENT_TUTORIAL, "");
+    PermanentStorage::SetLocalBool(IN_TUTORIAL, false);
+    if (!id.empty()) {
+        PermanentStorage::SetLocalString(LAST_TUTORIAL, id);
+    }
+}
 
 void TutorialControl::ReadButtons(const WeakPointer<XmlElement>& buttons)
 {

@@ -357,6 +357,20 @@ TEST_F(TutorialTest, HideForMenuSendsNoEventAndRemembersTheStep)
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
+// The screen goes (the player leaves by the menu) with a step on show.
+TEST_F(TutorialTest, LeavingTheScreenMidStepEndsTheTutorialMode)
+{
+    Start();
+    ShowWhole("keep");
+    Load("<ControlContainer><FixedChildrenListControl/></ControlContainer>");
+    EXPECT_FALSE(InTutorial());
+    EXPECT_FALSE(NoContextHelp());
+    EXPECT_EQ(Current(), "");
+    EXPECT_EQ(Last(), "keep");
+    EXPECT_TRUE(_events->_received.empty());
+    EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
 TEST_F(TutorialTest, SkipAsksForConfirmationAndTurnsTheTutorialOff)
 {
     PermanentStorage::SetLocalBool("Want tutorial", true);
