@@ -15,6 +15,7 @@
 #include "storage/PermanentStorage.h"
 
 #include <algorithm>
+#include <clocale>
 
 using namespace widgets_test;
 using controls_test::TestReceiver;
@@ -239,6 +240,26 @@ TEST_F(TutorialTest, AShowDelayKeepsThePanelAwayThenTheSoundAndAFadeAndZoomIn)
     Send("show two");
     Update(0.01f);
     EXPECT_EQ(CountPlays("button_pressed"), 2);
+    EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
+// Under a locale that writes decimals with a comma, "0.5" is still half a
+// second (the game's settings may set such a locale).
+TEST_F(TutorialTest, TheShowDelayReadsTheSameUnderACommaLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.utf8") == nullptr) {
+        GTEST_SKIP() << "no German locale here";
+    }
+    WeakPointer<TutorialControl> tutorial = Start();
+    Send("set show delay 0.5");
+    Send("show one");
+    Update(0.25f);
+    const int early = CountPlays("button_pressed");
+    Update(0.25f);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(early, 0);
+    EXPECT_EQ(CountPlays("button_pressed"), 1);
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
