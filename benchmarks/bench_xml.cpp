@@ -3,15 +3,32 @@
 // trees on its own; the cost of the bare object model for as many instances
 // as our reader builds from the file; and the peak memory of one read per MB
 // of input, for a level-like document and for hostile files of the smallest
-// nodes, one of them at the reader's size limit.
+// nodes, one of them at the reader's size limit. Then the tutorial's layer
+// built with its 200 messages against reading its message file alone, in
+// one run (the target: at most 4 times), on the headless render device.
 
+#include "Utilites/HostServices.h"
+#include "controls/ControlCoreClasses.h"
+#include "controls/MessageServer.h"
+#include "controls/TemplateLib.h"
+#include "render/ResourceManager.h"
+#include "scenes/SceneClasses.h"
+#include "scenes/TutorialControl.h"
+#include "storage/PermanentStorage.h"
+#include "widgets/WidgetClasses.h"
 #include "xml/XmlDocumentRead.h"
+#include "xml/XmlElement.h"
 #include "xml/XmlInText.h"
 #include "xml/XmlOutText.h"
+
+#include "GeneratedFont.h"
+#include "HeadlessDevice.h"
+#include "ImageTestFiles.h"
 
 #include <benchmark/benchmark.h>
 #include <tinyxml.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -287,6 +304,159 @@ BENCHMARK(BM_PeakMemoryOfRead)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+// The tutorial's messages: 200 of them, each with its text (two lines in
+// the generated font), two buttons, an arrow, two holes and its skip flags,
+// as the game's own file has them; the layer's panels and buttons are small
+// pictures of the folder.
+const int TUTORIAL_MESSAGES = 200;
+
+std::string MakeTutorialMessages()
+{
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TutorialMessages>\n";
+    for (int n = 0; n < TUTORIAL_MESSAGES; ++n) {
+        const std::string id = n + 1 == TUTORIAL_MESSAGES ? "confirm skip" : "step " + std::to_string(n);
+        out << "\t<message messageId=\"" << id << "\" textResource=\"Text\">\n"
+            << "\t\t<events>\n\t\t\t<yes receiver=\"lua:TutorialFunc\" message=\"yes " << n << "\"/>\n"
+            << "\t\t\t<no receiver=\"lua:TutorialFunc\" message=\"no " << n << "\"/>\n\t\t</events>\n"
+            << "\t\t<arrow x=\"" << n % 800 << "\" y=\"300\" textureId=\"picture\" direction=\"down\"/>\n"
+            << "\t\t<transparent x=\"560\" y=\"20\" width=\"220\" height=\"56\"/>\n"
+            << "\t\t<transparent x=\"12\" y=\"" << n % 100 << "\" width=\"120\" height=\"40\"/>\n"
+            << "\t\t<skip show=\"true\" hide=\"false\"/>\n\t</message>\n";
+    }
+    out << "</TutorialMessages>\n";
+    return out.str();
+}
+
+std::string TutorialButton(const std::string& name)
+{
+    return "<" + name + "><textures normalId=\"picture\" activeId=\"picture\" pressedId=\"picture\" "
+           "disabledId=\"picture\"/><message value=\"" + name + " pressed\" receiver=\"TutorialControl\"/></" +
+           name + ">";
+}
+
+struct TutorialFolder {
+    std::string folder;
+    std::string previous;
+    HardPointer<XmlDocumentRead> layer;
+
+    bool SetUp()
+    {
+        char pattern[] = "/tmp/bench-tutorial-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        char here[4096];
+        if (made == nullptr || ::getcwd(here, sizeof(here)) == nullptr) {
+            return false;
+        }
+        previous = here;
+        folder = std::string(made) + "/";
+        std::ofstream(folder + TutorialControl::MESSAGES_FILE, std::ios::binary) << MakeTutorialMessages();
+        std::ofstream(folder + "Storage.xml") << "<Storage><Globals/><ActivePlayer name=\"Bench\"/></Storage>";
+        image_test_files::Picture picture;
+        picture.width = 32;
+        picture.height = 32;
+        picture.pixels.assign(32 * 32, image_test_files::Rgba{40, 90, 160, 255});
+        image_test_files::Write(folder + "picture.png",
+            image_test_files::EncodePng(picture, image_test_files::PngForm::Rgba));
+        generated_font::WriteGeneratedFont(folder, "Gen");
+        if (::chdir(folder.c_str()) != 0) {
+            return false;
+        }
+        Core::SetDataFolder(folder);
+        PermanentStorage::Load();
+        RegisterControlCoreClasses();
+        RegisterWidgetClasses();
+        RegisterSceneClasses();
+        std::string textures;
+        for (const char* id : {"picture", "tutorial_no_buttons_panel", "tutorial_one_button_panel",
+                 "tutorial_two_buttons_panel"}) {
+            textures += std::string("<texture id=\"") + id + "\" path=\"picture.png\"/>";
+        }
+        HardPointer<XmlDocumentRead> resources = XmlDocumentRead::FromText("resources",
+            "<Resources><Fonts><font name=\"Gen\" track=\"1\"/></Fonts><Textures upload=\"refcount\" "
+            "storage=\"disk-preload\">" + textures + "</Textures></Resources>");
+        ResourceManager::LoadResources(resources->GetRoot());
+        TemplateLib::RegisterTemplate("TutorialTextTemplate",
+            XmlDocumentRead::FromText("template", "<StaticTextControl><div fontName=\"Gen\" align=\"center\" "
+                                                  "resourceName=\"[resourceName]\"/></StaticTextControl>")
+                ->GetRoot()
+                ->Clone()
+                .Cast<XmlElement>());
+        TemplateLib::RegisterTemplate("Text",
+            XmlDocumentRead::FromText("text", "<div><line>Open the shop</line><line>with this button.</line></div>")
+                ->GetRoot()
+                ->Clone()
+                .Cast<XmlElement>());
+        layer = XmlDocumentRead::FromText("layer",
+            "<TutorialControl soundId=\"none\"><position x=\"220\" y=\"300\"/>"
+            "<messageReceiver name=\"TutorialControl\"/><buttons>" +
+                TutorialButton("yes") + TutorialButton("no") + TutorialButton("next") + TutorialButton("skip") +
+                TutorialButton("finish") +
+                "</buttons><sandArrow x=\"400\" y=\"200\" textureId=\"picture\" direction=\"down\"/>"
+                "<menu x=\"20\" y=\"524\" width=\"220\" height=\"56\"/></TutorialControl>");
+        return true;
+    }
+
+    void TearDown()
+    {
+        layer = nullptr;
+        PermanentStorage::Shutdown();
+        TemplateLib::UnregisterAll();
+        ResourceManager::ReleaseAll();
+        if (::chdir(previous.c_str()) != 0) {
+            std::fprintf(stderr, "cannot return to %s\n", previous.c_str());
+        }
+        std::string command = "rm -rf '" + folder + "'";
+        if (std::system(command.c_str()) != 0) {
+            std::fprintf(stderr, "cannot remove %s\n", folder.c_str());
+        }
+    }
+};
+
+TutorialFolder& GetTutorialFolder()
+{
+    static TutorialFolder folder;
+    return folder;
+}
+
+// Both alternately in every iteration, so that a change of the machine's
+// load reaches both sides alike; the counter is the layer's build over the
+// bare read.
+void BM_TutorialAgainstRead(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::duration reading{};
+    Clock::duration building{};
+    std::size_t messages = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        {
+            HardPointer<XmlDocumentRead> document = XmlDocumentRead::Open(TutorialControl::MESSAGES_FILE);
+            benchmark::DoNotOptimize(document);
+        }
+        Clock::time_point read = Clock::now();
+        {
+            HardPointer<TutorialControl> tutorial(
+                new TutorialControl(WeakPointer<Control>(), GetTutorialFolder().layer->GetRoot()));
+            messages = tutorial->GetMessageCount();
+            benchmark::DoNotOptimize(tutorial);
+        }
+        MessageServer::DeliverPostedMessages();
+        Clock::time_point built = Clock::now();
+        reading += read - start;
+        building += built - read;
+    }
+    if (messages != static_cast<std::size_t>(TUTORIAL_MESSAGES)) {
+        state.SkipWithError("the layer did not take every message");
+    }
+    const double readMs = std::chrono::duration<double, std::milli>(reading).count() / state.iterations();
+    const double buildMs = std::chrono::duration<double, std::milli>(building).count() / state.iterations();
+    state.counters["read_ms"] = readMs;
+    state.counters["tutorial_ms"] = buildMs;
+    state.counters["tutorial_over_read"] = buildMs / readMs;
+}
+BENCHMARK(BM_TutorialAgainstRead)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -294,11 +464,7 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string(argv[1]) == READ_SWITCH) {
         return ReadOnly(argv[2]);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunOnHeadlessDevice(
+        argc, argv, "the tutorial's folder", [] { return GetTutorialFolder().SetUp(); },
+        [] { GetTutorialFolder().TearDown(); });
 }

@@ -124,6 +124,7 @@ function CreateNewPlayer()
     end
     PermanentStorage.GetLocalIntOrDef("Tank Count", 3)
     PermanentStorage.GetLocalBoolOrDef("First tank chosen", false)
+    PermanentStorage.GetLocalBoolOrDef("Want tutorial", true)
     PermanentStorage.GetLocalStringOrDef("currentgamebackground", "reef")
     PermanentStorage.GetLocalIntOrDef("Lap Number", 0)
     PermanentStorage.GetLocalIntOrDef("LevelNumber", 1)
@@ -182,6 +183,7 @@ function ChooseTankFunc(message)
         -- The shop comes once the tank stands whole: the way in clips the
         -- shrunken screen, and the shop's strip clips its own cells.
         BuildShop()
+        StartTutorial()
     elseif message == "ChooseTank buy button pressed" then
         SendMessage("ChooseTank modal dialog", "template BuyTankDialog")
         SendMessage("ChooseTank modal dialog", "create instance")
@@ -284,14 +286,79 @@ function TankScreenFunc(message)
     end
 end
 
--- What the tank tells the tutorial and the shop, and its requests for a
--- commit: written to the log until the tutorial and the shop exist.
-function TutorialFunc(message)
-    WriteToLog("Tutorial: " .. message)
-end
-
+-- The tank's requests for a commit: written to the log.
 function BetaFunc(message)
     WriteToLog("Beta: " .. message)
+end
+
+-- The tutorial of a new player's first tank visit: each step done shows
+-- the next; the tank and the shop close a step by "hide" once the player
+-- did what it asks.
+TutorialNext = {
+    ["welcome done"] = {"open shop", 0},
+    ["shop opened"] = {"choose fishes tab", 0.6},
+    ["fish tab chosen"] = {"buy fish", 0},
+    ["fish bought"] = {"choose beauty tab", 1.0},
+    ["beauty tab chosen"] = {"buy beauty", 0},
+    ["beauty taken"] = {"place beauty", 0},
+    ["beauty placed"] = {"done", 0.4},
+}
+
+-- Shows a step of the tutorial, after the delay (seconds) when there is one.
+function ShowTutorial(id, delay)
+    if delay and delay > 0 then
+        SendMessage("TutorialControl", "set show delay " .. delay)
+    end
+    SendMessage("TutorialControl", "show " .. id)
+end
+
+-- Starts the tutorial when the player is to see it (the tank screen's
+-- guard ends it once the player leaves the tank).
+function StartTutorial()
+    if PermanentStorage.GetLocalBoolOrDef("Want tutorial", false) then
+        PermanentStorage.SetLocalBool("tutorial buy beauty", false)
+        ShowTutorial("welcome", 0)
+    end
+end
+
+-- Closes the step on show when it is the given one.
+function HideTutorial(id)
+    if PermanentStorage.GetLocalStringOrDef("current tutorial", "") == id then
+        SendMessage("TutorialControl", "hide")
+    end
+end
+
+-- What the tutorial's steps and the tank report.
+function TutorialFunc(message)
+    WriteToLog("Tutorial: " .. message)
+    local step = TutorialNext[message]
+    if step then
+        ShowTutorial(step[1], step[2])
+    elseif message == "on put beauty" then
+        PermanentStorage.SetLocalBool("tutorial buy beauty", false)
+        HideTutorial("place beauty")
+    elseif message == "on invalid put beauty" then
+        -- The plant went back: the player takes another one.
+        if PermanentStorage.GetLocalBoolOrDef("tutorial buy beauty", false) then
+            PermanentStorage.SetLocalBool("tutorial buy beauty", false)
+            SendMessage("TutorialControl", "hide sand arrow")
+            ShowTutorial("buy beauty", 0)
+        end
+    elseif message == "finished" then
+        PermanentStorage.SetLocalBool("Want tutorial", false)
+    elseif message == "skip no" then
+        PermanentStorage.SetLocalBool("Want tutorial", true)
+        ShowTutorial(PermanentStorage.GetLocalStringOrDef("last tutorial", "welcome"), 0)
+    end
+end
+
+-- 1 while the player's tutorial is still to come or running, else 0 (the
+-- numbered tips wait for its end).
+function LuaTutorialMessage()
+    if PermanentStorage.GetLocalBoolOrDef("Want tutorial", false) then
+        return 1
+    end
+    return 0
 end
 
 -- The shop panel of the tank screen: the "Shop" button and the shop's
@@ -301,6 +368,9 @@ function ShopFunc(message)
     WriteToLog("Shop: " .. message)
     if message == "Shop" or message == "Shop mover to in" then
         SendMessage("Shop mover", "move to in")
+        if message == "Shop" then
+            HideTutorial("open shop")
+        end
     elseif message == "Done" then
         SendMessage("Shop mover", "move to out")
         SendMessage("Aquarium bottom", "exit from shop")
@@ -620,6 +690,8 @@ LoadTemplate("ui/cups_templates.xml")
 LoadEffects("particles/cup_effects.xml")
 LoadResource("choosetank_resources.xml")
 LoadTemplate("ui/choosetank_templates.xml")
+LoadResource("tutorial_resources.xml")
+LoadTemplate("ui/tutorial_templates.xml")
 LoadResource("fish_resources.xml")
 LoadTemplate("ui/fish_templates.xml")
 LoadEffects("particles/fish_effects.xml")

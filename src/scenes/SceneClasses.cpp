@@ -6,6 +6,8 @@
 #include "scenes/HelpBackgroundControl.h"
 #include "scenes/HelpWindowControl.h"
 #include "scenes/ShowTipsControl.h"
+#include "scenes/SkipTutorialGuard.h"
+#include "scenes/TutorialControl.h"
 
 void RegisterSceneClasses()
 {
@@ -18,4 +20,6 @@ void RegisterSceneClasses()
     ControlFactory::RegisterControl("HelpWindowControl", ControlFactory::Construct<HelpWindowControl>);
     ControlFactory::RegisterControl("HelpBackgroundControl", ControlFactory::Construct<HelpBackgroundControl>);
     ControlFactory::RegisterControl("ShowTipsControl", ControlFactory::Construct<ShowTipsControl>);
+    ControlFactory::RegisterControl("TutorialControl", ControlFactory::Construct<TutorialControl>);
+    ControlFactory::RegisterDefinition("SkipTutorialGuard", ControlFactory::ConstructDefinition<SkipTutorialGuard>);
 }

@@ -179,8 +179,9 @@ void GameDataProgramTest::SetUp()
     // start on the main screen, the story marked as seen before the script
     // shows it. StoryProgramTest keeps the story. Their first tank counts as
     // chosen: the Tank button leads into the current tank. The main screen's
-    // help, which would take their clicks, counts as seen.
-    Write("start.lua", std::string(STORY_SEEN) + FIRST_TANK_CHOSEN + MAIN_HELP_SEEN +
+    // help, which would take their clicks, and the tutorial of the first
+    // tank visit count as seen.
+    Write("start.lua", std::string(STORY_SEEN) + FIRST_TANK_CHOSEN + MAIN_HELP_SEEN + NO_TUTORIAL +
                            testing_support::ReadFile(_workFolder + "start.lua"));
 }
 

@@ -62,6 +62,10 @@ constexpr const char* FIRST_TANK_CHOSEN = "PermanentStorage.SetLocalBool(\"First
 // Play button for a new player, counts as seen (HelpProgramTest takes this
 // line out).
 constexpr const char* MAIN_HELP_SEEN = "PermanentStorage.SetLocalBool(\"Main screen help seen\", true)\n";
+// And its fourth: the tutorial of the first tank visit counts as seen, so
+// that these runs meet the tank screen without it (the tutorial's own runs
+// take this line out).
+constexpr const char* NO_TUTORIAL = "PermanentStorage.SetLocalBool(\"Want tutorial\", false)\n";
 
 // The program on a fresh copy of the game's own data and splash pictures,
 // the splash phase switched off in the copy, and the story that a new player

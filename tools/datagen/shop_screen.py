@@ -463,6 +463,9 @@ function ShopFunc(message)
     WriteToLog("Shop: " .. message)
     if message == "Shop" or message == "Shop mover to in" then
         SendMessage("%(mover)s", "move to in")
+        if message == "Shop" then
+            HideTutorial("open shop")
+        end
     elseif message == "Done" then
         SendMessage("%(mover)s", "move to out")
         SendMessage("Aquarium bottom", "exit from shop")

@@ -193,9 +193,10 @@ def _tank_children():
     from . import anim_screens
     buttons = [BACK_BUTTON_POSITION, SCREENSAVER_BUTTON_POSITION, anim_screens.PHOTO_BUTTON_POSITION,
                TANKS_BUTTON_POSITION]
-    from . import shop_screen
+    from . import shop_screen, tutorial
     return [
-        # The shop, built by the script, over everything.
+        # The tutorial over everything, then the shop, built by the script.
+        *tutorial.tank_controls(),
         *shop_screen.tank_screen_controls(),
         _menu_button("MenuBack", "back", BACK_BUTTON_POSITION),
         _menu_button("MenuTanks", "tanks", TANKS_BUTTON_POSITION),
@@ -319,7 +320,7 @@ def new_player_lines():
     """A new player's tanks, for "CreateNewPlayer": one of each type, each
     with its type's name; the first is shown, by the game and by the
     screensaver."""
-    from . import tanks_choice  # imported late: it reaches back into the screens module
+    from . import tanks_choice, tutorial  # imported late: they reach back into the screens module
     return """    PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
     for tank = 1, 3 do
         PermanentStorage.GetLocalStringOrDef(tank .. " Tank Type", tostring(tank))
@@ -329,12 +330,12 @@ def new_player_lines():
         end
     end
     PermanentStorage.GetLocalStringOrDef("Screensaver Tank", "1")
-""" + comforts.new_player_lines() + tanks_choice.new_player_lines()
+""" + comforts.new_player_lines() + tanks_choice.new_player_lines() + tutorial.new_player_lines()
 
 
 def script_functions():
     """The start script's part for the tanks."""
-    from . import tanks_choice  # imported late: it reaches back into the screens module
+    from . import tanks_choice, tutorial  # imported late: they reach back into the screens module
     return tanks_choice.script_functions() + """-- Shows the tank screen of the current tank.
 function ShowTank()
     CreateNewPlayer()
@@ -366,23 +367,19 @@ function TankScreenFunc(message)
     end
 end
 
--- What the tank tells the tutorial and the shop, and its requests for a
--- commit: written to the log until the tutorial and the shop exist.
-function TutorialFunc(message)
-    WriteToLog("Tutorial: " .. message)
-end
-
+-- The tank's requests for a commit: written to the log.
 function BetaFunc(message)
     WriteToLog("Beta: " .. message)
 end
-""" % {"screen": TANK_SCREEN, "saver_screen": SCREENSAVER_SCREEN, "receiver": TANK_RECEIVER}
+""" % {"screen": TANK_SCREEN, "saver_screen": SCREENSAVER_SCREEN, "receiver": TANK_RECEIVER} + \
+        "\n" + tutorial.script_functions()
 
 
 def script_loading():
     """What the start script loads for the tanks."""
-    from . import tanks_choice  # imported late: it reaches back into the screens module
+    from . import tanks_choice, tutorial  # imported late: they reach back into the screens module
     return 'LoadResource("%s")\nLoadTemplate("%s")\n' % (RESOURCES_FILE, TEMPLATES_FILE) + \
-        cups.script_loading() + tanks_choice.script_loading()
+        cups.script_loading() + tanks_choice.script_loading() + tutorial.script_loading()
 
 
 def action_script():

@@ -396,6 +396,7 @@ function ChooseTankFunc(message)
         -- The shop comes once the tank stands whole: the way in clips the
         -- shrunken screen, and the shop's strip clips its own cells.
         BuildShop()
+        StartTutorial()
     elseif message == "ChooseTank buy button pressed" then
         SendMessage("%(dialog)s", "template BuyTankDialog")
         SendMessage("%(dialog)s", "create instance")

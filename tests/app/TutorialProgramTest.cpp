@@ -1,0 +1,190 @@
+// The tutorial in the running program, on the game's own data, as a new
+// player meets it: the first tank chosen from the cards, the welcome over
+// the tank, then the shop, a guppy, a plant placed on the sand and the
+// finish, all by recorded clicks; and a second player who skips it.
+#include "ProgramFixture.h"
+#include "ProgramShot.h"
+#include "TestEnvironment.h"
+
+#include "Utilites/Int.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using app_test::ErrorEntries;
+using app_test::GameDataProgramTest;
+using app_test::Rgb;
+using app_test::Shot;
+using app_test::StoredInt;
+using app_test::StoredValue;
+
+// Window coordinates (y down): the main screen's Tank button; the first
+// card of the first-tank choice (tools/datagen/tanks_choice.py); the
+// tutorial's next and finish buttons and its skip and yes buttons
+// (tools/datagen/tutorial.py: the panel at (220, 300)); the tank screen's
+// Shop button; the shop's fish and beauty tabs and the strip's first cell
+// (tools/datagen/shop_screen.py); a spot on the sand inside the tutorial's
+// hole.
+const char* const TANK = "move 400 192\nleft-down\nleft-up";
+const char* const FIRST_CARD = "move 150 300\nleft-down\nleft-up";
+const char* const NEXT = "move 400 268\nleft-down\nleft-up";
+const char* const SKIP = "move 610 144\nleft-down\nleft-up";
+const char* const YES = "move 344 268\nleft-down\nleft-up";
+const char* const SHOP = "move 670 552\nleft-down\nleft-up";
+const char* const FISH_TAB = "move 72 484\nleft-down\nleft-up";
+const char* const BEAUTY_TAB = "move 72 524\nleft-down\nleft-up";
+const char* const FIRST_CELL = "move 234 520\nleft-down\nleft-up";
+const char* const SAND = "move 380 422\nmove 400 420\nleft-down\nleft-up";
+const char* const ESCAPE = "key-down Escape\nkey-up Escape";
+
+// The welcome: its panel's colour beside the text (the panel's lower left
+// corner at (220, 300), 30 right and 75 up).
+const Rgb PANEL{22, 64, 104};
+
+// Where a line of the log ends.
+const char* const LINE_END = "</Font>";
+
+using Input = std::vector<std::pair<long, std::string>>;
+
+// Each step's lines at its frame, one frame apart within a step.
+std::string Events(const Input& input)
+{
+    std::string events;
+    for (const auto& [frame, lines] : input) {
+        long at = frame;
+        std::size_t start = 0;
+        while (start < lines.size()) {
+            std::size_t end = lines.find('\n', start);
+            end = end == std::string::npos ? lines.size() : end;
+            events += Int::ToString(static_cast<int>(at++)) + " " + lines.substr(start, end - start) + "\n";
+            start = end + 1;
+        }
+    }
+    return events;
+}
+
+class TutorialProgramTest : public GameDataProgramTest {
+protected:
+    void SetUp() override
+    {
+        GameDataProgramTest::SetUp();
+        _mainScreen = MainScreenFrame();
+        // A new player: the first tank still to choose, the tutorial to see.
+        std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+        for (const char* line : {app_test::FIRST_TANK_CHOSEN, app_test::NO_TUTORIAL}) {
+            const std::size_t at = script.find(line);
+            ASSERT_NE(at, std::string::npos) << line;
+            script.erase(at, std::string(line).size());
+        }
+        // The tank's way in takes a shot of itself half a second after the
+        // tutorial starts ("welcome.jpg").
+        std::string enter = testing_support::ReadFile(_workFolder + "ui/tank_enter.xml");
+        const std::string keys = "<KeyListeningControl>";
+        ASSERT_NE(enter.find(keys), std::string::npos);
+        enter.insert(enter.find(keys),
+            "<TimedMessageControl><messageReceiver name=\"Shots later\"/></TimedMessageControl>");
+        Write("ui/tank_enter.xml", enter);
+        script += "local startTutorial = StartTutorial\n"
+                  "function StartTutorial()\n"
+                  "    startTutorial()\n"
+                  "    SendMessage('Shots later', 'lua:TakeShot, welcome.jpg, 0.5')\n"
+                  "end\n"
+                  "function TakeShot(name)\n"
+                  "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
+                  "end\n";
+        Write("start.lua", script);
+        // The player's money, and the field's hints off.
+        std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
+        storage.insert(storage.rfind("</Storage>"),
+            "<Player name=\"Player\"><Variable name=\"Money\" type=\"int\" value=\"300\"/>"
+            "<Variable name=\"Show game field hints\" type=\"bool\" value=\"false\"/></Player>\n");
+        Write("StorageDefault.xml", storage);
+    }
+
+    std::string Storage() const { return testing_support::ReadFile(_dataFolder + "Storage.xml"); }
+
+    // The first tank's stored content.
+    std::string StoredContent() const
+    {
+        std::smatch match;
+        const std::string storage = Storage();
+        const std::regex stored("<Variable name=\"1 Aquarium bottom\" type=\"xml\">([\\s\\S]*?)</Variable>");
+        return std::regex_search(storage, match, stored) ? std::string(match[1]) : "";
+    }
+
+    int Cost(const std::string& kind, const std::string& id) const
+    {
+        std::smatch cost;
+        const std::string items = testing_support::ReadFile(_workFolder + "Shop1.xml");
+        return std::regex_search(items, cost, std::regex("<" + kind + " id=\"" + id + "\" cost=\"(\\d+)\""))
+                   ? std::stoi(cost[1])
+                   : -1;
+    }
+
+    long _mainScreen = 0;
+};
+
+// The fern costs more than the player has left after the guppy: in the
+// tutorial it is taken all the same, at the tutorial price.
+TEST_F(TutorialProgramTest, ANewPlayerIsGuidedFromTheWelcomeToAPlantOnTheSand)
+{
+    std::string items = testing_support::ReadFile(_workFolder + "Shop1.xml");
+    ASSERT_NE(items.find("<item id=\"fern\" cost=\"120\"/>"), std::string::npos);
+    items.replace(items.find("<item id=\"fern\" cost=\"120\"/>"), 29, "<item id=\"fern\" cost=\"500\"/>");
+    Write("Shop1.xml", items);
+    const int guppy = Cost("fish", "guppy");
+    ASSERT_GT(guppy, 0);
+
+    const Input input = {
+        {0, TANK}, {100, FIRST_CARD},
+        // The welcome is up by 220: a click on the Shop button is kept away.
+        {230, SHOP}, {260, NEXT},
+        {300, SHOP}, {380, FISH_TAB}, {420, FIRST_CELL}, {520, BEAUTY_TAB}, {560, FIRST_CELL},
+        {600, SAND}, {680, NEXT},
+        {760, ESCAPE}, {800, ESCAPE},
+    };
+    ASSERT_EQ(RunEvents(Events(input), _mainScreen, 900, {"--seed", "3"}), 0);
+    const std::string log = Log();
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+    for (const char* step : {"welcome done", "shop opened", "fish tab chosen", "fish bought", "beauty tab chosen",
+             "beauty taken", "on put beauty", "beauty placed", "finished"}) {
+        EXPECT_EQ(Count(std::string("Tutorial: ") + step + LINE_END), 1) << step << "\n" << log;
+    }
+    EXPECT_EQ(Count(std::string("Shop: Shop") + LINE_END), 1) << "the click beside the hole did nothing\n" << log;
+
+    Shot shot;
+    ASSERT_TRUE(shot.Load(_dataFolder + "welcome.jpg")) << log;
+    EXPECT_TRUE(app_test::Near(shot.At(250, 375), PANEL, 12))
+        << shot.At(250, 375).r << "," << shot.At(250, 375).g << "," << shot.At(250, 375).b;
+
+    const std::string storage = Storage();
+    // The fern at the tutorial price: all but 50 of the 200 left.
+    EXPECT_EQ(StoredInt(storage, "Money"), 50) << storage;
+    EXPECT_EQ(300 - guppy - 150, 50);
+    const std::string content = StoredContent();
+    EXPECT_NE(content.find("name=\"guppy\""), std::string::npos) << content;
+    EXPECT_NE(content.find("item=\"fern\""), std::string::npos) << content;
+    EXPECT_EQ(StoredValue(storage, false, "current tutorial"), "") << storage;
+    EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "false") << storage;
+    EXPECT_EQ(storage.find("name=\"temp:"), std::string::npos) << storage;
+}
+
+TEST_F(TutorialProgramTest, ASkippedTutorialStaysOffAndRemembersTheStep)
+{
+    const Input input = {{0, TANK}, {100, FIRST_CARD}, {240, SKIP}, {300, YES}, {360, ESCAPE}, {400, ESCAPE}};
+    ASSERT_EQ(RunEvents(Events(input), _mainScreen, 500), 0);
+    const std::string log = Log();
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+    EXPECT_EQ(Count(std::string("Tutorial: skip yes") + LINE_END), 1) << log;
+    const std::string storage = Storage();
+    EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "false") << storage;
+    EXPECT_EQ(StoredValue(storage, false, "last tutorial"), "welcome") << storage;
+    EXPECT_EQ(StoredValue(storage, false, "current tutorial"), "") << storage;
+}
+
+} // namespace
