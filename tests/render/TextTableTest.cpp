@@ -180,7 +180,8 @@ TEST_F(TextTableTest, TheGameTableLoadsInBothLanguages)
     for (const char* locale : {"en", "ru"}) {
         ResourceManager::ReleaseAll();
         Load("<Resources><Fonts><font name=\"Green_34\" track=\"1\"/><font name=\"White_14\" track=\"0\"/>"
-             "<font name=\"Orange_21\" track=\"1\" spaceSize=\"7\"/></Fonts></Resources>");
+             "<font name=\"Orange_21\" track=\"1\" spaceSize=\"7\"/><font name=\"White_17\" track=\"0\"/>"
+             "</Fonts></Resources>");
         PermanentStorage::SetGlobalString("temp:locale", locale);
         ResourceManager::LoadText("text/texts.xml");
         EXPECT_FALSE(checks::Logged("ERROR")) << locale << testing_support::ReadLog();
