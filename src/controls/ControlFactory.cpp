@@ -110,6 +110,11 @@ bool ControlFactory::IsKnownControl(const std::string& name)
     return FindCreator(ControlCreators(), name) != nullptr;
 }
 
+bool ControlFactory::IsKnownDefinition(const std::string& name)
+{
+    return FindCreator(DefinitionCreators(), name) != nullptr;
+}
+
 void ControlFactory::RegisterDefinition(const std::string& name, DefinitionCreator creator)
 {
     Register(DefinitionCreators(), name, creator);

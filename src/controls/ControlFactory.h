@@ -35,6 +35,8 @@ public:
     static void RegisterDefinition(const std::string& name, DefinitionCreator creator);
     // Whether a control class of that name is registered.
     static bool IsKnownControl(const std::string& name);
+    // Whether a definition class of that name is registered.
+    static bool IsKnownDefinition(const std::string& name);
 
     // Creators for the classes built by their (parent, element) or (element)
     // constructor.

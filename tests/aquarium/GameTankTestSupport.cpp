@@ -1,6 +1,7 @@
 #include "GameTankTestSupport.h"
 
 #include "controls/ControlFactory.h"
+#include "controls/Definition.h"
 #include "controls/EffectLibrary.h"
 #include "controls/EffectObserver.h"
 #include "controls/TemplateLib.h"
@@ -30,12 +31,23 @@ public:
     void Update(float) override {}
 };
 
-// Every class named in the screen that no module here registers.
+// A definition of a module above this one: its element counted as read.
+class StandInDefinition : public Definition {
+public:
+    explicit StandInDefinition(const WeakPointer<XmlElement>& xe) : Definition(xe) { xe->VisitAll(); }
+};
+
+// Every class named in the screen that no module here registers, as a
+// control and as a definition (the screen may hold it as either).
 void StandInForUnknownClasses(const WeakPointer<XmlElement>& xe)
 {
     const std::string& name = xe->RefName();
-    if (!name.empty() && std::isupper(static_cast<unsigned char>(name[0])) && !ControlFactory::IsKnownControl(name)) {
+    const bool isClass = !name.empty() && std::isupper(static_cast<unsigned char>(name[0]));
+    if (isClass && !ControlFactory::IsKnownControl(name)) {
         ControlFactory::RegisterControl(name, ControlFactory::Construct<StandInControl>);
+    }
+    if (isClass && !ControlFactory::IsKnownDefinition(name)) {
+        ControlFactory::RegisterDefinition(name, ControlFactory::ConstructDefinition<StandInDefinition>);
     }
     for (WeakPointer<XmlElement> child = xe->FindFirstChildElement(); child != NULL; child = child->GetNextElement()) {
         StandInForUnknownClasses(child);
