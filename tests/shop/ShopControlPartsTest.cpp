@@ -4,6 +4,7 @@
 // (its height from the lines the text cuts into in the generated font).
 
 #include "GeneratedFont.h"
+#include "TestEnvironment.h"
 #include "ReportedChecks.h"
 #include "WidgetsTestSupport.h"
 
@@ -234,6 +235,26 @@ TEST_F(ShopControlPartsTest, EmptyTipTextIsReportedAndNotShown)
     EXPECT_TRUE(checks::Logged("The tip 'empty' has no text to show"));
     EXPECT_TRUE(_tips->_received.empty());
     EXPECT_FALSE(TipShown());
+}
+
+// The game's tip template takes every parameter the shop defines for a tip:
+// one it lacks fails the template's check each time a tip is shown.
+TEST_F(ShopControlPartsTest, TheGameTipTemplateTakesEveryParameterOfATip)
+{
+    ResourceManager::AddString("tip", "one|two");
+    ASSERT_TRUE(Build().ShowTip("tip", 0));
+    const std::string templates =
+        testing_support::ReadFile(std::string(GAME_DATA_FOLDER) + "ui/shop_screen_templates.xml");
+    const std::size_t begin = templates.find("templateName=\"SpecialMessageTemplate\"");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string tip = templates.substr(begin, templates.find("</Template>", begin) - begin);
+    for (const std::string& message : _tips->_received) {
+        const std::string head = "defineText ";
+        if (message.compare(0, head.size(), head) == 0) {
+            const std::string parameter = message.substr(head.size(), message.find(']') + 1 - head.size());
+            EXPECT_NE(tip.find(parameter), std::string::npos) << parameter;
+        }
+    }
 }
 
 } // namespace

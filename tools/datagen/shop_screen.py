@@ -427,6 +427,8 @@ def templates():
         E("actionsTime", [("showTime", "0.3"), ("hideTime", "0.3"), ("waitTime", "0.8")]),
         E("AlphaChanger", [], [E("key", [("value", "0")]), E("key", [("value", "1")])]),
         E("ScaleChanger", [], [E("key", [("value", "0.6")]), E("key", [("value", "1")])]),
+        # The shop names its tip list: the closed tip asks it to drop it.
+        E("onClose", [("receiver", "post:[parent]"), ("message", "clear children list")]),
         E("children", [], [
             E("StaticTextControl", [], [
                 _position("[textX]", "[textY]"),
