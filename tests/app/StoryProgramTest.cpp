@@ -30,10 +30,10 @@ bool IsOrange(const Rgb& pixel) { return pixel.r > 160 && pixel.g > 120 && pixel
 
 // The shots, in seconds after the story's screen came: its first frame, the
 // first scene's subtitles on and off with the fish on its way, the black
-// between the scenes, the talking face while its voice plays and after.
+// between the scenes, the talking face while its voice plays.
 const std::vector<std::pair<std::string, float>> SHOTS = {
     {"start", 0.0f}, {"first", 1.2f}, {"gap", 2.1f}, {"second", 3.2f}, {"after", 4.1f},
-    {"between0", 4.44f}, {"between1", 4.48f}, {"between2", 4.52f}, {"silent", 7.55f}};
+    {"between0", 4.44f}, {"between1", 4.48f}, {"between2", 4.52f}};
 const int MOUTH_SHOTS = 20; // every 0.1 s from 5.0 s
 const int MOUTH_RED[] = {40, 90, 140, 190, 240};
 
@@ -165,16 +165,18 @@ TEST_F(StoryProgramTest, ANewPlayerSeesTheStoryOnce)
     EXPECT_GT(Ink(second), 50u);
     EXPECT_EQ(Ink(Shot("after")), 0u);
 
-    // The mouth moves with the voice, and is shut after it. The loudness is
-    // read from what the audio thread mixed last, and the game's fixed step
-    // runs ahead of that thread by a varying amount: how many of the frames
-    // the shots catch varies with the machine, that the mouth opens does not.
+    // The mouth moves with the voice. The loudness is read from what the
+    // audio thread mixed last, and the fixed step runs ahead of that thread
+    // by a varying amount, as the talking scene's start on the story's clock
+    // varies with the load: how many frames the shots catch, and whether the
+    // voice is over by a given time, vary with the machine; that the mouth
+    // opens does not. The mouth shut after its voice is checked in-process
+    // (VoiceTest), with a spectrum of the test's own.
     std::set<int> frames;
     for (int i = 0; i < MOUTH_SHOTS; ++i) {
         frames.insert(MouthFrame(Shot("mouth" + Int::ToString(i))));
     }
     EXPECT_GE(frames.size(), 2u);
-    EXPECT_EQ(MouthFrame(Shot("silent")), 0);
 }
 
 // A click on the skip button during the first scene ends the story: the
