@@ -55,55 +55,22 @@ std::string Click(long frame, const std::string& at)
            " left-down\n" + Int::ToString(static_cast<int>(frame + 2)) + " left-up\n";
 }
 
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* listing = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(listing)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") {
-                names.push_back(name);
-            }
-        }
-        ::closedir(listing);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-class AnimatedScreensProgramTest : public GameDataProgramTest {
+class AnimatedScreensProgramTest : public ShotsProgramTest {
 protected:
     // Adds lines to the copy of the start script: right after the given
     // line, or at the start of the script's own function of that name.
-    void AddAfter(const std::string& line, const std::string& added)
-    {
-        std::string script = testing_support::ReadFile(_workFolder + "start.lua");
-        const std::size_t at = script.find(line);
-        ASSERT_NE(at, std::string::npos) << line;
-        script.insert(at + line.size(), "\n" + added);
-        Write("start.lua", script);
-    }
+    void AddToScript(const std::string& line, const std::string& added) { AddAfter("start.lua", line, added); }
 
     // A shot of the screen from the script: "TakeShot" logs it; each main
     // screen that comes logs "Menu shown".
     void DefineShots()
     {
-        AddAfter("function MainScreenFunc(message)",
+        AddToScript("function MainScreenFunc(message)",
                  "    if message == 'Main screen created' then WriteToLog('Menu shown') end");
-        AddAfter("local screensaver = PermanentStorage.GetGlobalBoolOrDef(\"temp:ScreensaverMode\", false)",
+        AddToScript("local screensaver = PermanentStorage.GetGlobalBoolOrDef(\"temp:ScreensaverMode\", false)",
                  TAKE_SHOT_FUNCTION);
     }
 
-    ::testing::AssertionResult LoadShot(const std::string& name, Shot& shot) const
-    {
-        if (!shot.Load(_dataFolder + name)) {
-            return ::testing::AssertionFailure() << name << " was not taken\n" << Log();
-        }
-        if (shot.Width() != 800 || shot.Height() != 600) {
-            return ::testing::AssertionFailure() << name << " is " << shot.Width() << " x " << shot.Height();
-        }
-        return ::testing::AssertionSuccess();
-    }
 
     void ExpectCleanLog() const
     {
@@ -129,10 +96,10 @@ TEST_F(AnimatedScreensProgramTest, TheLogoRisesOnTheLoadScreenStandsOnTheMenuAnd
     const long mainScreen = MainScreenFrame();
 
     DefineShots();
-    AddAfter("    SendMessage(\"Load screen bubbles\", \"run\")", "    TakeShot('load0.jpg')");
-    AddAfter("Application.StartGame()", "SendMessage('Main screen later', 'lua:TakeShot, main.jpg, 1.5')");
+    AddToScript("    SendMessage(\"Load screen bubbles\", \"run\")", "    TakeShot('load0.jpg')");
+    AddToScript("Application.StartGame()", "SendMessage('Main screen later', 'lua:TakeShot, main.jpg, 1.5')");
     // The load screen's last frame: the shot before the menu replaces it.
-    AddAfter("-- The main screen shows the player's money: a new player has none yet.", "TakeShot('load1.jpg')");
+    AddToScript("-- The main screen shows the player's money: a new player has none yet.", "TakeShot('load1.jpg')");
     // Credits once the buttons have swung in; a click there goes back.
     const std::string events = Click(100, CREDITS_BUTTON) + Click(180, "400 300") + "260 quit\n";
     EXPECT_EQ(RunEvents(events, mainScreen), 0);
@@ -161,7 +128,7 @@ TEST_F(AnimatedScreensProgramTest, AClickSkipsASlideAndTheEndPictureShrinksBefor
     // Seconds after the intro came: the second slide (the first skipped by
     // a click at about 0.6 s), the end picture whole, then halfway through
     // its shrinking.
-    AddAfter("    ShowScreen(\"ui/intro.xml\")", "    SendMessage('Intro later', 'lua:TakeShot, slide.jpg, 1.4')\n"
+    AddToScript("    ShowScreen(\"ui/intro.xml\")", "    SendMessage('Intro later', 'lua:TakeShot, slide.jpg, 1.4')\n"
                                      "    SendMessage('Intro later', 'lua:TakeShot, whole.jpg, 8.2')\n"
                                      "    SendMessage('Intro later', 'lua:TakeShot, shrunk.jpg, 9.3')");
     const std::string events = Click(100, INTRO_BUTTON) + Click(133, "400 300") + "650 quit\n";
@@ -185,7 +152,7 @@ TEST_F(AnimatedScreensProgramTest, ThePhotoOfTheTankGetsItsThumbnailAndSlidesThe
     DefineShots();
     // The shot as Escape leaves the tank screen, well after the photo's
     // 1.5 s and the panel's half-second slide.
-    AddAfter("function TankScreenFunc(message)", "    if message == 'back' then TakeShot('panel.jpg') end");
+    AddToScript("function TankScreenFunc(message)", "    if message == 'back' then TakeShot('panel.jpg') end");
     const std::string events =
         Click(0, TANK_BUTTON) + Click(40, PHOTO_BUTTON) + "170 key-down Escape\n171 key-up Escape\n200 quit\n";
     EXPECT_EQ(RunEvents(events, mainScreen), 0);

@@ -55,42 +55,7 @@ std::string Key(long frame, const std::string& key)
            Int::ToString(static_cast<int>(frame + 1)) + " key-up " + key + "\n";
 }
 
-std::vector<std::string> FilesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* listing = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(listing)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") {
-                names.push_back(name);
-            }
-        }
-        ::closedir(listing);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-class PhotoAlbumProgramTest : public GameDataProgramTest {
-protected:
-    // Adds the text to a file of the copied data right after the line.
-    void AddAfter(const std::string& file, const std::string& line, const std::string& added)
-    {
-        std::string text = testing_support::ReadFile(_workFolder + file);
-        const std::size_t at = text.find(line);
-        ASSERT_NE(at, std::string::npos) << line;
-        text.insert(at + line.size(), "\n" + added);
-        Write(file, text);
-    }
-
-    ::testing::AssertionResult LoadShot(const std::string& name, Shot& shot) const
-    {
-        if (!shot.Load(_dataFolder + name)) {
-            return ::testing::AssertionFailure() << name << " was not taken\n" << Log();
-        }
-        return ::testing::AssertionSuccess();
-    }
-};
+class PhotoAlbumProgramTest : public ShotsProgramTest {};
 
 TEST_F(PhotoAlbumProgramTest, TwoPhotosShowInTheAlbumZoomAndOneIsThrownAway)
 {

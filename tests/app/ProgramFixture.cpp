@@ -7,6 +7,7 @@
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Int.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <regex>
 #include <sstream>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +56,15 @@ void ProgramTest::SetUp()
 void ProgramTest::Write(const std::string& name, const std::string& text)
 {
     testing_support::WriteFile(_workFolder + name, text);
+}
+
+void ProgramTest::AddAfter(const std::string& name, const std::string& line, const std::string& added)
+{
+    std::string text = testing_support::ReadFile(_workFolder + name);
+    const std::size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << line;
+    text.insert(at + line.size(), "\n" + added);
+    Write(name, text);
 }
 
 pid_t ProgramTest::Start(const std::vector<std::string>& arguments)
@@ -216,6 +227,22 @@ int GameDataProgramTest::RunEvents(
         arguments.push_back(word);
     }
     return Run(arguments);
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* listing = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        ::closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 int StoredInt(const std::string& storage, const std::string& name)

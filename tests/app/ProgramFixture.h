@@ -18,6 +18,9 @@ protected:
 
     // A file of the working folder.
     void Write(const std::string& name, const std::string& text);
+    // Adds the text on a line of its own right after the given text of a
+    // file of the working folder; a failure of the test when it has none.
+    void AddAfter(const std::string& name, const std::string& line, const std::string& added);
 
     // Starts the program in the working folder, in the test's own user
     // folders; its process id, or -1.
@@ -87,6 +90,9 @@ protected:
     int RunEvents(const std::string& events, long mainScreenFrame, long frames = 300,
         const std::vector<std::string>& switches = {});
 };
+
+// The names in a folder, sorted, without "." and "..".
+std::vector<std::string> FilesIn(const std::string& folder);
 
 // The number of the int variable in a storage file, or -1.
 int StoredInt(const std::string& storage, const std::string& name);

@@ -98,13 +98,17 @@ private:
     std::vector<Rgb> _pixels;
 };
 
-// A program test reading the shots "shot0.jpg", "shot1.jpg" ... its runs
-// took (ShotsLater).
+// A program test reading the shots its runs took of the whole screen:
+// "shot0.jpg", "shot1.jpg" ... (ShotsLater) or by name.
 class ShotsProgramTest : public GameDataProgramTest {
 protected:
     ::testing::AssertionResult LoadShot(int index, Shot& shot) const
     {
-        const std::string name = "shot" + std::to_string(index) + ".jpg";
+        return LoadShot("shot" + std::to_string(index) + ".jpg", shot);
+    }
+
+    ::testing::AssertionResult LoadShot(const std::string& name, Shot& shot) const
+    {
         if (!shot.Load(_dataFolder + name)) {
             return ::testing::AssertionFailure() << name << " was not taken\n" << Log();
         }

@@ -43,9 +43,7 @@ const char* const OUT = "440 key-down Escape\n441 key-up Escape\n"
 // as it was ("rename<n>.jpg" for the n-th click).
 std::string ShotScript(const std::vector<double>& chooseShots)
 {
-    std::string script = "function TakeShot(name)\n"
-                         "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
-                         "end\n"
+    std::string script = TAKE_SHOT_FUNCTION +
                          "local showChooseTank = ShowChooseTank\n"
                          "function ShowChooseTank()\n"
                          "    showChooseTank()\n";

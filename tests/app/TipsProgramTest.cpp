@@ -60,10 +60,8 @@ protected:
                   "function FieldScreenFunc(message)\n"
                   "    fieldScreenFunc(message)\n"
                   "    SendMessage('Main screen later', 'lua:TakeShot, tip.jpg, 3')\n"
-                  "end\n"
-                  "function TakeShot(name)\n"
-                  "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
-                  "end\n";
+                  "end\n" +
+                  TAKE_SHOT_FUNCTION;
         Write("start.lua", script);
     }
 

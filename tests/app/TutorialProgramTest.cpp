@@ -16,12 +16,14 @@
 
 namespace {
 
+using app_test::AddShotsTimer;
 using app_test::ErrorEntries;
 using app_test::GameDataProgramTest;
 using app_test::Rgb;
 using app_test::Shot;
 using app_test::StoredInt;
 using app_test::StoredValue;
+using app_test::TAKE_SHOT_FUNCTION;
 
 // Window coordinates (y down): the main screen's Tank button; the first
 // card of the first-tank choice (tools/datagen/tanks_choice.py); the
@@ -84,19 +86,14 @@ protected:
         // The tank's way in takes a shot of itself half a second after the
         // tutorial starts ("welcome.jpg").
         std::string enter = testing_support::ReadFile(_workFolder + "ui/tank_enter.xml");
-        const std::string keys = "<KeyListeningControl>";
-        ASSERT_NE(enter.find(keys), std::string::npos);
-        enter.insert(enter.find(keys),
-            "<TimedMessageControl><messageReceiver name=\"Shots later\"/></TimedMessageControl>");
+        ASSERT_TRUE(AddShotsTimer(enter, "<KeyListeningControl>"));
         Write("ui/tank_enter.xml", enter);
         script += "local startTutorial = StartTutorial\n"
                   "function StartTutorial()\n"
                   "    startTutorial()\n"
                   "    SendMessage('Shots later', 'lua:TakeShot, welcome.jpg, 0.5')\n"
-                  "end\n"
-                  "function TakeShot(name)\n"
-                  "    WriteToLog('Shot ' .. name .. ': ' .. tostring(Screenshot(name)))\n"
-                  "end\n";
+                  "end\n" +
+                  TAKE_SHOT_FUNCTION;
         Write("start.lua", script);
         // The player's money, and the field's hints off.
         std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
