@@ -74,6 +74,10 @@ struct GlyphRect {
 // the given x.
 enum TextAlign { TEXT_ALIGN_LEFT = 0, TEXT_ALIGN_RIGHT = 1, TEXT_ALIGN_CENTER = 2 };
 
+// The alignment a UI file names "left", "right" or "center"; any other word
+// is reported and taken as left.
+TextAlign TextAlignByName(const std::string& name);
+
 // The matrix modes: which transform the matrix operations act on.
 enum MatrixMode { MATRIX_MODE_NONE = 0, MATRIX_MODE_WORLD = 1, MATRIX_MODE_PROJECTION = 2, MATRIX_MODE_TEXTURE = 3 };
 

@@ -9,6 +9,21 @@
 
 namespace Render {
 
+TextAlign TextAlignByName(const std::string& name)
+{
+    if (name == "left") {
+        return TEXT_ALIGN_LEFT;
+    }
+    if (name == "right") {
+        return TEXT_ALIGN_RIGHT;
+    }
+    if (name == "center") {
+        return TEXT_ALIGN_CENTER;
+    }
+    Assert(false);
+    return TEXT_ALIGN_LEFT;
+}
+
 namespace gfx = platform::gfx;
 
 namespace {

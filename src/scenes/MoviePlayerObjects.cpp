@@ -18,21 +18,6 @@ namespace {
 const int LOOPED = 4;
 const int PINGPONG_LOOPED = 6;
 
-int ReadAlign(const std::string& align)
-{
-    if (align == "left") {
-        return Render::TEXT_ALIGN_LEFT;
-    }
-    if (align == "right") {
-        return Render::TEXT_ALIGN_RIGHT;
-    }
-    if (align == "center") {
-        return Render::TEXT_ALIGN_CENTER;
-    }
-    Assert(false);
-    return Render::TEXT_ALIGN_LEFT;
-}
-
 } // namespace
 
 MoviePlayerPicture::MoviePlayerPicture(const WeakPointer<XmlElement>& object, int frameCount)
@@ -56,7 +41,7 @@ MoviePlayerText::MoviePlayerText(const WeakPointer<XmlElement>& object, int fram
     Assert(object->GetName() == "text");
     const std::string id = object->GetAttributeValue("resId");
     const int width = object->GetIntAttribute("width");
-    const int align = ReadAlign(object->GetAttributeValue("align"));
+    const int align = Render::TextAlignByName(object->GetAttributeValue("align"));
     _interpolator = HardPointer<ObjectInterpolator>(new PictureInterpolator(object, this, frameCount));
     WeakPointer<MovieEditorTextResource> text = MovieEditorResMgr::GetText(id);
     if (text != NULL) {

@@ -11,31 +11,12 @@
 #include "storage/PermanentVariable.h"
 #include "xml/XmlElement.h"
 
-namespace {
-
-int ReadAlign(const std::string& align)
-{
-    if (align == "left") {
-        return Render::TEXT_ALIGN_LEFT;
-    }
-    if (align == "right") {
-        return Render::TEXT_ALIGN_RIGHT;
-    }
-    if (align == "center") {
-        return Render::TEXT_ALIGN_CENTER;
-    }
-    AssertionFailed("Assertion failed", "false", __FILE__, __LINE__);
-    return Render::TEXT_ALIGN_LEFT;
-}
-
-} // namespace
-
 StretchPanelLine::StretchPanelLine(const WeakPointer<XmlElement>& xe)
     : x(xe->GetIntAttributeOr("x", 0))
     , y(xe->GetIntAttributeOr("y", 0))
     , col(xe->GetIntAttribute("col"))
     , width(xe->GetIntAttribute("width"))
-    , align(ReadAlign(xe->GetStringAttributeOr("align", "left")))
+    , align(Render::TextAlignByName(xe->GetStringAttributeOr("align", "left")))
     , font(xe->GetAttributeValue("font"))
 {
     y -= Render::device.GetFontHeight(font);

@@ -42,21 +42,6 @@ std::string ReadFontName(const WeakPointer<XmlElement>& xe)
     return font ? font->GetAttributeValue("name") : std::string();
 }
 
-int ReadAlign(const std::string& align)
-{
-    if (align == "left") {
-        return Render::TEXT_ALIGN_LEFT;
-    }
-    if (align == "right") {
-        return Render::TEXT_ALIGN_RIGHT;
-    }
-    if (align == "center") {
-        return Render::TEXT_ALIGN_CENTER;
-    }
-    Assert(false);
-    return Render::TEXT_ALIGN_LEFT;
-}
-
 VideoMemoryControl::MemorySource& AvailableMemorySource()
 {
     static VideoMemoryControl::MemorySource source;
@@ -152,7 +137,7 @@ VideoMemoryControl::VideoMemoryControl(const WeakPointer<Control>& parent, const
     _switch = ReadSwitch(xe);
     if (const XmlElement* font = xe->GetChildElement("font").Get()) {
         _fontName = font->GetAttributeValue("name");
-        _align = ReadAlign(font->GetAttributeValue("align"));
+        _align = Render::TextAlignByName(font->GetAttributeValue("align"));
     }
 }
 
