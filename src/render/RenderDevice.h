@@ -32,7 +32,9 @@ class VertexBuffer;
 using Vertex = platform::gfx::Vertex;
 using Matrix = platform::gfx::Matrix;
 
-constexpr int MAX_CLIP_PLANES = 6;
+// Two clip rectangles of four edges each can be nested: a screen clipped as
+// a whole (the way into a tank) around a control that clips its own part.
+constexpr int MAX_CLIP_PLANES = 8;
 // The device's string buffer: six vertices a glyph, so at most 333 glyphs of
 // one string are drawn.
 constexpr int STRING_BUFFER_VERTICES = 2000;

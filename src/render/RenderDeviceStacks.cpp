@@ -11,6 +11,13 @@ namespace Render {
 
 namespace gfx = platform::gfx;
 
+namespace {
+
+// The clip stack's entry of a push that was refused: it set no plane.
+const int REFUSED_CLIP = -1;
+
+} // namespace
+
 #define AssertText(condition, text) \
     ((condition) ? (void)0 : AssertionFailed("Assertion failed", (text), __FILE__, __LINE__))
 #define AssertDevice(call, text) \
@@ -299,11 +306,14 @@ void RenderDevice::PushClipRect(const Rect& window, ClipEdges edges)
     OrientClipPlane(plane41, p2[0], p2[1], 0);
 
     // A push that would need more planes than there are is refused whole, so
-    // that no plane of it clips half of the rectangle.
+    // that no plane of it clips half of the rectangle. It still takes its
+    // place on the stack, so that its own pop, not the enclosing one's,
+    // undoes it.
     int wanted = (edges.Edge12() ? 1 : 0) + (edges.Edge23() ? 1 : 0) + (edges.Edge34() ? 1 : 0) +
                  (edges.Edge41() ? 1 : 0);
     if (_nClipPlanes + wanted > MAX_CLIP_PLANES) {
         AssertText(false, "_nClipPlanes < MAX_CLIP_PLANES");
+        _clipPlanesStack.push_back(REFUSED_CLIP);
         return;
     }
 
@@ -338,6 +348,10 @@ void RenderDevice::PushClipRect(const Rect& window, ClipEdges edges)
 void RenderDevice::PopClipRect()
 {
     if (!Verify(_clipPlanesStack.size() > 0)) {
+        return;
+    }
+    if (_clipPlanesStack.back() == REFUSED_CLIP) {
+        _clipPlanesStack.pop_back();
         return;
     }
     AssertText(_clipPlanesStack.back() < _nClipPlanes && _nClipPlanes <= _clipPlanesStack.back() + 4,

@@ -114,6 +114,9 @@ void EnterEffectControl::Draw()
     const float p = GetProgress();
     const float t = 1.0f - std::cos(p * HALF_PI);
     if (_screenshot) {
+        // DrawAt draws with the bound texture: whatever the last frame drew
+        // last (the cursor) unless the picture is bound here.
+        device.BindTexture(*_screenshot);
         _screenshot->DrawAt(0, 0);
     }
     const FPoint start = _path->GetPointOrZero(0.0f);

@@ -99,6 +99,7 @@ protected:
 
 constexpr gfx::ArgbColor BLACK = 0xFF000000;
 constexpr gfx::ArgbColor RED = 0xFFFF0000;
+constexpr gfx::ArgbColor GREEN = 0xFF00FF00;
 constexpr gfx::ArgbColor WHITE = 0xFFFFFFFF;
 
 TEST_F(RenderDeviceTest, RectangleCoversItsLogicalPixels)
@@ -295,25 +296,35 @@ TEST_F(RenderDeviceTest, ClipFollowsTheRotatedWorld)
     EndFrame();
 }
 
+// Two rectangles of four edges nest (a clipped screen around a control that
+// clips its own part); a push past the planes is reported, clips nothing,
+// and its own pop undoes it, so the enclosing pops still pair.
 TEST_F(RenderDeviceTest, ClipPushPastTheLimitIsReportedAndChangesNothing)
 {
     Create();
     BeginFrame();
     _device->PushClipRect(Rect(0, 0, 400, 400), ClipEdges::All());
-    _device->PushClipRect(Rect(0, 0, 300, 300), ClipEdges(true, true, false, false));
+    _device->PushClipRect(Rect(0, 0, 300, 300), ClipEdges::All());
     std::uint32_t mask = 0;
     _device->GetDevice()->GetRenderState(gfx::RenderState::ClipPlaneEnable, &mask);
-    EXPECT_EQ(mask, 63u);
+    EXPECT_EQ(mask, 255u);
     _device->PushClipRect(Rect(0, 0, 100, 100), ClipEdges(false, true, false, false));
     EXPECT_TRUE(checks::Logged("_nClipPlanes < MAX_CLIP_PLANES"));
     _device->GetDevice()->GetRenderState(gfx::RenderState::ClipPlaneEnable, &mask);
-    EXPECT_EQ(mask, 63u);
+    EXPECT_EQ(mask, 255u);
     Fill(Color(255, 0, 0), 0, 0, 800, 600);
     EXPECT_EQ(Pixel(200, 200), RED);
     EXPECT_EQ(Pixel(200, 350), BLACK);
-    _device->PopClipRect();
-    _device->PopClipRect();
     testing_support::ClearLog();
+    _device->PopClipRect();
+    _device->GetDevice()->GetRenderState(gfx::RenderState::ClipPlaneEnable, &mask);
+    EXPECT_EQ(mask, 255u);
+    _device->PopClipRect();
+    _device->GetDevice()->GetRenderState(gfx::RenderState::ClipPlaneEnable, &mask);
+    EXPECT_EQ(mask, 15u);
+    Fill(Color(0, 255, 0), 0, 0, 800, 600);
+    EXPECT_EQ(Pixel(350, 350), GREEN);
+    _device->PopClipRect();
     EndFrame();
     EXPECT_FALSE(checks::Logged("Assertion failed"));
 

@@ -451,7 +451,7 @@ bool GlDevice::Initialise(const PresentParameters& parameters, std::string* erro
     full.alphaFunc = Compare::GreaterEqual;
     full.fog = true;
     full.textureTransform = true;
-    full.clipPlanes = 6;
+    full.clipPlanes = USER_CLIP_PLANES;
     for (const ProgramKey& key : {ProgramKey(), full}) {
         auto program = std::make_unique<GlProgram>();
         if (!program->Build(key, _slotCount, error)) {
@@ -677,7 +677,7 @@ Result GlDevice::GetDeviceCaps(Caps* caps) const
     caps->caps2 = Caps2::DynamicTextures;
     caps->maxTextureWidth = maxSize;
     caps->maxTextureHeight = maxSize;
-    caps->maxUserClipPlanes = 6;
+    caps->maxUserClipPlanes = USER_CLIP_PLANES;
     return Result::Ok;
 }
 
@@ -759,7 +759,7 @@ GlProgram* GlDevice::SelectProgram(const GlDrawState& state, bool textured)
     }
     key.fog = rs(RenderState::FogEnable) != 0 && rs(RenderState::FogTableMode) == FogMode::Linear;
     key.textureTransform = ss(StageState::TextureTransformFlags) != TextureTransform::Disable;
-    key.clipPlanes = (rs(RenderState::ClipPlaneEnable) & 0x3Fu) != 0 ? 6 : 0;
+    key.clipPlanes = (rs(RenderState::ClipPlaneEnable) & ((1u << USER_CLIP_PLANES) - 1)) != 0 ? USER_CLIP_PLANES : 0;
     std::unique_ptr<GlProgram>& program = _programs[key.Pack()];
     if (!program) {
         program = std::make_unique<GlProgram>();
@@ -1279,15 +1279,15 @@ void GlDevice::ApplyBatchSettings(bool textured)
         glUniformMatrix4fv(_program->textureMatrix, 1, GL_FALSE, state.Get(TransformType::Texture0).Data());
     }
     if (_program->clipPlanes >= 0) {
-        float planes[6][4];
+        float planes[USER_CLIP_PLANES][4];
         std::uint32_t enabled = state.Get(RenderState::ClipPlaneEnable);
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < USER_CLIP_PLANES; ++i) {
             bool on = (enabled >> i) & 1u;
             for (int j = 0; j < 4; ++j) {
                 planes[i][j] = on ? state.clipPlanes[static_cast<size_t>(i)][static_cast<size_t>(j)] : (j == 3 ? 1.0f : 0.0f);
             }
         }
-        glUniform4fv(_program->clipPlanes, 6, &planes[0][0]);
+        glUniform4fv(_program->clipPlanes, USER_CLIP_PLANES, &planes[0][0]);
     }
     if (_program->texture >= 0) {
         glUniform1i(_program->texture, 0);

@@ -38,6 +38,12 @@ struct GlTarget {
     void Destroy();
 };
 
+// User clip planes the shader offers. Direct3D 8 cards offered six; the
+// shader has room for eight, so that a clipped screen (the way into a tank
+// clips the shrunken scene) can hold a control that clips on all four
+// sides of its own.
+constexpr int USER_CLIP_PLANES = 8;
+
 // The states that every draw of a merged batch shares: those that choose
 // the program and the GL settings, and the transforms but the world
 // transform. The world transform and the fog colour may change from draw
@@ -46,7 +52,7 @@ struct GlDrawState {
     std::array<Matrix, 4> transforms;
     std::array<std::uint32_t, static_cast<size_t>(RenderState::Count)> renderStates;
     std::array<std::uint32_t, static_cast<size_t>(StageState::Count)> stageStates;
-    std::array<std::array<float, 4>, 6> clipPlanes;
+    std::array<std::array<float, 4>, USER_CLIP_PLANES> clipPlanes;
 
     std::uint32_t Get(RenderState state) const { return renderStates[static_cast<size_t>(state)]; }
     std::uint32_t Get(StageState state) const { return stageStates[static_cast<size_t>(state)]; }

@@ -26,9 +26,9 @@ varying vec2 v_texCoord;
 
 #if CLIP_PLANES > 0
 uniform mat4 u_world[SLOTS];
-uniform vec4 u_clipPlanes[6];
-varying vec3 v_clipLow;
-varying vec3 v_clipHigh;
+uniform vec4 u_clipPlanes[8];
+varying vec4 v_clipLow;
+varying vec4 v_clipHigh;
 #endif
 #if TEXTURE_TRANSFORM
 uniform mat4 u_textureMatrix;
@@ -45,8 +45,10 @@ void main()
 #if CLIP_PLANES > 0
     // Clip planes are in world space; planes that are off read (0, 0, 0, 1).
     vec4 world = u_world[slot] * position;
-    v_clipLow = vec3(dot(u_clipPlanes[0], world), dot(u_clipPlanes[1], world), dot(u_clipPlanes[2], world));
-    v_clipHigh = vec3(dot(u_clipPlanes[3], world), dot(u_clipPlanes[4], world), dot(u_clipPlanes[5], world));
+    v_clipLow = vec4(dot(u_clipPlanes[0], world), dot(u_clipPlanes[1], world), dot(u_clipPlanes[2], world),
+        dot(u_clipPlanes[3], world));
+    v_clipHigh = vec4(dot(u_clipPlanes[4], world), dot(u_clipPlanes[5], world), dot(u_clipPlanes[6], world),
+        dot(u_clipPlanes[7], world));
 #endif
     v_color = a_color.zyxw; // the bytes of an ARGB value are B, G, R, A
 #if TEXTURE_TRANSFORM
@@ -79,8 +81,8 @@ varying vec2 v_texCoord;
 uniform sampler2D u_texture;
 #endif
 #if CLIP_PLANES > 0
-varying vec3 v_clipLow;
-varying vec3 v_clipHigh;
+varying vec4 v_clipLow;
+varying vec4 v_clipHigh;
 #endif
 #if ALPHA_FUNC != 8
 uniform float u_alphaRef;
@@ -99,7 +101,7 @@ uniform vec2 u_fogRange;
 void main()
 {
 #if CLIP_PLANES > 0
-    if (any(lessThan(v_clipLow, vec3(0.0))) || any(lessThan(v_clipHigh, vec3(0.0)))) {
+    if (any(lessThan(v_clipLow, vec4(0.0))) || any(lessThan(v_clipHigh, vec4(0.0)))) {
         discard;
     }
 #endif
@@ -213,7 +215,7 @@ std::uint64_t ProgramKey::Pack() const
     put(alphaFunc, 4);
     put(fog, 1);
     put(textureTransform, 1);
-    put(static_cast<std::uint64_t>(clipPlanes), 3);
+    put(static_cast<std::uint64_t>(clipPlanes), 4);
     return packed;
 }
 
