@@ -255,11 +255,13 @@ function BuyTank(type)
     PermanentStorage.SetLocalInt("Money", money - price)
     SendMessage("ChooseTank", "Add tank " .. type)
 end
--- Shows the tank screen of the current tank.
+-- Shows the tank screen of the current tank; a tutorial the player has not
+-- finished or left (the game was closed during it) starts again.
 function ShowTank()
     CreateNewPlayer()
     ShowScreen("ui/tank.xml")
     BuildShop()
+    StartTutorial()
 end
 
 -- The screensaver: the tank the player chose for it, alone on the screen.

@@ -39,7 +39,6 @@ const float HELP_BOUNCE_LEAST = 10.0f;
 
 const int BALLOON_Y = 300;
 const int BALLOON_LEFT = 400;
-const int BALLOON_RIGHT = 50;
 
 float Clamp01(float value) { return Math::max(0.0f, Math::min(1.0f, value)); }
 
@@ -194,7 +193,7 @@ void RifGameFieldControl::ReopenHint()
         return;
     }
     int arrowX = GetHintArrowX();
-    int balloonX = arrowX - BALLOON_LEFT >= 0 ? arrowX - BALLOON_LEFT : arrowX + BALLOON_RIGHT;
+    int balloonX = GetBalloonX(arrowX, BALLOON_LEFT);
     std::string id = GetHintId();
     _isHintShown = ShowHint(balloonX, BALLOON_Y, id, arrowX, GetHintArrowY(), GetHintAngle());
     _hintPauseLeft = _tuning.hintPause;

@@ -19,6 +19,7 @@ namespace {
 
 const char* const SCREEN = "GameFieldScreen";
 const char* const BALLOON = "GameFieldHint";
+const char* const TEMPLATE = "GameFieldHintTemplate";
 const char* const COPY = "tav-template";
 const int FRAME_HEIGHT = 129;
 const int TEXT_TOP = 100;
@@ -47,6 +48,17 @@ const char* FieldHintMessage::GetArrowWord(float angle)
     return "down";
 }
 
+int FieldHintMessage::GetBalloonWidth()
+{
+    HardPointer<XmlElement> balloon = TemplateLib::CopyTemplate(TEMPLATE, false);
+    WeakPointer<XmlElement> back = balloon ? balloon->GetChildElement("resizeable") : nullptr;
+    if (!back || !back->HasAttribute("textureId")) {
+        return 0;
+    }
+    UsingPointer<Render::Texture> texture = ResourceManager::GetTexture(back->GetAttributeValue("textureId"));
+    return texture ? texture->GetRectangle().width : 0;
+}
+
 bool FieldHintMessage::ShowHint(int x, int y, const std::string& id, int arrowX, int arrowY, float angle)
 {
     if (_isShowing || !PermanentStorage::GetLocalBoolOrDef("Show game field hints", true)) {
@@ -57,7 +69,7 @@ bool FieldHintMessage::ShowHint(int x, int y, const std::string& id, int arrowX,
     _arrowY = arrowY;
     _arrowAngle = angle;
     Send("clear children list");
-    HardPointer<XmlElement> copy = TemplateLib::CopyTemplate("GameFieldHintTemplate", true);
+    HardPointer<XmlElement> copy = TemplateLib::CopyTemplate(TEMPLATE, true);
     WeakPointer<XmlElement> div;
     if (copy) {
         WeakPointer<XmlElement> children = copy->GetChildElement("children");

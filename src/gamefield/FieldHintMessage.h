@@ -20,6 +20,10 @@ public:
     // "right", "up", "left" or "down" for the angle in degrees.
     static const char* GetArrowWord(float angle);
 
+    // The width of the balloon's picture (the template's "resizeable"
+    // texture); 0 when the template names none.
+    static int GetBalloonWidth();
+
     // The balloon as a stored field state left it, to be opened again.
     void SetHintState(const std::string& id, int arrowX, int arrowY, float angle)
     {

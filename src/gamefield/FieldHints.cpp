@@ -10,15 +10,35 @@ namespace {
 const int BALLOON_Y = 300;
 const int BALLOON_LEFT = 400;
 const int BALLOON_RIGHT = 50;
+const int SCREEN_WIDTH = 800;
 const float THREE_HINT_DELAY = 1.0f;
 const float QUIET_BOARD = 0.4f;
 // The painted cells glow once under a new "clear" balloon.
 const float HINT_FLARE_LIFE = 0.5f;
 
-// Left of the point when there is room, else right of it.
-int BalloonX(int pointX, int left) { return pointX - left >= 0 ? pointX - left : pointX + BALLOON_RIGHT; }
-
 } // namespace
+
+// The balloon's x for a hint about a point: `left` units left of it, or
+// right of it where the left side leaves the screen. Of these two sides the
+// balloon takes the one that covers fewer of the board's columns (the left
+// one when both cover as many), so that it keeps off the cells it explains
+// and a click there reaches the board.
+int RifGameFieldControl::GetBalloonX(int pointX, int left) const
+{
+    const int leftX = pointX - left;
+    const int rightX = pointX + BALLOON_RIGHT;
+    if (leftX < 0) {
+        return rightX;
+    }
+    const int width = GetBalloonWidth();
+    if (width <= 0 || rightX + width > SCREEN_WIDTH || _sizeX <= 0) {
+        return leftX;
+    }
+    const int boardLeft = GetScreenPos().x + Math::TruncateToInt(GetCellX(0));
+    const int boardRight = GetScreenPos().x + Math::TruncateToInt(GetCellX(_sizeX - 1)) + CELL_SIZE;
+    auto covered = [&](int x) { return Math::max(0, Math::min(x + width, boardRight) - Math::max(x, boardLeft)); };
+    return covered(rightX) < covered(leftX) ? rightX : leftX;
+}
 
 // Hint requests by message; false when the message is none.
 bool RifGameFieldControl::AcceptHintRequest(const std::string& message)
@@ -38,7 +58,7 @@ bool RifGameFieldControl::AcceptHintRequest(const std::string& message)
             return true;
         }
         _hintPosition = centre;
-        AskHint(message, BalloonX(centre.x, BALLOON_LEFT), BALLOON_Y, name, Point(centre.x - CELL_SIZE / 2, centre.y),
+        AskHint(message, GetBalloonX(centre.x, BALLOON_LEFT), BALLOON_Y, name, Point(centre.x - CELL_SIZE / 2, centre.y),
             0.0f);
     } else {
         return false;
@@ -79,7 +99,7 @@ void RifGameFieldControl::AskCellHint(const std::string& message)
     Point centre = GetCellCenter(chosen.x, chosen.y);
     _hintPosition = centre;
     std::string id = message.substr(0, message.size() - std::string("_hint").size());
-    AskHint(message, BalloonX(centre.x, BALLOON_LEFT), BALLOON_Y, id, Point(centre.x - CELL_SIZE / 2, centre.y), 0.0f);
+    AskHint(message, GetBalloonX(centre.x, BALLOON_LEFT), BALLOON_Y, id, Point(centre.x - CELL_SIZE / 2, centre.y), 0.0f);
 }
 
 // Asked again while the board is busy; once it is quiet the request lapses.
@@ -116,7 +136,7 @@ void RifGameFieldControl::ShowClearHint()
     if (_hintPauseLeft > 0.0f) {
         return;
     }
-    _isHintShown = ShowHint(BalloonX(centre.x, 370), BALLOON_Y, "clear", centre.x - CELL_SIZE / 2, centre.y, 0.0f);
+    _isHintShown = ShowHint(GetBalloonX(centre.x, 370), BALLOON_Y, "clear", centre.x - CELL_SIZE / 2, centre.y, 0.0f);
     if (_isHintShown) {
         _hintFlare = HardPointer<FlarePosition>(new FlarePosition(HINT_FLARE_LIFE, true, 0.0f, 0.0f, 0.0f));
         _hintFlare->Update(0.001f);

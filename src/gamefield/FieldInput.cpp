@@ -25,7 +25,6 @@ const int SPARE_START_STEPS = 5;
 
 const int BALLOON_Y = 300;
 const int BALLOON_LEFT = 400;
-const int BALLOON_RIGHT = 50;
 
 // The splash of the developers' key: over this many cells (at most one
 // below the end), at this speed.
@@ -150,7 +149,7 @@ bool RifGameFieldControl::ShowFirstMoveHint()
     Point screen = GetScreenPos();
     int hx = screen.x + CELL_SIZE / 2 + Math::TruncateToInt(GetCellX(a.x) + GetCellX(b.x)) / 2;
     int hy = screen.y + CELL_SIZE / 2 + Math::TruncateToInt(GetCellY(a.y) + GetCellY(b.y)) / 2;
-    int balloonX = hx - BALLOON_LEFT >= 0 ? hx - BALLOON_LEFT : hx + BALLOON_RIGHT;
+    int balloonX = GetBalloonX(hx, BALLOON_LEFT);
     if (a.x == b.x) {
         ShowHint(balloonX, BALLOON_Y, "first", hx - CELL_SIZE / 2, hy, 0.0f);
     } else {

@@ -529,6 +529,7 @@ private:
     bool AcceptHintRequest(const std::string& message);
     void AskHint(const std::string& message, int x, int y, const std::string& id, const Point& arrow, float angle);
     void AskCellHint(const std::string& message);
+    int GetBalloonX(int pointX, int left) const;
     void AcceptThreeHint();
     void ShowClearHint();
 

@@ -311,10 +311,13 @@ void ExpandingControl::OnMouseDown(const WeakPointer<MouseDownEvent>& event)
     if (event->IsMouseCaptured()) {
         return;
     }
-    if (IsMouseInside()) {
-        event->CaptureMouse();
-    } else if (_waitTime <= 0.0f && _hideByClick != 0.0f) {
+    // With hideByClick a click anywhere, on the panel or beside it, closes
+    // it once the wait is over; the click that closes it does nothing else.
+    if (_waitTime <= 0.0f && _hideByClick != 0.0f) {
         Hide();
+        event->CaptureMouse();
+    } else if (IsMouseInside()) {
+        event->CaptureMouse();
     }
 }
 

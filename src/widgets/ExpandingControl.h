@@ -39,7 +39,8 @@ private:
 // A hint or message panel that comes up on "show" (growing, fading in and
 // travelling along a short path over the show time) and goes on "hide", on
 // a key, when its visible time runs out or, with "hideByClick", on a click
-// outside it once its wait time is over, playing the same animation
+// anywhere that its children do not take once its wait time is over (that
+// click goes no further), playing the same animation
 // backwards. While it is up it can pause another receiver ("Pause hint",
 // "Continue hint"), point with a pulsing arrow and, when it closes, send a
 // message. Its background stretches to a given height, from one picture or

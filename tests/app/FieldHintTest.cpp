@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -228,6 +229,50 @@ TEST_F(FieldHintTest, WithTheHintsSwitchedOffNoBalloonShows)
     const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
     EXPECT_NE(StoredValue(storage, false, "first_hint"), "true") << storage;
     EXPECT_EQ(StoredValue(storage, false, "Show game field hints"), "false") << storage;
+}
+
+// The top of the level timer's filling (the tube at the right of the
+// field), which sinks while the clock runs.
+int TimerFillTop(const Shot& shot)
+{
+    for (int y = 560; y > 40; --y) {
+        if (shot.At(755, y).g > 150) {
+            return y;
+        }
+    }
+    return 0;
+}
+
+// The first balloon keeps to the side where it covers less of the board; a
+// click anywhere closes it and does nothing else, and the field goes on: the
+// next click is the level's first press, which starts the clock.
+TEST_F(FieldHintTest, OneClickClosesTheBalloonBesideTheBoardAndTheClockRunsAgain)
+{
+    PrepareShots(true, {5.0f, 7.5f, 13.0f});
+    // The board's first column, second row from the top (the board of level
+    // 01, 7 x 6, is centred on (376, 290)): under the balloon when it stood
+    // left of the cells.
+    const std::string cell = "move 262 253";
+    ASSERT_EQ(Play({{300, cell}, {325, "left-down"}, {326, "left-up"}, {420, "left-down"}, {421, "left-up"}}, 700), 0);
+    const std::string log = Log();
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+
+    Shot up, closed, later;
+    ASSERT_TRUE(LoadShot(0, up));
+    ASSERT_TRUE(LoadShot(1, closed));
+    ASSERT_TRUE(LoadShot(2, later));
+    Balloon balloon;
+    ASSERT_TRUE(FindBalloon(up, balloon));
+    const int boardLeft = 376 - 7 * 38 / 2, boardRight = boardLeft + 7 * 38;
+    const int covered = std::max(0, std::min(balloon.right, boardRight) - std::max(balloon.left, boardLeft));
+    EXPECT_LT(covered, 3 * 38) << "the balloon from " << balloon.left << " to " << balloon.right;
+    EXPECT_GT(balloon.left, 262) << "the first column stays free";
+    Balloon gone;
+    EXPECT_FALSE(FindBalloon(closed, gone)) << "one click closed the balloon";
+    EXPECT_EQ(TimerFillTop(closed), TimerFillTop(up)) << "the closing click was no first press";
+    EXPECT_LT(TimerFillTop(later), TimerFillTop(closed) - 10) << "the clock runs after the next click";
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    EXPECT_EQ(StoredField(storage).find("levelTimeCounter=\"9.000000e+01"), std::string::npos) << StoredField(storage);
 }
 
 } // namespace

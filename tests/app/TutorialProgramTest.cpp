@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -182,6 +183,32 @@ TEST_F(TutorialProgramTest, ASkippedTutorialStaysOffAndRemembersTheStep)
     EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "false") << storage;
     EXPECT_EQ(StoredValue(storage, false, "last tutorial"), "welcome") << storage;
     EXPECT_EQ(StoredValue(storage, false, "current tutorial"), "") << storage;
+}
+
+// Closing the game is not leaving the tank: a player who quits with the
+// welcome up meets it again in the next session's tank.
+TEST_F(TutorialProgramTest, QuittingWithTheWelcomeUpKeepsTheTutorialForTheNextStart)
+{
+    ASSERT_EQ(RunEvents(Events({{0, TANK}, {100, FIRST_CARD}}), _mainScreen, 300), 0);
+    std::string log = Log();
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+    ASSERT_TRUE(Logged("Shot welcome.jpg: true")) << log;
+    std::string storage = Storage();
+    EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "true") << storage;
+    EXPECT_EQ(StoredValue(storage, false, "First tank chosen"), "true") << storage;
+
+    // The Tank button now leads straight into the tank, which takes the shot.
+    std::string tank = testing_support::ReadFile(_workFolder + "ui/tank.xml");
+    ASSERT_TRUE(AddShotsTimer(tank, "<KeyListeningControl>"));
+    Write("ui/tank.xml", tank);
+    std::remove((_dataFolder + "welcome.jpg").c_str());
+    ASSERT_EQ(RunEvents(Events({{0, TANK}}), _mainScreen, 200), 0);
+    log = Log();
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+    Shot shot;
+    ASSERT_TRUE(shot.Load(_dataFolder + "welcome.jpg")) << log;
+    EXPECT_TRUE(app_test::Near(shot.At(250, 375), PANEL, 12))
+        << shot.At(250, 375).r << "," << shot.At(250, 375).g << "," << shot.At(250, 375).b;
 }
 
 } // namespace

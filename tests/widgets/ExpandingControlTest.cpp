@@ -111,13 +111,21 @@ TEST_F(ExpandingControlTest, AKeyOrAClickOutsideAfterTheWaitOrTheVisibleTimeHide
     Press(500, 500);
     Release(500, 500);
     EXPECT_EQ(State(), "visible") << "the wait time runs";
-    Update(0.5f);
     Move(110, 110);
     Press(110, 110);
     Release(110, 110);
-    EXPECT_EQ(State(), "visible") << "a click inside stays in the panel";
+    EXPECT_EQ(State(), "visible") << "a click inside before the wait is the panel's";
+    Update(0.5f);
     Move(500, 500);
     Press(500, 500);
+    EXPECT_EQ(State(), "hide");
+    // After the wait a click on the panel closes it as well.
+    LoadPanel("hideByClick=\"true\"");
+    Send("show");
+    Update(0.6f);
+    Update(0.5f);
+    Move(110, 110);
+    Press(110, 110);
     EXPECT_EQ(State(), "hide");
 
     LoadPanel();

@@ -518,10 +518,14 @@ def _click_to_continue():
     return _text(400, 96, "White_21", "ClickToContinue")
 
 
+BALLOON_VISIBLE_TIME = "10"
+
+
 def _hint_balloon():
     """The balloon of the field's hints: the field fills in its place, its
-    height, its text lines and its arrow."""
-    return E("ExpandingControl", [("hideByClick", "true")], [
+    height, its text lines and its arrow. A click anywhere closes it, and it
+    closes itself after a while: it pauses the field while it is up."""
+    return E("ExpandingControl", [("hideByClick", "true"), ("visibleTime", BALLOON_VISIBLE_TIME)], [
         _position("[x]", "[y]"),
         _receiver("GameFieldHint"),
         E("resizeable", [("height", "[height]"), ("textureId", "hint_balloon")]),
@@ -694,7 +698,7 @@ NAMES = {
                      "name", "StaticTextControl", "valign", "align", "RifGameFieldStatistic", "delayText",
                      "startTime", "font", "text", "time", "main", "texture", "break", "alpha", "yCoord", "size",
                      "params", "DefinitionContainerControl", "CreationMessageDefinition", "construction",
-                     "destruction", "receiver", "message", "ExpandingControl", "hideByClick", "resizeable",
+                     "destruction", "receiver", "message", "ExpandingControl", "hideByClick", "visibleTime", "resizeable",
                      "height", "textureId", "TextureContainer", "actionsTime", "showTime", "hideTime", "waitTime",
                      "AlphaChanger", "ScaleChanger", "directArrow", "angle", "MessageButtonTextControl",
                      "textures", "normalId", "activeId", "pressedId", "disabledId", "textForState", "fontScale",

@@ -336,11 +336,13 @@ def new_player_lines():
 def script_functions():
     """The start script's part for the tanks."""
     from . import tanks_choice, tutorial  # imported late: they reach back into the screens module
-    return tanks_choice.script_functions() + """-- Shows the tank screen of the current tank.
+    return tanks_choice.script_functions() + """-- Shows the tank screen of the current tank; a tutorial the player has not
+-- finished or left (the game was closed during it) starts again.
 function ShowTank()
     CreateNewPlayer()
     ShowScreen("%(screen)s")
     BuildShop()
+    StartTutorial()
 end
 
 -- The screensaver: the tank the player chose for it, alone on the screen.
