@@ -287,7 +287,7 @@ TEST_F(ShopProgramTest, AFishSoldThroughItsMinusLeavesOnceAndIsPaidOnce)
     EXPECT_EQ(StoredContent().find("<FishControl name=\"guppy\""), std::string::npos) << StoredContent();
     const std::vector<std::string> errors = ErrorEntries(Log());
     ASSERT_EQ(errors.size(), 1u) << Log();
-    EXPECT_NE(errors[0].find("'guppy'; nothing is paid"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("no open sale of the fish 'guppy'"), std::string::npos) << errors[0];
 }
 
 // Reddish, as the not-enough-money panel (tools/datagen/shop_screen.py);
