@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The size of "Storage.xml" for a heavy profile, as the game itself writes
-it: a new player visits the tank once, then the profile gets three tanks of
-200 fish and 50 plants each and every level of the level file played; a
-second start shows the first tank (its fish and plants are built and saved
-again by the game) and ends. Prints the file's size against the XML reader's
-limit and whether the log warned of it.
+it: a new player (the first tank chosen, the main screen's help and the
+tank's tutorial seen) visits the tank once, then the profile gets three
+tanks of 200 fish and 50 plants each and every level of the level file
+played; a second start shows the first tank (its fish and plants are built
+and saved again by the game) and ends. Prints the file's size against the
+XML reader's limit and whether the log warned of it; exits 1 when the game
+lost fish or plants of the profile or logged an error.
 
 Usage: tools/heavy_storage.py [PROGRAM] [--fish N] [--plants N]
   PROGRAM   the built program (default build/test/src/aquarium)
@@ -28,6 +30,12 @@ FISH_KINDS = ("guppy", "tetra")
 PLANT_ITEMS = ("fern", "shell")
 # The Tank button's middle on the main screen, in window coordinates.
 TO_THE_TANK = "0 move 400 192\n1 left-down\n2 left-up\n60 quit\n"
+# A player past the first visits: the Tank button leads straight into the
+# first tank, with neither the main screen's help over it nor the tank's
+# tutorial in the way.
+PAST_FIRST_VISITS = ('PermanentStorage.SetLocalBool("First tank chosen", true)\n'
+                     'PermanentStorage.SetLocalBool("Main screen help seen", true)\n'
+                     'PermanentStorage.SetLocalBool("Want tutorial", false)\n')
 
 
 def fish(kind, number):
@@ -72,6 +80,11 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix="heavy-storage-") as folder:
         data = idle_cpu.prepare(folder)
+        script = os.path.join(data, "start.lua")
+        with open(script, encoding="utf-8") as f:
+            start = f.read()
+        with open(script, "w", encoding="utf-8") as f:
+            f.write(PAST_FIRST_VISITS + start)
         user = os.path.join(folder, "xdg-data", "Tolmaren Entertainment", "Brimora Vantic Splash")
         storage_file = os.path.join(user, "Storage.xml")
         environment = dict(os.environ)
@@ -121,9 +134,15 @@ def main():
                                                                                   levels))
     print("  written for the start: %d bytes; saved by the game: %d bytes (%.1f %% of the reader's %d)"
           % (written, size, 100.0 * size / READER_LIMIT, READER_LIMIT))
+    fish_saved, plants_saved, errors = saved.count("<FishControl"), saved.count("<InsertWaterPlantControl"), \
+        log.count("ERROR")
     print("  fish saved: %d, plants saved: %d; size warning in the log: %s; error entries: %d"
-          % (saved.count("<FishControl"), saved.count("<InsertWaterPlantControl"),
-             "yes" if "has grown to" in log else "no", log.count("ERROR")))
+          % (fish_saved, plants_saved, "yes" if "has grown to" in log else "no", errors))
+    if (fish_saved, plants_saved) != (TANKS * options.fish, TANKS * options.plants):
+        sys.exit("the game kept %d of %d fish and %d of %d plants"
+                 % (fish_saved, TANKS * options.fish, plants_saved, TANKS * options.plants))
+    if errors:
+        sys.exit("the log has %d error entries" % errors)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -75,23 +76,34 @@ int GhostPixels(const Shot& shot, const Area& area)
     return count;
 }
 
-// The scenery as the data generator places it (tools/datagen/scenery.py).
+// Where each moving kind of the scenery (tools/datagen/scenery.py) is the
+// only thing that moves between the shots: the part of its picture clear of
+// its neighbours' motion (the bubble trail beside the tentacles, the light
+// columns beside the dust and the small lamp, the glow and the snow in each
+// other's way, the plants above the walking shadow, the mesh lamps beside
+// the ghost).
 const Area MOVING[] = {
     {"waterplant", 194, 104, 60, 172},
     {"shadow", 274, 244, 172, 52},
-    {"tentenaki", 634, 114, 108, 108},
+    {"tentenaki", 624, 146, 106, 69},
     {"parus", 464, 144, 92, 112},
     {"Bridge", 194, 294, 212, 72},
-    {"contrajur", 560, 300, 200, 200},
-    {"DustInLight", 440, 330, 240, 220},
-    {"UnderWaterLight", 20, 380, 128, 128},
-    {"SnowLight", 30, 430, 120, 120},
-    {"WalkingShadow", 138, 83, 564, 37},
-    {"CristmasSmallLamp", 740, 478, 28, 28},
-    {"ChristmasMeshLamps", 118, 376, 32, 204},
+    {"DustInLight", 440, 330, 110, 200},
+    {"UnderWaterLight", 50, 396, 68, 26},
+    {"SnowLight", 34, 506, 60, 24},
+    {"WalkingShadow", 138, 78, 564, 28},
+    {"CristmasSmallLamp", 762, 480, 6, 22},
     {"MovingThing", 0, 0, 140, 170},
-    {"Prizrak", 150, 390, 264, 120},
+    {"Prizrak", 160, 390, 254, 120},
 };
+// The light columns and the mesh lamps stand wholly in others' motion (the
+// dust and the small lamp; the glow and the snow): they are measured in a
+// tank without those four.
+const Area MOVING_ALONE[] = {
+    {"contrajur", 560, 300, 200, 200},
+    {"ChristmasMeshLamps", 118, 376, 32, 204},
+};
+const char* const IN_THEIR_WAY[] = {"DustInLight", "CristmasSmallLamp", "UnderWaterLight", "SnowLight"};
 const Area STILL_SHADOW = {"shadow of shift 0", 380, 20, 160, 40};
 const Area DNO = {"spriteVariable", 219, 29, 152, 32};
 const Area GHOST = {"Prizrak", 140, 385, 290, 130};
@@ -127,6 +139,19 @@ protected:
         Write("start.lua", script);
     }
 
+    // Takes the kinds' elements out of the copy's tank backgrounds.
+    void WithoutScenery(const std::vector<std::string>& kinds)
+    {
+        std::string templates = testing_support::ReadFile(_workFolder + "ui/tank_templates.xml");
+        for (const std::string& kind : kinds) {
+            const std::string left = std::regex_replace(
+                templates, std::regex("<" + kind + "\\b[^>]*/>|<" + kind + ">[\\s\\S]*?</" + kind + ">"), "");
+            ASSERT_NE(left, templates) << kind;
+            templates = left;
+        }
+        Write("ui/tank_templates.xml", templates);
+    }
+
     // The tank opened, the events (frames counted from the tank's click),
     // the run ending at the frame.
     int Visit(const std::string& events, long lastFrame)
@@ -136,6 +161,16 @@ protected:
 
     long _mainScreen = 0;
 };
+
+// A moving kind changes well beyond the shots' compression noise, which the
+// still shadow stays within.
+template <std::size_t N>
+void ExpectMoving(const Shot& early, const Shot& late, const Area (&areas)[N])
+{
+    for (const Area& area : areas) {
+        EXPECT_GT(LargestChange(early, late, area), 12) << area.kind;
+    }
+}
 
 // Frames 10 and 60 of the tank: every moving kind has changed where it
 // stands, the still shadow has not; the bottom bought before shows from the
@@ -148,15 +183,23 @@ TEST_F(SceneryProgramTest, TheSceneryMovesWhereItStandsAndABoughtBottomShowsAtOn
     ASSERT_TRUE(LoadShot(0, first));
     ASSERT_TRUE(LoadShot(1, early));
     ASSERT_TRUE(LoadShot(2, late));
-    // A moving kind changes well beyond the shots' compression noise, which
-    // the still shadow stays within.
-    for (const Area& area : MOVING) {
-        EXPECT_GT(LargestChange(early, late, area), 12) << area.kind;
-    }
+    ExpectMoving(early, late, MOVING);
     EXPECT_LE(LargestChange(early, late, STILL_SHADOW), 4) << STILL_SHADOW.kind;
     const int dnoPixels = DNO.width * DNO.height;
     EXPECT_GT(CountNear(first, DNO, DNO_COLOUR, 12), dnoPixels * 9 / 10);
     EXPECT_GT(CountNear(late, DNO, DNO_COLOUR, 12), dnoPixels * 9 / 10);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
+TEST_F(SceneryProgramTest, TheLightColumnsAndTheMeshLampsMoveWhereTheyStand)
+{
+    WithoutScenery({std::begin(IN_THEIR_WAY), std::end(IN_THEIR_WAY)});
+    PrepareShots(0, {0.2f, 1.2f});
+    ASSERT_EQ(Visit("", 120), 0);
+    Shot early, late;
+    ASSERT_TRUE(LoadShot(0, early));
+    ASSERT_TRUE(LoadShot(1, late));
+    ExpectMoving(early, late, MOVING_ALONE);
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
 }
 

@@ -250,11 +250,26 @@ TEST_F(ShopProgramTest, BoughtSunlightLightsTheTankAndItsCellShowsBought)
 }
 
 // A guppy bought and sold again through the minus of its cell and the sell
-// dialog's Yes, clicked a second time while the dialog fades: the fish leaves the tank
-// once and its price is paid back once.
+// dialog's Yes. The dialog's Yes confirms the sale twice (the copy's button
+// sends its message through a script function that passes it on twice),
+// as a second confirm of one dialog would reach the shop: the fish leaves
+// the tank once, its price is paid back once, and the second confirm is
+// refused with a report. A second click on Yes while the dialog fades
+// reaches nothing.
 TEST_F(ShopProgramTest, AFishSoldThroughItsMinusLeavesOnceAndIsPaidOnce)
 {
     WritePlayer(1000);
+    const std::string confirm = "<message value=\"minus confirmed [fish]\" receiver=\"post:New Shop\"/>";
+    std::string templates = testing_support::ReadFile(_workFolder + "ui/shop_screen_templates.xml");
+    ASSERT_NE(templates.find(confirm), std::string::npos);
+    templates.replace(templates.find(confirm), confirm.size(),
+        "<message value=\"minus confirmed [fish]\" receiver=\"lua:ConfirmTwice\"/>");
+    Write("ui/shop_screen_templates.xml", templates);
+    Write("start.lua", testing_support::ReadFile(_workFolder + "start.lua") +
+                           "function ConfirmTwice(message)\n"
+                           "    SendMessage('post:New Shop', message)\n"
+                           "    SendMessage('post:New Shop', message)\n"
+                           "end\n");
     const std::string items = testing_support::ReadFile(_workFolder + "Shop1.xml");
     std::smatch cost;
     ASSERT_TRUE(std::regex_search(items, cost, std::regex("<fish id=\"guppy\" cost=\"(\\d+)\""))) << items;
@@ -270,7 +285,9 @@ TEST_F(ShopProgramTest, AFishSoldThroughItsMinusLeavesOnceAndIsPaidOnce)
     EXPECT_EQ(StoredInt(storage, "guppyAmount"), 0) << storage;
     EXPECT_EQ(StoredInt(storage, "1 FishCost"), 0) << storage;
     EXPECT_EQ(StoredContent().find("<FishControl name=\"guppy\""), std::string::npos) << StoredContent();
-    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    const std::vector<std::string> errors = ErrorEntries(Log());
+    ASSERT_EQ(errors.size(), 1u) << Log();
+    EXPECT_NE(errors[0].find("no open sale of the fish 'guppy'"), std::string::npos) << errors[0];
 }
 
 // Reddish, as the not-enough-money panel (tools/datagen/shop_screen.py);

@@ -30,10 +30,11 @@ bool IsOrange(const Rgb& pixel) { return pixel.r > 160 && pixel.g > 120 && pixel
 
 // The shots, in seconds after the story's screen came: its first frame, the
 // first scene's subtitles on and off with the fish on its way, the black
-// between the scenes, the talking face while its voice plays.
+// between the scenes, the talking face before its voice (the scene has
+// faded in by 4.66 s and asks for the voice 0.3 s later) and while it plays.
 const std::vector<std::pair<std::string, float>> SHOTS = {
     {"start", 0.0f}, {"first", 1.2f}, {"gap", 2.1f}, {"second", 3.2f}, {"after", 4.1f},
-    {"between0", 4.44f}, {"between1", 4.48f}, {"between2", 4.52f}};
+    {"between0", 4.44f}, {"between1", 4.48f}, {"between2", 4.52f}, {"beforeVoice", 4.8f}};
 const int MOUTH_SHOTS = 20; // every 0.1 s from 5.0 s
 const int MOUTH_RED[] = {40, 90, 140, 190, 240};
 
@@ -49,6 +50,9 @@ std::size_t Ink(const Picture& shot)
 {
     return shot.Find(170, 5, 540, 105, [](const Rgb& p) { return p.r > 150 && p.g > 150 && p.b > 150; }).size();
 }
+
+// The face's skin beside the mouth: the talking scene shows.
+bool IsFace(const Picture& shot) { return Near(shot.At(400, 330), Rgb{240, 196, 151}, 30); }
 
 // The mouth frame whose red is nearest to the mouth's middle pixel.
 int MouthFrame(const Picture& shot)
@@ -165,12 +169,16 @@ TEST_F(StoryProgramTest, ANewPlayerSeesTheStoryOnce)
     EXPECT_GT(Ink(second), 50u);
     EXPECT_EQ(Ink(Shot("after")), 0u);
 
-    // The mouth moves with the voice. The loudness is read from what the
-    // audio thread mixed last, and the fixed step runs ahead of that thread
-    // by a varying amount, as the talking scene's start on the story's clock
-    // varies with the load: how many frames the shots catch, and whether the
-    // voice is over by a given time, vary with the machine; that the mouth
-    // opens does not. The mouth shut after its voice is checked in-process
+    // The mouth is shut before the voice starts: nothing of it can have been
+    // mixed yet, however the audio thread runs.
+    const Picture beforeVoice = Shot("beforeVoice");
+    EXPECT_TRUE(IsFace(beforeVoice));
+    EXPECT_EQ(MouthFrame(beforeVoice), 0);
+    // And it moves with the voice. The loudness is read from what the audio
+    // thread mixed last, and the fixed step runs ahead of that thread by a
+    // varying amount: how many frames the shots catch, and whether the voice
+    // is over by a given time, vary with the machine; that the mouth opens
+    // does not. The mouth shut after its voice is checked in-process
     // (VoiceTest), with a spectrum of the test's own.
     std::set<int> frames;
     for (int i = 0; i < MOUTH_SHOTS; ++i) {

@@ -52,6 +52,21 @@ const Rgb PANEL{22, 64, 104};
 // Where a line of the log ends.
 const char* const LINE_END = "</Font>";
 
+// The store is saved as the tutorial ends, finished or skipped, while the
+// player is still in the tank. Leaving the tank switches the tutorial off
+// too, so only this copy shows what the ending itself stored: the save at
+// the program's end moves it to "Storage.xml.bak".
+const char* const STORE_AT_THE_END = "function CommitStore()\n"
+                                     "    PermanentStorage.Commit()\n"
+                                     "end\n"
+                                     "local tutorialFunc = TutorialFunc\n"
+                                     "function TutorialFunc(message)\n"
+                                     "    tutorialFunc(message)\n"
+                                     "    if message == 'finished' or message == 'skip yes' then\n"
+                                     "        SendMessage('post:lua:CommitStore', '')\n"
+                                     "    end\n"
+                                     "end\n";
+
 using Input = std::vector<std::pair<long, std::string>>;
 
 // Each step's lines at its frame, one frame apart within a step.
@@ -94,7 +109,7 @@ protected:
                   "    startTutorial()\n"
                   "    SendMessage('Shots later', 'lua:TakeShot, welcome.jpg, 0.5')\n"
                   "end\n" +
-                  TAKE_SHOT_FUNCTION;
+                  TAKE_SHOT_FUNCTION + STORE_AT_THE_END;
         Write("start.lua", script);
         // The player's money, and the field's hints off.
         std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
@@ -105,6 +120,8 @@ protected:
     }
 
     std::string Storage() const { return testing_support::ReadFile(_dataFolder + "Storage.xml"); }
+    // The store as the tutorial's end saved it in the tank (STORE_AT_THE_END).
+    std::string StoredInTheTank() const { return testing_support::ReadFile(_dataFolder + "Storage.xml.bak"); }
 
     // The first tank's stored content.
     std::string StoredContent() const
@@ -168,6 +185,7 @@ TEST_F(TutorialProgramTest, ANewPlayerIsGuidedFromTheWelcomeToAPlantOnTheSand)
     EXPECT_NE(content.find("name=\"guppy\""), std::string::npos) << content;
     EXPECT_NE(content.find("item=\"fern\""), std::string::npos) << content;
     EXPECT_EQ(StoredValue(storage, false, "current tutorial"), "") << storage;
+    EXPECT_EQ(StoredValue(StoredInTheTank(), false, "Want tutorial"), "false") << StoredInTheTank();
     EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "false") << storage;
     EXPECT_EQ(storage.find("name=\"temp:"), std::string::npos) << storage;
 }
@@ -179,10 +197,12 @@ TEST_F(TutorialProgramTest, ASkippedTutorialStaysOffAndRemembersTheStep)
     const std::string log = Log();
     EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
     EXPECT_EQ(Count(std::string("Tutorial: skip yes") + LINE_END), 1) << log;
-    const std::string storage = Storage();
-    EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "false") << storage;
-    EXPECT_EQ(StoredValue(storage, false, "last tutorial"), "welcome") << storage;
-    EXPECT_EQ(StoredValue(storage, false, "current tutorial"), "") << storage;
+    // As skip left it in the tank, and as the program's end saved it.
+    for (const std::string& storage : {StoredInTheTank(), Storage()}) {
+        EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "false") << storage;
+        EXPECT_EQ(StoredValue(storage, false, "last tutorial"), "welcome") << storage;
+        EXPECT_EQ(StoredValue(storage, false, "current tutorial"), "") << storage;
+    }
 }
 
 // Closing the game is not leaving the tank: a player who quits with the

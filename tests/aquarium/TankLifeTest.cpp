@@ -488,8 +488,11 @@ TEST_F(GameTankLifeTest, TheTankLivesNinetySeconds)
     BuyComfort("Medic");
     // Whom the script picks depends on every random draw of the tank (the
     // fish, the feeder's crumbs): a start where the fish nearest the feeder
-    // heads its way and the one nearest the medic takes pills.
-    Math::SeedRandom(3);
+    // reaches it on the first order and the one nearest the medic takes
+    // pills. A fish on the feeder's near side first swims to its far side,
+    // by the detours and split climbs of its paths, and in many starts it is
+    // still on its way when the tank's next order takes it.
+    Math::SeedRandom(4);
     Start();
     RunUntil(4.9f);
     EXPECT_EQ(First("show wish"), nullptr);
@@ -505,14 +508,22 @@ TEST_F(GameTankLifeTest, TheTankLivesNinetySeconds)
     EXPECT_EQ(eatWish->client, eat->client);
     FishControl* eater = dynamic_cast<FishControl*>(eat->client);
     ASSERT_NE(eater, nullptr);
+    // The order holds while the eater swims to the feeder (its state ends
+    // when it has stayed there, or with the next order).
     float nearestToFeeder = 1e9f;
+    bool onItsWay = true;
+    float orderEnded = 0.0f;
     bool pillFell = false;
     WeakPointer<MedicComfort> medic = _tank->GetMedic();
     _probe = [&]() {
-        const TankPoint mouth = eater->GetMouthOnScreen();
-        const float dx = mouth.x - 160.0f;
-        const float dy = mouth.y - 380.0f;
-        nearestToFeeder = Math::min(nearestToFeeder, Math::sqrt(dx * dx + dy * dy));
+        onItsWay = onItsWay && eater->GetStateId() == FishStates::TO_COMFORT;
+        if (onItsWay) {
+            const TankPoint mouth = eater->GetMouthOnScreen();
+            const float dx = mouth.x - 160.0f;
+            const float dy = mouth.y - 380.0f;
+            nearestToFeeder = Math::min(nearestToFeeder, Math::sqrt(dx * dx + dy * dy));
+            orderEnded = _record._now;
+        }
         pillFell = pillFell || medic->IsPillFalling();
     };
 
@@ -543,7 +554,7 @@ TEST_F(GameTankLifeTest, TheTankLivesNinetySeconds)
     EXPECT_EQ(cureWish->client, cure->client);
 
     RunUntil(90.0f);
-    EXPECT_LT(nearestToFeeder, 15.0f);
+    EXPECT_LT(nearestToFeeder, 15.0f) << "by " << orderEnded << " s, when the first order ended";
     EXPECT_TRUE(pillFell);
     EXPECT_EQ(Fish().size(), 8u);
     EXPECT_EQ(testing_support::ReadLog(), "");
