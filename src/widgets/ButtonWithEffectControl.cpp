@@ -46,13 +46,30 @@ ButtonWithEffectControl::ButtonWithEffectControl(const WeakPointer<Control>& par
     ReadText(xe->GetChildElement("text"));
     WeakPointer<XmlElement> variable = xe->GetChildElement("variable");
     if (variable != NULL) {
-        _hoverVariable = HardPointer<Variable<std::string>>(
+        _hoverVariable = HardPointer<PermanentVariableOrDef<Local, std::string>>(
             new PermanentVariableOrDef<Local, std::string>(variable->GetAttributeValue("name"), ""));
         _onOverValue = variable->GetAttributeValue("onOverValue");
+        // The mouse is over no button that has only just been built (its
+        // moves count once it has shown): a value left from an earlier
+        // screen or session would show the button's hint wherever the
+        // mouse is.
+        LeaveHover();
     }
 }
 
-ButtonWithEffectControl::~ButtonWithEffectControl() = default;
+ButtonWithEffectControl::~ButtonWithEffectControl()
+{
+    // Nor over a button that is gone.
+    LeaveHover();
+}
+
+void ButtonWithEffectControl::LeaveHover()
+{
+    if (_hoverVariable != NULL && PermanentStorage::IsLoaded() &&
+        PermanentStorage::IsLocalNameDefined(_hoverVariable->GetName()) && _hoverVariable->Get() == _onOverValue) {
+        _hoverVariable->Set(std::string());
+    }
+}
 
 void ButtonWithEffectControl::ReadImage(const WeakPointer<XmlElement>& image)
 {
