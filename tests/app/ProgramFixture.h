@@ -8,6 +8,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace app_test {
@@ -89,6 +90,11 @@ protected:
     // stays the first), until the given number of frames later at most.
     int RunEvents(const std::string& events, long mainScreenFrame, long frames = 300,
         const std::vector<std::string>& switches = {});
+
+    // The player of a first run with more tanks: each a copy of tank 3's
+    // stored variables under its own number (4, 5, ...), of the type and
+    // name given; the current tank is 3.
+    void AddStoredTanks(const std::vector<std::pair<std::string, std::string>>& typesAndNames);
 };
 
 // The names in a folder, sorted, without "." and "..".
