@@ -145,10 +145,12 @@ void ButtonWithEffectControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& eve
     const bool wasOver = IsMouseInNormalButton();
     MessageButtonControl::OnMouseMove(event);
     const bool isOver = IsMouseInNormalButton();
-    if (_hoverVariable == NULL || wasOver == isOver) {
-        return;
+    if (isOver && !wasOver && _hoverVariable != NULL) {
+        _hoverVariable->Set(_onOverValue);
+    } else if (!isOver) {
+        // Also a value the player found on a change of players.
+        LeaveHover();
     }
-    _hoverVariable->Set(isOver ? _onOverValue : std::string());
 }
 
 void ButtonWithEffectControl::Draw()
