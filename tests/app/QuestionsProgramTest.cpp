@@ -113,6 +113,9 @@ struct Question {
     std::string askKey;
     // What only Yes did, read from the storage and the level file.
     std::function<void(const std::string& storage, const std::string& levels)> yesDone;
+    // The answers after which F4 reaches the screen: all three, unless
+    // another dialog stays beneath the question.
+    int keysReached = 3;
 };
 
 TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesActs)
@@ -168,7 +171,10 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
             [](const std::string&, const std::string& levels) {
                 EXPECT_NE(levels.find("id=\"01\""), std::string::npos) << levels;
                 EXPECT_NE(levels.find("id=\"02\""), std::string::npos) << levels;
-            }},
+            },
+            // The name box stays under the question until Yes has written
+            // the level.
+            1},
     };
     const std::string pristine = testing_support::ReadFile(_workFolder + "start.lua");
     const std::string defaults = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
@@ -205,7 +211,7 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
         const std::string log = Log();
         EXPECT_EQ(Count("finds its dialog invisible"), 3) << log;
         EXPECT_EQ(Count("Question "), 3) << log;
-        EXPECT_EQ(Count("Keys reach the screen"), 3) << log;
+        EXPECT_EQ(Count("Keys reach the screen"), question.keysReached) << log;
         EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
         EXPECT_EQ(Count("Assertion failed"), 0) << log;
         question.yesDone(Storage(), Levels());
