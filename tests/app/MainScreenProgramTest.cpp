@@ -81,7 +81,8 @@ TEST_F(MainScreenProgramTest, TheMoneyShownIsKeptAndTheHelpReportsNothing)
 TEST_F(MainScreenProgramTest, TheShopLinkOpensTheShopAsTheShopButtonDoesAndTheAlbumClosesOnEscape)
 {
     const long mainScreen = MainScreenFrame();
-    // The shop's mover reports its arrival once the shop is built.
+    // The shop's mover reports its arrival once the shop is built; each main
+    // screen that comes is logged.
     AddAfter("start.lua", "local screensaver = PermanentStorage.GetGlobalBoolOrDef(\"temp:ScreensaverMode\", false)",
         "local buildShop = BuildShop\n"
         "function BuildShop()\n"
@@ -91,6 +92,11 @@ TEST_F(MainScreenProgramTest, TheShopLinkOpensTheShopAsTheShopButtonDoesAndTheAl
         "end\n"
         "function ShopArrived(message)\n"
         "    WriteToLog('Shop mover arrived: ' .. message)\n"
+        "end\n"
+        "local mainScreenFunc = MainScreenFunc\n"
+        "function MainScreenFunc(message)\n"
+        "    if message == 'Main screen created' then WriteToLog('Main screen came') end\n"
+        "    mainScreenFunc(message)\n"
         "end\n");
     // Window points: the link's line (centred on x 400, 55 to 68 on the
     // logical screen) and the Shop button's face (96 x 48 from (627, 370)).
@@ -117,7 +123,7 @@ TEST_F(MainScreenProgramTest, TheShopLinkOpensTheShopAsTheShopButtonDoesAndTheAl
         EXPECT_EQ(Count("Shop mover arrived: in"), 1) << log;
         EXPECT_TRUE(Logged("Tank screen: back")) << log;
         EXPECT_TRUE(Logged("Album: back")) << log;
-        EXPECT_EQ(Count("Main screen shown"), 3) << log;
+        EXPECT_EQ(Count("Main screen came"), 3) << log;
         EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
         EXPECT_EQ(Count("Assertion failed"), 0) << log;
         EXPECT_TRUE(Logged("Application shutdown!")) << log;
