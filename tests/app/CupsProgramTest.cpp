@@ -132,7 +132,9 @@ TEST_F(CupsProgramTest, AfterASwitchOfPlayersEachSeesTheirOwnCup)
     }
     std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
     storage.insert(storage.rfind("</Storage>"),
-        "<Player name=\"Player\">" + seen + won + "</Player>\n<Player name=\"Zed\">" + seen + "</Player>\n");
+        "<Player name=\"Player\"><Variable name=\"_Id\" type=\"int\" value=\"1\"/>" + seen + won +
+            "</Player>\n<Player name=\"Zed\"><Variable name=\"_Id\" type=\"int\" value=\"2\"/>" + seen +
+            "</Player>\n");
     Write("StorageDefault.xml", storage);
     // Each visit of the tank takes "visit<n>.jpg" two seconds after it came.
     std::string script = testing_support::ReadFile(_workFolder + "start.lua");

@@ -141,7 +141,10 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
                 EXPECT_EQ(StoredInt(storage, "Tank Count"), 3) << storage;
             }},
         {"the other player",
-            [this] { AddPlayers("<Player name=\"Player\"></Player>\n<Player name=\"Zed\"></Player>\n"); },
+            [this] {
+                AddPlayers("<Player name=\"Player\"><Variable name=\"_Id\" type=\"int\" value=\"1\"/></Player>\n"
+                           "<Player name=\"Zed\"><Variable name=\"_Id\" type=\"int\" value=\"2\"/></Player>\n");
+            },
             "ui/mainscreen.xml",
             // The Players button, the second row.
             Click(0, "675 366") + Click(60, "316 248"), 100,
