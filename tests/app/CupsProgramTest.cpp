@@ -116,10 +116,11 @@ TEST_F(CupsProgramTest, NoCupBelowTheMark)
 
 // Two players, one with tank 1's bronze cup won, the other with none, take
 // turns in one session through the players dialog (a double click on the
-// second row, the other player's): each sees their own cup in the tank.
+// row of the other player): each sees their own cup in the tank.
 TEST_F(CupsProgramTest, AfterASwitchOfPlayersEachSeesTheirOwnCup)
 {
-    const std::string seen = "<Variable name=\"First tank chosen\" type=\"bool\" value=\"true\"/>"
+    const std::string seen = "<Variable name=\"Money\" type=\"int\" value=\"0\"/>"
+                             "<Variable name=\"First tank chosen\" type=\"bool\" value=\"true\"/>"
                              "<Variable name=\"Want tutorial\" type=\"bool\" value=\"false\"/>"
                              "<Variable name=\"Story seen\" type=\"bool\" value=\"true\"/>"
                              "<Variable name=\"Main screen help seen\" type=\"bool\" value=\"true\"/>";
@@ -157,8 +158,11 @@ TEST_F(CupsProgramTest, AfterASwitchOfPlayersEachSeesTheirOwnCup)
         events += line(at, "move 400 192") + line(at + 1, "left-down") + line(at + 2, "left-up") +
                   line(at + 120, "key-down Escape") + line(at + 121, "key-up Escape");
         if (visit < 2) {
+            // The list keeps the stored order: Zed in the second row, Player
+            // in the first.
+            const std::string row = visit == 0 ? "move 316 248" : "move 316 208";
             events += line(at + 200, "move 675 366") + line(at + 201, "left-down") + line(at + 202, "left-up") +
-                      line(at + 250, "move 316 248") + line(at + 251, "left-down") + line(at + 252, "left-up") +
+                      line(at + 250, row) + line(at + 251, "left-down") + line(at + 252, "left-up") +
                       line(at + 253, "double-click") + line(at + 254, "left-up");
         }
     }
