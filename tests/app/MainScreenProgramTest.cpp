@@ -109,14 +109,15 @@ TEST_F(MainScreenProgramTest, TheShopLinkOpensTheShopAsTheShopButtonDoesAndTheAl
         for (const char* left : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
             std::remove((_dataFolder + left).c_str());
         }
-        // The tank and its shop, Escape back; the album (its button's middle
-        // at (130, 178)), Escape back.
-        ASSERT_EQ(RunAtSixty(std::string("0 move ") + way.at + "\n1 left-down\n2 left-up\n"
-                                 "120 key-down Escape\n121 key-up Escape\n"
-                                 "200 move 130 422\n201 left-down\n202 left-up\n"
-                                 "280 key-down Escape\n281 key-up Escape\n"
-                                 "360 quit\n",
-                      mainScreen, 400),
+        // Once the panel's buttons have swung in: the tank and its shop,
+        // Escape back; the album (its button's middle at (130, 178)), Escape
+        // back.
+        ASSERT_EQ(RunAtSixty(std::string("100 move ") + way.at + "\n101 left-down\n102 left-up\n"
+                                 "220 key-down Escape\n221 key-up Escape\n"
+                                 "300 move 130 422\n301 left-down\n302 left-up\n"
+                                 "380 key-down Escape\n381 key-up Escape\n"
+                                 "460 quit\n",
+                      mainScreen, 500),
             0);
         const std::string log = Log();
         EXPECT_TRUE(Logged("Main screen: Shop")) << log;

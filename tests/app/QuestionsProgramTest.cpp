@@ -131,14 +131,16 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
             [this](const std::string&, const std::string&) {
                 EXPECT_EQ(FilesIn(_dataFolder + "screenshots/"), std::vector<std::string>());
             }},
-        {"the row's fourth tank",
-            [this] { AddStoredTanks({{"3", "Reef"}}); },
+        {"the row's fourth tank of five",
+            // Tank 4 of five: the last tank's giving away is another matter.
+            [this] { AddStoredTanks({{"3", "Reef"}, {"2", "Lagoon"}}); },
             "ui/choosetank.xml",
             // Into tank 3, the Tanks button; tank 4 in view with its bin.
             Click(0, "400 192") + Click(40, "130 508"), 80,
             "722 133", "",
             [](const std::string& storage, const std::string&) {
-                EXPECT_EQ(StoredInt(storage, "Tank Count"), 3) << storage;
+                EXPECT_EQ(StoredInt(storage, "Tank Count"), 4) << storage;
+                EXPECT_EQ(StoredValue(storage, false, "Tank 4 name"), "Lagoon") << storage;
             }},
         {"the other player",
             [this] {
@@ -146,8 +148,8 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
                            "<Player name=\"Zed\"><Variable name=\"_Id\" type=\"int\" value=\"2\"/></Player>\n");
             },
             "ui/mainscreen.xml",
-            // The Players button, the second row.
-            Click(0, "675 366") + Click(60, "316 248"), 100,
+            // The Players button once it has swung in, the second row.
+            Click(80, "675 366") + Click(140, "316 248"), 180,
             "537 350", "",
             [](const std::string& storage, const std::string&) {
                 EXPECT_EQ(storage.find("\"Zed\""), std::string::npos) << storage;
@@ -212,8 +214,8 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
         Write(question.screen, screen);
 
         const std::string log = Log();
+        EXPECT_EQ(Count("finds its dialog "), 3) << log;
         EXPECT_EQ(Count("finds its dialog invisible"), 3) << log;
-        EXPECT_EQ(Count("Question "), 3) << log;
         EXPECT_EQ(Count("Keys reach the screen"), question.keysReached) << log;
         EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
         EXPECT_EQ(Count("Assertion failed"), 0) << log;
