@@ -81,15 +81,18 @@ TEST_F(NewPlayerRoadProgramTest, TheWholeRoadOfANewPlayerLogsNoError)
         // The tutorial: welcome, shop, fish, plant, done.
         {260, NEXT}, {300, SHOP}, {380, FISH_TAB}, {420, FIRST_CELL}, {520, BEAUTY_TAB}, {560, FIRST_CELL},
         {600, SAND}, {680, NEXT},
-        {760, PHOTO}, {880, TANKS}, {960, ESCAPE}, {1040, ESCAPE},
-        {1120, ALBUM}, {1180, BIN}, {1220, YES}, {1280, ESCAPE},
-        {1360, PLAYERS}, {1420, PLAYERS_CANCEL},
-        {1480, STORY},
+        // A photo; the main screen and the tank again, whose shop is out now
+        // (the tutorial left it in, over the Tanks button); the row and back.
+        {760, PHOTO}, {880, ESCAPE}, {960, TANK}, {1040, TANKS}, {1120, ESCAPE}, {1200, ESCAPE},
+        {1280, ALBUM}, {1340, BIN}, {1380, YES}, {1440, ESCAPE},
+        // The panel's Players button once it has swung in.
+        {1520, PLAYERS}, {1580, PLAYERS_CANCEL},
+        {1660, STORY},
     };
     for (const auto& [frame, lines] : rest) {
         input.emplace_back(tank + frame, lines);
     }
-    const long close = tank + 2000;
+    const long close = tank + 2200;
     ASSERT_EQ(RunEvents(field_road::EventsClosedAt(input, close), mainScreen, close + 50, {"--seed", "5"}), 0);
 
     const std::string log = Log();
