@@ -1,5 +1,6 @@
 #include "widgets/ButtonWithEffectControl.h"
 
+#include "Utilites/Assert.h"
 #include "Utilites/Vec3.h"
 #include "controls/InputEvents.h"
 #include "render/RenderDevice.h"
@@ -59,8 +60,12 @@ ButtonWithEffectControl::ButtonWithEffectControl(const WeakPointer<Control>& par
 
 ButtonWithEffectControl::~ButtonWithEffectControl()
 {
-    // Nor over a button that is gone.
-    LeaveHover();
+    // Nor over a button that is gone. A failed check is not thrown on out of
+    // a destructor.
+    try {
+        LeaveHover();
+    } catch (const AssertionFailedException&) {
+    }
 }
 
 void ButtonWithEffectControl::LeaveHover()
