@@ -241,7 +241,8 @@ void GameDataProgramTest::AddStoredTanks(const std::vector<std::pair<std::string
     const std::regex tank3("<Variable name=\"(3 [^\"]*|Tank 3|Tank 3 name)\" type=\"[a-z]+\""
                            "(?: value=\"[^\"]*\"/>|>[\\s\\S]*?</Variable>)");
     // The content element a tank's scene keeps, empty until it is shown.
-    storage.insert(storage.find("</Player>"), "<Variable name=\"Tank 3\" type=\"xml\"><ZOrderControlState/></Variable>");
+    storage.insert(
+        storage.find("</Player>"), "<Variable name=\"Tank 3\" type=\"xml\"><ZOrderControlState/></Variable>");
     std::vector<std::string> variables;
     for (std::sregex_iterator it(storage.begin(), storage.end(), tank3), end; it != end; ++it) {
         variables.push_back(it->str());
@@ -271,6 +272,18 @@ void GameDataProgramTest::AddStoredTanks(const std::vector<std::pair<std::string
     storage = std::regex_replace(storage, current, "<Variable name=\"Current Tank\" type=\"string\" value=\"3\"/>");
     testing_support::WriteFile(storageFile, storage);
     std::remove((storageFile + ".bak").c_str());
+}
+
+std::string ReplayClick(long frame, const std::string& at)
+{
+    return Int::ToString(static_cast<int>(frame)) + " move " + at + "\n" + Int::ToString(static_cast<int>(frame + 1)) +
+           " left-down\n" + Int::ToString(static_cast<int>(frame + 2)) + " left-up\n";
+}
+
+std::string ReplayKey(long frame, const std::string& key)
+{
+    return Int::ToString(static_cast<int>(frame)) + " key-down " + key + "\n" +
+           Int::ToString(static_cast<int>(frame + 1)) + " key-up " + key + "\n";
 }
 
 std::vector<std::string> FilesIn(const std::string& folder)

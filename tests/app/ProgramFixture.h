@@ -97,6 +97,12 @@ protected:
     void AddStoredTanks(const std::vector<std::pair<std::string, std::string>>& typesAndNames);
 };
 
+// Event replay lines from the frame on: a click at the window point (the
+// move, the press and the release a frame apart), and a key's press and
+// release.
+std::string ReplayClick(long frame, const std::string& at);
+std::string ReplayKey(long frame, const std::string& key);
+
 // The names in a folder, sorted, without "." and "..".
 std::vector<std::string> FilesIn(const std::string& folder);
 

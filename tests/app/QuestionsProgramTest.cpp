@@ -41,18 +41,6 @@ const char* const QUESTION_LOG = "local yesNoDialog = YesNoDialog\n"
                                  "end\n";
 const char* const F4_KEY = "<key value=\"VK_F4\" receiver=\"lua:KeysReached\" message=\"F4\"/>";
 
-std::string Click(long frame, const std::string& at)
-{
-    return Int::ToString(static_cast<int>(frame)) + " move " + at + "\n" + Int::ToString(static_cast<int>(frame + 1)) +
-           " left-down\n" + Int::ToString(static_cast<int>(frame + 2)) + " left-up\n";
-}
-
-std::string Key(long frame, const std::string& key)
-{
-    return Int::ToString(static_cast<int>(frame)) + " key-down " + key + "\n" +
-           Int::ToString(static_cast<int>(frame + 1)) + " key-up " + key + "\n";
-}
-
 class QuestionsProgramTest : public GameDataProgramTest {
 protected:
     void SetUp() override
@@ -120,13 +108,15 @@ struct Question {
 
 TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesActs)
 {
-    const std::string play = Click(0, "400 272");
+    const std::string play = ReplayClick(0, "400 272");
     const std::vector<Question> questions = {
         {"the album's photo",
             [] {},
             "ui/album.xml",
             // The tank, its photo, Escape back, the album.
-            Click(0, "400 192") + Click(40, "400 48") + Key(180, "Escape") + Click(260, "130 422"), 320,
+            ReplayClick(0, "400 192") + ReplayClick(40, "400 48") + ReplayKey(180, "Escape") +
+                ReplayClick(260, "130 422"),
+            320,
             "250 204", "",
             [this](const std::string&, const std::string&) {
                 EXPECT_EQ(FilesIn(_dataFolder + "screenshots/"), std::vector<std::string>());
@@ -136,7 +126,7 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
             [this] { AddStoredTanks({{"3", "Reef"}, {"2", "Lagoon"}}); },
             "ui/choosetank.xml",
             // Into tank 3, the Tanks button; tank 4 in view with its bin.
-            Click(0, "400 192") + Click(40, "130 508"), 80,
+            ReplayClick(0, "400 192") + ReplayClick(40, "130 508"), 80,
             "722 133", "",
             [](const std::string& storage, const std::string&) {
                 EXPECT_EQ(StoredInt(storage, "Tank Count"), 4) << storage;
@@ -149,7 +139,7 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
             },
             "ui/mainscreen.xml",
             // The Players button once it has swung in, the second row.
-            Click(80, "675 366") + Click(140, "316 248"), 180,
+            ReplayClick(80, "675 366") + ReplayClick(140, "316 248"), 180,
             "537 350", "",
             [](const std::string& storage, const std::string&) {
                 EXPECT_EQ(storage.find("\"Zed\""), std::string::npos) << storage;
@@ -160,7 +150,7 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
             "ui/field.xml",
             // Play, the editor (F5), the level list (F3), the palette's
             // delete command: the fourteenth place from (8, 560) down.
-            play + Key(160, "F5") + Key(200, "F3"), 240,
+            play + ReplayKey(160, "F5") + ReplayKey(200, "F3"), 240,
             "22 446", "",
             [](const std::string&, const std::string& levels) {
                 EXPECT_EQ(levels.find("id=\"01\""), std::string::npos) << levels;
@@ -171,7 +161,7 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
             "ui/field.xml",
             // Play, the editor (F5), the name box (F2) holding the played
             // level's name; its OK asks.
-            play + Key(160, "F5") + Key(200, "F2"), 240,
+            play + ReplayKey(160, "F5") + ReplayKey(200, "F2"), 240,
             YES, "",
             [](const std::string&, const std::string& levels) {
                 EXPECT_NE(levels.find("id=\"01\""), std::string::npos) << levels;
@@ -203,11 +193,13 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
         // answered Yes; after each answer F4 on the screen.
         std::string events = question.way;
         const long t = question.ask;
-        const std::string answers[] = {Click(t + 40, NO), Key(t + 120, "Escape"), Click(t + 200, YES)};
+        const std::string answers[] = {
+            ReplayClick(t + 40, NO), ReplayKey(t + 120, "Escape"), ReplayClick(t + 200, YES)};
         for (int n = 0; n < 3; ++n) {
             const long asked = t + 80 * n;
-            events += question.askKey.empty() ? Click(asked, question.askClick) : Key(asked, question.askKey);
-            events += answers[n] + Key(asked + 60, "F4");
+            events += question.askKey.empty() ? ReplayClick(asked, question.askClick)
+                                              : ReplayKey(asked, question.askKey);
+            events += answers[n] + ReplayKey(asked + 60, "F4");
         }
         events += Int::ToString(static_cast<int>(t + 300)) + " quit\n";
         EXPECT_EQ(RunEvents(events, _mainScreen, t + 360), 0);
