@@ -25,14 +25,6 @@ extern char** environ;
 
 namespace app_test {
 
-namespace {
-
-// No run of a test takes near this long, even in a sanitizer build on a busy
-// machine; a program that hangs fails its test instead of holding the suite.
-const std::chrono::seconds PROGRAM_BOUND(300);
-
-} // namespace
-
 void ProgramTest::SetUp()
 {
     _folder = testing_support::MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -131,9 +123,9 @@ int ProgramTest::Wait(pid_t child)
     int status = 0;
     pid_t ended = 0;
     const bool done = testing_support::WaitFor(
-        [&] { return (ended = ::waitpid(child, &status, WNOHANG)) != 0; }, PROGRAM_BOUND);
+        [&] { return (ended = ::waitpid(child, &status, WNOHANG)) != 0; }, _programBound);
     if (!done) {
-        ADD_FAILURE() << "the program did not end within " << PROGRAM_BOUND.count() << " s: killed";
+        ADD_FAILURE() << "the program did not end within " << _programBound.count() << " s: killed";
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         return -1;

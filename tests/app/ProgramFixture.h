@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -30,9 +31,9 @@ protected:
     // folder, in the same environment as the program.
     pid_t StartCommand(const std::vector<std::string>& command, const std::string& folder);
     // The exit status of the started program, or -1. A program that has not
-    // ended within the generous bound is a failure of the test: it is killed
-    // and -1 answered.
-    static int Wait(pid_t child);
+    // ended within the generous bound (_programBound) is a failure of the
+    // test: it is killed and -1 answered.
+    int Wait(pid_t child);
     // Runs the program; its exit status, or -1.
     int Run(const std::vector<std::string>& arguments) { return Wait(Start(arguments)); }
 
@@ -55,6 +56,10 @@ protected:
     // Where it starts.
     std::string _workFolder;
     bool _captureErrorOutput = false;
+    // No usual run takes near this long, even in a sanitizer build on a busy
+    // machine; a program that hangs fails its test instead of holding the
+    // suite. A test of a far longer run sets its own.
+    std::chrono::seconds _programBound{300};
 };
 
 // The start script's first line in GameDataProgramTest's runs.
