@@ -73,9 +73,12 @@ function MainScreenFunc(message)
         YesNoDialog("Main screen modal dialog", "DeletePhotoQuestion", "lua:MainScreenFunc",
                     "Album delete yes", "Album delete no")
     elseif message == "Album delete yes" then
+        WriteToLog("Main screen: " .. message)
+        SendMessage("Main screen modal dialog", "hide")
         SendMessage("Photo album", "Delete " .. PermanentStorage.GetLocalStringOrDef("Photo album preview", ""))
     elseif message == "Album delete no" then
         WriteToLog("Main screen: " .. message)
+        SendMessage("Main screen modal dialog", "hide")
     elseif message == "Main screen help done" then
         EndMainScreenHelp()
     elseif message == "Exit" or message == "back" then

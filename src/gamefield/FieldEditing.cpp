@@ -368,6 +368,10 @@ bool RifGameFieldControl::AcceptEditorMessage(const std::string& message)
         ReplaceLevel();
     } else if (message == "Overwrite level no pressed") {
         MessageServer::SendMessage(OVERWRITE_MODAL, "hide");
+        // The name box slid out with its OK, but its dialog still holds the
+        // field: it comes back for another name or Cancel.
+        MessageServer::SendMessage(EDIT_MOVER, "move to in");
+        MessageServer::SendMessage(NAME_EDIT, "capture focus");
     } else if (message == "Editor delete level") {
         AskDeleteLevel();
     } else if (message == "Delete level yes pressed") {

@@ -35,8 +35,9 @@ void RifGameFieldControl::SelectLevel(const std::string& name, bool force)
 }
 
 // Holds a copy of the level of that name (the first level for an empty
-// name, which the name then receives). False, after the report, when the
-// file holds no such level.
+// name, which the name then receives). False when the file holds no such
+// level: the load that wanted it reports that, with the first level it
+// plays instead or the file's lack of levels.
 bool RifGameFieldControl::FindLevel(std::string& name)
 {
     _levelElementName = LevelFile::NO_LEVEL_NAME;
@@ -47,7 +48,6 @@ bool RifGameFieldControl::FindLevel(std::string& name)
     }
     int position = 0;
     WeakPointer<XmlElement> levelXml = LevelFile::Find(document, name, position);
-    Assert(levelXml != NULL);
     if (levelXml == NULL) {
         return false;
     }

@@ -119,11 +119,11 @@ void MoviesControl::Stop() { _fadingOut = true; }
 void MoviesControl::Update(float dt)
 {
     _totalTime += dt;
-    if (_subtitles != NULL) {
-        _subtitles->Update(dt);
-    }
-    if (_skipControl != NULL) {
-        _skipControl->Update(dt);
+    // The scene player lays a scene out with a step of no time when it
+    // loads or stops one; the subtitles and the skip button (whose picture
+    // may be fading under the mouse) take only steps that advance them.
+    if (dt > 0.0f) {
+        UpdateChildren(dt);
     }
     if (_advancePending) {
         _advancePending = false;
@@ -153,6 +153,16 @@ void MoviesControl::Update(float dt)
         }
     } else {
         UpdateScene(dt);
+    }
+}
+
+void MoviesControl::UpdateChildren(float dt)
+{
+    if (_subtitles != NULL) {
+        _subtitles->Update(dt);
+    }
+    if (_skipControl != NULL) {
+        _skipControl->Update(dt);
     }
 }
 

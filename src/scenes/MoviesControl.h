@@ -41,6 +41,7 @@ protected:
     void Stop() override;
 
 private:
+    void UpdateChildren(float dt);
     void LoadMovie(const std::string& file);
     bool PlayScene(int index);
     bool PlayNextScene();

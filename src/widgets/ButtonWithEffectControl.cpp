@@ -1,5 +1,6 @@
 #include "widgets/ButtonWithEffectControl.h"
 
+#include "Utilites/Assert.h"
 #include "Utilites/Vec3.h"
 #include "controls/InputEvents.h"
 #include "render/RenderDevice.h"
@@ -46,13 +47,34 @@ ButtonWithEffectControl::ButtonWithEffectControl(const WeakPointer<Control>& par
     ReadText(xe->GetChildElement("text"));
     WeakPointer<XmlElement> variable = xe->GetChildElement("variable");
     if (variable != NULL) {
-        _hoverVariable = HardPointer<Variable<std::string>>(
+        _hoverVariable = HardPointer<PermanentVariableOrDef<Local, std::string>>(
             new PermanentVariableOrDef<Local, std::string>(variable->GetAttributeValue("name"), ""));
         _onOverValue = variable->GetAttributeValue("onOverValue");
+        // The mouse is over no button that has only just been built (its
+        // moves count once it has shown): a value left from an earlier
+        // screen or session would show the button's hint wherever the
+        // mouse is.
+        LeaveHover();
     }
 }
 
-ButtonWithEffectControl::~ButtonWithEffectControl() = default;
+ButtonWithEffectControl::~ButtonWithEffectControl()
+{
+    // Nor over a button that is gone. A failed check is not thrown on out of
+    // a destructor.
+    try {
+        LeaveHover();
+    } catch (const AssertionFailedException&) {
+    }
+}
+
+void ButtonWithEffectControl::LeaveHover()
+{
+    if (_hoverVariable != NULL && PermanentStorage::IsLoaded() &&
+        PermanentStorage::IsLocalNameDefined(_hoverVariable->GetName()) && _hoverVariable->Get() == _onOverValue) {
+        _hoverVariable->Set(std::string());
+    }
+}
 
 void ButtonWithEffectControl::ReadImage(const WeakPointer<XmlElement>& image)
 {
@@ -128,10 +150,12 @@ void ButtonWithEffectControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& eve
     const bool wasOver = IsMouseInNormalButton();
     MessageButtonControl::OnMouseMove(event);
     const bool isOver = IsMouseInNormalButton();
-    if (_hoverVariable == NULL || wasOver == isOver) {
-        return;
+    if (isOver && !wasOver && _hoverVariable != NULL) {
+        _hoverVariable->Set(_onOverValue);
+    } else if (!isOver) {
+        // Also a value the player found on a change of players.
+        LeaveHover();
     }
-    _hoverVariable->Set(isOver ? _onOverValue : std::string());
 }
 
 void ButtonWithEffectControl::Draw()

@@ -2,8 +2,8 @@
 
 #include "Utilites/ParamSpline.h"
 #include "Utilites/UsingPointer.h"
-#include "Utilites/Variable.h"
 #include "render/Texture.h"
+#include "storage/PermanentVariable.h"
 #include "widgets/MessageButtonControl.h"
 
 #include <string>
@@ -23,7 +23,9 @@
 // "speed": entrance progress per second; without it 0.2 s and 2), "image"
 // ("id", "x", "y", "align" "center" to centre it on x, y), "text" ("font",
 // "value" with backslash-n line breaks, "x", "y": the centre of the block),
-// "variable" ("name", "onOverValue").
+// "variable" ("name", "onOverValue"): the variable holds the value only
+// while the mouse is over the shown button; building or destroying the
+// button clears it.
 class ButtonWithEffectControl : public MessageButtonControl {
 public:
     ButtonWithEffectControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
@@ -50,6 +52,8 @@ private:
     void DrawSwinging();
     void DrawShown();
     void DrawContents();
+    // Clears the hover variable when it holds this button's value.
+    void LeaveHover();
 
     float _delay;
     float _showProgress;
@@ -63,6 +67,6 @@ private:
     std::string _fontName;
     std::vector<std::string> _lines;
     Point _textOffset;
-    HardPointer<Variable<std::string>> _hoverVariable;
+    HardPointer<PermanentVariableOrDef<Local, std::string>> _hoverVariable;
     std::string _onOverValue;
 };

@@ -114,5 +114,72 @@ TEST_F(CupsProgramTest, NoCupBelowTheMark)
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
 }
 
+// Two players, one with tank 1's bronze cup won, the other with none, take
+// turns in one session through the players dialog (a double click on the
+// row of the other player): each sees their own cup in the tank.
+TEST_F(CupsProgramTest, AfterASwitchOfPlayersEachSeesTheirOwnCup)
+{
+    const std::string seen = "<Variable name=\"Money\" type=\"int\" value=\"0\"/>"
+                             "<Variable name=\"First tank chosen\" type=\"bool\" value=\"true\"/>"
+                             "<Variable name=\"Want tutorial\" type=\"bool\" value=\"false\"/>"
+                             "<Variable name=\"Story seen\" type=\"bool\" value=\"true\"/>"
+                             "<Variable name=\"Main screen help seen\" type=\"bool\" value=\"true\"/>";
+    std::string won;
+    for (const char* name : {"FishIndicator", "BeautyIndicator", "ComfortIndicator"}) {
+        won += std::string("<Variable name=\"1 ") + name + "\" type=\"float\" value=\"1.0\"/>";
+    }
+    for (const char* name : {"1 Cup", "1 cup showen effect", "1 Last choose tank cup"}) {
+        won += std::string("<Variable name=\"") + name + "\" type=\"string\" value=\"Bronze\"/>";
+    }
+    std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
+    storage.insert(storage.rfind("</Storage>"),
+        "<Player name=\"Player\"><Variable name=\"_Id\" type=\"int\" value=\"1\"/>" + seen + won +
+            "</Player>\n<Player name=\"Zed\"><Variable name=\"_Id\" type=\"int\" value=\"2\"/>" + seen +
+            "</Player>\n");
+    Write("StorageDefault.xml", storage);
+    // Each visit of the tank takes "visit<n>.jpg" two seconds after it came.
+    std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+    script += "local showTank = ShowTank\n"
+              "local visits = 0\n"
+              "function ShowTank()\n"
+              "    showTank()\n"
+              "    visits = visits + 1\n"
+              "    SendMessage('Shots later', 'lua:TakeShot, visit' .. visits .. '.jpg, 2')\n"
+              "end\n"
+              + TAKE_SHOT_FUNCTION;
+    Write("start.lua", script);
+
+    // Window points: the Tank button, the Players button (once it has swung
+    // in) and the dialog's second row (once the list has slid in).
+    const auto line = [](long frame, const std::string& event) { return std::to_string(frame) + " " + event + "\n"; };
+    std::string events;
+    for (long visit = 0; visit < 3; ++visit) {
+        const long at = 320 * visit;
+        events += line(at, "move 400 192") + line(at + 1, "left-down") + line(at + 2, "left-up") +
+                  line(at + 120, "key-down Escape") + line(at + 121, "key-up Escape");
+        if (visit < 2) {
+            // The list keeps the stored order: Zed in the second row, Player
+            // in the first.
+            const std::string row = visit == 0 ? "move 316 248" : "move 316 208";
+            events += line(at + 200, "move 675 366") + line(at + 201, "left-down") + line(at + 202, "left-up") +
+                      line(at + 250, row) + line(at + 251, "left-down") + line(at + 252, "left-up") +
+                      line(at + 253, "double-click") + line(at + 254, "left-up");
+        }
+    }
+    events += "840 quit\n";
+    ASSERT_EQ(RunEvents(events, _mainScreen, 900, {"--seed", "3"}), 0);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    EXPECT_EQ(Count("Main screen: Players closed"), 2) << Log();
+    const bool bronze[] = {true, false, true};
+    for (int visit = 0; visit < 3; ++visit) {
+        Shot shot;
+        ASSERT_TRUE(LoadShot("visit" + std::to_string(visit + 1) + ".jpg", shot));
+        const Rgb& cup = shot.At(CUP_X, CUP_Y);
+        EXPECT_EQ(Near(cup, BRONZE, 30), bronze[visit])
+            << "visit " << visit + 1 << ": " << cup.r << "," << cup.g << "," << cup.b;
+    }
+    EXPECT_NE(Storage().find("<ActivePlayer name=\"Player\"/>"), std::string::npos) << Storage();
+}
+
 } // namespace
 } // namespace app_test

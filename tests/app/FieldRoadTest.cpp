@@ -343,6 +343,7 @@ TEST_F(FieldRoadTest, APlaceInALevelTheGameNoLongerHasPlaysTheFirstLevel)
     const std::string storage = RunClosedAt({{0, PLAY_CLICK}, {SWAP_ONE, SwapRight(ROAD, 2, 1)}}, BOMB);
     EXPECT_TRUE(Logged("Main screen: Play")) << Log();
     EXPECT_TRUE(Logged("Level 'gone' is not in the level file: the first level '01' is played instead")) << Log();
+    EXPECT_EQ(Count("Assertion failed"), 0) << Log();
     EXPECT_EQ(NextLevel(StoredField(storage)), "") << "a game in play";
     EXPECT_NE(StoredField(storage).find("levelName=\"01\""), std::string::npos) << storage;
     EXPECT_EQ(StoredBoard(storage).size(), 7u) << storage;

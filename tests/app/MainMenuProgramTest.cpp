@@ -153,6 +153,35 @@ TEST_F(MainMenuProgramTest, TheFrameRateShowsAtItsPlaceInDeveloperModeOnly)
     EXPECT_LE(changed(64, 120), 2) << "the same picture beside it";
 }
 
+// The hint of the Players button, whose dialog covers the panel: the
+// player opens the dialog and closes the window with it still open. The
+// hint is not kept for the next start, and a hint a session stored anyway
+// does not show at the next start while the mouse rests elsewhere.
+TEST_F(MainMenuProgramTest, AHintShowsOnlyWhileTheMouseIsOverItsButton)
+{
+    PrepareShots({2.6f});
+    const long mainScreenFrame = MainScreenFrame();
+    // Window point of the Players button's face (96 x 48 from (627, 210)).
+    ASSERT_EQ(RunEvents("80 move 675 366\n81 left-down\n82 left-up\n150 close\n", mainScreenFrame, 200), 0);
+    EXPECT_TRUE(Logged("Main screen: Players")) << Log();
+    const std::string storageFile = _dataFolder + "Storage.xml";
+    std::string storage = testing_support::ReadFile(storageFile);
+    const std::string noHint = "<Variable name=\"Menu hint\" type=\"string\" value=\"\"/>";
+    ASSERT_NE(storage.find(noHint), std::string::npos) << storage;
+
+    storage.replace(storage.find(noHint), noHint.size(),
+        "<Variable name=\"Menu hint\" type=\"string\" value=\"players\"/>");
+    testing_support::WriteFile(storageFile, storage);
+    std::remove((storageFile + ".bak").c_str());
+    std::remove((_dataFolder + "shot0.jpg").c_str());
+    ASSERT_EQ(RunEvents("80 move 400 560\n150 quit\n", mainScreenFrame, 200), 0);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    Shot rest;
+    ASSERT_TRUE(LoadShot(0, rest));
+    EXPECT_FALSE(Near(rest.At(HINT_FRAME_X, HINT_FRAME_Y), HINT_FRAME, 60)) << "no hint with the mouse elsewhere";
+    EXPECT_NE(testing_support::ReadFile(storageFile).find(noHint), std::string::npos);
+}
+
 } // namespace
 
 } // namespace app_test

@@ -2,7 +2,8 @@
 // game's data: a player with 250 who last saw 100 there rests the mouse on
 // Play, goes on to Tank and away, at 60 frames a second, and quits. What the
 // frames show is read back in-process (GameStartTest); here the program
-// keeps what the player saw and reports nothing.
+// keeps what the player saw and reports nothing. The shop link and the
+// album's way back change the screen without a report.
 #include "ProgramFixture.h"
 
 #include "TestEnvironment.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace app_test {
@@ -70,6 +72,63 @@ TEST_F(MainScreenProgramTest, TheMoneyShownIsKeptAndTheHelpReportsNothing)
     EXPECT_EQ(StoredInt(storage, "Money"), 250);
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
     EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
+// The shop link below the greeting and the panel's Shop button lead alike
+// into the tank with its shop slid in; Escape there leads back, and the
+// album, opened next, goes back to the main screen on Escape too. Every
+// screen change waits for the end of the press or key that asked for it.
+TEST_F(MainScreenProgramTest, TheShopLinkOpensTheShopAsTheShopButtonDoesAndTheAlbumClosesOnEscape)
+{
+    const long mainScreen = MainScreenFrame();
+    // The shop's mover reports its arrival once the shop is built; each main
+    // screen that comes is logged.
+    AddAfter("start.lua", "local screensaver = PermanentStorage.GetGlobalBoolOrDef(\"temp:ScreensaverMode\", false)",
+        "local buildShop = BuildShop\n"
+        "function BuildShop()\n"
+        "    buildShop()\n"
+        "    SendMessage('Shop mover', 'report arrival to lua:ShopArrived')\n"
+        "    SendMessage('Shop mover', 'set arrival message in')\n"
+        "end\n"
+        "function ShopArrived(message)\n"
+        "    WriteToLog('Shop mover arrived: ' .. message)\n"
+        "end\n"
+        "local mainScreenFunc = MainScreenFunc\n"
+        "function MainScreenFunc(message)\n"
+        "    if message == 'Main screen created' then WriteToLog('Main screen came') end\n"
+        "    mainScreenFunc(message)\n"
+        "end\n");
+    // Window points: the link's line (centred on x 400, 55 to 68 on the
+    // logical screen) and the Shop button's face (96 x 48 from (627, 370)).
+    const struct {
+        const char* name;
+        const char* at;
+    } ways[] = {{"the link", "400 538"}, {"the button", "675 206"}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        for (const char* left : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
+            std::remove((_dataFolder + left).c_str());
+        }
+        // Once the panel's buttons have swung in: the tank and its shop,
+        // Escape back; the album (its button's middle at (130, 178)), Escape
+        // back.
+        ASSERT_EQ(RunAtSixty(std::string("100 move ") + way.at + "\n101 left-down\n102 left-up\n"
+                                 "220 key-down Escape\n221 key-up Escape\n"
+                                 "300 move 130 422\n301 left-down\n302 left-up\n"
+                                 "380 key-down Escape\n381 key-up Escape\n"
+                                 "460 quit\n",
+                      mainScreen, 500),
+            0);
+        const std::string log = Log();
+        EXPECT_TRUE(Logged("Main screen: Shop")) << log;
+        EXPECT_EQ(Count("Shop mover arrived: in"), 1) << log;
+        EXPECT_TRUE(Logged("Tank screen: back")) << log;
+        EXPECT_TRUE(Logged("Album: back")) << log;
+        EXPECT_EQ(Count("Main screen came"), 3) << log;
+        EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+        EXPECT_EQ(Count("Assertion failed"), 0) << log;
+        EXPECT_TRUE(Logged("Application shutdown!")) << log;
+    }
 }
 
 } // namespace

@@ -43,18 +43,6 @@ const Rgb CUP_LIT{255, 210, 60};
 const Rgb CUP_DARK{110, 100, 80};
 const Rgb PANEL{24, 70, 110};
 
-std::string Click(long frame, const std::string& at)
-{
-    return Int::ToString(static_cast<int>(frame)) + " move " + at + "\n" + Int::ToString(static_cast<int>(frame + 1)) +
-           " left-down\n" + Int::ToString(static_cast<int>(frame + 2)) + " left-up\n";
-}
-
-std::string Key(long frame, const std::string& key)
-{
-    return Int::ToString(static_cast<int>(frame)) + " key-down " + key + "\n" +
-           Int::ToString(static_cast<int>(frame + 1)) + " key-up " + key + "\n";
-}
-
 class PhotoAlbumProgramTest : public ShotsProgramTest {};
 
 TEST_F(PhotoAlbumProgramTest, TwoPhotosShowInTheAlbumZoomAndOneIsThrownAway)
@@ -66,10 +54,11 @@ TEST_F(PhotoAlbumProgramTest, TwoPhotosShowInTheAlbumZoomAndOneIsThrownAway)
     AddAfter("ui/album.xml", "<keys>",
         "<key value=\"VK_F2\" receiver=\"lua:TakeShot\" message=\"zoomed.jpg\"/>"
         "<key value=\"VK_F3\" receiver=\"lua:TakeShot\" message=\"album.jpg\"/>");
-    const std::string events = Click(0, TANK_BUTTON) + Click(40, PHOTO_BUTTON) + Click(140, PHOTO_BUTTON) +
-                               Key(280, "Escape") + Click(400, ALBUM_BUTTON) + Key(440, "F3") + Click(460, FIRST_PICTURE) +
-                               Key(560, "F2") + Click(580, PREVIEW) + Click(660, FIRST_TRASH) +
-                               Click(720, YES_BUTTON) + "800 quit\n";
+    const std::string events = ReplayClick(0, TANK_BUTTON) + ReplayClick(40, PHOTO_BUTTON) +
+                               ReplayClick(140, PHOTO_BUTTON) + ReplayKey(280, "Escape") +
+                               ReplayClick(400, ALBUM_BUTTON) + ReplayKey(440, "F3") + ReplayClick(460, FIRST_PICTURE) +
+                               ReplayKey(560, "F2") + ReplayClick(580, PREVIEW) + ReplayClick(660, FIRST_TRASH) +
+                               ReplayClick(720, YES_BUTTON) + "800 quit\n";
     EXPECT_EQ(RunEvents(events, mainScreen, 900), 0);
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
     EXPECT_EQ(Count("Assertion failed"), 0) << Log();

@@ -25,14 +25,6 @@ extern char** environ;
 
 namespace app_test {
 
-namespace {
-
-// No run of a test takes near this long, even in a sanitizer build on a busy
-// machine; a program that hangs fails its test instead of holding the suite.
-const std::chrono::seconds PROGRAM_BOUND(300);
-
-} // namespace
-
 void ProgramTest::SetUp()
 {
     _folder = testing_support::MakeTempFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -131,9 +123,9 @@ int ProgramTest::Wait(pid_t child)
     int status = 0;
     pid_t ended = 0;
     const bool done = testing_support::WaitFor(
-        [&] { return (ended = ::waitpid(child, &status, WNOHANG)) != 0; }, PROGRAM_BOUND);
+        [&] { return (ended = ::waitpid(child, &status, WNOHANG)) != 0; }, _programBound);
     if (!done) {
-        ADD_FAILURE() << "the program did not end within " << PROGRAM_BOUND.count() << " s: killed";
+        ADD_FAILURE() << "the program did not end within " << _programBound.count() << " s: killed";
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
         return -1;
@@ -227,6 +219,63 @@ int GameDataProgramTest::RunEvents(
         arguments.push_back(word);
     }
     return Run(arguments);
+}
+
+void GameDataProgramTest::AddStoredTanks(const std::vector<std::pair<std::string, std::string>>& typesAndNames)
+{
+    // The first run makes the new player's tanks.
+    const std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+    Write("start.lua", script + "\nCreateNewPlayer()\n");
+    EXPECT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
+    Write("start.lua", script);
+    const std::string storageFile = _dataFolder + "Storage.xml";
+    std::string storage = testing_support::ReadFile(storageFile);
+    const std::regex tank3("<Variable name=\"(3 [^\"]*|Tank 3|Tank 3 name)\" type=\"[a-z]+\""
+                           "(?: value=\"[^\"]*\"/>|>[\\s\\S]*?</Variable>)");
+    // The content element a tank's scene keeps, empty until it is shown.
+    storage.insert(
+        storage.find("</Player>"), "<Variable name=\"Tank 3\" type=\"xml\"><ZOrderControlState/></Variable>");
+    std::vector<std::string> variables;
+    for (std::sregex_iterator it(storage.begin(), storage.end(), tank3), end; it != end; ++it) {
+        variables.push_back(it->str());
+    }
+    ASSERT_GT(variables.size(), 19u) << storage;
+    std::string added;
+    int number = 4;
+    for (const auto& [type, name] : typesAndNames) {
+        const std::string id = std::to_string(number++);
+        for (std::string variable : variables) {
+            variable = std::regex_replace(variable, std::regex("name=\"3 "), "name=\"" + id + " ");
+            variable = std::regex_replace(variable, std::regex("name=\"Tank 3"), "name=\"Tank " + id);
+            variable = std::regex_replace(variable,
+                std::regex("(name=\"" + id + " Tank Type\" type=\"string\" value=)\"[^\"]*\""), "$1\"" + type + "\"");
+            variable = std::regex_replace(variable,
+                std::regex("(name=\"Tank " + id + " name\" type=\"string\" value=)\"[^\"]*\""), "$1\"" + name + "\"");
+            added += variable;
+        }
+    }
+    storage.insert(storage.find("</Player>"), added);
+    const std::regex count("<Variable name=\"Tank Count\" type=\"int\" value=\"3\"/>");
+    const std::regex current("<Variable name=\"Current Tank\" type=\"string\" value=\"[0-9]+\"/>");
+    ASSERT_TRUE(std::regex_search(storage, count)) << storage;
+    ASSERT_TRUE(std::regex_search(storage, current)) << storage;
+    storage = std::regex_replace(
+        storage, count, "<Variable name=\"Tank Count\" type=\"int\" value=\"" + std::to_string(number - 1) + "\"/>");
+    storage = std::regex_replace(storage, current, "<Variable name=\"Current Tank\" type=\"string\" value=\"3\"/>");
+    testing_support::WriteFile(storageFile, storage);
+    std::remove((storageFile + ".bak").c_str());
+}
+
+std::string ReplayClick(long frame, const std::string& at)
+{
+    return Int::ToString(static_cast<int>(frame)) + " move " + at + "\n" + Int::ToString(static_cast<int>(frame + 1)) +
+           " left-down\n" + Int::ToString(static_cast<int>(frame + 2)) + " left-up\n";
+}
+
+std::string ReplayKey(long frame, const std::string& key)
+{
+    return Int::ToString(static_cast<int>(frame)) + " key-down " + key + "\n" +
+           Int::ToString(static_cast<int>(frame + 1)) + " key-up " + key + "\n";
 }
 
 std::vector<std::string> FilesIn(const std::string& folder)

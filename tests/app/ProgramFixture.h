@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace app_test {
@@ -29,9 +31,9 @@ protected:
     // folder, in the same environment as the program.
     pid_t StartCommand(const std::vector<std::string>& command, const std::string& folder);
     // The exit status of the started program, or -1. A program that has not
-    // ended within the generous bound is a failure of the test: it is killed
-    // and -1 answered.
-    static int Wait(pid_t child);
+    // ended within the generous bound (_programBound) is a failure of the
+    // test: it is killed and -1 answered.
+    int Wait(pid_t child);
     // Runs the program; its exit status, or -1.
     int Run(const std::vector<std::string>& arguments) { return Wait(Start(arguments)); }
 
@@ -54,6 +56,10 @@ protected:
     // Where it starts.
     std::string _workFolder;
     bool _captureErrorOutput = false;
+    // No usual run takes near this long, even in a sanitizer build on a busy
+    // machine; a program that hangs fails its test instead of holding the
+    // suite. A test of a far longer run sets its own.
+    std::chrono::seconds _programBound{300};
 };
 
 // The start script's first line in GameDataProgramTest's runs.
@@ -89,7 +95,18 @@ protected:
     // stays the first), until the given number of frames later at most.
     int RunEvents(const std::string& events, long mainScreenFrame, long frames = 300,
         const std::vector<std::string>& switches = {});
+
+    // The player of a first run with more tanks: each a copy of tank 3's
+    // stored variables under its own number (4, 5, ...), of the type and
+    // name given; the current tank is 3.
+    void AddStoredTanks(const std::vector<std::pair<std::string, std::string>>& typesAndNames);
 };
+
+// Event replay lines from the frame on: a click at the window point (the
+// move, the press and the release a frame apart), and a key's press and
+// release.
+std::string ReplayClick(long frame, const std::string& at);
+std::string ReplayKey(long frame, const std::string& key);
 
 // The names in a folder, sorted, without "." and "..".
 std::vector<std::string> FilesIn(const std::string& folder);

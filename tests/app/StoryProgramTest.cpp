@@ -1,7 +1,8 @@
 // The story in the running program: a new player on the game's own data
 // sees the two scenes of the story on the first visit of the main screen,
 // read back from screenshots the program takes of itself; a click on the
-// skip button ends the story early.
+// skip button ends the story early; a replay with the mouse about the skip
+// button reports nothing.
 #include "ProgramFixture.h"
 #include "ProgramShot.h"
 
@@ -200,6 +201,24 @@ TEST_F(StoryProgramTest, TheSkipButtonEndsTheStory)
     EXPECT_TRUE(Logged("Shot first"));
     EXPECT_FALSE(Logged("Shot mouth0")) << "the story's screen had gone";
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>{});
+}
+
+// The story replayed from the main screen's Story button while the mouse
+// goes on and off the skip button: its picture fades to and fro while the
+// scenes load and end, and nothing is reported.
+TEST_F(StoryProgramTest, TheReplayedStoryWithTheMouseAboutTheSkipButtonReportsNothing)
+{
+    const long mainScreen = MainScreenFrame();
+    // The Story button's middle (130, 44), in window coordinates; the mouse
+    // then moves on and off the skip button every three frames.
+    std::string events = "0 move 130 556\n1 left-down\n2 left-up\n";
+    for (int frame = 10; frame < 600; frame += 3) {
+        events += Int::ToString(frame) + ((frame / 3) % 2 == 0 ? " move 670 532\n" : " move 500 400\n");
+    }
+    ASSERT_EQ(RunEvents(events + "700 quit\n", mainScreen, 750), 0);
+    EXPECT_EQ(Count("Main screen: Movies done"), 1) << Log();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>{}) << Log();
+    EXPECT_EQ(Count("Assertion failed"), 0) << Log();
 }
 
 } // namespace app_test

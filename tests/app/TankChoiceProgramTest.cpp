@@ -115,53 +115,6 @@ protected:
         testing_support::WriteFile(storageFile, storage);
         std::remove((storageFile + ".bak").c_str());
     }
-
-    // The player of a first run with two more tanks: each a copy of tank 3's
-    // stored variables under its own number, of the type and name given;
-    // the current tank is 3.
-    void AddStoredTanks(const std::vector<std::pair<std::string, std::string>>& typesAndNames)
-    {
-        // The first run makes the new player's tanks.
-        const std::string script = testing_support::ReadFile(_workFolder + "start.lua");
-        Write("start.lua", script + "\nCreateNewPlayer()\n");
-        EXPECT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
-        Write("start.lua", script);
-        const std::string storageFile = _dataFolder + "Storage.xml";
-        std::string storage = testing_support::ReadFile(storageFile);
-        const std::regex tank3("<Variable name=\"(3 [^\"]*|Tank 3|Tank 3 name)\" type=\"[a-z]+\""
-                               "(?: value=\"[^\"]*\"/>|>[\\s\\S]*?</Variable>)");
-        // The content element a tank's scene keeps, empty until it is shown.
-        storage.insert(storage.find("</Player>"), "<Variable name=\"Tank 3\" type=\"xml\"><ZOrderControlState/></Variable>");
-        std::vector<std::string> variables;
-        for (std::sregex_iterator it(storage.begin(), storage.end(), tank3), end; it != end; ++it) {
-            variables.push_back(it->str());
-        }
-        ASSERT_GT(variables.size(), 19u) << storage;
-        std::string added;
-        int number = 4;
-        for (const auto& [type, name] : typesAndNames) {
-            const std::string id = std::to_string(number++);
-            for (std::string variable : variables) {
-                variable = std::regex_replace(variable, std::regex("name=\"3 "), "name=\"" + id + " ");
-                variable = std::regex_replace(variable, std::regex("name=\"Tank 3"), "name=\"Tank " + id);
-                variable = std::regex_replace(variable, std::regex("(name=\"" + id + " Tank Type\" type=\"string\" value=)\"[^\"]*\""),
-                                              "$1\"" + type + "\"");
-                variable = std::regex_replace(variable, std::regex("(name=\"Tank " + id + " name\" type=\"string\" value=)\"[^\"]*\""),
-                                              "$1\"" + name + "\"");
-                added += variable;
-            }
-        }
-        storage.insert(storage.find("</Player>"), added);
-        const std::regex count("<Variable name=\"Tank Count\" type=\"int\" value=\"3\"/>");
-        const std::regex current("<Variable name=\"Current Tank\" type=\"string\" value=\"[0-9]+\"/>");
-        ASSERT_TRUE(std::regex_search(storage, count)) << storage;
-        ASSERT_TRUE(std::regex_search(storage, current)) << storage;
-        storage = std::regex_replace(storage, count, "<Variable name=\"Tank Count\" type=\"int\" value=\"" +
-                                                         std::to_string(number - 1) + "\"/>");
-        storage = std::regex_replace(storage, current, "<Variable name=\"Current Tank\" type=\"string\" value=\"3\"/>");
-        testing_support::WriteFile(storageFile, storage);
-        std::remove((storageFile + ".bak").c_str());
-    }
 };
 
 TEST_F(TankChoiceProgramTest, TheSecondTankIsEnteredAndAFourthBought)

@@ -270,7 +270,8 @@ TEST_F(LevelLoadingTest, LevelsThatMakeNoBoardAreRefusedWithoutChangingAnyFile)
 }
 
 // A name the file no longer has (the game's levels changed since it was
-// stored): reported, and the first level is played; no file changes.
+// stored): reported once, plainly, and the first level is played; no file
+// changes.
 TEST_F(LevelLoadingTest, AMissingLevelIsReportedAndTheFirstLevelPlayedInstead)
 {
     WriteLevels("<Level id=\"good\" time=\"60\"><Line>AAA</Line><Line>aaa</Line></Level>"
@@ -285,8 +286,8 @@ TEST_F(LevelLoadingTest, AMissingLevelIsReportedAndTheFirstLevelPlayedInstead)
 
     std::string name = "bad";
     field->LoadLevel(name);
-    EXPECT_TRUE(checks::Logged("Assertion failed: levelXml != NULL")) << testing_support::ReadLog();
     EXPECT_TRUE(checks::Logged("Level 'bad' is not in the level file: the first level 'good' is played instead"));
+    EXPECT_FALSE(checks::Logged("Assertion failed")) << testing_support::ReadLog();
     EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
     EXPECT_EQ(name, "good") << "the caller learns the level it plays";
     EXPECT_EQ(field->GetSizeX(), 3);

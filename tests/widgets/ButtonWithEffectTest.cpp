@@ -123,4 +123,35 @@ TEST_F(ButtonWithEffectTest, TheHoverVariableFollowsTheMouseOnlyAfterTheEntrance
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
+// The variable names the button only while the mouse is over it: a value
+// stored by a session or a screen that ended with the mouse on the button
+// is cleared when the button is built (another button's value is left) or
+// at the next move elsewhere, and one set while hovered is cleared when
+// the button goes.
+TEST_F(ButtonWithEffectTest, TheHoverVariableNamesTheButtonOnlyWhileTheMouseIsOverIt)
+{
+    const std::string variable = R"(<show delay="0.1" speed="10"/><variable name="Menu hint" onOverValue="shop"/>)";
+    const std::pair<const char*, const char*> stored[] = {{"shop", ""}, {"help", "help"}};
+    for (const auto& [before, after] : stored) {
+        PermanentStorage::SetLocalString("Menu hint", before);
+        LoadButton("", variable);
+        EXPECT_EQ(PermanentStorage::GetLocalString("Menu hint"), after) << before;
+    }
+    PermanentStorage::SetLocalString("Menu hint", "");
+    LoadButton("", variable);
+    Update(0.1f);
+    Update(0.1f);
+    // The value another player's session left, found on a change of
+    // players: the next move away from the button clears it.
+    PermanentStorage::SetLocalString("Menu hint", "shop");
+    Move(300, 250);
+    EXPECT_EQ(PermanentStorage::GetLocalString("Menu hint"), "");
+    Move(131, 110);
+    EXPECT_EQ(PermanentStorage::GetLocalString("Menu hint"), "shop");
+    Load(R"(<ControlContainer><StaticTextureControl><texture textureId="paper"/></StaticTextureControl>
+            </ControlContainer>)");
+    EXPECT_EQ(PermanentStorage::GetLocalString("Menu hint"), "") << "the button went while hovered";
+    EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
 } // namespace

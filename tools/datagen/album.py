@@ -39,6 +39,9 @@ VIEW_AREA = (10, 10, 680, 440)
 BAR = (150, 84)
 BAR_LENGTH = 400
 BACK_BUTTON = (20, 20)
+# The back button and Escape post their message: the script replaces the
+# screen once the press or key is over.
+BACK_RECEIVER = "post:lua:AlbumFunc"
 # On the main screen: the left column under the title, clear of the menu,
 # the picture buttons and the texts.
 ALBUM_BUTTON = (20, 150)
@@ -225,7 +228,7 @@ def album_screen(menu_button):
             E("messageReceiver", [("name", options.MAIN_DIALOG)]),
             E("times", [("starting", "0.25"), ("hiding", "0.25")]),
         ]),
-        menu_button("MenuBack", "back", BACK_BUTTON[1], BACK_BUTTON[0], "lua:AlbumFunc"),
+        menu_button("MenuBack", "back", BACK_BUTTON[1], BACK_BUTTON[0], BACK_RECEIVER),
         _scroll_button("MinScrollButtonControl", bar_x - 40, bar_y - 12),
         _scroll_button("MaxScrollButtonControl", bar_x + BAR_LENGTH + 16, bar_y - 12),
         E("SlideBarControl", [("normal", "slider_grip_normal"), ("active", "slider_grip_active"),
@@ -236,7 +239,7 @@ def album_screen(menu_button):
         album,
         _plate(BACK_BUTTON),
         E("KeyListeningControl", [], [E("keys", [], [
-            E("key", [("value", "VK_ESCAPE"), ("receiver", "lua:AlbumFunc"), ("message", "back")]),
+            E("key", [("value", "VK_ESCAPE"), ("receiver", BACK_RECEIVER), ("message", "back")]),
         ])]),
         # Each screen shown by ShowScreen counts its own play time.
         E("StatisticControl", [], [E("messageReceiver", [("name", screens.STATISTICS)])]),
@@ -306,8 +309,8 @@ end
 
 
 def main_screen_messages():
-    """MainScreenFunc's branches for the album: the trash's question, and on
-    yes the shown picture is deleted."""
+    """MainScreenFunc's branches for the album: the trash's question, closed
+    by either answer; on yes the shown picture is deleted."""
     return """    elseif message == "Album" then
         WriteToLog("Main screen: " .. message)
         ShowAlbum()
@@ -315,9 +318,12 @@ def main_screen_messages():
         YesNoDialog("%(dialog)s", "DeletePhotoQuestion", "lua:MainScreenFunc",
                     "Album delete yes", "Album delete no")
     elseif message == "Album delete yes" then
+        WriteToLog("Main screen: " .. message)
+        SendMessage("%(dialog)s", "hide")
         SendMessage("%(receiver)s", "Delete " .. PermanentStorage.GetLocalStringOrDef("Photo album preview", ""))
     elseif message == "Album delete no" then
         WriteToLog("Main screen: " .. message)
+        SendMessage("%(dialog)s", "hide")
 """ % {"dialog": options.MAIN_DIALOG, "receiver": RECEIVER}
 
 

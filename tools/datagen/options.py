@@ -20,7 +20,7 @@ panel standing "in"):
 - The message boxes of "OkDialog" and "YesNoDialog" (150 x 44 buttons): OK
   at x 325 and y ok_button_y(size), Yes and No at YES_NO_BUTTONS. A click
   sends the button's message to the requester once the click is over
-  ("post:"); the requester hides the dialog.
+  ("post:"), and Escape sends No's; the requester hides the dialog.
 """
 import math
 import random
@@ -310,8 +310,14 @@ def ok_button_y(size):
     return math.floor(DIALOG_TEXT_Y - OK_GAP - size / 2 - DIALOG_BUTTON[1])
 
 
-def _message_box(buttons):
+def _message_box(buttons, escape=None):
+    """The box's buttons, its text and panel; with an escape parameter,
+    Escape sends that answer as its button would."""
     children = []
+    if escape is not None:
+        children.append(E("KeyListeningControl", [], [E("keys", [], [
+            E("key", [("value", "VK_ESCAPE"), ("receiver", "post:[receiver]"), ("message", escape)]),
+        ])]))
     for text_id, x, y, parameter in buttons:
         children += _dialog_button(text_id, x, y, "post:[receiver]", parameter)
     children.append(E("StaticTextControl", [], [
@@ -333,7 +339,8 @@ def templates():
             _message_box([("ButtonOk", 325, "[buttonY]", "[ok]")]),
         ]),
         E("Template", [("templateName", "YesNoDialog")], [
-            _message_box([("ButtonYes", yes_x, yes_y, "[yes]"), ("ButtonNo", no_x, no_y, "[no]")]),
+            # Escape answers the question with No.
+            _message_box([("ButtonYes", yes_x, yes_y, "[yes]"), ("ButtonNo", no_x, no_y, "[no]")], "[no]"),
         ]),
         *_players_templates(),
     ]))

@@ -57,8 +57,9 @@ EFFECT_FILES = ["particles/effects.xml", "particles/burst.xml"]
 # keys tell the script's MainScreenFunc.
 MAIN_LATER = "Main screen later"
 MAIN_SCREEN_RECEIVER = "lua:MainScreenFunc"
-# The menu buttons post their messages: the script may then replace the
-# screen at once instead of from inside the screen's own click.
+# The menu buttons and the shop link post their messages: the script may
+# then replace the screen at once instead of from inside the screen's own
+# click.
 MAIN_MENU_RECEIVER = "post:" + MAIN_SCREEN_RECEIVER
 # Caption's text id, message, y, help text's id.
 MAIN_BUTTONS = [("MenuTank", "Tank", 380, "HelpTank"), ("MenuPlay", "Play", 300, "HelpPlay"),
@@ -274,7 +275,7 @@ def _main_text():
 def _shop_link():
     link = ("{link normalFontName='%s' activeFontName='%s' receiver='%s' message='Shop' "
             "activeSound='button_active' pressedSound='button_pressed'}textResource:LinkShop{/link}"
-            % (MAIN_TEXT_FONT, LINK_ACTIVE_FONT, MAIN_SCREEN_RECEIVER))
+            % (MAIN_TEXT_FONT, LINK_ACTIVE_FONT, MAIN_MENU_RECEIVER))
     return E("StaticTextControl", [], [
         E("position", [("x", LINK_POSITION[0]), ("y", LINK_POSITION[1])]),
         E("div", [("fontName", MAIN_TEXT_FONT), ("heightScale", "1.2")], [E("line", [], text=link)]),
