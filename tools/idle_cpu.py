@@ -19,7 +19,8 @@ Usage: tools/idle_cpu.py [PROGRAM...] [--screen main|tank] [--fish N]
   --state    active (default), paused or minimised once the screen stands
   --seconds  how long to measure (default 10)
   --settle   how long the screen stands before the measure (default 4);
-             the screen itself is waited for in the log, 300 s at most
+             the screen (and the pause or the minimised window) is waited
+             for in the log, 300 s at most
   --driver   SDL's video driver (default offscreen; x11 needs $DISPLAY)
   --repeat   runs of each program (default 1); the median is printed too
 
@@ -51,9 +52,6 @@ SEEN = ("Story seen", "Main screen help seen", "First tank chosen")
 # The line this tool adds to the end of the start script writes this to the
 # log once the screen to measure stands.
 SCREEN_SHOWN = "Idle measure: the screen is shown"
-# Frames after the load that the screen stands before the focus goes or the
-# window is minimised.
-EVENT_DELAY_FRAMES = 30
 # How long a start may take on a loaded machine.
 START_BOUND_SECONDS = 300
 # The replayed window notice of each state, and what the log says of it.
@@ -151,20 +149,29 @@ def environment_for(folder, options):
     return environment
 
 
-def load_frames(program, data, environment, folder):
-    """The frames a start takes to its first screen: a first start with a
-    fixed step draws at most one frame a load step and stores their count."""
-    result = subprocess.run([program, "--frames", "10", "--fixed-step", "0.02"], cwd=data, env=environment,
-                            timeout=600)
-    if result.returncode != 0:
-        sys.exit("the first start ended with %d" % result.returncode)
-    with open(os.path.join(folder, USER_FOLDER, "Storage.xml"), encoding="utf-8") as f:
-        found = re.search(r'name="Number of UpdateLoadScreen calls"[^>]*value="([0-9]+)"', f.read())
-    if not found:
-        sys.exit("the first start stored no count of its load steps")
+def event_frame(program, data, environment, folder, options):
+    """A frame surely after the load: a first start is timed to its screen;
+    frames come at most at the display's rate (60 a second) while it loads
+    and after; the measured start may take twice as long."""
+    started = time.monotonic()
+    child = subprocess.Popen([program], cwd=data, env=environment)
+    try:
+        wait_for_log(child, folder, SCREEN_SHOWN)
+    finally:
+        stop(child)
+    seconds = time.monotonic() - started
     # The measured start's log alone tells when its screen stands.
     os.remove(os.path.join(folder, USER_FOLDER, "log.htm"))
-    return int(found.group(1))
+    return int(60 * (2 * seconds + 2))
+
+
+def stop(child):
+    child.send_signal(signal.SIGTERM)
+    try:
+        child.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.wait()
 
 
 def read_log(folder):
@@ -175,14 +182,14 @@ def read_log(folder):
         return ""
 
 
-def wait_for_screen(child, folder, options):
-    """Waits until the log tells that the screen to measure stands."""
+def wait_for_log(child, folder, text):
+    """Waits until the log holds the text."""
     deadline = time.monotonic() + START_BOUND_SECONDS
-    while SCREEN_SHOWN not in read_log(folder):
+    while text not in read_log(folder):
         if child.poll() is not None:
             sys.exit("the program ended early with %d" % child.returncode)
         if time.monotonic() > deadline:
-            sys.exit("the screen was not shown within %d s" % START_BOUND_SECONDS)
+            sys.exit("the log did not say \"%s\" within %d s" % (text, START_BOUND_SECONDS))
         time.sleep(0.2)
 
 
@@ -208,13 +215,15 @@ def measure(program, options):
         environment = environment_for(folder, options)
         arguments = [program]
         if options.state in STATE_EVENTS:
-            frame = load_frames(program, data, environment, folder) + EVENT_DELAY_FRAMES
+            frame = event_frame(program, data, environment, folder, options)
             with open(os.path.join(data, "events.txt"), "w") as f:
                 f.write("%d %s\n" % (frame, STATE_EVENTS[options.state]))
             arguments += ["--events", "events.txt"]
         child = subprocess.Popen(arguments, cwd=data, env=environment)
         try:
-            wait_for_screen(child, folder, options)
+            wait_for_log(child, folder, SCREEN_SHOWN)
+            if options.state in STATE_EVENTS:
+                wait_for_log(child, folder, STATE_LOGGED[options.state])
             time.sleep(options.settle)
             if child.poll() is not None:
                 sys.exit("the program ended early with %d" % child.returncode)
@@ -222,12 +231,7 @@ def measure(program, options):
             time.sleep(options.seconds)
             end_cpu, end_wall = cpu_seconds(child.pid), time.monotonic()
         finally:
-            child.send_signal(signal.SIGTERM)
-            try:
-                child.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                child.kill()
-                child.wait()
+            stop(child)
         errors = check_measured(folder, options)
     share = (end_cpu - start_cpu) / (end_wall - start_wall)
     print("%s, %s (%s, %s): %.2f s of CPU in %.2f s: %.0f %% of one core; %d error entries in the log"
