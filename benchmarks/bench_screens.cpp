@@ -4,14 +4,17 @@
 //
 // Frames of the game's own screens, run headless by the whole program (its
 // window, device, sound, script engine and start script on a copy of data/):
-// the main screen, the field of the first level and the tank screen with
-// 0, 50 and 200 fish (guppies and tetra schools in turn) among a fern and a
-// shell. Each frame is the program's own step at a fixed 1/60 s: update,
-// draw and present.
+// the main screen, the field of the first level, the tank screen with 0, 50
+// and 200 fish (guppies and tetra schools in turn) among a fern and a
+// shell, the tank of 50 fish with the shop in, the tank row of CHOICE_TANKS
+// tanks and the photo album. Each frame is the program's own step at a
+// fixed 1/60 s: update, draw and present.
 //
 // Counters per frame: draw_calls (draw calls handed to the driver),
 // textures (distinct textures those calls drew with) and calls_per_texture;
-// the tank's also calls_per_fish over the empty tank's calls.
+// the tank's also calls_per_fish over the empty tank's calls. A screen whose
+// frame makes more than MAX_CALLS_PER_TEXTURE calls per distinct texture
+// fails the run (exit status 1, the screens named on standard error).
 //
 // Run: bench_screens [--game-folder DIR] --benchmark_repetitions=3
 //      bench_screens [--game-folder DIR] --dump-frames DIR
@@ -45,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +58,11 @@
 namespace {
 
 const float FRAME_TIME = 1.0f / 60.0f;
+const int CHOICE_TANKS = 20;
+const int SHOP_FISH = 50;
+// Above this many draw calls per distinct texture a screen's batching is
+// broken up by what it draws in between.
+const double MAX_CALLS_PER_TEXTURE = 2.0;
 // Steps before a screen is measured or its frame kept: the screen's own
 // arrival (the field's start, new fish dropping in for 2 s) is over.
 const int SETTLE_FRAMES = 240;
@@ -141,17 +150,43 @@ struct Game {
             ScriptMap::RunLuaString("ShowScreen('ui/mainscreen.xml')");
         } else if (name == "field") {
             ScriptMap::RunLuaString("ShowField()");
+        } else if (name == "tank row") {
+            GiveChoiceTanks();
+            ScriptMap::RunLuaString("ShowChooseTank()");
+        } else if (name == "album") {
+            ScriptMap::RunLuaString("ShowAlbum()");
+        } else if (name == "shop") {
+            ShowTankWith(SHOP_FISH, "ShowShop()");
         } else {
-            FishTrajectory::ResetDepthSlots();
-            // A screen in between, so that the tank is built anew.
-            ScriptMap::RunLuaString("LoadControlTree('Empty.xml')");
-            Frames(1);
-            SetTankContent(std::atoi(name.c_str() + std::strlen("tank ")));
-            Math::SeedRandom(SEED);
-            ScriptMap::RunLuaString("ShowTank()");
+            ShowTankWith(std::atoi(name.c_str() + std::strlen("tank ")), "ShowTank()");
         }
         screen = name;
         Frames(SETTLE_FRAMES);
+    }
+
+    // The tank screen built anew with the fish, by the script's call.
+    void ShowTankWith(int fish, const char* call)
+    {
+        FishTrajectory::ResetDepthSlots();
+        // A screen in between, so that the tank is built anew.
+        ScriptMap::RunLuaString("LoadControlTree('Empty.xml')");
+        Frames(1);
+        SetTankContent(fish);
+        Math::SeedRandom(SEED);
+        ScriptMap::RunLuaString(call);
+    }
+
+    // The active player's tanks: CHOICE_TANKS of the three kinds in turn.
+    static void GiveChoiceTanks()
+    {
+        if (PermanentStorage::GetLocalIntOrDef("Tank Count", 3) == CHOICE_TANKS) {
+            return;
+        }
+        PermanentStorage::SetLocalInt("Tank Count", 0);
+        for (int i = 0; i < CHOICE_TANKS; ++i) {
+            TankVariables::AddTank(1 + i % 3);
+        }
+        PermanentStorage::SetLocalString("Current Tank", "1");
     }
 
     // The fern and the shell, and the fish alternately guppies and tetras.
@@ -180,6 +215,9 @@ Game& GetGame()
     return *game;
 }
 
+// Each measured screen's draw calls per distinct texture.
+std::map<std::string, double> callsPerTexture;
+
 struct Counts {
     double calls = 0.0;
     double textures = 0.0;
@@ -205,6 +243,7 @@ Counts MeasureScreen(benchmark::State& state, const std::string& name)
     state.counters["draw_calls"] = counts.calls;
     state.counters["textures"] = counts.textures;
     state.counters["calls_per_texture"] = counts.textures > 0 ? counts.calls / counts.textures : 0.0;
+    callsPerTexture[name] = state.counters["calls_per_texture"];
     return counts;
 }
 
@@ -213,6 +252,20 @@ double emptyTankCalls = -1.0;
 void BM_MainScreen(benchmark::State& state) { MeasureScreen(state, "main"); }
 
 void BM_FieldScreen(benchmark::State& state) { MeasureScreen(state, "field"); }
+
+void BM_ShopOpenScreen(benchmark::State& state)
+{
+    MeasureScreen(state, "shop");
+    state.counters["fish"] = SHOP_FISH;
+}
+
+void BM_TankRowScreen(benchmark::State& state)
+{
+    MeasureScreen(state, "tank row");
+    state.counters["tanks"] = CHOICE_TANKS;
+}
+
+void BM_AlbumScreen(benchmark::State& state) { MeasureScreen(state, "album"); }
 
 void BM_TankScreen(benchmark::State& state)
 {
@@ -226,26 +279,11 @@ void BM_TankScreen(benchmark::State& state)
     state.counters["fish"] = fish;
 }
 
-const int CHOICE_TANKS = 20;
-
-// The active player's tanks: CHOICE_TANKS of the three kinds in turn.
-void GiveChoiceTanks()
-{
-    if (PermanentStorage::GetLocalIntOrDef("Tank Count", 3) == CHOICE_TANKS) {
-        return;
-    }
-    PermanentStorage::SetLocalInt("Tank Count", 0);
-    for (int i = 0; i < CHOICE_TANKS; ++i) {
-        TankVariables::AddTank(1 + i % 3);
-    }
-    PermanentStorage::SetLocalString("Current Tank", "1");
-}
-
 void BM_ChooseTankScreen(benchmark::State& state)
 {
     Game& g = GetGame();
     g.Show("main");
-    GiveChoiceTanks();
+    Game::GiveChoiceTanks();
     for (auto _ : state) {
         ScriptMap::RunLuaString("LoadControlTree('ui/choosetank.xml')");
     }
@@ -257,7 +295,7 @@ void BM_ChooseTankScreen(benchmark::State& state)
 void BM_DecodeTankPictures(benchmark::State& state)
 {
     GetGame();
-    GiveChoiceTanks();
+    Game::GiveChoiceTanks();
     ImageBuffer image;
     for (auto _ : state) {
         for (int n = 1; n <= CHOICE_TANKS; ++n) {
@@ -276,6 +314,24 @@ BENCHMARK(BM_DecodeTankPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FieldScreen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TankScreen)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShopOpenScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TankRowScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AlbumScreen)->Unit(benchmark::kMicrosecond);
+
+// The screens whose batching is broken up, on standard error; false when
+// there is one.
+bool CheckCallsPerTexture()
+{
+    bool passed = true;
+    for (const auto& [screen, ratio] : callsPerTexture) {
+        if (ratio > MAX_CALLS_PER_TEXTURE) {
+            std::fprintf(stderr, "%s: %.2f draw calls per distinct texture (at most %.1f)\n", screen.c_str(), ratio,
+                MAX_CALLS_PER_TEXTURE);
+            passed = false;
+        }
+    }
+    return passed;
+}
 
 // The last frame shown as a PNG.
 bool WriteFrame(const std::string& path)
@@ -296,7 +352,7 @@ bool WriteFrame(const std::string& path)
 
 int DumpFrames(const std::string& folder)
 {
-    const char* const screens[] = {"main", "field", "tank 0", "tank 50", "tank 200"};
+    const char* const screens[] = {"main", "field", "tank 0", "tank 50", "tank 200", "shop", "tank row", "album"};
     for (const char* name : screens) {
         GetGame().Show(name);
         std::string file = name;
@@ -348,6 +404,7 @@ int main(int argc, char** argv)
         }
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
+        status = CheckCallsPerTexture() ? 0 : 1;
     }
     game.reset();
     return status;

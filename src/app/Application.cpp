@@ -104,6 +104,7 @@ Application::Application(const ApplicationOptions& options)
     , _updateLoadScreenCalls(0)
     , _inSplashes(true)
     , _paused(false)
+    , _hidden(false)
     , _isCursorCustom(new PermanentGlobalLocalVariable<bool>("isCursorCustom", false))
     , _timer(GlobalOrDef<bool>("useSingleCore", false))
     , _timeScale(GlobalOrDef<float>("temp:Time scale", 1.0f))
@@ -273,6 +274,9 @@ void Application::Shutdown()
 void Application::Activate()
 {
     Sound::GetSoundSystem().Resume();
+    if (_paused) {
+        WriteToLog("Game resumed");
+    }
     _paused = false;
 }
 
@@ -284,10 +288,21 @@ void Application::Deactivate()
     Sound::GetSoundSystem().Pause();
     if (_gameStarted) {
         _paused = true;
+        WriteToLog("Game paused");
     }
 }
 
 void Application::RequestFrame() { _frameRequested = true; }
+
+void Application::SetVisible(bool visible)
+{
+    if (_hidden == !visible) {
+        return;
+    }
+    _hidden = !visible;
+    WriteToLog(visible ? "Window shown" : "Window hidden");
+    _frameRequested = visible;
+}
 
 void Application::Close() { _running = false; }
 

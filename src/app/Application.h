@@ -87,6 +87,7 @@ public:
     Window* GetWindow() const { return _window.get(); }
     bool IsRunning() const { return _running; }
     bool IsPaused() const { return _paused; }
+    bool IsHidden() const { return _hidden; }
     bool IsLoading() const { return _loading; }
     // Load-screen steps of the running load so far.
     int GetLoadStepCount() const { return _updateLoadScreenCalls; }
@@ -98,7 +99,11 @@ public:
 private:
     // The rest of the window procedure.
     void RequestFrame() override;
+    void SetVisible(bool visible) override;
     void Close() override;
+    // While paused or unseen the world stands still: the loop waits for the
+    // next event, and draws only when one asks for a frame.
+    bool IsWaiting(bool ignorePause) const { return (_paused || _hidden) && !ignorePause; }
 
     void CreateWindow(bool fullScreen);
     void ShowSplashes();
@@ -144,6 +149,7 @@ private:
     int _updateLoadScreenCalls;
     bool _inSplashes;
     bool _paused;
+    bool _hidden;
     HardPointer<Variable<bool>> _isCursorCustom;
     Timer _timer;
     HardPointer<Variable<float>> _timeScale;

@@ -60,7 +60,7 @@ void Application::ProcessFrame(bool ignorePause, bool splashCursor)
         _frameRequested = false;
     } else {
         platform::Event event;
-        if (TakeEvent(event, _paused && !ignorePause)) {
+        if (TakeEvent(event, IsWaiting(ignorePause))) {
             _cursor->SetNormal();
             if (event.type == platform::EventType::Quit) {
                 _running = false;

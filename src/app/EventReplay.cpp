@@ -92,7 +92,8 @@ bool EventReplay::ParseLine(const std::string& line, Entry& entry, std::string& 
     static const std::pair<const char*, Kind> plain[] = {{"left-down", Kind::LeftDown}, {"left-up", Kind::LeftUp},
         {"right-down", Kind::RightDown}, {"right-up", Kind::RightUp}, {"focus-lost", Kind::FocusLost},
         {"focus-gained", Kind::FocusGained}, {"enter", Kind::Enter}, {"leave", Kind::Leave},
-        {"expose", Kind::Expose}, {"close", Kind::Close}, {"quit", Kind::Quit}};
+        {"expose", Kind::Expose}, {"minimise", Kind::Minimise}, {"restore", Kind::Restore}, {"close", Kind::Close},
+        {"quit", Kind::Quit}};
     std::istringstream in(line);
     std::string frame;
     std::string kind;
@@ -206,6 +207,8 @@ bool EventReplay::Push(const Entry& entry, unsigned windowId)
     case Kind::Enter: return inject::MouseInside(windowId, true);
     case Kind::Leave: return inject::MouseInside(windowId, false);
     case Kind::Expose: return inject::Expose(windowId);
+    case Kind::Minimise: return inject::Shown(windowId, false);
+    case Kind::Restore: return inject::Shown(windowId, true);
     case Kind::Close: return inject::Close(windowId);
     case Kind::Quit: return inject::Quit();
     }

@@ -19,6 +19,7 @@
 //   18 text é                typed text (UTF-8), the rest of the line
 //   18 text "  a  "          the text between the quotes, blanks kept
 //   19 focus-lost            (focus-gained, enter, leave, expose)
+//   19 minimise              the window minimised (restore: shown again)
 //   20 close                 the window's close button
 //   21 quit                  the session ends the program
 class EventReplay {
@@ -37,7 +38,7 @@ public:
 private:
     enum class Kind {
         Move, LeftDown, LeftUp, RightDown, RightUp, DoubleClick, RightDoubleClick, Wheel, KeyDown, KeyUp, Text,
-        FocusLost, FocusGained, Enter, Leave, Expose, Close, Quit
+        FocusLost, FocusGained, Enter, Leave, Expose, Minimise, Restore, Close, Quit
     };
     struct Entry {
         long frame = 0;

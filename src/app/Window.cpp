@@ -247,6 +247,12 @@ void Window::HandleEvent(const platform::Event& event)
             _listener->RequestFrame();
         }
         break;
+    case platform::EventType::Hidden:
+    case platform::EventType::Shown:
+        if (_listener) {
+            _listener->SetVisible(event.type == platform::EventType::Shown);
+        }
+        break;
     case platform::EventType::WindowClose:
         if (_listener) {
             _listener->Close();

@@ -20,6 +20,8 @@ public:
     virtual void Deactivate() = 0;
     // The window must be painted again: the next step draws a frame.
     virtual void RequestFrame() = 0;
+    // Minimised or hidden (false), and seen again (true).
+    virtual void SetVisible(bool visible) = 0;
     // The close button.
     virtual void Close() = 0;
 };

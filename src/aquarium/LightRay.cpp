@@ -7,6 +7,7 @@
 #include "render/ResourceManager.h"
 #include "xml/XmlElement.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -143,16 +144,29 @@ void LightRayField::AgeRays(float dt)
     }
 }
 
+// Holes and rays are added to what lies under them, and sums do not depend
+// on their order: without sparkles every hole is drawn first, then every
+// ray, so that the draws of each picture reach the driver together.
 void LightRayField::Draw()
 {
     Render::device.PushMatrix();
-    for (const std::unique_ptr<LightRay>& ray : _rays) {
-        DrawRay(*ray);
+    const bool sparkles = std::any_of(_rays.begin(), _rays.end(),
+        [](const std::unique_ptr<LightRay>& ray) { return !ray->_effects.IsEmpty(); });
+    if (sparkles) {
+        for (const std::unique_ptr<LightRay>& ray : _rays) {
+            DrawRay(*ray, true, true);
+        }
+    } else {
+        for (bool hole : {true, false}) {
+            for (const std::unique_ptr<LightRay>& ray : _rays) {
+                DrawRay(*ray, hole, !hole);
+            }
+        }
     }
     Render::device.PopMatrix();
 }
 
-void LightRayField::DrawRay(LightRay& ray)
+void LightRayField::DrawRay(LightRay& ray, bool hole, bool beam)
 {
     Render::RenderDevice& device = Render::device;
     float t = ray._lifeTime > 0.0f ? ray._age / ray._lifeTime : 1.0f;
@@ -179,14 +193,16 @@ void LightRayField::DrawRay(LightRay& ray)
     float rayWidth = _rayTexture ? static_cast<float>(_rayTexture->GetRectangle().width) : 0.0f;
     device.Translate(0.0f, 0.2f * std::fabs(Math::sin(Radians(angle)) * rayWidth));
     device.Rotate(Vec3(0.0f, 0.0f, 1.0f), 180.0f);
-    if (_holeTexture) {
+    if (hole && _holeTexture) {
         _holeTexture->Draw(-(_holeTexture->GetRectangle().width / 2), 0);
     }
     device.Rotate(Vec3(0.0f, 0.0f, 1.0f), -angle);
-    if (_rayTexture) {
+    if (beam && _rayTexture) {
         _rayTexture->Draw(-(_rayTexture->GetRectangle().width / 2), 0);
     }
-    ray._effects.Draw();
+    if (beam) {
+        ray._effects.Draw();
+    }
     device.PopAlpha();
     device.SetBlendMode(0);
     device.PopMatrix();

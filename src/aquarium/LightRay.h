@@ -81,7 +81,8 @@ public:
 
 private:
     void ComputeOrigin();
-    void DrawRay(LightRay& ray);
+    // The ray's hole, its beam (with its sparkles), or both.
+    void DrawRay(LightRay& ray, bool hole, bool beam);
 
     LightRaySettings _settings;
     int _maxCount;

@@ -12,6 +12,7 @@
 #include "controls/PlaySampleDefinition.h"
 #include "controls/PlayTimeStatistics.h"
 #include "controls/StaticTextLink.h"
+#include "controls/StillLayersControl.h"
 #include "controls/Template.h"
 #include "controls/TemplateInstanceControl.h"
 #include "controls/UndefVariableDefinition.h"
@@ -20,6 +21,7 @@
 void RegisterControlCoreClasses()
 {
     ControlFactory::RegisterControl("FixedChildrenListControl", ControlFactory::Construct<FixedChildrenListControl>);
+    ControlFactory::RegisterControl("StillLayersControl", ControlFactory::Construct<StillLayersControl>);
     ControlFactory::RegisterControl("XmlFileControl", ControlFactory::Construct<XmlFileControl>);
     ControlFactory::RegisterControl("TemplateInstanceControl", ControlFactory::Construct<TemplateInstanceControl>);
     ControlFactory::RegisterControl("MutableChildrenListControl", ControlFactory::Construct<MutableChildrenListControl>);

@@ -141,6 +141,11 @@ bool MouseInside(unsigned windowId, bool entered)
 
 bool Expose(unsigned windowId) { return PushWindowEvent(windowId, SDL_WINDOWEVENT_EXPOSED); }
 
+bool Shown(unsigned windowId, bool shown)
+{
+    return PushWindowEvent(windowId, shown ? SDL_WINDOWEVENT_RESTORED : SDL_WINDOWEVENT_MINIMIZED);
+}
+
 bool Close(unsigned windowId) { return PushWindowEvent(windowId, SDL_WINDOWEVENT_CLOSE); }
 
 bool Quit()

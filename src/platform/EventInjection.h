@@ -28,6 +28,9 @@ bool Text(unsigned windowId, const std::string& utf8);
 bool Focus(unsigned windowId, bool gained);
 bool MouseInside(unsigned windowId, bool entered);
 bool Expose(unsigned windowId);
+// The window minimised (shown false) or restored, as the window manager
+// tells it.
+bool Shown(unsigned windowId, bool shown);
 bool Close(unsigned windowId);
 bool Quit();
 

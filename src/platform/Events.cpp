@@ -106,6 +106,15 @@ void TranslateWindowEvent(const SDL_WindowEvent& window, Event& event)
     case SDL_WINDOWEVENT_EXPOSED:
         event.type = EventType::Exposed;
         break;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        event.type = EventType::Hidden;
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        event.type = EventType::Shown;
+        break;
     case SDL_WINDOWEVENT_ENTER:
         SetMouseWindow(window.windowID);
         event.type = EventType::MouseEntered;

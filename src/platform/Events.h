@@ -15,6 +15,8 @@ enum class EventType {
     FocusGained,
     FocusLost,
     Exposed,      // the window must be painted again
+    Hidden,       // minimised or hidden: nothing of it can be seen
+    Shown,        // seen again after Hidden
     MouseEntered,
     MouseLeft,
     MouseMove,

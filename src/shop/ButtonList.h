@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ButtonSet;
@@ -183,7 +184,12 @@ private:
     void BuildDescription(const Item& item);
 
     // Drawing.
+    // The parts of a cell, in the order they are drawn.
+    enum class CellPart { Background, Icon, Buttons, Text };
+    // Cells at rest (index, left edge), part by part.
+    void DrawRun(const std::vector<std::pair<int, int>>& cells);
     void DrawCell(int index, int x);
+    void DrawCellPart(int index, const Point& origin, bool isRaised, CellPart part);
     void DrawCellButtons(const Point& origin, bool isRaised);
     void PrintTextResource(const std::string& id, const std::string& font, int x, int y);
 

@@ -34,43 +34,88 @@ void ButtonList::Draw()
     const int pitch = GetPitch();
     const int count = GetItemCount();
     // Only the visible cells: the walk stops at the first beyond the edge.
+    // Cells at rest stand side by side without overlapping, so a run of them
+    // is drawn part by part (every background, then every icon...): the
+    // draws of one picture follow each other and reach the driver together.
+    // A raised cell, whose shadow falls on its neighbours, is drawn whole
+    // between the runs before and after it.
+    std::vector<std::pair<int, int>> run;
     for (int i = 0; i < count; ++i) {
         if (GetCellLeft(i) >= _width) {
             break;
         }
-        if (GetCellLeft(i) > -pitch) {
-            DrawCell(i, CELL_GAP + 1 + i * pitch);
+        if (GetCellLeft(i) <= -pitch) {
+            continue;
+        }
+        const int x = CELL_GAP + 1 + i * pitch;
+        if (IsRaised(i)) {
+            DrawRun(run);
+            run.clear();
+            DrawCell(i, x);
+        } else {
+            run.emplace_back(i, x);
         }
     }
+    DrawRun(run);
     Render::device.PopClipRect();
     Render::device.PopMatrix();
 }
 
+void ButtonList::DrawRun(const std::vector<std::pair<int, int>>& cells)
+{
+    for (CellPart part : {CellPart::Background, CellPart::Icon, CellPart::Buttons, CellPart::Text}) {
+        for (const auto& [index, x] : cells) {
+            DrawCellPart(index, Point(x, 0), false, part);
+        }
+    }
+}
+
 void ButtonList::DrawCell(int index, int x)
 {
-    const int tab = GetTab();
-    const Item& item = _content[tab][index];
     const bool isRaised = IsRaised(index);
     const Point origin = isRaised ? Point(x + RAISE.x, RAISE.y) : Point(x, 0);
-    const Rect cell = _cellTexture->GetRectangle();
     if (isRaised) {
         Render::device.PushColor(SHADOW_COLOUR);
         _cellTexture->DrawSilhouette(x + SHADOW.x, SHADOW.y);
         Render::device.PopColor();
     }
-    const UsingPointer<Render::Texture>& background = tab == FISH_TAB && _fishCellTexture ? _fishCellTexture : _cellTexture;
-    background->Draw(origin.x, origin.y);
-    if (item.icon && !(tab == BEAUTY_TAB && index == _itemInHand)) {
-        const Rect icon = item.icon->GetRectangle();
-        item.icon->Draw(origin.x + cell.width / 2 - icon.width / 2, origin.y + cell.height / 2 - icon.height / 2);
+    for (CellPart part : {CellPart::Background, CellPart::Icon, CellPart::Buttons, CellPart::Text}) {
+        DrawCellPart(index, origin, isRaised, part);
     }
-    if (tab == FISH_TAB) {
-        DrawCellButtons(origin, isRaised);
-        Render::device.SetCurrentFont("Blue_11");
-        Render::device.PrintString(Point(origin.x + cell.width / 2, origin.y + COUNT_Y), Int::ToString(item.GetCount()),
-            1.0f, 2, false);
-    } else if (tab == COMFORT_TAB && item.GetCount() > 0) {
-        PrintTextResource("Bought", "White_14", origin.x + BOUGHT_AT.x, origin.y + BOUGHT_AT.y);
+}
+
+void ButtonList::DrawCellPart(int index, const Point& origin, bool isRaised, CellPart part)
+{
+    const int tab = GetTab();
+    const Item& item = _content[tab][index];
+    const Rect cell = _cellTexture->GetRectangle();
+    switch (part) {
+    case CellPart::Background: {
+        const UsingPointer<Render::Texture>& background =
+            tab == FISH_TAB && _fishCellTexture ? _fishCellTexture : _cellTexture;
+        background->Draw(origin.x, origin.y);
+        break;
+    }
+    case CellPart::Icon:
+        if (item.icon && !(tab == BEAUTY_TAB && index == _itemInHand)) {
+            const Rect icon = item.icon->GetRectangle();
+            item.icon->Draw(origin.x + cell.width / 2 - icon.width / 2, origin.y + cell.height / 2 - icon.height / 2);
+        }
+        break;
+    case CellPart::Buttons:
+        if (tab == FISH_TAB) {
+            DrawCellButtons(origin, isRaised);
+        }
+        break;
+    case CellPart::Text:
+        if (tab == FISH_TAB) {
+            Render::device.SetCurrentFont("Blue_11");
+            Render::device.PrintString(Point(origin.x + cell.width / 2, origin.y + COUNT_Y),
+                Int::ToString(item.GetCount()), 1.0f, 2, false);
+        } else if (tab == COMFORT_TAB && item.GetCount() > 0) {
+            PrintTextResource("Bought", "White_14", origin.x + BOUGHT_AT.x, origin.y + BOUGHT_AT.y);
+        }
+        break;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "controls/SoundSystem.h"
 #include "platform/EventInjection.h"
 #include "platform/SystemCursor.h"
+#include "Utilites/Int.h"
 #include "Utilites/FileUtils.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
@@ -235,6 +236,22 @@ TEST_F(ApplicationInputTest, QuitWhileWaitingInThePauseStopsTheProgram)
     inject::Quit();
     Events(1);
     EXPECT_FALSE(_app->IsRunning());
+}
+
+// Nothing of a minimised window can be seen: the loop waits for the next
+// event instead of drawing (the replay's next one is due at once then), and
+// the window shown again is drawn at once.
+TEST_F(ApplicationInputTest, AMinimisedWindowDrawsNoFramesUntilItIsShownAgain)
+{
+    StartWithScreen();
+    Frames(2);
+    const long frames = _app->GetFrameCount();
+    ReplayEvents(Int::ToString(static_cast<int>(frames)) + " minimise\n" +
+                 Int::ToString(static_cast<int>(frames + 1000)) + " restore\n");
+    Events(3);
+    EXPECT_TRUE(_events.IsDone()) << "the restore was waited for, not frames drawn until it came";
+    EXPECT_EQ(_app->GetFrameCount(), frames + 1) << "one frame, when the window was shown again";
+    EXPECT_TRUE(_app->IsRunning());
 }
 
 TEST_F(ApplicationInputTest, CustomCursorIsDrawnOnTheMouseAndTheArrowShownOutside)

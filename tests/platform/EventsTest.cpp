@@ -181,11 +181,15 @@ TEST_F(EventsTest, WindowNotificationsAndTheMouseOverTheWindow)
     ASSERT_TRUE(inject::Focus(_id, false));
     ASSERT_TRUE(inject::Focus(_id, true));
     ASSERT_TRUE(inject::Expose(_id));
+    ASSERT_TRUE(inject::Shown(_id, false));
+    ASSERT_TRUE(inject::Shown(_id, true));
     ASSERT_TRUE(inject::Close(_id));
     ASSERT_TRUE(inject::Quit());
     EXPECT_EQ(Next().type, platform::EventType::FocusLost);
     EXPECT_EQ(Next().type, platform::EventType::FocusGained);
     EXPECT_EQ(Next().type, platform::EventType::Exposed);
+    EXPECT_EQ(Next().type, platform::EventType::Hidden);
+    EXPECT_EQ(Next().type, platform::EventType::Shown);
     EXPECT_EQ(Next().type, platform::EventType::WindowClose);
     EXPECT_EQ(Next().type, platform::EventType::Quit);
 

@@ -506,6 +506,37 @@ TEST_F(GraphicsDeviceTest, PresentedFrameStaysReadable)
     EXPECT_EQ(_device->ReadPixels(gfx::PixelRect{0, 0, W + 1, 1}, &pixels), gfx::Result::InvalidCall);
 }
 
+// A frame costs the driver one copy of the back buffer (into the window):
+// the picture shown stays readable by changing places with a second buffer
+// at the next frame's clear, not by a copy at every present. Only a frame
+// that draws over the shown picture without clearing it first has it copied
+// aside.
+TEST_F(GraphicsDeviceTest, PresentCopiesTheFrameOnce)
+{
+    const gfx::PixelRect placed = gfx::FitPresentedPicture(_window->GetDrawableSize(), W, H);
+    const long long shown = static_cast<long long>(placed.right - placed.left) * (placed.bottom - placed.top);
+    ASSERT_GT(shown, 0);
+    std::vector<gfx::ArgbColor> pixels;
+    for (gfx::ArgbColor colour : {RED, GREEN, RED}) {
+        const long long before = _device->GetStats().copiedPixels;
+        Clear(colour);
+        Quad(0, 0, 4, 4, WHITE);
+        ASSERT_EQ(_device->Present(), gfx::Result::Ok);
+        EXPECT_EQ(_device->GetStats().copiedPixels - before, shown);
+        EXPECT_EQ(Pixel(8, 8), colour) << "the back buffer keeps the frame after the present";
+        ASSERT_EQ(_device->ReadPresentedPixels(gfx::PixelRect{8, 8, 9, 9}, &pixels), gfx::Result::Ok);
+        EXPECT_EQ(pixels[0], colour);
+    }
+    const long long before = _device->GetStats().copiedPixels;
+    Quad(0, 0, 4, 4, GREEN);
+    _device->Finish();
+    EXPECT_EQ(_device->GetStats().copiedPixels - before, static_cast<long long>(W) * H);
+    ASSERT_EQ(_device->ReadPresentedPixels(gfx::PixelRect{0, 0, 1, 1}, &pixels), gfx::Result::Ok);
+    EXPECT_EQ(pixels[0], WHITE) << "the shown picture, not the change over it";
+    EXPECT_EQ(Pixel(0, 0), GREEN);
+    EXPECT_EQ(Pixel(8, 8), RED) << "drawn over the last frame";
+}
+
 TEST_F(GraphicsDeviceTest, RenderTargetTextureIsDrawnTopRowFirst)
 {
     std::shared_ptr<gfx::Texture> target;

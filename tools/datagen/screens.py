@@ -404,7 +404,7 @@ def mainscreen(bubble_ids):
         *album.main_screen_plates(),
         *scenery.main_screen_controls(),
         _main_rays(),
-        E("StaticTextureControl", [], [E("texture", [("textureId", "menu_background")])]),
+        _main_still_layers(),
     ])]))
 
 
@@ -421,6 +421,14 @@ def _players_script():
 def _main_rays():
     from . import comforts
     return comforts.main_screen_rays()
+
+
+def _main_still_layers():
+    """The water, the first thing the main screen draws: kept as a picture
+    (StillLayersControl) that is copied to each frame."""
+    return E("StillLayersControl", [], [E("children", [], [
+        E("StaticTextureControl", [], [E("texture", [("textureId", "menu_background")])]),
+    ])])
 
 
 def start_script():

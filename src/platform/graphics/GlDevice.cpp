@@ -149,6 +149,14 @@ const Vertex& VertexAt(const void* vertices, int stride, int index)
                                             static_cast<size_t>(index) * static_cast<size_t>(stride));
 }
 
+// Generations are unique over all textures and buffers, so that a new one
+// made where an old one lived never passes for it.
+std::uint64_t NextGeneration()
+{
+    static std::uint64_t generation = 0;
+    return ++generation;
+}
+
 class GlSurface : public Surface {
 public:
     explicit GlSurface(const SurfaceDesc& desc) : _desc(desc) {}
@@ -218,8 +226,11 @@ GlTexture::GlTexture(std::shared_ptr<GlDeviceLink> link, const SurfaceDesc& desc
 
 GlTexture::~GlTexture() { Drop(); }
 
+void GlTexture::Touch() { _generation = NextGeneration(); }
+
 bool GlTexture::Create(std::string* error)
 {
+    Touch();
     _texels.assign(static_cast<size_t>(_desc.width) * static_cast<size_t>(_desc.height) * 4, 0);
     if (_desc.format == Format::X8R8G8B8) {
         for (size_t i = 3; i < _texels.size(); i += 4) {
@@ -322,6 +333,7 @@ Result GlTexture::UnlockRect(int level)
     if ((_lockFlags & LockFlags::ReadOnly) != 0) {
         return Result::Ok;
     }
+    Touch();
     if (_desc.format == Format::X8R8G8B8) {
         for (size_t i = 3; i < _texels.size(); i += 4) {
             _texels[i] = 255;
@@ -362,6 +374,7 @@ GlVertexBuffer::~GlVertexBuffer() { Drop(); }
 
 bool GlVertexBuffer::Create()
 {
+    _generation = NextGeneration();
     glGenBuffers(1, &_buffer);
     glBindBuffer(GL_ARRAY_BUFFER, _buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_data.size()), _data.data(), GL_DYNAMIC_DRAW);
@@ -408,6 +421,7 @@ Result GlVertexBuffer::Unlock()
     }
     _locked = false;
     if ((_lockFlags & LockFlags::ReadOnly) == 0 && _lockSize > 0) {
+        _generation = NextGeneration();
         _link->device->Flush();
         glBindBuffer(GL_ARRAY_BUFFER, _buffer);
         glBufferSubData(GL_ARRAY_BUFFER, _lockOffset, _lockSize, _data.data() + _lockOffset);
@@ -471,6 +485,7 @@ bool GlDevice::CreateBackBuffers(std::string* error)
     _backBuffer.Destroy();
     _presented.Destroy();
     _hasPresented = false;
+    _backBufferShown = false;
     int width = _parameters.backBufferWidth;
     int height = _parameters.backBufferHeight;
     if (width <= 0 || height <= 0) {
@@ -484,11 +499,18 @@ bool GlDevice::CreateBackBuffers(std::string* error)
         _backBuffer.Destroy();
         return false;
     }
+    // The two colour buffers change places (KeepPresentedPicture); the
+    // depth buffer stays the back buffer's, so both framebuffers hold it.
+    if (_backBuffer.depth) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _presented.framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _backBuffer.depth);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, _presented.framebuffer);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, _backBuffer.framebuffer);
     glClear(GL_COLOR_BUFFER_BIT);
+    _backBufferShown = false;
     return true;
 }
 
@@ -798,7 +820,17 @@ Result GlDevice::Clear(std::uint32_t flags, ArgbColor color, float z, std::uint3
     if (_loss != LossState::None) {
         return Result::Ok;
     }
+    if (_signing) {
+        const std::uint32_t cleared[3] = {flags, color, BitsFromFloat(z)};
+        Sign(cleared, sizeof cleared);
+        Sign(&_viewport, sizeof _viewport);
+        return Result::Ok;
+    }
     Flush();
+    TouchRenderTarget();
+    const bool whole = _viewport.x == 0 && _viewport.y == 0 && _viewport.width == CurrentTarget().width &&
+                       _viewport.height == CurrentTarget().height;
+    KeepPresentedPicture(whole && (flags & ClearFlags::Target) != 0);
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
     glEnable(GL_SCISSOR_TEST);
     glScissor(_viewport.x, _viewport.y, _viewport.width, _viewport.height);
@@ -813,8 +845,6 @@ Result GlDevice::Clear(std::uint32_t flags, ArgbColor color, float z, std::uint3
         glDepthMask(GL_TRUE);
         glClearDepth(z);
         mask |= GL_DEPTH_BUFFER_BIT;
-        bool whole = _viewport.x == 0 && _viewport.y == 0 && _viewport.width == CurrentTarget().width &&
-                     _viewport.height == CurrentTarget().height;
         CurrentTarget().depthUntouched = whole;
         CurrentTarget().clearedDepth = z;
     }
@@ -871,36 +901,79 @@ Result GlDevice::Present()
     ++_stats.frames;
     _stats.textures += static_cast<long long>(_frameTextures.size());
     _frameTextures.clear();
-    const int width = _backBuffer.width, height = _backBuffer.height;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _backBuffer.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _presented.framebuffer);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The back buffer itself is the picture shown: it is copied to the window
+    // and kept readable until something draws into it again.
     _hasPresented = true;
-
+    _backBufferShown = true;
     if (_window) {
-        // The picture keeps its aspect, centred in the window with black bars;
-        // its first row is the top row of the window.
-        Size drawable = _window->GetDrawableSize();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        if (drawable.width > 0 && drawable.height > 0) {
-            PixelRect placed = FitPresentedPicture(drawable, width, height);
-            int w = placed.right - placed.left, h = placed.bottom - placed.top;
-            // GL counts window rows from the bottom.
-            int x = placed.left, y = drawable.height - placed.bottom;
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, _presented.framebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
-                (w == width && h == height) ? GL_NEAREST : GL_LINEAR);
-        }
-        _window->SwapBuffers();
+        ShowInWindow();
     }
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
     MarkDirty();
     return Result::Ok;
+}
+
+void GlDevice::ShowInWindow()
+{
+    // The picture keeps its aspect, centred in the window with black bars;
+    // its first row is the top row of the window.
+    const int width = _backBuffer.width, height = _backBuffer.height;
+    const Size drawable = _window->GetDrawableSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (drawable.width > 0 && drawable.height > 0) {
+        const PixelRect placed = FitPresentedPicture(drawable, width, height);
+        const int w = placed.right - placed.left, h = placed.bottom - placed.top;
+        // GL counts window rows from the bottom.
+        const int x = placed.left, y = drawable.height - placed.bottom;
+        ClearBars(drawable, x, y, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _backBuffer.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+            (w == width && h == height) ? GL_NEAREST : GL_LINEAR);
+        _stats.copiedPixels += static_cast<long long>(w) * h;
+    }
+    _window->SwapBuffers();
+}
+
+// Only the window's rows and columns beside the picture are cleared: the
+// picture covers the rest.
+void GlDevice::ClearBars(Size drawable, int x, int y, int w, int h)
+{
+    glClearColor(0, 0, 0, 1);
+    glEnable(GL_SCISSOR_TEST);
+    const int bars[4][4] = {{0, 0, x, drawable.height}, {x + w, 0, drawable.width - x - w, drawable.height},
+        {x, 0, w, y}, {x, y + h, w, drawable.height - y - h}};
+    for (const auto& bar : bars) {
+        if (bar[2] > 0 && bar[3] > 0) {
+            glScissor(bar[0], bar[1], bar[2], bar[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Before the first change of the back buffer after a present the shown
+// picture moves to the second colour buffer: by exchanging the two when the
+// change overwrites every pixel (a whole clear), else by a copy.
+void GlDevice::KeepPresentedPicture(bool overwritesAll)
+{
+    if (!_backBufferShown || _renderTarget) {
+        return;
+    }
+    _backBufferShown = false;
+    if (overwritesAll) {
+        std::swap(_backBuffer.texture, _presented.texture);
+        std::swap(_backBuffer.framebuffer, _presented.framebuffer);
+    } else {
+        const int width = _backBuffer.width, height = _backBuffer.height;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _backBuffer.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _presented.framebuffer);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        _stats.copiedPixels += static_cast<long long>(width) * height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _backBuffer.framebuffer);
 }
 
 Result GlDevice::SetViewport(const Viewport& viewport)
@@ -1234,6 +1307,8 @@ bool SharesBatch(const GlDrawState& a, const GlDrawState& b)
 
 bool GlDevice::ApplyBatch()
 {
+    KeepPresentedPicture(false);
+    TouchRenderTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
     auto* texture = static_cast<GlTexture*>(_batchTexture.get());
     bool textured = texture && !texture->IsDropped();
@@ -1422,6 +1497,12 @@ Result GlDevice::DrawPrimitive(PrimitiveType type, int startVertex, int primitiv
     if (_loss != LossState::None || count == 0) {
         return Result::Ok;
     }
+    if (_signing) {
+        const std::uint64_t drawn[4] = {static_cast<std::uint64_t>(type), static_cast<std::uint64_t>(startVertex),
+            static_cast<std::uint64_t>(count), buffer->GetGeneration()};
+        SignDraw(1, drawn, sizeof drawn);
+        return Result::Ok;
+    }
     DrawAlone(GlMode(type), startVertex, count, [this, buffer] {
         glBindBuffer(GL_ARRAY_BUFFER, buffer->GetName());
         BindVertexArrays(nullptr);
@@ -1437,6 +1518,11 @@ Result GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const v
     }
     ++_stats.primitiveCalls;
     if (_loss != LossState::None || primitiveCount == 0) {
+        return Result::Ok;
+    }
+    if (_signing) {
+        SignDraw(static_cast<std::uint32_t>(type) << 8 | 2, vertices,
+            static_cast<std::size_t>(VertexCount(type, primitiveCount)) * sizeof(Vertex));
         return Result::Ok;
     }
     if (type != PrimitiveType::TriangleList && type != PrimitiveType::TriangleStrip &&
@@ -1495,6 +1581,92 @@ Result GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const v
     return Result::Ok;
 }
 
+void GlDevice::TouchRenderTarget()
+{
+    if (_renderTarget) {
+        static_cast<GlTexture&>(*_renderTarget).Touch();
+    }
+}
+
+Result GlDevice::CopyTarget(const std::shared_ptr<Texture>& source)
+{
+    auto* texture = dynamic_cast<GlTexture*>(source.get());
+    if (!texture || !texture->IsRenderTarget() || texture->IsDropped() || source == _renderTarget) {
+        return Result::InvalidCall;
+    }
+    const GlTarget& from = texture->GetTarget();
+    GlTarget& to = CurrentTarget();
+    if (from.width != to.width || from.height != to.height) {
+        return Result::InvalidCall;
+    }
+    if (_loss != LossState::None) {
+        return Result::Ok;
+    }
+    if (_signing) {
+        const std::uint64_t copied[2] = {3, texture->GetGeneration()};
+        Sign(copied, sizeof copied);
+        return Result::Ok;
+    }
+    Flush();
+    KeepPresentedPicture(true);
+    TouchRenderTarget();
+    // Same sizes and formats, no scaling and no flip: drivers copy the
+    // memory as it is.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, to.width, to.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (from.depth && to.depth && !from.depthUntouched) {
+        glDepthMask(GL_TRUE);
+        glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, to.width, to.height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        to.depthUntouched = false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, to.framebuffer);
+    _stats.copiedPixels += static_cast<long long>(to.width) * to.height;
+    MarkDirty();
+    return Result::Ok;
+}
+
+void GlDevice::BeginSignature()
+{
+    Flush();
+    _signing = true;
+    _signature = 14695981039346656037ull;
+}
+
+std::uint64_t GlDevice::EndSignature()
+{
+    _signing = false;
+    return _signature;
+}
+
+// FNV-1a over the bytes.
+void GlDevice::Sign(const void* bytes, std::size_t size)
+{
+    const auto* byte = static_cast<const std::uint8_t*>(bytes);
+    std::uint64_t hash = _signature;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ byte[i]) * 1099511628211ull;
+    }
+    _signature = hash;
+}
+
+void GlDevice::SignDraw(std::uint32_t kind, const void* vertices, std::size_t bytes)
+{
+    Sign(&kind, sizeof kind);
+    Sign(&_state.transforms, sizeof _state.transforms);
+    Sign(&_state.renderStates, sizeof _state.renderStates);
+    Sign(&_state.stageStates, sizeof _state.stageStates);
+    Sign(&_state.clipPlanes, sizeof _state.clipPlanes);
+    Sign(&_viewport, sizeof _viewport);
+    const auto* texture = static_cast<const GlTexture*>(_texture.get());
+    const std::uint64_t bound[2] = {reinterpret_cast<std::uintptr_t>(texture),
+        texture ? texture->GetGeneration() : 0};
+    Sign(bound, sizeof bound);
+    Sign(vertices, bytes);
+}
+
 Result GlDevice::ReadTarget(const GlTarget& target, const PixelRect& rect, std::vector<ArgbColor>* pixels)
 {
     if (!pixels || rect.left < 0 || rect.top < 0 || rect.right > target.width || rect.bottom > target.height ||
@@ -1521,7 +1693,7 @@ Result GlDevice::ReadPresentedPixels(const PixelRect& rect, std::vector<ArgbColo
     if (!_hasPresented) {
         return Result::NotAvailable;
     }
-    return ReadTarget(_presented, rect, pixels);
+    return ReadTarget(_backBufferShown ? _backBuffer : _presented, rect, pixels);
 }
 
 void GlDevice::SimulateDeviceLoss(bool canReset)

@@ -82,6 +82,9 @@ public:
     // the last upload; answers its name.
     GLuint Bind();
     const GlTarget& GetTarget() const { return _target; }
+    // Changes whenever what the texture holds may have changed.
+    std::uint64_t GetGeneration() const { return _generation; }
+    void Touch();
     // Sampler states are the stage's; they are written into the texture
     // object only when they differ from what it has.
     void ApplySampler(std::uint32_t addressU, std::uint32_t addressV, std::uint32_t magFilter,
@@ -100,6 +103,7 @@ private:
     bool _stale = false;     // _texels hold what GL has not got yet
     std::uint32_t _lockFlags = 0;
     std::array<std::uint32_t, 4> _sampler{{0, 0, 0, 0}};
+    std::uint64_t _generation = 0;
 };
 
 class GlVertexBuffer : public VertexBuffer {
@@ -116,6 +120,7 @@ public:
     bool IsDropped() const { return _dropped; }
     Pool GetPool() const { return _pool; }
     GLuint GetName() const { return _buffer; }
+    std::uint64_t GetGeneration() const { return _generation; }
 
 private:
     std::shared_ptr<GlDeviceLink> _link;
@@ -129,6 +134,7 @@ private:
     int _lockOffset = 0;
     int _lockSize = 0;
     std::uint32_t _lockFlags = 0;
+    std::uint64_t _generation = 0;
 };
 
 class GlDevice : public Device {
@@ -182,6 +188,10 @@ public:
     Result SetStreamSource(int stream, const std::shared_ptr<VertexBuffer>& buffer, int stride) override;
     Result DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount) override;
     Result DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const void* vertices, int stride) override;
+
+    Result CopyTarget(const std::shared_ptr<Texture>& source) override;
+    void BeginSignature() override;
+    std::uint64_t EndSignature() override;
 
     Result ReadPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels) override;
     Result ReadPresentedPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels) override;
@@ -242,7 +252,16 @@ private:
     GlProgram* SelectProgram(const GlDrawState& state, bool textured);
     bool DepthTestNeeded(const GlDrawState& state);
     Result ReadTarget(const GlTarget& target, const PixelRect& rect, std::vector<ArgbColor>* pixels);
+    // The present's one copy: the back buffer scaled into the window.
+    void ShowInWindow();
+    void ClearBars(Size drawable, int x, int y, int w, int h);
+    void KeepPresentedPicture(bool overwritesAll);
     void MarkDirty() { _dirty = true; }
+    // Drawing into a render target changes what it holds.
+    void TouchRenderTarget();
+    void Sign(const void* bytes, std::size_t size);
+    // A draw as the signature counts it: its states, texture and vertices.
+    void SignDraw(std::uint32_t kind, const void* vertices, std::size_t bytes);
 
     GameWindow* _window;
     DisplayMode _displayMode;
@@ -251,8 +270,11 @@ private:
     std::map<std::uint64_t, std::unique_ptr<GlProgram>> _programs;
     GlProgram* _program = nullptr;
     GlTarget _backBuffer;
+    // The picture of the last present once the back buffer has changed.
     GlTarget _presented;
     bool _hasPresented = false;
+    // The back buffer still holds the picture of the last present.
+    bool _backBufferShown = false;
     std::shared_ptr<Texture> _renderTarget;
     Viewport _viewport;
 
@@ -301,6 +323,8 @@ private:
     std::vector<SpareTexture> _spareTextures; // oldest first
     DeviceStats _stats;
     std::vector<const GlTexture*> _frameTextures; // drawn with since the last present
+    bool _signing = false;
+    std::uint64_t _signature = 0;
 };
 
 } // namespace platform::gfx

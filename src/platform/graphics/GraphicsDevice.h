@@ -111,6 +111,18 @@ public:
     virtual Result DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount) = 0;
     virtual Result DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const void* vertices, int stride) = 0;
 
+    // The pixels of a render target of the current target's size onto the
+    // current target, one for one (its depth too when it was written).
+    virtual Result CopyTarget(const std::shared_ptr<Texture>& source) = 0;
+
+    // Draws and clears made between these two calls do not reach the
+    // driver: what they would draw (vertices, states, textures and what each
+    // texture holds) is summed into a signature, which two runs of the same
+    // draws give alike. A render target drawn once can so be told whether
+    // it still holds what its draws make.
+    virtual void BeginSignature() = 0;
+    virtual std::uint64_t EndSignature() = 0;
+
     // Pixels as ARGB values, row by row from the top, of the current target
     // or of the frame shown by the last present.
     virtual Result ReadPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels) = 0;

@@ -253,6 +253,9 @@ struct DeviceStats {
     // Distinct textures the draw calls of each presented frame drew with,
     // summed over the frames.
     long long textures = 0;
+    // Pixels copied whole from buffer to buffer: the present's copy to the
+    // window, and a shown picture kept aside before a partial change.
+    long long copiedPixels = 0;
 };
 
 } // namespace platform::gfx
