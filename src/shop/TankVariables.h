@@ -53,17 +53,20 @@ void CopyTankInt(int from, int to, const std::string& suffix);
 void CopyTankString(int from, int to, const std::string& suffix);
 
 // Creates tank "Tank Count" + 1 of the type (1 .. TANK_TYPES): its content,
-// picture, title, the managed variables with their first values, the count and
-// the type. Answers the new tank's number; a type outside the range is
-// reported and creates nothing (answer 0).
+// picture, title, the managed variables and the cost sums with their first
+// values, the count and the type. Answers the new tank's number; a type
+// outside the range is reported and creates nothing (answer 0).
 int AddTank(int type);
 
 // Deletes tank `index` and moves every later tank down by one: content, type,
-// picture, title and managed variables; "Tank Count" shrinks and a screensaver
-// tank at or above the index moves down. Nothing of the former last number
-// stays in the store (also not its type or scene content). A built-in tank or a number without a
-// tank is reported and changes nothing (answer false). A picture that cannot
-// be deleted or moved is reported with its paths and the other steps go on.
+// picture, title, managed variables and cost sums; "Tank Count" shrinks and a
+// screensaver tank at or above the index moves down. Stored elements and cost
+// sums move where they exist; where a later tank has none, the tank that
+// takes its place has none either. Nothing of the former last number stays in
+// the store (also not its type or scene content). A built-in tank or a number
+// without a tank is reported and changes nothing (answer false). A picture
+// that cannot be deleted or moved is reported with its paths and the other
+// steps go on.
 bool DeleteTank(int index);
 
 } // namespace TankVariables

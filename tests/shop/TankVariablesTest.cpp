@@ -138,6 +138,64 @@ TEST_F(TankVariablesTest, DeletingMovesEveryLaterTankDownByOne)
     EXPECT_EQ(PermanentStorage::GetLocalString("5 Tank Type"), "1");
 }
 
+// A later tank's stored elements and cost sums move where it has them; where
+// it has none, the tank that takes its number has none either (neither the
+// given-away tank's content nor its sums). A tank bought again under the
+// number starts its sums at 0.
+TEST_F(TankVariablesTest, ElementsAndCostSumsMoveOnlyWhereTheNextTankHasThem)
+{
+    MakeTanks({1, 2, 3, 1, 2, 3});
+    Mark(4, "Fourth");
+    PermanentStorage::SetLocalXml("4 Aquarium bottom", HardPointer<XmlElement>(new XmlElement("FourthScene")));
+    PermanentStorage::SetLocalInt("4 FishCost", 5000);
+    PermanentStorage::SetLocalInt("4 ComfortCost", 700);
+    PermanentStorage::SetLocalInt("5 FishCost", 300);
+    PermanentStorage::UndefLocalName("5 ComfortCost");
+    PermanentStorage::UndefLocalName("Tank 6");
+
+    ASSERT_TRUE(tv::DeleteTank(4));
+
+    EXPECT_EQ(PermanentStorage::GetLocalInt("4 FishCost"), 300);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("4 BeautyCost"), 0);
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("4 ComfortCost"));
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("4 Aquarium bottom"));
+    EXPECT_EQ(PermanentStorage::GetLocalXml("Tank 4")->GetName(), "ZOrderControlState");
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Tank 5"));
+    for (const char* gone : {"6 FishCost", "6 BeautyCost", "6 ComfortCost", "Tank 6"}) {
+        EXPECT_FALSE(PermanentStorage::IsLocalNameDefined(gone)) << gone;
+    }
+    EXPECT_EQ(testing_support::ReadLog(), "");
+
+    EXPECT_EQ(tv::AddTank(2), 6);
+    for (const char* sum : {"6 FishCost", "6 BeautyCost", "6 ComfortCost"}) {
+        EXPECT_EQ(PermanentStorage::GetLocalInt(sum), 0) << sum;
+    }
+}
+
+// A count that names tanks never stored (tanks 4 and 5 of a store with
+// three): giving tank 4 away reports the missing tank's variables, and the
+// saved store reads again with what the session did.
+TEST_F(TankVariablesTest, GivingAwayATankNeverStoredLeavesAStoreThatReadsAgain)
+{
+    MakeTanks({1, 2, 3});
+    PermanentStorage::SetLocalInt("Tank Count", 5);
+    PermanentStorage::SetLocalInt("Money", 1234);
+
+    EXPECT_TRUE(tv::DeleteTank(4));
+    EXPECT_TRUE(checks::Logged("5 Tank Type does not exist"));
+    ASSERT_TRUE(PermanentStorage::Save());
+    EXPECT_EQ(testing_support::ReadFile(_folder + "Storage.xml").find("</>"), std::string::npos);
+
+    PermanentStorage::Discard();
+    testing_support::ClearLog();
+    PermanentStorage::Load();
+    EXPECT_EQ(testing_support::ReadLog(), "");
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Money"), 1234);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 4);
+    EXPECT_EQ(PermanentStorage::GetLocalString("Tank 3 name"), "Type 3");
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Tank 4"));
+}
+
 TEST_F(TankVariablesTest, ScreensaverTankStaysWithItsTank)
 {
     struct Case {
