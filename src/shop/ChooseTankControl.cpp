@@ -305,7 +305,10 @@ void ChooseTankControl::ReadSettings(const WeakPointer<XmlElement>& xe)
 
 void ChooseTankControl::BuildItems()
 {
-    const int count = PermanentStorage::GetLocalIntOrDef("Tank Count", TankVariables::BUILT_IN_TANKS);
+    // Only tanks that exist get an item, however large the stored count.
+    const int count = TankVariables::ExistingTanks(
+        PermanentStorage::GetActivePlayerVariables(),
+        PermanentStorage::GetLocalIntOrDef("Tank Count", TankVariables::BUILT_IN_TANKS));
     const std::string current = PermanentStorage::GetLocalStringOrDef(
         "Current Tank", PermanentStorage::GetGlobalStringOrDef("Current Tank", "1"));
     _currentTank = Int::CanParse(current) ? Int::Parse(current) : 0;

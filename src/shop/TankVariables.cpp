@@ -9,6 +9,9 @@
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace TankVariables {
 
 namespace {
@@ -274,6 +277,31 @@ void CopyTankString(int from, int to, const std::string& suffix)
     PermanentStorage::SetLocalString(Name(to, suffix), PermanentStorage::GetLocalString(Name(from, suffix)));
 }
 
+int ExistingTanks(const PermanentVariableSet& player, int count)
+{
+    int n = std::min(count, BUILT_IN_TANKS);
+    while (n < count && player.IsDefined(Name(n + 1, TYPE))) {
+        ++n;
+    }
+    return n;
+}
+
+void RepairTankCount(PermanentVariableSet& player, const std::string& owner)
+{
+    if (player.GetType(COUNT) != PermanentValue::INT_TYPE) {
+        return;
+    }
+    const int count = player.GetInt(COUNT);
+    const int existing = ExistingTanks(player, count < 1 ? std::numeric_limits<int>::max() : count);
+    if (count >= 1 && count <= existing) {
+        return;
+    }
+    // Reported without a throw: the rest of the store still loads.
+    ReportErrorNoThrow("\"" + std::string(COUNT) + "\" of " + owner + " is " + Int::ToString(count) + ", but " +
+                       Int::ToString(existing) + " tanks are stored: it is set to " + Int::ToString(existing));
+    player.SetInt(COUNT, existing);
+}
+
 int AddTank(int type)
 {
     if (type < 1 || type > TANK_TYPES) {
@@ -282,7 +310,10 @@ int AddTank(int type)
         return 0;
     }
     const std::string typeText = Int::ToString(type);
-    const int n = PermanentStorage::GetLocalIntOrDef(COUNT, 1) + 1;
+    // Counted from the tanks that exist, the new number follows the last of
+    // them, however large the stored count.
+    const int n =
+        ExistingTanks(PermanentStorage::GetActivePlayerVariables(), PermanentStorage::GetLocalIntOrDef(COUNT, 1)) + 1;
     // What a deleted tank of this number left behind is dropped, so that the
     // new tank starts empty.
     Drop(Name(n, SCENE_CONTENT));

@@ -21,6 +21,8 @@
 
 #include <sys/stat.h>
 
+#include <limits>
+
 using namespace widgets_test;
 using controls_test::TestReceiver;
 
@@ -179,6 +181,30 @@ TEST_F(ChooseTankControlTest, RowStartsOneBeforeTheCurrentTank)
         _container = nullptr;
         _receivers.clear();
         testing_support::ClearLog();
+    }
+}
+
+// A stored count far beyond the tanks (the store's load repairs one read
+// from the file; a script can still set one) builds only the tanks that
+// exist, and a tank bought then joins them as the next number.
+TEST_F(ChooseTankControlTest, TheRowHoldsOnlyTheTanksThatExist)
+{
+    for (int count : {10000, std::numeric_limits<int>::max()}) {
+        GiveTanks(3, 1);
+        PermanentStorage::SetLocalInt("Tank Count", count);
+        LoadScreen();
+        EXPECT_EQ(Row()->GetItemCount(), 3) << count;
+        Update(0.01f);
+        Send("Add tank 2");
+        ASSERT_EQ(Row()->GetItemCount(), 4) << count;
+        EXPECT_EQ(Row()->GetItem(3)._number, 4) << count;
+        EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 4) << count;
+        Send("Add tank delayed 2");
+        UpdateUntilIdle();
+        EXPECT_EQ(testing_support::ReadLog(), "") << count;
+        _container = nullptr;
+        _receivers.clear();
+        PermanentStorage::UndefLocalName("4 Tank Type");
     }
 }
 

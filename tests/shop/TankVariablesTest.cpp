@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace {
@@ -194,6 +195,85 @@ TEST_F(TankVariablesTest, GivingAwayATankNeverStoredLeavesAStoreThatReadsAgain)
     EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 4);
     EXPECT_EQ(PermanentStorage::GetLocalString("Tank 3 name"), "Type 3");
     EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Tank 4"));
+}
+
+// At load, each player's "Tank Count" above the tanks that exist (the
+// built-in three and each later one up to the first without a type), or
+// below 1, is set to those tanks with a report naming the player; a count
+// within them stays as stored. The repaired store saves and loads quietly.
+TEST_F(TankVariablesTest, ACountOfTanksNeverStoredIsRepairedAtLoad)
+{
+    struct Case {
+        const char* player;
+        const char* count; // none: no count stored
+        int typed;          // tanks 1 .. typed have a type
+        int loaded;         // -1: no count after the load
+        const char* report;
+    } cases[] = {
+        {"Anna", "5", 3, 3, "\"Tank Count\" of player \"Anna\" is 5, but 3 tanks are stored: it is set to 3"},
+        {"Bob", "2147483647", 4, 4, "of player \"Bob\" is 2147483647, but 4 tanks are stored: it is set to 4"},
+        {"Cleo", "0", 3, 3, "of player \"Cleo\" is 0, but 3 tanks are stored: it is set to 3"},
+        {"Dan", "-7", 0, 3, "of player \"Dan\" is -7, but 3 tanks are stored: it is set to 3"},
+        {"Eve", "6", 5, 5, "of player \"Eve\" is 6, but 5 tanks are stored: it is set to 5"},
+        {"Finn", "4", 4, 4, nullptr},
+        {"Gus", "2", 3, 2, nullptr},
+        {"Hal", nullptr, 3, -1, nullptr},
+    };
+    std::string storage = "<Storage><Globals/>";
+    for (const Case& c : cases) {
+        storage += std::string("<Player name=\"") + c.player + "\">";
+        if (c.count != nullptr) {
+            storage += std::string("<Variable name=\"Tank Count\" type=\"int\" value=\"") + c.count + "\"/>";
+        }
+        for (int tank = 1; tank <= c.typed; ++tank) {
+            storage += "<Variable name=\"" + std::to_string(tank) + " Tank Type\" type=\"string\" value=\"1\"/>";
+        }
+        // A type after a gap names no tank of the row.
+        storage += "<Variable name=\"" + std::to_string(c.typed + 2) + " Tank Type\" type=\"string\" value=\"1\"/>";
+        storage += "</Player>";
+    }
+    storage += "<ActivePlayer name=\"Anna\"/></Storage>";
+    PermanentStorage::Discard();
+    testing_support::WriteFile(_folder + "Storage.xml", storage);
+    PermanentStorage::SetPlayerCheck(&tv::RepairTankCount);
+    testing_support::ClearLog();
+    PermanentStorage::Load();
+
+    const std::string log = testing_support::ReadLog();
+    for (const Case& c : cases) {
+        PermanentStorage::SetActivePlayer(c.player);
+        if (c.loaded < 0) {
+            EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Tank Count")) << c.player;
+        } else {
+            EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), c.loaded) << c.player;
+        }
+        const bool reported = log.find("of player \"" + std::string(c.player) + "\"") != std::string::npos;
+        EXPECT_EQ(reported, c.report != nullptr) << c.player;
+        if (c.report != nullptr) {
+            EXPECT_NE(log.find(c.report), std::string::npos) << c.player << "\n" << log;
+        }
+    }
+
+    PermanentStorage::SetActivePlayer("Anna");
+    ASSERT_TRUE(PermanentStorage::Shutdown());
+    testing_support::ClearLog();
+    PermanentStorage::Load();
+    EXPECT_EQ(testing_support::ReadLog(), "");
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 3);
+}
+
+// However large the stored count, a new tank follows the last that exists.
+TEST_F(TankVariablesTest, ANewTankFollowsTheLastTankThatExists)
+{
+    for (int count : {3, 5, 10000, std::numeric_limits<int>::max()}) {
+        MakeTanks({1, 2, 3});
+        PermanentStorage::SetLocalInt("Tank Count", count);
+        EXPECT_EQ(tv::AddTank(2), 4) << count;
+        EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 4) << count;
+        EXPECT_EQ(PermanentStorage::GetLocalString("4 Tank Type"), "2") << count;
+        EXPECT_EQ(testing_support::ReadLog(), "") << count;
+        ASSERT_TRUE(tv::DeleteTank(4));
+    }
 }
 
 TEST_F(TankVariablesTest, ScreensaverTankStaysWithItsTank)
