@@ -504,6 +504,10 @@ void ChooseTankControl::DeleteTank(const std::string& argument)
         return;
     }
     leaving._isLeaving = true;
+    // Its indicator panel reads the tank's bars from the store, where its
+    // number now names the next tank or, for the last, nothing: the panel
+    // goes with the state it showed.
+    leaving._indicators = nullptr;
     RenumberAfter(deleted);
     // The store names the active tank by the number it keeps from now on
     // (the one before, for the tank given away), so that nothing leaving the

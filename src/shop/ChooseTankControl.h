@@ -59,7 +59,8 @@ public:
         UsingPointer<Render::Texture> _frame;
         HardPointer<Control> _indicators;
         // A deleted tank fades out of the row after its state has left the
-        // store (its number now names the next tank): it shows what it had.
+        // store (its number now names the next tank): it shows the type and
+        // cups it had; its indicator panel went with its state.
         bool _isLeaving = false;
         int _leftType = 1;
         std::string _leftCup;

@@ -265,6 +265,36 @@ TEST_F(TankChoiceProgramTest, AGivenAwayTankLeavesTheRowAndTheRenameDialogRefuse
     EXPECT_EQ(Lettered(after, 60, 464, 230, 477), Lettered(before, 60, 464, 230, 477));
 }
 
+// The last of four tanks given away: the Tank button leads into tank 3, its
+// Tanks button to the row (tanks 2, 3 and 4 in view), where tank 4's delete
+// icon (722, 133) asks and Yes (305, 402) gives it away; the row fades it out
+// while nothing reads the tank that is gone. Escape on the row, on the tank
+// screen and on the main screen.
+TEST_F(TankChoiceProgramTest, TheLastTankGivenAwayFadesOutWithACleanLog)
+{
+    const long mainScreenFrame = MainScreenFrame();
+    AddStoredTanks({{"2", "Lagoon"}});
+    const std::string events = "0 move 400 192\n1 left-down\n2 left-up\n"
+                               "40 move 130 508\n41 left-down\n42 left-up\n"
+                               "80 move 722 133\n81 left-down\n82 left-up\n"
+                               "120 move 305 402\n121 left-down\n122 left-up\n"
+                               "200 key-down Escape\n201 key-up Escape\n"
+                               "240 key-down Escape\n241 key-up Escape\n"
+                               "280 key-down Escape\n281 key-up Escape\n";
+    EXPECT_EQ(RunEvents(events, mainScreenFrame, 340), 0);
+    const std::string log = Log();
+    EXPECT_EQ(Count("Choose tank: delete yes"), 1) << log;
+    EXPECT_TRUE(Logged("Main screen: back")) << log;
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    EXPECT_EQ(StoredInt(storage, "Tank Count"), 3) << storage;
+    EXPECT_EQ(StoredValue(storage, false, "Current Tank"), "3") << storage;
+    for (const char* gone : {"4 Tank Type", "4 Cup", "4 FishIndicator", "Tank 4 name"}) {
+        EXPECT_EQ(storage.find(std::string("<Variable name=\"") + gone + "\""), std::string::npos) << gone;
+    }
+}
+
 // The indicator panel under a tank of the row tells that tank's indicators
 // in a tool tip once the mouse has rested on it: the row of a new player
 // (tank 1 in the first slot, its panel's tip area from (207, 161) on the
