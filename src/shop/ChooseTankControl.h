@@ -103,6 +103,9 @@ public:
     // The left edge of slot j at rest, in screen units.
     int SlotX(int j) const;
     int PictureX(int slotX) const { return slotX + (_step - _thumbWidth) / 2; }
+    // Where an empty slot at slotX draws the buy text; a press on the text
+    // as drawn there buys.
+    Point BuyTextAnchor(int slotX) const;
     int RowBase() const { return _rowBase; }
     int ThumbWidth() const { return _thumbWidth; }
     int ThumbHeight() const { return _thumbHeight; }
@@ -166,8 +169,8 @@ private:
     std::string _pictureFolder;
     std::string _tankContentName;
     HardPointer<Control> _buyText;
-    int _buyTextWidth = 0;
-    int _buyTextHeight = 0;
+    // The text's outline, relative to its position.
+    Rect _buyTextBox;
 
     Rect _viewArea;
     int _step = 0;

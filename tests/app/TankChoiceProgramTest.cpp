@@ -265,6 +265,31 @@ TEST_F(TankChoiceProgramTest, AGivenAwayTankLeavesTheRowAndTheRenameDialogRefuse
     EXPECT_EQ(Lettered(after, 60, 464, 230, 477), Lettered(before, 60, 464, 230, 477));
 }
 
+// The row's empty place offers a tank with its price (the cheapest kind's,
+// in orange under the offer), and a press on the offer's text buys once the
+// row rests: Tank, Tanks, the max arrow (780, 252) moves the row on by one
+// tank, and two seconds later a press on the text (640, 345) opens the
+// purchase dialog. The run ends with the dialog up.
+TEST_F(TankChoiceProgramTest, TheEmptyPlaceShowsThePriceAndAPressOnItsTextBuys)
+{
+    const long mainScreenFrame = MainScreenFrame();
+    AddToScript(ShotScript({2.5}));
+    const std::string events = "0 move 400 192\n1 left-down\n2 left-up\n"
+                               "40 move 130 508\n41 left-down\n42 left-up\n"
+                               "80 move 780 252\n81 left-down\n82 left-up\n"
+                               "181 move 640 345\n182 left-down\n183 left-up\n";
+    EXPECT_EQ(RunEvents(events, mainScreenFrame, 240), 0);
+    const std::string log = Log();
+    EXPECT_EQ(Count("Choose tank: ChooseTank buy button pressed"), 1) << log;
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+    Shot row;
+    ASSERT_TRUE(LoadShot("choose0.jpg", row));
+    // "from $500" under the white offer in the third slot (logical y 221 to
+    // 235 from x 590).
+    const auto orange = [](const Rgb& c) { return c.r > 190 && c.g > 120 && c.g < 200 && c.b < 130; };
+    EXPECT_GT(row.Find(560, 215, 720, 242, orange).size(), 60u);
+}
+
 // The last of four tanks given away: the Tank button leads into tank 3, its
 // Tanks button to the row (tanks 2, 3 and 4 in view), where tank 4's delete
 // icon (722, 133) asks and Yes (305, 402) gives it away; the row fades it out
