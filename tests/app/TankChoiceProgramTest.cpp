@@ -31,6 +31,13 @@ const char* const BUY_A_TANK = "180 move 130 508\n181 left-down\n182 left-up\n"
                                "220 move 780 252\n221 left-down\n222 left-up\n"
                                "260 move 640 225\n261 left-down\n262 left-up\n"
                                "340 move 580 280\n342 left-down\n343 left-up\n";
+// With tank 3 current among four or more: the Tank button leads into tank 3,
+// its Tanks button to the row (tanks 2, 3 and 4 in view), where tank 4's
+// delete icon (722, 133) asks and Yes (305, 402) gives it away.
+const char* const GIVE_AWAY_TANK_4 = "0 move 400 192\n1 left-down\n2 left-up\n"
+                                     "40 move 130 508\n41 left-down\n42 left-up\n"
+                                     "80 move 722 133\n81 left-down\n82 left-up\n"
+                                     "120 move 305 402\n121 left-down\n122 left-up\n";
 // Escape on the tank-choice screen, on the tank screen and on the main
 // screen, which ends the program.
 const char* const OUT = "440 key-down Escape\n441 key-up Escape\n"
@@ -197,21 +204,17 @@ TEST_F(TankChoiceProgramTest, TheSecondTankIsEnteredAndAFourthBought)
               testing_support::ReadFile(_workFolder + "textures/choose_tank/tanks/default3.jpg"));
 }
 
-// Tank 4 of five given away: the Tank button leads into tank 3, its Tanks
-// button to the row (tanks 2, 3 and 4 in view), where tank 4's delete icon
-// (722, 133) asks, and Yes (305, 402) gives it away. Then the middle name
-// (400, 137) opens the rename dialog twice: OK (305, 402) with a blank name
-// is refused, Cancel (495, 402) closes it. Last Escape on the row, on the tank screen and on the main screen.
+// Tank 4 of five given away. Then the middle name (400, 137) opens the
+// rename dialog twice: OK (305, 402) with a blank name is refused, Cancel
+// (495, 402) closes it. Last Escape on the row, on the tank screen and on
+// the main screen.
 TEST_F(TankChoiceProgramTest, AGivenAwayTankLeavesTheRowAndTheRenameDialogRefusesABlankName)
 {
     const long mainScreenFrame = MainScreenFrame();
     AddStoredTanks({{"3", "Reef"}, {"2", "Lagoon"}});
     AddToScript(ShotScript({}));
     const std::string pictures = _dataFolder + "textures/choose_tank/tanks/";
-    const std::string events = "0 move 400 192\n1 left-down\n2 left-up\n"
-                               "40 move 130 508\n41 left-down\n42 left-up\n"
-                               "80 move 722 133\n81 left-down\n82 left-up\n"
-                               "120 move 305 402\n121 left-down\n122 left-up\n"
+    const std::string events = std::string(GIVE_AWAY_TANK_4) +
                                "160 move 400 137\n161 left-down\n162 left-up\n"
                                "200 text \"  Coral Bay \"\n"
                                "215 move 305 402\n216 left-down\n217 left-up\n"
@@ -290,19 +293,14 @@ TEST_F(TankChoiceProgramTest, TheEmptyPlaceShowsThePriceAndAPressOnItsTextBuys)
     EXPECT_GT(row.Find(560, 215, 720, 242, orange).size(), 60u);
 }
 
-// The last of four tanks given away: the Tank button leads into tank 3, its
-// Tanks button to the row (tanks 2, 3 and 4 in view), where tank 4's delete
-// icon (722, 133) asks and Yes (305, 402) gives it away; the row fades it out
-// while nothing reads the tank that is gone. Escape on the row, on the tank
-// screen and on the main screen.
+// The last of four tanks given away: the row fades it out while nothing
+// reads the tank that is gone. Escape on the row, on the tank screen and on
+// the main screen.
 TEST_F(TankChoiceProgramTest, TheLastTankGivenAwayFadesOutWithACleanLog)
 {
     const long mainScreenFrame = MainScreenFrame();
     AddStoredTanks({{"2", "Lagoon"}});
-    const std::string events = "0 move 400 192\n1 left-down\n2 left-up\n"
-                               "40 move 130 508\n41 left-down\n42 left-up\n"
-                               "80 move 722 133\n81 left-down\n82 left-up\n"
-                               "120 move 305 402\n121 left-down\n122 left-up\n"
+    const std::string events = std::string(GIVE_AWAY_TANK_4) +
                                "200 key-down Escape\n201 key-up Escape\n"
                                "240 key-down Escape\n241 key-up Escape\n"
                                "280 key-down Escape\n281 key-up Escape\n";
