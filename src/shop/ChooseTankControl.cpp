@@ -187,8 +187,11 @@ ChooseTankControl::ChooseTankControl(const WeakPointer<Control>& parent, const W
                 minY = k == 0 ? points[k].y : std::min(minY, points[k].y);
                 maxY = k == 0 ? points[k].y : std::max(maxY, points[k].y);
             }
-            _buyTextWidth = static_cast<int>(maxX - minX);
-            _buyTextHeight = static_cast<int>(maxY - minY);
+            // Kept relative to the text's position, so that the box lies
+            // where each empty slot draws the text.
+            const Point anchor = _buyText->GetScreenPos();
+            _buyTextBox = Rect(static_cast<int>(minX) - anchor.x, static_cast<int>(minY) - anchor.y,
+                               static_cast<int>(maxX - minX), static_cast<int>(maxY - minY));
         }
     }
     ReadSettings(xe);
@@ -305,7 +308,10 @@ void ChooseTankControl::ReadSettings(const WeakPointer<XmlElement>& xe)
 
 void ChooseTankControl::BuildItems()
 {
-    const int count = PermanentStorage::GetLocalIntOrDef("Tank Count", TankVariables::BUILT_IN_TANKS);
+    // Only tanks that exist get an item, however large the stored count.
+    const int count = TankVariables::ExistingTanks(
+        PermanentStorage::GetActivePlayerVariables(),
+        PermanentStorage::GetLocalIntOrDef("Tank Count", TankVariables::BUILT_IN_TANKS));
     const std::string current = PermanentStorage::GetLocalStringOrDef(
         "Current Tank", PermanentStorage::GetGlobalStringOrDef("Current Tank", "1"));
     _currentTank = Int::CanParse(current) ? Int::Parse(current) : 0;
@@ -501,6 +507,10 @@ void ChooseTankControl::DeleteTank(const std::string& argument)
         return;
     }
     leaving._isLeaving = true;
+    // Its indicator panel reads the tank's bars from the store, where its
+    // number now names the next tank or, for the last, nothing: the panel
+    // goes with the state it showed.
+    leaving._indicators = nullptr;
     RenumberAfter(deleted);
     // The store names the active tank by the number it keeps from now on
     // (the one before, for the tank given away), so that nothing leaving the
@@ -794,6 +804,11 @@ void ChooseTankControl::UpdateCupTiming(float dt)
 
 // --- Drawing -----------------------------------------------------------------
 
+Point ChooseTankControl::BuyTextAnchor(int slotX) const
+{
+    return Point(slotX + _step / 2, GetScreenPos().y + _viewArea.y + 110);
+}
+
 int ChooseTankControl::SlotX(int j) const
 {
     return GetScreenPos().x + static_cast<int>(static_cast<float>(_left) + GetOffset() + static_cast<float>(_step * j));
@@ -914,7 +929,7 @@ void ChooseTankControl::DrawSlot(int i, int x, const SlotLook& look)
             device.SetBlendMode(0);
         }
         if (_buyText != NULL) {
-            _buyText->SetScreenPos(Point(x + _step / 2, top + 110));
+            _buyText->SetScreenPos(BuyTextAnchor(x));
             _buyText->Draw();
         }
         device.PopAlpha();
@@ -1099,13 +1114,8 @@ int ChooseTankControl::HitTest(int x, int y, HitInfo& info)
                 info._slot = i;
             }
         } else if (i >= GetItemCount()) {
-            const int fontHeight = Render::device.GetFontHeight(NAME_FONT);
-            const int cx = slotX + _step / 2;
-            const int cy = at.y + _viewArea.y + 110 - fontHeight;
-            if (StrictlyInside(mx, my, cx - _buyTextWidth / 2, cy - _buyTextHeight / 2, _buyTextWidth,
-                               _buyTextHeight)) {
-                info._buyText = true;
-            }
+            const Point text = BuyTextAnchor(slotX);
+            info._buyText = info._buyText || Inside(_buyTextBox.Offset(text.x, text.y), mx, my);
         }
         if (StrictlyInside(mx, my, pictureX, _rowBase, _thumbWidth, _thumbHeight)) {
             return i;

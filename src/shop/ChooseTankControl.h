@@ -59,7 +59,8 @@ public:
         UsingPointer<Render::Texture> _frame;
         HardPointer<Control> _indicators;
         // A deleted tank fades out of the row after its state has left the
-        // store (its number now names the next tank): it shows what it had.
+        // store (its number now names the next tank): it shows the type and
+        // cups it had; its indicator panel went with its state.
         bool _isLeaving = false;
         int _leftType = 1;
         std::string _leftCup;
@@ -102,6 +103,9 @@ public:
     // The left edge of slot j at rest, in screen units.
     int SlotX(int j) const;
     int PictureX(int slotX) const { return slotX + (_step - _thumbWidth) / 2; }
+    // Where an empty slot at slotX draws the buy text; a press on the text
+    // as drawn there buys.
+    Point BuyTextAnchor(int slotX) const;
     int RowBase() const { return _rowBase; }
     int ThumbWidth() const { return _thumbWidth; }
     int ThumbHeight() const { return _thumbHeight; }
@@ -165,8 +169,8 @@ private:
     std::string _pictureFolder;
     std::string _tankContentName;
     HardPointer<Control> _buyText;
-    int _buyTextWidth = 0;
-    int _buyTextHeight = 0;
+    // The text's outline, relative to its position.
+    Rect _buyTextBox;
 
     Rect _viewArea;
     int _step = 0;

@@ -16,6 +16,8 @@
 #include "shop/StretchPanelControl.h"
 #include "shop/TankIndicatorPercentControl.h"
 #include "shop/TankNameControl.h"
+#include "shop/TankVariables.h"
+#include "storage/PermanentStorage.h"
 
 void RegisterShopClasses()
 {
@@ -35,4 +37,7 @@ void RegisterShopClasses()
         "FirstAquascapeChooseControl", ControlFactory::Construct<FirstAquascapeChooseControl>);
     ControlFactory::RegisterControl("TankNameControl", ControlFactory::Construct<TankNameControl>);
     ControlFactory::RegisterControl("TankIndicatorPercentControl", ControlFactory::Construct<TankIndicatorPercentControl>);
+    // Registered before the store loads: a count of tanks never stored would
+    // make every screen of the tanks read tanks that are not there.
+    PermanentStorage::SetPlayerCheck(&TankVariables::RepairTankCount);
 }

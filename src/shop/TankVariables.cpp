@@ -9,6 +9,9 @@
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace TankVariables {
 
 namespace {
@@ -18,6 +21,7 @@ const char* const CONTENT_ROOT = "ZOrderControlState";
 // The tank scene saves a tank's content under id + " " + its receiver name.
 const char* const SCENE_CONTENT = "Aquarium bottom";
 const char* const TYPE = "Tank Type";
+const char* const COUNT = "Tank Count";
 
 // The per-tank variables that adding a tank creates and deleting one moves,
 // in the order they are processed: floats, ints, strings.
@@ -49,6 +53,11 @@ const Managed MANAGED[] = {
     {Kind::String, "cup showen effect", "None"},
 };
 
+// What the shop booked into each indicator of a tank. The shop makes them
+// (as 0) when it first books, so a tank may have none yet; a new tank starts
+// them at 0 and they move with their tank, as the indicators they make.
+const char* const COST_SUMS[] = {"FishCost", "BeautyCost", "ComfortCost"};
+
 void InitManaged(int tank, const Managed& m)
 {
     const std::string name = Name(tank, m.suffix);
@@ -68,15 +77,10 @@ void CopyManaged(int from, int to, const Managed& m)
     }
 }
 
-HardPointer<XmlElement> CopyOf(const WeakPointer<XmlElement>& element)
-{
-    return HardPointer<XmlElement>(new XmlElement(element));
-}
-
 // Marks a stored element read (so that dropping it reports nothing unread).
 void MarkRead(const std::string& name)
 {
-    if (!PermanentStorage::IsLocalNameDefined(name)) {
+    if (PermanentStorage::GetActivePlayerVariables().GetType(name) != PermanentValue::XML_TYPE) {
         return;
     }
     WeakPointer<XmlElement> element = PermanentStorage::GetLocalXml(name);
@@ -85,29 +89,51 @@ void MarkRead(const std::string& name)
     }
 }
 
+// Removes the variable where it exists.
+void Drop(const std::string& name)
+{
+    if (PermanentStorage::IsLocalNameDefined(name)) {
+        MarkRead(name);
+        PermanentStorage::UndefLocalName(name);
+    }
+}
+
+// Gives `to` a copy of the element stored under `from`. Where `from` has
+// none (a count that names a tank never stored), `to` keeps none either: the
+// tank that moved there had nothing.
+void MoveElement(const std::string& from, const std::string& to)
+{
+    if (!PermanentStorage::IsLocalNameDefined(from)) {
+        Drop(to);
+        return;
+    }
+    PermanentStorage::SetLocalXml(to, HardPointer<XmlElement>(new XmlElement(PermanentStorage::GetLocalXml(from))));
+}
+
+// The same for an int that a tank need not have.
+void MoveInt(const std::string& from, const std::string& to)
+{
+    if (!PermanentStorage::IsLocalNameDefined(from)) {
+        Drop(to);
+        return;
+    }
+    PermanentStorage::SetLocalInt(to, PermanentStorage::GetLocalInt(from));
+}
+
 void ShiftContents(int index, int count)
 {
     MarkRead(ContentName(index));
     MarkRead(Name(index, SCENE_CONTENT));
     for (int k = index; k < count; ++k) {
-        PermanentStorage::SetLocalXml(ContentName(k), CopyOf(PermanentStorage::GetLocalXml(ContentName(k + 1))));
+        MoveElement(ContentName(k + 1), ContentName(k));
         CopyTankString(k + 1, k, TYPE);
-        const std::string next = Name(k + 1, SCENE_CONTENT);
-        if (PermanentStorage::IsLocalNameDefined(next)) {
-            PermanentStorage::SetLocalXml(Name(k, SCENE_CONTENT), CopyOf(PermanentStorage::GetLocalXml(next)));
-        }
+        MoveElement(Name(k + 1, SCENE_CONTENT), Name(k, SCENE_CONTENT));
     }
     // Nothing of the last number stays behind: a stale type or scene would
     // describe a tank that no longer exists.
-    MarkRead(ContentName(count));
-    PermanentStorage::UndefLocalName(ContentName(count));
-    if (PermanentStorage::IsLocalNameDefined(Name(count, TYPE))) {
-        PermanentStorage::UndefLocalName(Name(count, TYPE));
-    }
-    if (PermanentStorage::IsLocalNameDefined(Name(count, SCENE_CONTENT))) {
-        MarkRead(Name(count, SCENE_CONTENT));
-        PermanentStorage::UndefLocalName(Name(count, SCENE_CONTENT));
-    }
+    Drop(ContentName(count));
+    Drop(Name(count, TYPE));
+    Drop(Name(count, SCENE_CONTENT));
 }
 
 // A picture that is there but cannot be removed or moved is reported; a
@@ -141,9 +167,15 @@ void ShiftManaged(int index, int count)
         for (const Managed& m : MANAGED) {
             CopyManaged(k + 1, k, m);
         }
+        for (const char* sum : COST_SUMS) {
+            MoveInt(Name(k + 1, sum), Name(k, sum));
+        }
     }
     for (const Managed& m : MANAGED) {
         PermanentStorage::UndefLocalName(Name(count, m.suffix));
+    }
+    for (const char* sum : COST_SUMS) {
+        Drop(Name(count, sum));
     }
 }
 
@@ -245,6 +277,31 @@ void CopyTankString(int from, int to, const std::string& suffix)
     PermanentStorage::SetLocalString(Name(to, suffix), PermanentStorage::GetLocalString(Name(from, suffix)));
 }
 
+int ExistingTanks(const PermanentVariableSet& player, int count)
+{
+    int n = std::min(count, BUILT_IN_TANKS);
+    while (n < count && player.IsDefined(Name(n + 1, TYPE))) {
+        ++n;
+    }
+    return n;
+}
+
+void RepairTankCount(PermanentVariableSet& player, const std::string& owner)
+{
+    if (player.GetType(COUNT) != PermanentValue::INT_TYPE) {
+        return;
+    }
+    const int count = player.GetInt(COUNT);
+    const int existing = ExistingTanks(player, count < 1 ? std::numeric_limits<int>::max() : count);
+    if (count >= 1 && count <= existing) {
+        return;
+    }
+    // Reported without a throw: the rest of the store still loads.
+    ReportErrorNoThrow("\"" + std::string(COUNT) + "\" of " + owner + " is " + Int::ToString(count) + ", but " +
+                       Int::ToString(existing) + " tanks are stored: it is set to " + Int::ToString(existing));
+    player.SetInt(COUNT, existing);
+}
+
 int AddTank(int type)
 {
     if (type < 1 || type > TANK_TYPES) {
@@ -253,13 +310,13 @@ int AddTank(int type)
         return 0;
     }
     const std::string typeText = Int::ToString(type);
-    const int n = PermanentStorage::GetLocalIntOrDef("Tank Count", 1) + 1;
+    // Counted from the tanks that exist, the new number follows the last of
+    // them, however large the stored count.
+    const int n =
+        ExistingTanks(PermanentStorage::GetActivePlayerVariables(), PermanentStorage::GetLocalIntOrDef(COUNT, 1)) + 1;
     // What a deleted tank of this number left behind is dropped, so that the
     // new tank starts empty.
-    if (PermanentStorage::IsLocalNameDefined(Name(n, SCENE_CONTENT))) {
-        MarkRead(Name(n, SCENE_CONTENT));
-        PermanentStorage::UndefLocalName(Name(n, SCENE_CONTENT));
-    }
+    Drop(Name(n, SCENE_CONTENT));
     PermanentStorage::SetLocalXml(ContentName(n), HardPointer<XmlElement>(new XmlElement(CONTENT_ROOT)));
     const std::string picture = PicturePath(n);
     utils::CreateDirectories(picture);
@@ -270,7 +327,10 @@ int AddTank(int type)
     for (const Managed& m : MANAGED) {
         InitManaged(n, m);
     }
-    PermanentStorage::SetLocalInt("Tank Count", n);
+    for (const char* sum : COST_SUMS) {
+        PermanentStorage::SetLocalInt(Name(n, sum), 0);
+    }
+    PermanentStorage::SetLocalInt(COUNT, n);
     PermanentStorage::SetLocalString(Name(n, TYPE), typeText);
     return n;
 }
@@ -281,7 +341,7 @@ bool DeleteTank(int index)
     if (!Verify(index > 3)) {
         return false;
     }
-    const int count = PermanentStorage::GetLocalIntOrDef("Tank Count", 1);
+    const int count = PermanentStorage::GetLocalIntOrDef(COUNT, 1);
     if (index > count) {
         ReportError("Delete tank: there is no tank " + Int::ToString(index) + " among " + Int::ToString(count) +
                     "; nothing deleted");
@@ -291,7 +351,7 @@ bool DeleteTank(int index)
     ShiftPictures(index, count);
     ShiftTitles(index, count);
     ShiftManaged(index, count);
-    PermanentStorage::SetLocalInt("Tank Count", count - 1);
+    PermanentStorage::SetLocalInt(COUNT, count - 1);
     MoveScreensaverTank(index);
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+class PermanentVariableSet;
+
 // Everything that belongs to one tank lives in per-player variables named by
 // the tank's id (the decimal text of its number), one blank and a suffix:
 // "2 Cup", "1 FishIndicator". The shop, the cups and the tank screens build
@@ -52,18 +54,31 @@ void CopyTankFloat(int from, int to, const std::string& suffix);
 void CopyTankInt(int from, int to, const std::string& suffix);
 void CopyTankString(int from, int to, const std::string& suffix);
 
-// Creates tank "Tank Count" + 1 of the type (1 .. TANK_TYPES): its content,
-// picture, title, the managed variables with their first values, the count and
-// the type. Answers the new tank's number; a type outside the range is
-// reported and creates nothing (answer 0).
+// How many of the first `count` tanks of the player's set exist: the
+// built-in ones and each later one up to the first that has no type.
+int ExistingTanks(const PermanentVariableSet& player, int count);
+
+// A stored "Tank Count" above the tanks that exist, or below 1, is set to
+// the tanks that exist, with a report naming the owner ("player \"Bob\"").
+// The store runs it on every player when it loads.
+void RepairTankCount(PermanentVariableSet& player, const std::string& owner);
+
+// Creates the tank after the last that exists (of the first "Tank Count") of
+// the type (1 .. TANK_TYPES): its content, picture, title, the managed
+// variables and the cost sums with their first values, the count and the
+// type. Answers the new tank's number; a type outside the range is reported
+// and creates nothing (answer 0).
 int AddTank(int type);
 
 // Deletes tank `index` and moves every later tank down by one: content, type,
-// picture, title and managed variables; "Tank Count" shrinks and a screensaver
-// tank at or above the index moves down. Nothing of the former last number
-// stays in the store (also not its type or scene content). A built-in tank or a number without a
-// tank is reported and changes nothing (answer false). A picture that cannot
-// be deleted or moved is reported with its paths and the other steps go on.
+// picture, title, managed variables and cost sums; "Tank Count" shrinks and a
+// screensaver tank at or above the index moves down. Stored elements and cost
+// sums move where they exist; where a later tank has none, the tank that
+// takes its place has none either. Nothing of the former last number stays in
+// the store (also not its type or scene content). A built-in tank or a number
+// without a tank is reported and changes nothing (answer false). A picture
+// that cannot be deleted or moved is reported with its paths and the other
+// steps go on.
 bool DeleteTank(int index);
 
 } // namespace TankVariables

@@ -39,6 +39,18 @@ std::string& PermanentStorage::ActivePlayerName()
 
 std::string PermanentStorage::GetFileName() { return Core::GetDataFolder() + "Storage.xml"; }
 
+namespace {
+
+PermanentStorage::PlayerCheck& CurrentPlayerCheck()
+{
+    static PermanentStorage::PlayerCheck check;
+    return check;
+}
+
+} // namespace
+
+void PermanentStorage::SetPlayerCheck(PlayerCheck check) { CurrentPlayerCheck() = std::move(check); }
+
 void PermanentStorage::Load()
 {
     // A second load would read the players in again over the live ones.
@@ -54,6 +66,11 @@ void PermanentStorage::Load()
         Players().clear();
         Globals().Clear();
         throw;
+    }
+    if (const PlayerCheck& check = CurrentPlayerCheck()) {
+        for (auto& player : Players()) {
+            check(player.second, "player \"" + player.first + "\"");
+        }
     }
     WarnWhenLarge();
 }

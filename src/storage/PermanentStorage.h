@@ -122,6 +122,13 @@ public:
     static void NotifyBeforePlayerChange();
     static void NotifyAfterPlayerChange();
 
+    // A check of one player's stored values that a module above the store
+    // registers at start-up (the shop repairs a tank count that names tanks
+    // never stored); Load runs it on every player's set, with the owner for
+    // its reports ("player \"Bob\""). An empty check removes it.
+    using PlayerCheck = std::function<void(PermanentVariableSet& player, const std::string& owner)>;
+    static void SetPlayerCheck(PlayerCheck check);
+
     // How the storage calls a function of the game's scripts by name
     // ("CreateNewPlayer" fills a new profile); set by the script host.
     using ScriptCall = std::function<void(const std::string& functionName)>;

@@ -23,6 +23,22 @@ UnreadableKind KindOf(PermanentValue::Type type)
     }
 }
 
+// Whether the element or one below it has no name: it would be written as
+// "</>", and the whole file could not be read again.
+bool HasNamelessElement(XmlElement& element)
+{
+    if (element.RefName().empty()) {
+        return true;
+    }
+    for (XmlNode* child = element.PeekFirstChild(); child != nullptr; child = child->PeekNextNode()) {
+        XmlElement* childElement = child->ToElement();
+        if (childElement != nullptr && HasNamelessElement(*childElement)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool PermanentVariableSet::IsSaved(const std::string& name) { return name.compare(0, 5, "temp:") != 0; }
@@ -69,6 +85,10 @@ void PermanentVariableSet::SetString(const std::string& name, const std::string&
 void PermanentVariableSet::SetXml(const std::string& name, const HardPointer<XmlElement>& value)
 {
     if (!Verify(value != NULL)) {
+        return;
+    }
+    if (HasNamelessElement(*value)) {
+        ReportError("XML variable " + name + " is given an element without a name: the value it has is kept");
         return;
     }
     Store(name, PermanentValue(value));
@@ -263,6 +283,14 @@ void PermanentVariableSet::Write(XmlElement& parent) const
 {
     for (const auto& entry : _variables) {
         if (!IsSaved(entry.first)) {
+            continue;
+        }
+        // Refused when set; an element given a child without a name later
+        // is left out rather than make the file unreadable.
+        const PermanentValue& value = entry.second;
+        if (value.GetType() == PermanentValue::XML_TYPE && value.GetXml() != NULL &&
+            HasNamelessElement(*value.GetXml())) {
+            ReportErrorNoThrow("XML variable " + entry.first + " holds an element without a name: it is not saved");
             continue;
         }
         HardPointer<XmlElement> variableXml(new XmlElement("Variable"));

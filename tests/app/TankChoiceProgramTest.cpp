@@ -31,6 +31,13 @@ const char* const BUY_A_TANK = "180 move 130 508\n181 left-down\n182 left-up\n"
                                "220 move 780 252\n221 left-down\n222 left-up\n"
                                "260 move 640 225\n261 left-down\n262 left-up\n"
                                "340 move 580 280\n342 left-down\n343 left-up\n";
+// With tank 3 current among four or more: the Tank button leads into tank 3,
+// its Tanks button to the row (tanks 2, 3 and 4 in view), where tank 4's
+// delete icon (722, 133) asks and Yes (305, 402) gives it away.
+const char* const GIVE_AWAY_TANK_4 = "0 move 400 192\n1 left-down\n2 left-up\n"
+                                     "40 move 130 508\n41 left-down\n42 left-up\n"
+                                     "80 move 722 133\n81 left-down\n82 left-up\n"
+                                     "120 move 305 402\n121 left-down\n122 left-up\n";
 // Escape on the tank-choice screen, on the tank screen and on the main
 // screen, which ends the program.
 const char* const OUT = "440 key-down Escape\n441 key-up Escape\n"
@@ -150,21 +157,17 @@ TEST_F(TankChoiceProgramTest, TheSecondTankIsEnteredAndAFourthBought)
               testing_support::ReadFile(_workFolder + "textures/choose_tank/tanks/default3.jpg"));
 }
 
-// Tank 4 of five given away: the Tank button leads into tank 3, its Tanks
-// button to the row (tanks 2, 3 and 4 in view), where tank 4's delete icon
-// (722, 133) asks, and Yes (305, 402) gives it away. Then the middle name
-// (400, 137) opens the rename dialog twice: OK (305, 402) with a blank name
-// is refused, Cancel (495, 402) closes it. Last Escape on the row, on the tank screen and on the main screen.
+// Tank 4 of five given away. Then the middle name (400, 137) opens the
+// rename dialog twice: OK (305, 402) with a blank name is refused, Cancel
+// (495, 402) closes it. Last Escape on the row, on the tank screen and on
+// the main screen.
 TEST_F(TankChoiceProgramTest, AGivenAwayTankLeavesTheRowAndTheRenameDialogRefusesABlankName)
 {
     const long mainScreenFrame = MainScreenFrame();
     AddStoredTanks({{"3", "Reef"}, {"2", "Lagoon"}});
     AddToScript(ShotScript({}));
     const std::string pictures = _dataFolder + "textures/choose_tank/tanks/";
-    const std::string events = "0 move 400 192\n1 left-down\n2 left-up\n"
-                               "40 move 130 508\n41 left-down\n42 left-up\n"
-                               "80 move 722 133\n81 left-down\n82 left-up\n"
-                               "120 move 305 402\n121 left-down\n122 left-up\n"
+    const std::string events = std::string(GIVE_AWAY_TANK_4) +
                                "160 move 400 137\n161 left-down\n162 left-up\n"
                                "200 text \"  Coral Bay \"\n"
                                "215 move 305 402\n216 left-down\n217 left-up\n"
@@ -216,6 +219,56 @@ TEST_F(TankChoiceProgramTest, AGivenAwayTankLeavesTheRowAndTheRenameDialogRefuse
     EXPECT_GT(beforeWidth, 30);
     EXPECT_GT(afterWidth, beforeWidth + 10);
     EXPECT_EQ(Lettered(after, 60, 464, 230, 477), Lettered(before, 60, 464, 230, 477));
+}
+
+// The row's empty place offers a tank with its price (the cheapest kind's,
+// in orange under the offer), and a press on the offer's text buys once the
+// row rests: Tank, Tanks, the max arrow (780, 252) moves the row on by one
+// tank, and two seconds later a press on the text (640, 345) opens the
+// purchase dialog. The run ends with the dialog up.
+TEST_F(TankChoiceProgramTest, TheEmptyPlaceShowsThePriceAndAPressOnItsTextBuys)
+{
+    const long mainScreenFrame = MainScreenFrame();
+    AddToScript(ShotScript({2.5}));
+    const std::string events = "0 move 400 192\n1 left-down\n2 left-up\n"
+                               "40 move 130 508\n41 left-down\n42 left-up\n"
+                               "80 move 780 252\n81 left-down\n82 left-up\n"
+                               "181 move 640 345\n182 left-down\n183 left-up\n";
+    EXPECT_EQ(RunEvents(events, mainScreenFrame, 240), 0);
+    const std::string log = Log();
+    EXPECT_EQ(Count("Choose tank: ChooseTank buy button pressed"), 1) << log;
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+    Shot row;
+    ASSERT_TRUE(LoadShot("choose0.jpg", row));
+    // "from $500" under the white offer in the third slot (logical y 221 to
+    // 235 from x 590).
+    const auto orange = [](const Rgb& c) { return c.r > 190 && c.g > 120 && c.g < 200 && c.b < 130; };
+    EXPECT_GT(row.Find(560, 215, 720, 242, orange).size(), 60u);
+}
+
+// The last of four tanks given away: the row fades it out while nothing
+// reads the tank that is gone. Escape on the row, on the tank screen and on
+// the main screen.
+TEST_F(TankChoiceProgramTest, TheLastTankGivenAwayFadesOutWithACleanLog)
+{
+    const long mainScreenFrame = MainScreenFrame();
+    AddStoredTanks({{"2", "Lagoon"}});
+    const std::string events = std::string(GIVE_AWAY_TANK_4) +
+                               "200 key-down Escape\n201 key-up Escape\n"
+                               "240 key-down Escape\n241 key-up Escape\n"
+                               "280 key-down Escape\n281 key-up Escape\n";
+    EXPECT_EQ(RunEvents(events, mainScreenFrame, 340), 0);
+    const std::string log = Log();
+    EXPECT_EQ(Count("Choose tank: delete yes"), 1) << log;
+    EXPECT_TRUE(Logged("Main screen: back")) << log;
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    EXPECT_EQ(StoredInt(storage, "Tank Count"), 3) << storage;
+    EXPECT_EQ(StoredValue(storage, false, "Current Tank"), "3") << storage;
+    for (const char* gone : {"4 Tank Type", "4 Cup", "4 FishIndicator", "Tank 4 name"}) {
+        EXPECT_EQ(storage.find(std::string("<Variable name=\"") + gone + "\""), std::string::npos) << gone;
+    }
 }
 
 // The indicator panel under a tank of the row tells that tank's indicators

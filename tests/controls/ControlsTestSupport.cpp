@@ -187,6 +187,7 @@ void ControlsTest::TearDown()
     Core::SetScriptCallHooks(Core::ScriptCallHooks());
     Core::SetCursorLookHook(nullptr);
     Core::SetLoadScreenHook(nullptr);
+    PermanentStorage::SetPlayerCheck(nullptr);
     if (PermanentStorage::IsLoaded()) {
         PermanentStorage::Shutdown();
     }

@@ -8,6 +8,7 @@
 #include "TextTestSupport.h"
 #include "WidgetsTestSupport.h"
 
+#include "Utilites/FileUtils.h"
 #include "Utilites/Float.h"
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
@@ -16,6 +17,7 @@
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "shop/ButtonList.h"
+#include "shop/TankVariables.h"
 #include "storage/PermanentStorage.h"
 #include "widgets/ButtonSet.h"
 #include "widgets/SlideBar.h"
@@ -378,6 +380,39 @@ TEST_F(ButtonListTest, LaterTanksReadTheSecondFileOfTheirTypeAndBookIntoTheirOwn
     PermanentStorage::SetLocalString("2 Tank Type", "2");
     _list->AcceptCommand("reload data");
     EXPECT_EQ(_list->GetItems(ButtonList::FISH_TAB).size(), 1u);
+}
+
+// A fourth tank full of fish is given away and bought again: the new tank's
+// first fish of 100 (thresholds 1000, 2000, 4000) fills a tenth of its bar,
+// whatever the tank before it under that number had booked.
+TEST_F(ButtonListTest, ATankBoughtAgainBooksItsFirstFishFromNothing)
+{
+    AddKinds("fish", 1);
+    ResourceManager::AddString("fish0Name", "First fish");
+    ResourceManager::AddString("Tank1DefaultName", "Pond");
+    const std::string picture = _folder + TankVariables::DefaultPicturePath("1");
+    utils::CreateDirectories(picture);
+    testing_support::WriteFile(picture, "picture");
+    PermanentStorage::SetLocalInt("_Id", 1);
+    PermanentStorage::SetLocalInt("Tank Count", 3);
+    for (const char* tank : {"1", "2", "3"}) {
+        PermanentStorage::SetLocalString(std::string(tank) + " Tank Type", tank);
+    }
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(TankVariables::AddTank(1), 4);
+        PermanentStorage::SetLocalString("Current Tank", "4");
+        Open(ItemFile(1, 0, 0), ButtonList::FISH_TAB, "Shop1_2.xml");
+        const float first = _list->AccountPurchase(ButtonList::FISH_TAB, 0, true);
+        EXPECT_FLOAT_EQ(first, 0.1f) << "round " << round;
+        EXPECT_EQ(PermanentStorage::GetLocalInt("4 FishCost"), 100) << "round " << round;
+        for (int fish = 0; fish < 20; ++fish) {
+            _list->AccountPurchase(ButtonList::FISH_TAB, 0, true);
+        }
+        _list = nullptr;
+        PermanentStorage::SetLocalString("Current Tank", "1");
+        ASSERT_TRUE(TankVariables::DeleteTank(4));
+    }
+    ExpectNoErrors();
 }
 
 TEST_F(ButtonListTest, FishCountsComeFromTheTankAndTheRequestGoes)

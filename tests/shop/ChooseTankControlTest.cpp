@@ -13,6 +13,7 @@
 #include "controls/ScriptCalls.h"
 #include "controls/SoundSystem.h"
 #include "controls/TemplateLib.h"
+#include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "shop/ChooseTankControl.h"
 #include "shop/ShopClasses.h"
@@ -20,6 +21,8 @@
 #include "storage/PermanentStorage.h"
 
 #include <sys/stat.h>
+
+#include <limits>
 
 using namespace widgets_test;
 using controls_test::TestReceiver;
@@ -103,7 +106,7 @@ protected:
     // The screen at (0, 0): its view area from (40, 150), 720 x 400, slots
     // 240 units apart from x 40, the pictures 200 x 150 from y 330 (the
     // first at x 60).
-    void LoadScreen()
+    void LoadScreen(const std::string& buyText = "<RecordingControl name='buy'/>")
     {
         for (const char* name : {"Row min button", "Row max button", "Row bar", "ChooseTankContext", "TimedSMS",
                                  "Aquarium bottom"}) {
@@ -111,7 +114,7 @@ protected:
         }
         Load("<ControlContainer><ChooseTankControl TankContentName='Aquarium bottom' sliderBarScroll='rowScroll' "
              "speed='2' acceleration='5'><messageReceiver name='Row'/><texture textureId='screen'/>"
-             "<BuyNewTankText><RecordingControl name='buy'/></BuyNewTankText>"
+             "<BuyNewTankText>" + buyText + "</BuyNewTankText>"
              "<cupEffect x='0' y='0' name='' delay='1'/><addEffect name=''/>"
              "<sheetSize width='3' height='1' top='120'/>"
              "<frameTextures normalId='frame_normal' activeId='frame_active' emptyId='frame_empty'/>"
@@ -179,6 +182,90 @@ TEST_F(ChooseTankControlTest, RowStartsOneBeforeTheCurrentTank)
         _container = nullptr;
         _receivers.clear();
         testing_support::ClearLog();
+    }
+}
+
+// A stored count far beyond the tanks (the store's load repairs one read
+// from the file; a script can still set one) builds only the tanks that
+// exist, and a tank bought then joins them as the next number.
+TEST_F(ChooseTankControlTest, TheRowHoldsOnlyTheTanksThatExist)
+{
+    for (int count : {10000, std::numeric_limits<int>::max()}) {
+        GiveTanks(3, 1);
+        PermanentStorage::SetLocalInt("Tank Count", count);
+        LoadScreen();
+        EXPECT_EQ(Row()->GetItemCount(), 3) << count;
+        Update(0.01f);
+        Send("Add tank 2");
+        ASSERT_EQ(Row()->GetItemCount(), 4) << count;
+        EXPECT_EQ(Row()->GetItem(3)._number, 4) << count;
+        EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 4) << count;
+        Send("Add tank delayed 2");
+        UpdateUntilIdle();
+        EXPECT_EQ(testing_support::ReadLog(), "") << count;
+        _container = nullptr;
+        _receivers.clear();
+        PermanentStorage::UndefLocalName("4 Tank Type");
+    }
+}
+
+// The logical bounds of the white pixels drawn in a rectangle of the frame
+// (from left, bottom up to right, top); empty when there are none.
+Rect WhitePixels(int left, int bottom, int right, int top)
+{
+    namespace gfx = platform::gfx;
+    const int height = Render::device.GetPresentParameters().backBufferHeight;
+    std::vector<gfx::ArgbColor> pixels;
+    EXPECT_EQ(Render::device.GetDevice()->ReadPixels({left, height - top, right, height - bottom}, &pixels),
+              gfx::Result::Ok);
+    const int width = right - left;
+    int minX = right, maxX = left - 1, minY = top, maxY = bottom - 1;
+    for (std::size_t k = 0; k < pixels.size(); ++k) {
+        const gfx::ArgbColor c = pixels[k];
+        if ((c & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && ((c >> 16) & 0xFF) > 200) {
+            const int x = left + static_cast<int>(k) % width;
+            const int y = top - 1 - static_cast<int>(k) / width;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    return maxX < minX ? Rect() : Rect(minX, minY, maxX - minX + 1, maxY - minY + 1);
+}
+
+// The empty slot's offer, of one line or of two (the offer and its price,
+// as the game's), is pressed where it is drawn: near its top and bottom
+// rows (the test font's letters reach two rows past their lines) and in its
+// middle. A press above it (and below the slot's picture) buys nothing.
+TEST_F(ChooseTankControlTest, TheBuyTextIsPressedWhereItIsDrawn)
+{
+    for (const char* lines : {"<line>Buy one</line>", "<line>Buy one</line><line>from 500</line>"}) {
+        // The current third tank is the second slot: the third, from x 520,
+        // is empty.
+        GiveTanks(3, 3);
+        LoadScreen(std::string("<StaticTextControl><div fontName='White_17' align='center'>") + lines +
+                   "</div></StaticTextControl>");
+        Update(0.01f);
+        DrawFrame();
+        const Rect text = WhitePixels(521, 150, 760, 330);
+        EndFrame();
+        ASSERT_GT(text.width, 20) << lines;
+        const int x = text.x + text.width / 2;
+        for (int y : {text.y + 3, text.y + text.height / 2, text.y + text.height - 4}) {
+            _script.clear();
+            Move(x, y);
+            Press(x, y);
+            Release(x, y);
+            EXPECT_EQ(_script, Received{"ChooseTankFunc: ChooseTank buy button pressed"}) << lines << " " << y;
+        }
+        _script.clear();
+        Move(x, text.y + text.height + 12);
+        Press(x, text.y + text.height + 12);
+        Release(x, text.y + text.height + 12);
+        EXPECT_EQ(_script, Received{}) << lines;
+        _container = nullptr;
+        _receivers.clear();
     }
 }
 

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace {
@@ -136,6 +137,143 @@ TEST_F(TankVariablesTest, DeletingMovesEveryLaterTankDownByOne)
     EXPECT_EQ(tv::AddTank(1), 5);
     EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("5 Aquarium bottom"));
     EXPECT_EQ(PermanentStorage::GetLocalString("5 Tank Type"), "1");
+}
+
+// A later tank's stored elements and cost sums move where it has them; where
+// it has none, the tank that takes its number has none either (neither the
+// given-away tank's content nor its sums). A tank bought again under the
+// number starts its sums at 0.
+TEST_F(TankVariablesTest, ElementsAndCostSumsMoveOnlyWhereTheNextTankHasThem)
+{
+    MakeTanks({1, 2, 3, 1, 2, 3});
+    Mark(4, "Fourth");
+    PermanentStorage::SetLocalXml("4 Aquarium bottom", HardPointer<XmlElement>(new XmlElement("FourthScene")));
+    PermanentStorage::SetLocalInt("4 FishCost", 5000);
+    PermanentStorage::SetLocalInt("4 ComfortCost", 700);
+    PermanentStorage::SetLocalInt("5 FishCost", 300);
+    PermanentStorage::UndefLocalName("5 ComfortCost");
+    PermanentStorage::UndefLocalName("Tank 6");
+
+    ASSERT_TRUE(tv::DeleteTank(4));
+
+    EXPECT_EQ(PermanentStorage::GetLocalInt("4 FishCost"), 300);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("4 BeautyCost"), 0);
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("4 ComfortCost"));
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("4 Aquarium bottom"));
+    EXPECT_EQ(PermanentStorage::GetLocalXml("Tank 4")->GetName(), "ZOrderControlState");
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Tank 5"));
+    for (const char* gone : {"6 FishCost", "6 BeautyCost", "6 ComfortCost", "Tank 6"}) {
+        EXPECT_FALSE(PermanentStorage::IsLocalNameDefined(gone)) << gone;
+    }
+    EXPECT_EQ(testing_support::ReadLog(), "");
+
+    EXPECT_EQ(tv::AddTank(2), 6);
+    for (const char* sum : {"6 FishCost", "6 BeautyCost", "6 ComfortCost"}) {
+        EXPECT_EQ(PermanentStorage::GetLocalInt(sum), 0) << sum;
+    }
+}
+
+// A count that names tanks never stored (tanks 4 and 5 of a store with
+// three): giving tank 4 away reports the missing tank's variables, and the
+// saved store reads again with what the session did.
+TEST_F(TankVariablesTest, GivingAwayATankNeverStoredLeavesAStoreThatReadsAgain)
+{
+    MakeTanks({1, 2, 3});
+    PermanentStorage::SetLocalInt("Tank Count", 5);
+    PermanentStorage::SetLocalInt("Money", 1234);
+
+    EXPECT_TRUE(tv::DeleteTank(4));
+    EXPECT_TRUE(checks::Logged("5 Tank Type does not exist"));
+    ASSERT_TRUE(PermanentStorage::Save());
+    EXPECT_EQ(testing_support::ReadFile(_folder + "Storage.xml").find("</>"), std::string::npos);
+
+    PermanentStorage::Discard();
+    testing_support::ClearLog();
+    PermanentStorage::Load();
+    EXPECT_EQ(testing_support::ReadLog(), "");
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Money"), 1234);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 4);
+    EXPECT_EQ(PermanentStorage::GetLocalString("Tank 3 name"), "Type 3");
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Tank 4"));
+}
+
+// At load, each player's "Tank Count" above the tanks that exist (the
+// built-in three and each later one up to the first without a type), or
+// below 1, is set to those tanks with a report naming the player; a count
+// within them stays as stored. The repaired store saves and loads quietly.
+TEST_F(TankVariablesTest, ACountOfTanksNeverStoredIsRepairedAtLoad)
+{
+    struct Case {
+        const char* player;
+        const char* count; // none: no count stored
+        int typed;          // tanks 1 .. typed have a type
+        int loaded;         // -1: no count after the load
+        const char* report;
+    } cases[] = {
+        {"Anna", "5", 3, 3, "\"Tank Count\" of player \"Anna\" is 5, but 3 tanks are stored: it is set to 3"},
+        {"Bob", "2147483647", 4, 4, "of player \"Bob\" is 2147483647, but 4 tanks are stored: it is set to 4"},
+        {"Cleo", "0", 3, 3, "of player \"Cleo\" is 0, but 3 tanks are stored: it is set to 3"},
+        {"Dan", "-7", 0, 3, "of player \"Dan\" is -7, but 3 tanks are stored: it is set to 3"},
+        {"Eve", "6", 5, 5, "of player \"Eve\" is 6, but 5 tanks are stored: it is set to 5"},
+        {"Finn", "4", 4, 4, nullptr},
+        {"Gus", "2", 3, 2, nullptr},
+        {"Hal", nullptr, 3, -1, nullptr},
+    };
+    std::string storage = "<Storage><Globals/>";
+    for (const Case& c : cases) {
+        storage += std::string("<Player name=\"") + c.player + "\">";
+        if (c.count != nullptr) {
+            storage += std::string("<Variable name=\"Tank Count\" type=\"int\" value=\"") + c.count + "\"/>";
+        }
+        for (int tank = 1; tank <= c.typed; ++tank) {
+            storage += "<Variable name=\"" + std::to_string(tank) + " Tank Type\" type=\"string\" value=\"1\"/>";
+        }
+        // A type after a gap names no tank of the row.
+        storage += "<Variable name=\"" + std::to_string(c.typed + 2) + " Tank Type\" type=\"string\" value=\"1\"/>";
+        storage += "</Player>";
+    }
+    storage += "<ActivePlayer name=\"Anna\"/></Storage>";
+    PermanentStorage::Discard();
+    testing_support::WriteFile(_folder + "Storage.xml", storage);
+    PermanentStorage::SetPlayerCheck(&tv::RepairTankCount);
+    testing_support::ClearLog();
+    PermanentStorage::Load();
+
+    const std::string log = testing_support::ReadLog();
+    for (const Case& c : cases) {
+        PermanentStorage::SetActivePlayer(c.player);
+        if (c.loaded < 0) {
+            EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Tank Count")) << c.player;
+        } else {
+            EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), c.loaded) << c.player;
+        }
+        const bool reported = log.find("of player \"" + std::string(c.player) + "\"") != std::string::npos;
+        EXPECT_EQ(reported, c.report != nullptr) << c.player;
+        if (c.report != nullptr) {
+            EXPECT_NE(log.find(c.report), std::string::npos) << c.player << "\n" << log;
+        }
+    }
+
+    PermanentStorage::SetActivePlayer("Anna");
+    ASSERT_TRUE(PermanentStorage::Shutdown());
+    testing_support::ClearLog();
+    PermanentStorage::Load();
+    EXPECT_EQ(testing_support::ReadLog(), "");
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 3);
+}
+
+// However large the stored count, a new tank follows the last that exists.
+TEST_F(TankVariablesTest, ANewTankFollowsTheLastTankThatExists)
+{
+    for (int count : {3, 5, 10000, std::numeric_limits<int>::max()}) {
+        MakeTanks({1, 2, 3});
+        PermanentStorage::SetLocalInt("Tank Count", count);
+        EXPECT_EQ(tv::AddTank(2), 4) << count;
+        EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), 4) << count;
+        EXPECT_EQ(PermanentStorage::GetLocalString("4 Tank Type"), "2") << count;
+        EXPECT_EQ(testing_support::ReadLog(), "") << count;
+        ASSERT_TRUE(tv::DeleteTank(4));
+    }
 }
 
 TEST_F(TankVariablesTest, ScreensaverTankStaysWithItsTank)

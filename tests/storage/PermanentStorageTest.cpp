@@ -413,6 +413,53 @@ TEST_F(StorageTest, GlobalXmlComesBackAfterSaveAndLoad)
     EXPECT_TRUE(checks::Logged("XML variable missing does not exist"));
 }
 
+// An element without a name would be written as "</>", and the next start
+// would read the backup instead, losing the session: the store takes no such
+// element, and one given a nameless child after it was stored is left out of
+// the file. Both are reported; everything else is saved and reads again.
+TEST_F(StorageTest, AnElementWithoutANameIsNeitherTakenNorWritten)
+{
+    WriteStorage("<Storage><Globals/><Player name=\"Anna\"/><ActivePlayer name=\"Anna\"/></Storage>");
+    PermanentStorage::Load();
+    PermanentStorage::SetLocalXml("Tank 4", HardPointer<XmlElement>(new XmlElement("ZOrderControlState")));
+    PermanentStorage::SetLocalXml("Grown", HardPointer<XmlElement>(new XmlElement("Grown")));
+    ASSERT_TRUE(PermanentStorage::Save());
+    ClearLog();
+
+    struct Case {
+        const char* variable;
+        HardPointer<XmlElement> element;
+    };
+    HardPointer<XmlElement> nestedNameless(new XmlElement("Outer"));
+    nestedNameless->AppendChild(HardPointer<XmlNode>(new XmlElement()));
+    for (const Case& c : {Case{"Tank 4", HardPointer<XmlElement>(new XmlElement(WeakPointer<XmlElement>()))},
+             Case{"Tank 5", HardPointer<XmlElement>(new XmlElement())}, Case{"Tank 6", nestedNameless}}) {
+        ClearLog();
+        PermanentStorage::SetLocalXml(c.variable, c.element);
+        EXPECT_TRUE(checks::Logged(std::string("XML variable ") + c.variable + " is given an element without a name"))
+            << c.variable;
+    }
+    EXPECT_EQ(PermanentStorage::GetLocalXml("Tank 4")->GetName(), "ZOrderControlState");
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Tank 5"));
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Tank 6"));
+
+    PermanentStorage::GetLocalXml("Grown")->AppendChild(HardPointer<XmlNode>(new XmlElement()));
+    PermanentStorage::SetLocalInt("Money", 7);
+    ClearLog();
+    ASSERT_TRUE(PermanentStorage::Shutdown());
+    EXPECT_TRUE(checks::Logged("XML variable Grown holds an element without a name: it is not saved"));
+    EXPECT_EQ(ReadStorage().find("</>"), std::string::npos) << ReadStorage();
+
+    // The file itself reads again (its backup holds no money): the session
+    // is there.
+    ClearLog();
+    PermanentStorage::Load();
+    EXPECT_EQ(ReadLog(), "");
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Money"), 7);
+    EXPECT_EQ(PermanentStorage::GetLocalXml("Tank 4")->GetName(), "ZOrderControlState");
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Grown"));
+}
+
 TEST_F(StorageTest, UnreadableStorageThrowsAndLeavesNothingHalfRead)
 {
     // Players are read before GameInfo.xml turns out to be missing.

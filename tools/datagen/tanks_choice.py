@@ -9,7 +9,9 @@ Known values a test can check:
 - The row's view area VIEW (x, y, width, height), slots SLOT_STEP units apart
   from x VIEW[0], the pictures THUMB (200 x 150) from y ROW_BASE, the first at
   x VIEW[0] + (SLOT_STEP - THUMB[0]) // 2.
-- A new tank costs TANK_PRICES[type] ("Money" pays it).
+- A new tank costs TANK_PRICES[type] ("Money" pays it); an empty slot of the
+  row shows "Buy a new aquarium" and below it the cheapest of them in
+  PRICE_FONT.
 - The first-tank cards (data/ui/firsttank.xml) FIRST_CARD big, their lower
   left corners at (x, FIRST_CARD_Y) for x in FIRST_CARD_X, card n for tank n.
 """
@@ -42,6 +44,7 @@ SCROLL_VARIABLE = "ChooseTank scroll"
 SCREEN_RECEIVER = "post:lua:ChooseTankFunc"
 DIALOG = "ChooseTank modal dialog"
 HELP_FONT = "White_17"
+PRICE_FONT = "Orange_17"
 VIEW = (40, 150, 720, 330)
 SLOT = (241, 330)
 SLOT_STEP = SLOT[0] - 1
@@ -67,6 +70,7 @@ INDICATOR_AREA = (160, -4, 66, 58)
 TEXT_ROWS = [
     ("ChooseTankTitle", "", "Your aquariums", "Твои аквариумы"),
     ("BuyNewTank", "", "Buy a new aquarium", "Купить новый аквариум"),
+    ("BuyNewTankFrom", "", "from ", "от "),
     ("MoreTanks", "", "One more aquarium for your fish", "Ещё один аквариум для рыбок"),
     ("DeleteTank", "", "Give this aquarium away", "Отдать этот аквариум"),
     ("RenameTank", "", "Rename the aquarium", "Переименовать аквариум"),
@@ -156,7 +160,12 @@ def _row():
         E("messageReceiver", [("name", ROW)]),
         E("texture", [("textureId", "choose_tank_background")]),
         E("BuyNewTankText", [], [E("StaticTextControl", [], [
-            E("div", [("fontName", HELP_FONT), ("align", "center")], [E("line", [("resourceName", "BuyNewTank")])]),
+            E("div", [("fontName", HELP_FONT), ("align", "center")], [
+                E("line", [("resourceName", "BuyNewTank")]),
+                # The cheapest kind's price: the dialog then offers each kind.
+                E("line", [("fontName", PRICE_FONT)], [], "{span}textResource:BuyNewTankFrom{/span}"
+                  "{span}textResource:MoneyPrefix{/span}%d" % min(TANK_PRICES.values())),
+            ]),
         ])]),
         E("cupEffect", [("x", "0"), ("y", "10"), ("name", ""), ("delay", "1.0")]),
         E("addEffect", [("x", "400"), ("y", "300"), ("name", "")]),
