@@ -51,6 +51,8 @@ protected:
         RegisterSceneClasses();
         PermanentStorage::SetLocalBool("Story seen", true);
         PermanentStorage::SetLocalBool("Main screen help seen", true);
+        // The tank's lesson would hold the shop to its own steps.
+        PermanentStorage::SetLocalBool("Want tutorial", false);
         PermanentStorage::SetGlobalBool("splashes", false);
         _fixedStep = 1.0f / 60.0f;
     }
