@@ -486,7 +486,13 @@ struct HostileItemFile {
 const HostileItemFile HOSTILE_ITEM_FILES[] = {
     {"NoComfort", "<Comfort>[\\s\\S]*</Comfort>", "", "Shop item file 'Shop1.xml' has no \"Comfort\"", "guppy"},
     {"ItemWithoutCost", "<fish id=\"guppy\" cost=\"\\d+\"/>", "<fish id=\"guppy\"/>",
-        "Shop item 'guppy' has no \"cost\" and is not sold", "tetra"},
+        "Shop item file 'Shop1.xml': item 'guppy' is not sold: it has no \"cost\"", "tetra"},
+    {"NegativeCost", "<fish id=\"guppy\" cost=\"\\d+\"/>", "<fish id=\"guppy\" cost=\"-40\"/>",
+        "Shop item file 'Shop1.xml': item 'guppy' is not sold: its cost -40 is not above 0", "tetra"},
+    {"CostAboveTheCap", "<fish id=\"guppy\" cost=\"\\d+\"/>", "<fish id=\"guppy\" cost=\"2147483647\"/>",
+        "item 'guppy' is not sold: its cost 2147483647 is above the 1000000 an item may cost", "tetra"},
+    {"RepeatedId", "<fish id=\"tetra\"", "<fish id=\"guppy\"",
+        "item 'guppy' is not sold: an item before it has its id", "guppy"},
     {"EmptyFishTab", "<fish [^>]*/>", "", "Shop item file 'Shop1.xml' sells no fish", ""},
 };
 
