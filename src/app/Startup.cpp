@@ -29,47 +29,45 @@ public:
     {
     }
 
-    void Text(const char* name, std::string& value)
-    {
-        value = _root->GetStringAttributeOr(name, value);
-    }
+    void Text(const char* name, std::string& value) { value = _root->GetStringAttributeOr(name, value); }
 
     // A text that may not be empty.
     void Name(const char* name, std::string& value)
     {
-        const std::string text = _root->GetStringAttributeOr(name, value);
-        if (text.empty()) {
-            Refuse(name, text, "is empty", value);
-            return;
+        std::string text;
+        if (Take(name, value, &IsNotEmpty, "is empty", text)) {
+            value = text;
         }
-        value = text;
     }
 
-    void Flag(const char* name, bool& value)
-    {
-        const std::string text = _root->GetStringAttributeOr(name, Bool::ToString(value));
-        if (!Bool::CanParse(text)) {
-            Refuse(name, text, "is neither \"true\" nor \"false\"", Bool::ToString(value));
-            return;
-        }
-        value = Bool::Parse(text);
-    }
-
-    void Number(const char* name, int& value)
-    {
-        const std::string text = _root->GetStringAttributeOr(name, Int::ToString(value));
-        if (!Int::CanParse(text)) {
-            Refuse(name, text, "is no whole number", Int::ToString(value));
-            return;
-        }
-        value = Int::Parse(text);
-    }
+    void Flag(const char* name, bool& value) { Read<Bool>(name, value, "is neither \"true\" nor \"false\""); }
+    void Number(const char* name, int& value) { Read<Int>(name, value, "is no whole number"); }
 
 private:
-    void Refuse(const char* name, const std::string& text, const char* fault, const std::string& defaultValue)
+    static bool IsNotEmpty(const std::string& text) { return !text.empty(); }
+
+    // A value in the text form of Bool or Int: its check, reading and writing.
+    template <class Form, class T>
+    void Read(const char* name, T& value, const char* fault)
     {
+        std::string text;
+        if (Take(name, Form::ToString(value), &Form::CanParse, fault, text)) {
+            value = Form::Parse(text);
+        }
+    }
+
+    // The attribute's text (the default's when it is missing) in text, and
+    // whether the check takes it; a text it refuses is named in the problems.
+    bool Take(const char* name, const std::string& defaultText, bool (*isValid)(const std::string&),
+        const char* fault, std::string& text)
+    {
+        text = _root->GetStringAttributeOr(name, defaultText);
+        if (isValid(text)) {
+            return true;
+        }
         _problems += (_problems.empty() ? "\"" : "\n\"") + _fileName + "\": \"" + name + "\" = \"" + text + "\" " +
-                     fault + ": its default, \"" + defaultValue + "\", is used";
+                     fault + ": its default, \"" + defaultText + "\", is used";
+        return false;
     }
 
     WeakPointer<XmlElement> _root;
