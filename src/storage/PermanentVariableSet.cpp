@@ -245,11 +245,12 @@ void PermanentVariableSet::Read(XmlElement& parent)
         Assert(variableXml->GetName() == "Variable");
         std::string variableName = variableXml->GetAttributeValue("name");
         // A second value of one name would hide the first: the first stays.
+        // Reported without a throw, as the values that cannot be read.
         if (_variables.find(variableName) != _variables.end()) {
             variableXml->VisitAll();
-            ReportError("Variable " + variableName + " of " + _owner + " is stored twice: the first value is kept, " +
-                        "the second (type \"" + variableXml->GetStringAttributeOr("type", "") + "\", value \"" +
-                        variableXml->GetStringAttributeOr("value", "") + "\") is left out");
+            ReportErrorNoThrow("Variable " + variableName + " of " + _owner + " is stored twice: the first value is " +
+                               "kept, the second (type \"" + variableXml->GetStringAttributeOr("type", "") +
+                               "\", value \"" + variableXml->GetStringAttributeOr("value", "") + "\") is left out");
             continue;
         }
         PermanentValue value;
