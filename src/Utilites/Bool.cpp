@@ -19,6 +19,8 @@ bool Bool::Parse(const std::string& image)
     return false;
 }
 
+bool Bool::CanParse(const std::string& image) { return image == "true" || image == "false"; }
+
 namespace utils {
 
 bool StringToBool(const std::string& text)

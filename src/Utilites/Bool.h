@@ -8,6 +8,8 @@ public:
     static std::string ToString(bool b);
     // "true" or "false"; any other text is a failed check and reads as false.
     static bool Parse(const std::string& image);
+    // Whether the text is "true" or "false".
+    static bool CanParse(const std::string& image);
 };
 
 namespace utils {

@@ -58,6 +58,15 @@ int abs(int value)
     return value < 0 ? -value : value;
 }
 
+int AddSaturated(int a, int b)
+{
+    int sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) {
+        return b > 0 ? Int::MAX_VALUE : Int::MIN_VALUE;
+    }
+    return sum;
+}
+
 float Ceil(float x) { return std::ceil(x); }
 
 int CeilToInt(float x) { return round(std::ceil(x)); }

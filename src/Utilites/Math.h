@@ -24,6 +24,10 @@ int TruncateToInt(float x);
 // Int::MAX_VALUE.
 int abs(int value);
 
+// a + b; a sum beyond the int range gives the nearest limit (a stored sum
+// that only grows must never wrap round to a negative one).
+int AddSaturated(int a, int b);
+
 // -1, 0 or 1; a value that is not a number is reported and gives 0.
 int sign(float value);
 int sign(int value);

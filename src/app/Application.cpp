@@ -175,11 +175,11 @@ void Application::CreateWindow(bool fullScreen)
 {
     const bool paced = IsPaced();
     if (_options.hostWindow.IsSet()) {
-        _window.reset(new Window(true, _options.hostWindow, paced));
+        _window.reset(new Window(true, _options.hostWindow, paced, _options.title));
     } else if (fullScreen) {
         try {
             AssertThrowGuard guard;
-            _window.reset(new Window(true, platform::HostWindow(), paced));
+            _window.reset(new Window(true, platform::HostWindow(), paced, _options.title));
         } catch (const AssertionFailedException&) {
             // The next start reads the global wish: unless it goes too, a
             // display that cannot show full screen fails at every start.
@@ -188,7 +188,7 @@ void Application::CreateWindow(bool fullScreen)
         }
     }
     if (!_window) {
-        _window.reset(new Window(false, platform::HostWindow(), paced));
+        _window.reset(new Window(false, platform::HostWindow(), paced, _options.title));
     }
     if (paced) {
         platform::GameWindow* handle = _window->GetHandle();

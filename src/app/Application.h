@@ -35,6 +35,8 @@ struct ApplicationOptions {
     // Another program's window to draw in instead of opening one (the
     // screensaver under XScreenSaver); the run ends when it goes.
     platform::HostWindow hostWindow;
+    // The window's caption: the start-up settings' "title".
+    std::string title = DEFAULT_WINDOW_TITLE;
 };
 
 // The program object. Its constructor brings the system up in order (timer,

@@ -1,7 +1,9 @@
 #include "app/Startup.h"
 
 #include "Utilites/Assert.h"
+#include "Utilites/Bool.h"
 #include "Utilites/FileUtils.h"
+#include "Utilites/Int.h"
 #include "Utilites/Object.h"
 #include "render/NativeTextureLoader.h"
 #include "render/OldTexture.h"
@@ -11,34 +13,109 @@
 
 #include <unistd.h>
 
+namespace {
+
+const char* const SETTINGS_ROOT = "Settings";
+
+// Reads the settings root attribute by attribute: a value of the wrong form
+// is named in the problems and its setting keeps its default, so that one
+// bad value costs no other setting.
+class SettingsReader {
+public:
+    SettingsReader(const WeakPointer<XmlElement>& root, const std::string& fileName, std::string& problems)
+        : _root(root)
+        , _fileName(fileName)
+        , _problems(problems)
+    {
+    }
+
+    void Text(const char* name, std::string& value) { value = _root->GetStringAttributeOr(name, value); }
+
+    // A text that may not be empty.
+    void Name(const char* name, std::string& value)
+    {
+        std::string text;
+        if (Take(name, value, &IsNotEmpty, "is empty", text)) {
+            value = text;
+        }
+    }
+
+    void Flag(const char* name, bool& value) { Read<Bool>(name, value, "is neither \"true\" nor \"false\""); }
+    void Number(const char* name, int& value) { Read<Int>(name, value, "is no whole number"); }
+
+private:
+    static bool IsNotEmpty(const std::string& text) { return !text.empty(); }
+
+    // A value in the text form of Bool or Int: its check, reading and writing.
+    template <class Form, class T>
+    void Read(const char* name, T& value, const char* fault)
+    {
+        std::string text;
+        if (Take(name, Form::ToString(value), &Form::CanParse, fault, text)) {
+            value = Form::Parse(text);
+        }
+    }
+
+    // The attribute's text (the default's when it is missing) in text, and
+    // whether the check takes it; a text it refuses is named in the problems.
+    bool Take(const char* name, const std::string& defaultText, bool (*isValid)(const std::string&),
+        const char* fault, std::string& text)
+    {
+        text = _root->GetStringAttributeOr(name, defaultText);
+        if (isValid(text)) {
+            return true;
+        }
+        _problems += (_problems.empty() ? "\"" : "\n\"") + _fileName + "\": \"" + name + "\" = \"" + text + "\" " +
+                     fault + ": its default, \"" + defaultText + "\", is used";
+        return false;
+    }
+
+    WeakPointer<XmlElement> _root;
+    const std::string& _fileName;
+    std::string& _problems;
+};
+
+} // namespace
+
 bool ReadStartupSettings(const std::string& fileName, StartupSettings& settings, std::string* problem)
 {
     if (::access(fileName.c_str(), R_OK) != 0) {
         *problem = "Cannot read \"" + fileName + "\": the default settings are used";
         return false;
     }
+    HardPointer<XmlDocumentRead> document;
     try {
         AssertThrowGuard guard;
-        HardPointer<XmlDocumentRead> document = XmlDocumentRead::Open(fileName);
-        WeakPointer<XmlElement> root = document->GetRoot();
-        settings.title = root->GetStringAttributeOr("title", settings.title);
-        settings.path = root->GetStringAttributeOr("path", settings.path);
-        settings.useAppData = root->GetBoolAttributeOr("useAppData", settings.useAppData);
-        settings.recreateLog = root->GetBoolAttributeOr("recreateLog", settings.recreateLog);
-        settings.dev = root->GetBoolAttributeOr("dev", settings.dev);
-        settings.screenshotSignature = root->GetBoolAttributeOr("screenshotSignature", settings.screenshotSignature);
-        settings.locale = root->GetStringAttributeOr("locale", settings.locale);
-        settings.codepage = root->GetIntAttributeOr("codepage", settings.codepage);
-        settings.ignoreSpaces = root->GetBoolAttributeOr("ignoreSpaces", settings.ignoreSpaces);
-        settings.useGfxFileInfo = root->GetBoolAttributeOr("useGfxFileInfo", settings.useGfxFileInfo);
-        settings.advertisement = root->GetBoolAttributeOr("advertisement", settings.advertisement);
-        settings.screensaverLogo = root->GetBoolAttributeOr("screensaverLogo", settings.screensaverLogo);
+        document = XmlDocumentRead::Open(fileName);
     } catch (const AssertionFailedException& failure) {
-        settings = StartupSettings();
         *problem = "Cannot read \"" + fileName + "\" (" + failure.GetMessage() + "): the default settings are used";
         return false;
     }
-    return true;
+    WeakPointer<XmlElement> root = document->GetRoot();
+    if (root == NULL || root->PeekName() != SETTINGS_ROOT) {
+        // Another file in its place: none of its attributes is a setting.
+        if (root != NULL) {
+            root->VisitAll();
+        }
+        *problem = "\"" + fileName + "\" is no settings file (its root is not <" + SETTINGS_ROOT +
+                   ">): the default settings are used";
+        return false;
+    }
+    problem->clear();
+    SettingsReader read(root, fileName, *problem);
+    read.Text("title", settings.title);
+    read.Text("path", settings.path);
+    read.Flag("useAppData", settings.useAppData);
+    read.Flag("recreateLog", settings.recreateLog);
+    read.Flag("dev", settings.dev);
+    read.Flag("screenshotSignature", settings.screenshotSignature);
+    read.Name("locale", settings.locale);
+    read.Number("codepage", settings.codepage);
+    read.Flag("ignoreSpaces", settings.ignoreSpaces);
+    read.Flag("useGfxFileInfo", settings.useGfxFileInfo);
+    read.Flag("advertisement", settings.advertisement);
+    read.Flag("screensaverLogo", settings.screensaverLogo);
+    return problem->empty();
 }
 
 void SetStartupVariables(const StartupSettings& settings, bool screensaverMode)

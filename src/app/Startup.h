@@ -16,7 +16,9 @@ struct StartupSettings {
     bool recreateLog = true;
     bool dev = false;
     bool screenshotSignature = true;
-    std::string locale;
+    // The folder of the game's texts ("local/" + locale): without one no
+    // text is found.
+    std::string locale = "en";
     int codepage = 0;
     bool ignoreSpaces = false;
     bool useGfxFileInfo = true;
@@ -24,9 +26,11 @@ struct StartupSettings {
     bool screensaverLogo = false;
 };
 
-// Reads the settings file. A missing or unreadable file leaves the defaults
-// and answers false with the reason in *problem (the log is not open yet:
-// the caller reports it once it is).
+// Reads the settings file (root "Settings"). A missing or unreadable file,
+// or one with another root, leaves the defaults; an attribute of the wrong
+// form (or an empty locale) leaves its own default and is named, each on a
+// line of *problem. Answers false after any problem (the log is not open
+// yet: the caller reports the problems once it is).
 bool ReadStartupSettings(const std::string& fileName, StartupSettings& settings, std::string* problem);
 
 // The run-time "temp:" values that the start-up settings hand to the rest of

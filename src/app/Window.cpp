@@ -12,8 +12,6 @@
 #include "platform/MessageBox.h"
 #include "render/ImageBuffer.h"
 #include "render/RenderDevice.h"
-#include "xml/XmlDocumentRead.h"
-#include "xml/XmlElement.h"
 
 #include <unistd.h>
 
@@ -60,26 +58,7 @@ int Window::MessageBox(void*, const std::string& text, const std::string& captio
 
 void Window::RegisterMessageBoxHook() { Core::SetMessageBoxHook(&ShowWindowBox); }
 
-std::string Window::ReadTitle()
-{
-    const std::string fileName = utils::GetStartDirectoryString() + "/settings.xml";
-    if (::access(utils::ResolvePath(fileName).c_str(), R_OK) != 0) {
-        return DEFAULT_WINDOW_TITLE;
-    }
-    try {
-        AssertThrowGuard guard;
-        HardPointer<XmlDocumentRead> settings = XmlDocumentRead::Open(fileName);
-        WeakPointer<XmlElement> root = settings->GetRoot();
-        std::string title = root->GetStringAttributeOr("title", DEFAULT_WINDOW_TITLE);
-        // Start-up reads the other settings from its own copy.
-        root->VisitAll();
-        return title;
-    } catch (const AssertionFailedException&) {
-        return DEFAULT_WINDOW_TITLE;
-    }
-}
-
-Window::Window(bool fullScreen, const platform::HostWindow& host, bool vsync)
+Window::Window(bool fullScreen, const platform::HostWindow& host, bool vsync, const std::string& title)
     : _isFullScreen(fullScreen || host.IsSet())
     , _displayWidth(0)
     , _displayHeight(0)
@@ -91,7 +70,7 @@ Window::Window(bool fullScreen, const platform::HostWindow& host, bool vsync)
         _isFullScreen = true;
     }
     platform::WindowSettings settings;
-    settings.title = ReadTitle();
+    settings.title = title;
     settings.fullScreen = _isFullScreen;
     settings.host = host;
     settings.vsync = vsync;

@@ -36,8 +36,9 @@ public:
     // either fails, a message box tells why, nothing is left behind and the
     // failure (AssertionFailedException) goes to the caller. With a host
     // window the game draws in that one as its full screen. vsync: the
-    // swap is asked to wait for the display.
-    explicit Window(bool fullScreen, const platform::HostWindow& host = platform::HostWindow(), bool vsync = true);
+    // swap is asked to wait for the display. The title is the caption.
+    explicit Window(bool fullScreen, const platform::HostWindow& host = platform::HostWindow(), bool vsync = true,
+        const std::string& title = DEFAULT_WINDOW_TITLE);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -82,10 +83,6 @@ public:
     // border above the screen, so the client area covers the screen; on
     // other displays centred by the client area an 800 x 600 frame holds.
     static Point WindowedFramePosition(const platform::Size& display, const platform::Borders& borders);
-
-    // The caption: the "title" of the start folder's "settings.xml", else
-    // DEFAULT_WINDOW_TITLE.
-    static std::string ReadTitle();
 
 private:
     void CreateDevice();

@@ -136,6 +136,7 @@ int Run(const CommandLine& line, const StartupSettings& settings, platform::Sing
     }
     SetStartupVariables(settings, line.screensaver);
     options.fullScreen = ReadFullScreenWish(line.screensaver);
+    options.title = settings.title;
     const int status = RunApplication(options, instance);
     *zipLog = PermanentStorage::GetGlobalBoolOrDef("zipLog", false);
     PermanentStorage::GetLocalIntOrDef("LevelNumber", 1);

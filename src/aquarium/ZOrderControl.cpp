@@ -70,8 +70,9 @@ ZOrderControl::ZOrderControl(const WeakPointer<Control>& parent, const WeakPoint
 
 ZOrderControl::~ZOrderControl()
 {
-    // The last save of the content.
+    // The last save of the content (an item being placed is not part of it).
     PrepareForDestruction();
+    ForgetHeldItem();
 }
 
 void ZOrderControl::ReadSettings(const WeakPointer<XmlElement>& xe)

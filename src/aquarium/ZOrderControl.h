@@ -142,6 +142,9 @@ private:
     void Reload(const std::string& tankName, bool dropPlants);
     void LoadClient(const WeakPointer<XmlElement>& xe, bool dropPlants);
     void ClearClients();
+    // The item the mouse holds is let go of without a purchase: nothing is
+    // held, over the shop or offered for sale, and no purchase stays open.
+    void ForgetHeldItem();
 
     // The commands, one each; the argument is the text after the command's
     // head ("" for whole-text commands).

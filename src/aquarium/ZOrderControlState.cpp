@@ -134,16 +134,26 @@ void ZOrderControl::LoadClient(const WeakPointer<XmlElement>& xe, bool dropPlant
     }
 }
 
-// Without a held item nothing is over the shop or offered for sale: a flag
-// left from before would make the tank ignore the mouse and hide the next
-// held item.
 void ZOrderControl::ClearClients()
 {
-    _activeControl = WeakPointer<ZOrderClientControl>();
-    _isActiveOverShop = false;
-    _isActiveHiddenForSale = false;
+    ForgetHeldItem();
     _fishToRemove.clear();
     _clients.clear();
     _fishMap.clear();
     _unbuiltContent.clear();
+}
+
+// Without a held item nothing is over the shop or offered for sale: a flag
+// left from before would make the tank ignore the mouse and hide the next
+// held item. A bought item let go of before it was placed is not paid, so
+// its purchase ends too: left open, it would take the next plant of the tank
+// dropped on the shop for a give-back, unpaid.
+void ZOrderControl::ForgetHeldItem()
+{
+    if (_activeControl != NULL) {
+        _inItemBuy->Set(false);
+    }
+    _activeControl = WeakPointer<ZOrderClientControl>();
+    _isActiveOverShop = false;
+    _isActiveHiddenForSale = false;
 }

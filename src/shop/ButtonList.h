@@ -98,6 +98,9 @@ public:
     // current indicator and changing nothing: a comfort sale, a sale of an
     // item whose count is 0, an index or tab out of range.
     float AccountPurchase(int tab, int index, bool buy);
+    // The same booking, answering whether it was made; the category's new
+    // indicator (the current one after a refusal) goes to indicator.
+    bool BookPurchase(int tab, int index, bool buy, float& indicator);
     // The indicator (0 to 3) of a category cost sum against the tab's three
     // thresholds.
     static float IndicatorFromSum(int sum, const std::vector<int>& thresholds);
@@ -123,8 +126,9 @@ public:
     // The beauty item picked up, -1 when none.
     int GetItemInHand() const { return _itemInHand; }
     void EmptyHand() { _itemInHand = -1; }
-    // The price of the next placed beauty item in the tutorial, taken once;
-    // -1 when none is set (the item's cost is paid).
+    // The tutorial's price of the beauty item picked up last, set when the
+    // money did not cover it and taken once by its placing; -1 when none is
+    // set (the item's cost is paid). Every pick-up sets it anew.
     int TakeTutorialPrice();
     bool HasTutorialPrice() const { return _tutorialPrice >= 0; }
 
@@ -149,6 +153,10 @@ private:
     bool ReadTab(const WeakPointer<XmlElement>& tab, int index, const std::string& itemName,
         const std::string& countPrefix);
     bool ReadItem(const WeakPointer<XmlElement>& xe, int tab, const std::string& countPrefix, Item& item);
+    // Reports the item of the file being read as not sold, for the reason;
+    // answers false.
+    bool RefuseItem(const std::string& id, const std::string& reason) const;
+    bool IsIdTaken(const std::string& id) const;
     std::string FindTemplateIcon(const std::string& id) const;
     void RecountFish();
 
@@ -219,6 +227,8 @@ private:
     HardPointer<Variable<float>> _indicators[TAB_COUNT];
     HardPointer<Variable<int>> _costSums[TAB_COUNT];
     std::string _tankId;
+    // The item file of the last load.
+    std::string _itemFileName;
 
     // The strip's state.
     float _pos;

@@ -25,6 +25,9 @@ const char* const RECOUNT_VARIABLE = "FishesTemporary";
 const char* const TEMPLATE_SUFFIX = "ControlTemplate";
 // Tanks after the third read the second file of their type.
 const int LAST_TANK_OF_FIRST_FILES = 3;
+// No item of a sound file costs more; a dearer one is a broken file, whose
+// cost would also run the tank's cost sums to their limit.
+const int MAX_ITEM_COST = 1000000;
 
 struct TabFormat {
     const char* element;
@@ -125,6 +128,7 @@ void ButtonList::ReloadData()
     _lastHovered = -1;
     _downOver = -1;
     _itemInHand = -1;
+    _itemFileName = fileName;
     HardPointer<XmlDocumentRead> document;
     try {
         // The reader ends a broken file with its report; the shop stays empty.
@@ -187,34 +191,68 @@ bool ButtonList::ReadTab(const WeakPointer<XmlElement>& tab, int index, const st
     return true;
 }
 
-// An item lacking its id, cost or icon is reported and left out; the rest
-// of the tab is still sold.
+// An item lacking its id, cost or icon, one whose cost is not above 0 or
+// above the cap, and one whose id an item before it has are reported with
+// the file and left out; the rest of the tab is still sold.
 bool ButtonList::ReadItem(const WeakPointer<XmlElement>& xe, int tab, const std::string& countPrefix, Item& item)
 {
     if (!xe->HasAttribute("id")) {
-        ReportError(std::string("A shop item of \"") + TABS[tab].element + "\" has no \"id\" and is not sold");
+        ReportError("Shop item file '" + _itemFileName + "': an item of \"" + TABS[tab].element +
+                    "\" is not sold: it has no \"id\"");
         return false;
     }
     item.id = xe->GetAttributeValue("id");
     if (!xe->HasAttribute("cost")) {
-        ReportError("Shop item '" + item.id + "' has no \"cost\" and is not sold");
-        return false;
+        return RefuseItem(item.id, "it has no \"cost\"");
     }
-    item.cost = xe->GetIntAttribute("cost");
+    const std::string cost = xe->GetAttributeValue("cost");
+    if (!Int::CanParse(cost)) {
+        return RefuseItem(item.id, "its cost \"" + cost + "\" is no whole number");
+    }
+    item.cost = Int::Parse(cost);
+    if (item.cost <= 0) {
+        return RefuseItem(item.id, "its cost " + cost + " is not above 0");
+    }
+    if (item.cost > MAX_ITEM_COST) {
+        return RefuseItem(item.id, "its cost " + cost + " is above the " + Int::ToString(MAX_ITEM_COST) +
+                                       " an item may cost");
+    }
+    if (IsIdTaken(item.id)) {
+        return RefuseItem(item.id, "an item before it has its id");
+    }
     if (tab == COMFORT_TAB) {
         item.iconTextureId = xe->GetStringAttributeOr("icon", "");
     } else {
         item.iconTextureId = FindTemplateIcon(item.id);
     }
     if (item.iconTextureId.empty()) {
-        ReportError("Shop item '" + item.id + "' has no icon and is not sold");
-        return false;
+        return RefuseItem(item.id, "it has no icon");
     }
     item.icon = ResourceManager::GetTexture(item.iconTextureId);
     const std::string countName = countPrefix + item.id + (tab == COMFORT_TAB ? "" : "Amount");
     item.count = Bind<int>(countName, 0);
     item.stars = -1;
     return true;
+}
+
+bool ButtonList::RefuseItem(const std::string& id, const std::string& reason) const
+{
+    ReportError("Shop item file '" + _itemFileName + "': item '" + id + "' is not sold: " + reason);
+    return false;
+}
+
+// An id names its count, its template and its sale: two items of one id
+// would share them, and the cheaper could be sold through the dearer.
+bool ButtonList::IsIdTaken(const std::string& id) const
+{
+    for (const std::vector<Item>& items : _content) {
+        for (const Item& item : items) {
+            if (item.id == id) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // The "textureId" of the "icon" of the kind's control template.
@@ -307,33 +345,41 @@ float ButtonList::IndicatorFromSum(int sum, const std::vector<int>& thresholds)
 // further one at half its cost; a sale takes back what its copy added.
 float ButtonList::AccountPurchase(int tab, int index, bool buy)
 {
+    float indicator = 0.0f;
+    BookPurchase(tab, index, buy, indicator);
+    return indicator;
+}
+
+// The sums and counts stop at the int limits instead of wrapping round.
+bool ButtonList::BookPurchase(int tab, int index, bool buy, float& indicator)
+{
     if (!IsItemIndex(tab, index)) {
         ReportError("No shop item " + Int::ToString(index) + " on tab " + Int::ToString(tab) + " to book");
-        return 0 <= tab && tab < TAB_COUNT && _indicators[tab] ? _indicators[tab]->Get() : 0.0f;
+        indicator = 0 <= tab && tab < TAB_COUNT && _indicators[tab] ? _indicators[tab]->Get() : 0.0f;
+        return false;
     }
     Item& item = _content[tab][index];
     Variable<int>& sum = *_costSums[tab];
     int count = item.GetCount();
-    if (tab == COMFORT_TAB) {
-        if (!buy) {
-            Assert(false);
-            return _indicators[tab]->Get();
-        }
-        sum.Set(sum.Get() + item.cost);
-        item.count->Set(count + 1);
-    } else if (buy) {
-        sum.Set(sum.Get() + (count < 2 ? item.cost : item.cost / 2));
-        item.count->Set(count + 1);
+    indicator = _indicators[tab]->Get();
+    if (tab == COMFORT_TAB && !buy) {
+        Assert(false);
+        return false;
+    }
+    if (buy) {
+        sum.Set(Math::AddSaturated(sum.Get(), tab == COMFORT_TAB || count < 2 ? item.cost : item.cost / 2));
+        item.count->Set(Math::AddSaturated(count, 1));
     } else {
         if (count <= 0) {
             ReportError("Shop item '" + item.id + "' is sold with none owned: the sale is not booked");
-            return _indicators[tab]->Get();
+            return false;
         }
         --count;
         item.count->Set(count);
-        sum.Set(sum.Get() - (count < 2 ? item.cost : item.cost / 2));
+        sum.Set(Math::AddSaturated(sum.Get(), -(count < 2 ? item.cost : item.cost / 2)));
     }
-    return IndicatorFromSum(sum.Get(), _utility[tab]);
+    indicator = IndicatorFromSum(sum.Get(), _utility[tab]);
+    return true;
 }
 
 int ButtonList::GetSellPrice(int cost) { return Math::round(static_cast<float>(cost) * 0.8f / 5.0f) * 5; }

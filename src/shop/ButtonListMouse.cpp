@@ -105,6 +105,9 @@ void ButtonList::PickUpBeauty(int index)
         PermanentStorage::SetLocalBool("tutorial buy beauty", true);
         MessageServer::SendMessage("TutorialControl", "hide");
     }
+    // The tutorial's price is this pick-up's alone: one left from an earlier
+    // pick-up that was never placed must not pay for this one.
+    _tutorialPrice = -1;
     if (!isAffordable) {
         _tutorialPrice = money / 3 >= TUTORIAL_REST ? money - TUTORIAL_REST : money;
     }

@@ -738,6 +738,14 @@ void ShopControl::SellBeauty()
     if (!VerifyAs(_beauty >= 0 && _beauty < static_cast<int>(beauty.size()), "_beauty >= 0")) {
         return;
     }
+    // Booked before it is paid: a sale the books refuse (reported) pays
+    // nothing, and the item goes back to its place.
+    float indicator = 0.0f;
+    if (!_content->BookPurchase(ButtonList::BEAUTY_TAB, _beauty, false, indicator)) {
+        CancelBeautySale();
+        return;
+    }
+    _beautyIndicator->Set(indicator);
     _money->Set(_money->Get() + _sellPrice);
     Send("Money effect", "+ " + MoneyText(_sellPrice) + ",725,100");
     Send(DIALOG, "hide");
@@ -747,7 +755,6 @@ void ShopControl::SellBeauty()
     if (!LocalBool("temp:Move mode")) {
         _saleMessages.Add("lua:ShopFunc", "Shop mover to in", SALE_MOVE_DELAY);
     }
-    _beautyIndicator->Set(_content->AccountPurchase(ButtonList::BEAUTY_TAB, _beauty, false));
     PlaySound("beauty_sell");
     _beauty = -1;
 }

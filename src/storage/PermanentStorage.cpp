@@ -104,7 +104,7 @@ void PermanentStorage::Read()
     // "Globals" is required: its absence is the pointer's own report.
     if (XmlElement* globalsXml = storageXml->GetChildElement("Globals").Get()) {
         Globals().Read(*globalsXml);
-        Globals().ReportUnreadableValues("the globals");
+        Globals().ReportUnreadableValues();
     }
 
     for (WeakPointer<XmlElement> playerXml = storageXml->FindChildElement("Player"); playerXml != NULL;
@@ -114,9 +114,10 @@ void PermanentStorage::Read()
         if (!Verify(Players().find(playerName) == Players().end())) {
             continue;
         }
-        PermanentVariableSet& player = Players()[playerName];
+        PermanentVariableSet& player =
+            Players().emplace(playerName, PermanentVariableSet(OwnerName(playerName))).first->second;
         player.Read(*playerXml);
-        player.ReportUnreadableValues("player \"" + playerName + "\"");
+        player.ReportUnreadableValues();
     }
 
     bool isNewPlayer = false;
@@ -250,11 +251,13 @@ void PermanentStorage::Drop()
     _isLoaded = false;
 }
 
+std::string PermanentStorage::OwnerName(const std::string& playerName) { return "player \"" + playerName + "\""; }
+
 PermanentVariableSet& PermanentStorage::GetActivePlayerVariables()
 {
     auto i = Players().find(ActivePlayerName());
     if (i == Players().end()) {
-        i = Players().emplace(ActivePlayerName(), PermanentVariableSet()).first;
+        i = Players().emplace(ActivePlayerName(), PermanentVariableSet(OwnerName(ActivePlayerName()))).first;
     }
     Assert(i != Players().end());
     return i->second;

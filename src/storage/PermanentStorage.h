@@ -153,6 +153,8 @@ private:
     static void ClearActiveListeners();
     static void DeletePlayerFiles(const std::string& folder, const std::string& mask);
     static void ActivateAnExistingPlayer();
+    // How the reports of a player's set name the player.
+    static std::string OwnerName(const std::string& playerName);
     static int NextIdWhenMissing();
     // Logs a warning, once a load, when the file has grown past half of what
     // the XML reader accepts.

@@ -127,8 +127,7 @@ PermanentValue::PermanentValue(const PermanentValue& other)
     , _stringValue(other._stringValue)
     , _xmlValue(other._xmlValue)
     , _type(other._type)
-    , _isUnreadable(other._isUnreadable)
-    , _unreadableText(other._unreadableText)
+    , _asWritten(other._asWritten)
     , _listeners(other._listeners)
 {
 }
@@ -144,8 +143,7 @@ PermanentValue& PermanentValue::operator=(const PermanentValue& other)
     _stringValue = other._stringValue;
     _xmlValue = other._xmlValue;
     _type = other._type;
-    _isUnreadable = other._isUnreadable;
-    _unreadableText = other._unreadableText;
+    _asWritten = other._asWritten;
     // The old registrations are released last, when the new value is already
     // in place: a listener told of the change may read it at once.
     Listeners released(other._listeners);
@@ -229,54 +227,79 @@ void PermanentValue::Read(XmlElement& variableXml)
             _intValue = Int::Parse(text);
             _type = INT_TYPE;
         } else {
-            KeepUnreadable(INT_TYPE, text);
+            KeepAsWritten(INT_TYPE, variableXml);
         }
     } else if (type == "bool") {
         const std::string text = variableXml.GetAttributeValue("value");
-        if (text == Bool::ToString(true) || text == Bool::ToString(false)) {
+        if (Bool::CanParse(text)) {
             _boolValue = Bool::Parse(text);
             _type = BOOL_TYPE;
         } else {
-            KeepUnreadable(BOOL_TYPE, text);
+            KeepAsWritten(BOOL_TYPE, variableXml);
         }
     } else if (type == "float") {
         const std::string text = variableXml.GetAttributeValue("value");
         if (ReadFloat(text, _floatValue)) {
             _type = FLOAT_TYPE;
         } else {
-            KeepUnreadable(FLOAT_TYPE, text);
+            KeepAsWritten(FLOAT_TYPE, variableXml);
         }
     } else if (type == "string") {
         _stringValue = variableXml.GetAttributeValue("value");
         _type = STRING_TYPE;
     } else if (type == "xml") {
         WeakPointer<XmlElement> stored = variableXml.FindFirstChildElement();
-        // An "xml" variable without an element stays invalid and is not kept.
-        if (Verify(stored != NULL)) {
+        if (stored != NULL) {
             _xmlValue = HardPointer<XmlElement>(new XmlElement(stored));
             _type = XML_TYPE;
             _xmlValue->SetVisited();
+        } else {
+            KeepAsWritten(XML_TYPE, variableXml);
         }
     } else {
-        Assert(false);
+        KeepAsWritten(INVALID_TYPE, variableXml);
     }
 }
 
-void PermanentValue::KeepUnreadable(Type type, const std::string& text)
+// The set reports what was kept, once, with the variable's name and owner.
+void PermanentValue::KeepAsWritten(Type type, XmlElement& variableXml)
 {
     _intValue = 0;
     _boolValue = false;
     _floatValue = 0.0f;
     _type = type;
-    _isUnreadable = true;
-    _unreadableText = text;
+    variableXml.VisitAll();
+    _asWritten = HardPointer<XmlElement>(new XmlElement(WeakPointer<XmlElement>(&variableXml)));
+}
+
+std::string PermanentValue::GetUnreadableText() const
+{
+    return _asWritten != NULL ? _asWritten->GetStringAttributeOr("value", "") : std::string();
+}
+
+std::string PermanentValue::GetWrittenType() const
+{
+    return _asWritten != NULL ? _asWritten->GetStringAttributeOr("type", "") : std::string(TypeName(_type));
+}
+
+// Every attribute but the name (the set writes it) and every child, in the
+// order read.
+void PermanentValue::WriteAsWritten(XmlElement& variableXml) const
+{
+    for (XmlAttribute* a = _asWritten->PeekFirstAttribute(); a != nullptr; a = a->PeekNextAttribute()) {
+        if (a->PeekName() != "name") {
+            variableXml.SetAttribute(a->PeekName(), a->PeekValue());
+        }
+    }
+    for (XmlNode* child = _asWritten->PeekFirstChild(); child != nullptr; child = child->PeekNextNode()) {
+        variableXml.AppendChild(child->Clone());
+    }
 }
 
 void PermanentValue::Write(XmlElement& variableXml) const
 {
-    if (_isUnreadable) {
-        variableXml.SetAttribute("type", TypeName(_type));
-        variableXml.SetAttribute("value", _unreadableText);
+    if (_asWritten != NULL) {
+        WriteAsWritten(variableXml);
         return;
     }
     switch (_type) {

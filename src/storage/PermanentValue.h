@@ -64,19 +64,25 @@ public:
     void Read(XmlElement& variableXml);
     void Write(XmlElement& variableXml) const;
 
-    // A value whose text the file gave but its type cannot hold (an int past
-    // the 32-bit range, a bool that is neither "true" nor "false", a float
-    // without a number or beyond the float range). It reads as the type's
-    // fallback (0, false, 0.0) and is written back as the text it was read
-    // from, so that nothing of the file is lost until a new value is set.
-    bool IsUnreadable() const { return _isUnreadable; }
-    const std::string& GetUnreadableText() const { return _unreadableText; }
+    // A value the file gave but the game cannot read: a text its type cannot
+    // hold (an int past the 32-bit range, a bool that is neither "true" nor
+    // "false", a float without a number or beyond the float range), an "xml"
+    // value without its element, or a type the game does not know. It reads
+    // as the type's fallback (0, false, 0.0, no element; an unknown type is
+    // INVALID_TYPE and matches no typed read) and is written back as it was
+    // read, so that nothing of the file is lost until a new value is set.
+    bool IsUnreadable() const { return _asWritten != NULL; }
+    // The "value" and the "type" as the file gave them; the type's name for
+    // a value that is not kept as written.
+    std::string GetUnreadableText() const;
+    std::string GetWrittenType() const;
 
     // Marks the stored element visited (an XML value only).
     void MarkVisited() const;
 
 private:
-    void KeepUnreadable(Type type, const std::string& text);
+    void KeepAsWritten(Type type, XmlElement& variableXml);
+    void WriteAsWritten(XmlElement& variableXml) const;
 
     // A registration: counts on the listener while it exists.
     class ListenerReference {
@@ -110,7 +116,7 @@ private:
     std::string _stringValue;
     HardPointer<XmlElement> _xmlValue;
     Type _type = INVALID_TYPE;
-    bool _isUnreadable = false;
-    std::string _unreadableText;
+    // The "Variable" element of an unreadable value, as read; never changed.
+    HardPointer<XmlElement> _asWritten;
     Listeners _listeners;
 };

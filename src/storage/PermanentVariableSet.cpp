@@ -5,21 +5,28 @@
 
 namespace {
 
-// How a report names a value that its type cannot hold, and what it reads as.
-struct UnreadableKind {
+// How a report names a value of the type, and what such a value reads as
+// when it cannot be read.
+struct TypeWords {
     const char* title;
     const char* fallback;
 };
 
-UnreadableKind KindOf(PermanentValue::Type type)
+TypeWords WordsOf(PermanentValue::Type type)
 {
     switch (type) {
     case PermanentValue::INT_TYPE:
         return {"Int", "0"};
     case PermanentValue::BOOL_TYPE:
         return {"Bool", "false"};
-    default:
+    case PermanentValue::FLOAT_TYPE:
         return {"Float", "0"};
+    case PermanentValue::STRING_TYPE:
+        return {"String", "an empty text"};
+    case PermanentValue::XML_TYPE:
+        return {"XML", "no element"};
+    default:
+        return {"", ""};
     }
 }
 
@@ -94,43 +101,57 @@ void PermanentVariableSet::SetXml(const std::string& name, const HardPointer<Xml
     Store(name, PermanentValue(value));
 }
 
-const PermanentValue* PermanentVariableSet::Find(const std::string& name, const char* kind) const
+const PermanentValue* PermanentVariableSet::Find(const std::string& name, PermanentValue::Type type) const
 {
     Variables::const_iterator i = _variables.find(name);
     if (i == _variables.end()) {
-        ReportError(std::string(kind) + " variable " + name + " does not exist");
+        ReportError(std::string(WordsOf(type).title) + " variable " + name + " does not exist");
         return nullptr;
     }
-    return &i->second;
+    return IsOfType(name, i->second, type) ? &i->second : nullptr;
+}
+
+// A value of another type (also one kept as the file wrote it) is left as
+// it is: the caller reads the type's fallback.
+bool PermanentVariableSet::IsOfType(const std::string& name, const PermanentValue& value,
+                                    PermanentValue::Type type) const
+{
+    if (value.GetType() == type) {
+        return true;
+    }
+    const TypeWords words = WordsOf(type);
+    ReportError(std::string(words.title) + " variable " + name + " of " + _owner + " is stored as \"" +
+                value.GetWrittenType() + "\": it reads as " + words.fallback);
+    return false;
 }
 
 std::int32_t PermanentVariableSet::GetInt(const std::string& name) const
 {
-    const PermanentValue* value = Find(name, "Int");
+    const PermanentValue* value = Find(name, PermanentValue::INT_TYPE);
     return value ? value->GetInt() : 0;
 }
 
 bool PermanentVariableSet::GetBool(const std::string& name) const
 {
-    const PermanentValue* value = Find(name, "Bool");
+    const PermanentValue* value = Find(name, PermanentValue::BOOL_TYPE);
     return value ? value->GetBool() : false;
 }
 
 float PermanentVariableSet::GetFloat(const std::string& name) const
 {
-    const PermanentValue* value = Find(name, "Float");
+    const PermanentValue* value = Find(name, PermanentValue::FLOAT_TYPE);
     return value ? value->GetFloat() : 0.0f;
 }
 
 std::string PermanentVariableSet::GetString(const std::string& name) const
 {
-    const PermanentValue* value = Find(name, "String");
+    const PermanentValue* value = Find(name, PermanentValue::STRING_TYPE);
     return value ? value->GetString() : std::string();
 }
 
 WeakPointer<XmlElement> PermanentVariableSet::GetXml(const std::string& name) const
 {
-    const PermanentValue* value = Find(name, "XML");
+    const PermanentValue* value = Find(name, PermanentValue::XML_TYPE);
     return value ? value->GetXml() : WeakPointer<XmlElement>();
 }
 
@@ -145,7 +166,7 @@ std::int32_t PermanentVariableSet::GetIntOrDef(const std::string& name, std::int
         }
         Assert(i->second.GetInt() == defaultValue);
     }
-    return i->second.GetInt();
+    return IsOfType(name, i->second, PermanentValue::INT_TYPE) ? i->second.GetInt() : 0;
 }
 
 bool PermanentVariableSet::GetBoolOrDef(const std::string& name, bool defaultValue)
@@ -159,7 +180,7 @@ bool PermanentVariableSet::GetBoolOrDef(const std::string& name, bool defaultVal
         }
         Assert(i->second.GetBool() == defaultValue);
     }
-    return i->second.GetBool();
+    return IsOfType(name, i->second, PermanentValue::BOOL_TYPE) ? i->second.GetBool() : false;
 }
 
 float PermanentVariableSet::GetFloatOrDef(const std::string& name, float defaultValue)
@@ -173,7 +194,7 @@ float PermanentVariableSet::GetFloatOrDef(const std::string& name, float default
         }
         Assert(i->second.GetFloat() == defaultValue);
     }
-    return i->second.GetFloat();
+    return IsOfType(name, i->second, PermanentValue::FLOAT_TYPE) ? i->second.GetFloat() : 0.0f;
 }
 
 std::string PermanentVariableSet::GetStringOrDef(const std::string& name, const std::string& defaultValue)
@@ -187,7 +208,7 @@ std::string PermanentVariableSet::GetStringOrDef(const std::string& name, const 
         }
         Assert(i->second.GetString() == defaultValue);
     }
-    return i->second.GetString();
+    return IsOfType(name, i->second, PermanentValue::STRING_TYPE) ? i->second.GetString() : std::string();
 }
 
 WeakPointer<XmlElement> PermanentVariableSet::GetXmlOrDef(const std::string& name,
@@ -201,7 +222,7 @@ WeakPointer<XmlElement> PermanentVariableSet::GetXmlOrDef(const std::string& nam
             return WeakPointer<XmlElement>();
         }
     }
-    return i->second.GetXml();
+    return IsOfType(name, i->second, PermanentValue::XML_TYPE) ? i->second.GetXml() : WeakPointer<XmlElement>();
 }
 
 void PermanentVariableSet::AddListener(const std::string& name, PermanentValueListener* listener)
@@ -243,17 +264,18 @@ void PermanentVariableSet::Read(XmlElement& parent)
         variableXml->SetVisited();
         Assert(variableXml->GetName() == "Variable");
         std::string variableName = variableXml->GetAttributeValue("name");
-        // A second value of one name would hide the first: keep the first.
-        if (!Verify(_variables.find(variableName) == _variables.end())) {
+        // A second value of one name would hide the first: the first stays.
+        // Reported without a throw, as the values that cannot be read.
+        if (_variables.find(variableName) != _variables.end()) {
+            variableXml->VisitAll();
+            ReportErrorNoThrow("Variable " + variableName + " of " + _owner + " is stored twice: the first value is " +
+                               "kept, the second (type \"" + variableXml->GetStringAttributeOr("type", "") +
+                               "\", value \"" + variableXml->GetStringAttributeOr("value", "") + "\") is left out");
             continue;
         }
         PermanentValue value;
         value.Read(*variableXml);
-        // A value whose type could not be read is reported and not kept: it
-        // could be neither used nor written back.
-        if (value.GetType() != PermanentValue::INVALID_TYPE) {
-            _variables.emplace(variableName, value);
-        }
+        _variables.emplace(variableName, value);
     }
 }
 
@@ -263,19 +285,33 @@ bool PermanentVariableSet::IsUnreadable(const std::string& name) const
     return i != _variables.end() && i->second.IsUnreadable();
 }
 
-void PermanentVariableSet::ReportUnreadableValues(const std::string& owner) const
+void PermanentVariableSet::ReportUnreadableValues() const
 {
     for (const auto& entry : _variables) {
         const PermanentValue& value = entry.second;
         if (!value.IsUnreadable()) {
             continue;
         }
-        const UnreadableKind kind = KindOf(value.GetType());
-        // Reported without a throw: one bad number must not keep the game
-        // from loading every other value.
-        ReportErrorNoThrow(std::string(kind.title) + " variable " + entry.first + " of " + owner + " holds \"" +
-                           value.GetUnreadableText() + "\", which is no " + PermanentValue::TypeName(value.GetType()) +
-                           ": it reads as " + kind.fallback + " and is saved as it stands");
+        // Reported without a throw: one bad value must not keep the game
+        // from loading every other one.
+        const std::string variable = entry.first + " of " + _owner;
+        const TypeWords words = WordsOf(value.GetType());
+        switch (value.GetType()) {
+        case PermanentValue::INVALID_TYPE:
+            ReportErrorNoThrow("Variable " + variable + " has the type \"" + value.GetWrittenType() +
+                               "\", which the game does not read: it is saved as it stands");
+            break;
+        case PermanentValue::XML_TYPE:
+            ReportErrorNoThrow("XML variable " + variable + " holds no element: it reads as " + words.fallback +
+                               " and is saved as it stands");
+            break;
+        default:
+            ReportErrorNoThrow(std::string(words.title) + " variable " + variable + " holds \"" +
+                               value.GetUnreadableText() + "\", which is no " +
+                               PermanentValue::TypeName(value.GetType()) + ": it reads as " + words.fallback +
+                               " and is saved as it stands");
+            break;
+        }
     }
 }
 

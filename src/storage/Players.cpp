@@ -85,7 +85,7 @@ void PermanentStorage::CreatePlayer(const std::string& playerName)
         return;
     }
     ActivePlayerName() = playerName;
-    Players().emplace(playerName, PermanentVariableSet());
+    Players().emplace(playerName, PermanentVariableSet(OwnerName(playerName)));
     Assert(GetActivePlayerName() == playerName);
     if (CurrentScriptCall()) {
         CurrentScriptCall()("CreateNewPlayer");
@@ -109,7 +109,8 @@ void PermanentStorage::RenamePlayer(const std::string& oldName, const std::strin
         ClearActiveListeners();
     }
     auto old = Players().find(oldName);
-    Players().emplace(newName, old->second);
+    PermanentVariableSet& renamed = Players().emplace(newName, old->second).first->second;
+    renamed.SetOwner(OwnerName(newName));
     old->second.MarkXmlValuesVisited();
     Players().erase(old);
     if (isActive) {
@@ -167,7 +168,7 @@ void PermanentStorage::DeletePlayer(const std::string& playerName)
         DeletePlayerFiles(Core::GetDataFolder() + "screenshots/", id + "_*.jpg");
         DeletePlayerFiles(Core::GetDataFolder() + "textures/choose_tank/tanks/", id + "_tank_*.jpg");
     } else if (idType == PermanentValue::INVALID_TYPE) {
-        player.GetInt("_Id"); // reports the missing id
+        player.GetInt("_Id"); // reports the id missing, or of a type the game does not read
     } else {
         ReportError("Int variable _Id of player " + playerName + " is not an int: no file of the player is deleted");
     }

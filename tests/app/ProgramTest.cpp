@@ -536,6 +536,39 @@ TEST_F(GameDataProgramTest, ThePauseAfterLosingTheFocusShowsItsWordInEachLocale)
     }
 }
 
+// A settings file with one bad value, an empty or cut one, and another file
+// in its place: the game starts to its main screen with every text of its
+// locale, and the one error in the log names what was wrong.
+TEST_F(GameDataProgramTest, ABrokenSettingsFileCostsNoTextOfTheGame)
+{
+    const long mainScreen = MainScreenFrame();
+    const std::string settings = testing_support::ReadFile(_workFolder + "settings.xml");
+    ASSERT_NE(settings.find("useAppData=\"true\""), std::string::npos) << settings;
+    struct Case {
+        std::string file;
+        std::string report;
+    };
+    const Case cases[] = {
+        {std::regex_replace(settings, std::regex("useAppData=\"true\""), "useAppData=\"maybe\""),
+            "\"useAppData\" = \"maybe\" is neither \"true\" nor \"false\": its default, \"true\", is used"},
+        {"", "the default settings are used"},
+        {settings.substr(0, settings.size() / 2), "the default settings are used"},
+        {"<Storage><Globals/></Storage>", "is no settings file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Write("settings.xml", c.file);
+        for (const char* left : {"Storage.xml", "Storage.xml.bak"}) {
+            std::remove((_dataFolder + left).c_str());
+        }
+        EXPECT_EQ(RunEvents("", mainScreen, 30), 0);
+        const std::vector<std::string> errors = ErrorEntries(Log());
+        ASSERT_EQ(errors.size(), 1u) << Log();
+        EXPECT_NE(errors[0].find(HtmlLog::Escape(c.report)), std::string::npos) << errors[0];
+        EXPECT_TRUE(Logged("Application shutdown!"));
+    }
+}
+
 // A storage file with a number too big for its type and an active player
 // without a profile: the game starts with the real profile, names both once
 // in the log, and the number is still in the file and in its backup after two

@@ -5,8 +5,9 @@
 // tab and scroll positions across starts; a fish sold through its minus
 // leaves once; a fish the money does not cover is not sold, and the panel
 // saying so shows; a fern carried out of the shop is paid where it stands
-// and sold or given back through the basket; purchases that fill the
-// indicators win the cup.
+// and sold or given back through the basket, and one still held when the
+// tank is left is not bought; purchases that fill the indicators win the
+// cup.
 #include "FieldRoad.h"
 #include "ProgramFixture.h"
 #include "ProgramShot.h"
@@ -419,6 +420,32 @@ TEST_F(ShopProgramTest, AFernDroppedBackOnTheShopIsGivenBackAndTheTankIsFreeAgai
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
 }
 
+// A second fern carried out of the shop and still held when Escape leaves
+// the tank is not bought, and no purchase stays open: back in the tank, the
+// fern placed before and dropped on the basket is offered for sale with the
+// question and sold at its price, not taken back as a give-back.
+TEST_F(ShopProgramTest, AFernHeldWhenTheTankIsLeftLeavesNoPurchaseOpen)
+{
+    const int cost = FernCost(testing_support::ReadFile(_workFolder + "Shop1.xml"));
+    ASSERT_GT(cost, 0);
+    WritePlayer(1000);
+    // Held over the sand when Escape comes; let go of in a corner of the
+    // main screen.
+    const std::string carriedOut = "move 234 520\nleft-down\n" + Drag({FERN_CELL, SAND}, 5);
+    const Input input = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {150, FERN_CARRIED_TO_THE_SAND}, {300, carriedOut},
+        {320, "key-down Escape\nkey-up Escape"}, {380, "move 5 595\nleft-up"}, {450, TANK_CLICK},
+        {600, FERN_TO_THE_BASKET}, {680, RELEASE}, {750, YES_CLICK}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(input, 850), _mainScreen, 900), 0);
+    ASSERT_TRUE(Logged("Tank screen: back")) << Log();
+    const std::string storage = Storage();
+    const int price = static_cast<int>(std::lround(cost * 0.8 / 5.0)) * 5;
+    EXPECT_EQ(StoredInt(storage, "Money"), 1000 - cost + price) << Log();
+    EXPECT_EQ(StoredInt(storage, "1 BeautyCost"), 0) << storage;
+    EXPECT_EQ(StoredInt(storage, "fernAmount"), 0) << storage;
+    EXPECT_EQ(CountOf(StoredContent(), FERN_IN_THE_TANK), 0) << StoredContent();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+}
+
 // Purchases on all three tabs carry a player's three indicators from 0.99
 // over the mark: the cup is won once, bronze, and its picture shows after
 // the reveal (the bowl's point of the cup display, tools/datagen/cups.py).
@@ -476,7 +503,13 @@ struct HostileItemFile {
 const HostileItemFile HOSTILE_ITEM_FILES[] = {
     {"NoComfort", "<Comfort>[\\s\\S]*</Comfort>", "", "Shop item file 'Shop1.xml' has no \"Comfort\"", "guppy"},
     {"ItemWithoutCost", "<fish id=\"guppy\" cost=\"\\d+\"/>", "<fish id=\"guppy\"/>",
-        "Shop item 'guppy' has no \"cost\" and is not sold", "tetra"},
+        "Shop item file 'Shop1.xml': item 'guppy' is not sold: it has no \"cost\"", "tetra"},
+    {"NegativeCost", "<fish id=\"guppy\" cost=\"\\d+\"/>", "<fish id=\"guppy\" cost=\"-40\"/>",
+        "Shop item file 'Shop1.xml': item 'guppy' is not sold: its cost -40 is not above 0", "tetra"},
+    {"CostAboveTheCap", "<fish id=\"guppy\" cost=\"\\d+\"/>", "<fish id=\"guppy\" cost=\"2147483647\"/>",
+        "item 'guppy' is not sold: its cost 2147483647 is above the 1000000 an item may cost", "tetra"},
+    {"RepeatedId", "<fish id=\"tetra\"", "<fish id=\"guppy\"",
+        "item 'guppy' is not sold: an item before it has its id", "guppy"},
     {"EmptyFishTab", "<fish [^>]*/>", "", "Shop item file 'Shop1.xml' sells no fish", ""},
 };
 

@@ -170,20 +170,26 @@ TEST_F(ShopScreenTest, MessagesWithoutTheirItemAreReportedAndMoveNoMoney)
     ShopControl& shop = Shop();
     testing_support::ClearLog();
     struct Case {
-        const char* message;
+        std::vector<std::string> messages;
         const char* report;
     };
     const Case cases[] = {
-        {"placed", "Assertion failed: _beauty >= 0"},
-        {"confirmed item sell fern", "Assertion failed: _beauty >= 0"},
-        {"item sell rock", "Assertion failed: i < _content->_content[1].size()"},
-        {"minus confirmed guppy", "The shop has no open sale of the fish 'guppy'"},
-        {"buy everything", "The shop does not know the message 'buy everything'"},
+        {{"placed"}, "Assertion failed: _beauty >= 0"},
+        {{"confirmed item sell fern"}, "Assertion failed: _beauty >= 0"},
+        {{"item sell rock"}, "Assertion failed: i < _content->_content[1].size()"},
+        {{"minus confirmed guppy"}, "The shop has no open sale of the fish 'guppy'"},
+        {{"buy everything"}, "The shop does not know the message 'buy everything'"},
+        // A fern the player does not own (the count says none) is not paid
+        // for: the books refuse the sale before any money moves.
+        {{"item sell fern", "confirmed item sell fern"}, "Shop item 'fern' is sold with none owned"},
     };
     for (const Case& c : cases) {
-        shop.AcceptMessage(c.message);
-        EXPECT_TRUE(checks::Logged(c.report)) << c.message;
-        EXPECT_EQ(Int("Money"), 500) << c.message;
+        const std::string message = c.messages.back();
+        for (const std::string& each : c.messages) {
+            shop.AcceptMessage(each);
+        }
+        EXPECT_TRUE(checks::Logged(c.report)) << message;
+        EXPECT_EQ(Int("Money"), 500) << message;
     }
     Frames(10);
     EXPECT_EQ(Int("Money"), 500);

@@ -25,6 +25,7 @@
 #include "xml/XmlElement.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 using namespace widgets_test;
@@ -261,7 +262,9 @@ TEST_F(ButtonListTest, MissingStarPricesRepeatTheOneBefore)
 {
     AddKinds("fish", 3);
     ResourceManager::AddString("fish0Name", "First fish");
-    const std::string fish = "<fish id='fish0' cost='0'/><fish id='fish1' cost='60'/><fish id='fish2' cost='250'/>";
+    // The lowest cost an item may have is 1: below the missing "_1" (0) it
+    // still has one star.
+    const std::string fish = "<fish id='fish0' cost='1'/><fish id='fish1' cost='60'/><fish id='fish2' cost='250'/>";
     Open("<Shop>" + Tab("Fish", fish, "<starsPrice _2='50' _4='200'/>") + Tab("Beauty", "") + Tab("Comfort", "") +
          "</Shop>");
     const std::vector<ButtonList::Item>& items = _list->GetItems(ButtonList::FISH_TAB);
@@ -316,6 +319,28 @@ TEST_F(ButtonListTest, ThirdCopyCountsHalfAndItsSaleTakesBackWhatItAdded)
     EXPECT_EQ(PermanentStorage::GetLocalInt("fish1Amount"), 2);    ExpectNoErrors();
 }
 
+// Sums and counts that a damaged profile brings to the int limits stop there
+// instead of wrapping round to the other end.
+TEST_F(ButtonListTest, CostSumsAndCountsStopAtTheIntLimits)
+{
+    OpenStandard(1, 0, 1);
+    const int max = std::numeric_limits<int>::max();
+    const int min = std::numeric_limits<int>::min();
+    PermanentStorage::SetLocalInt("1 FishCost", max - 10);
+    PermanentStorage::SetLocalInt("fish0Amount", max);
+    EXPECT_FLOAT_EQ(_list->AccountPurchase(ButtonList::FISH_TAB, 0, true), 3.0f);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("1 FishCost"), max);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("fish0Amount"), max);
+    PermanentStorage::SetLocalInt("1 ComfortCost", max);
+    _list->AccountPurchase(ButtonList::COMFORT_TAB, 0, true);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("1 ComfortCost"), max);
+    PermanentStorage::SetLocalInt("1 FishCost", min + 10);
+    PermanentStorage::SetLocalInt("fish0Amount", 1);
+    _list->AccountPurchase(ButtonList::FISH_TAB, 0, false);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("1 FishCost"), min);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("fish0Amount"), 0);
+}
+
 TEST_F(ButtonListTest, SalesThatCannotBeBookedChangeNothing)
 {
     OpenStandard(2, 0, 2);
@@ -328,7 +353,9 @@ TEST_F(ButtonListTest, SalesThatCannotBeBookedChangeNothing)
     };
     // A fish nobody owns, a comfort, an index and a tab that do not exist.
     for (const Case& c : {Case{0, 1, false}, Case{2, 0, false}, Case{0, 5, true}, Case{7, 0, true}}) {
-        _list->AccountPurchase(c.tab, c.index, c.buy);
+        float indicator = -1.0f;
+        EXPECT_FALSE(_list->BookPurchase(c.tab, c.index, c.buy, indicator)) << c.tab << " " << c.index;
+        EXPECT_GE(indicator, 0.0f);
     }
     EXPECT_EQ(PermanentStorage::GetLocalInt("1 FishCost"), 0);
     EXPECT_EQ(PermanentStorage::GetLocalInt("fish1Amount"), 0);
@@ -449,14 +476,35 @@ TEST_F(ButtonListTest, BrokenItemFilesAreReportedAndTheRestIsSold)
     const Case cases[] = {
         {"<Shop>" + fish + beauty + "</Shop>", "has no \"Comfort\"", 2, 1, 0, 0.1f},
         {"<Shop>" + Tab("Fish", "<fish id='fish0'/><fish id='fish1' cost='5'/>") + beauty + comfort + "</Shop>",
-            "'fish0' has no \"cost\"", 1, 1, 2, 0.005f},
+            "Shop item file 'Shop1.xml': item 'fish0' is not sold: it has no \"cost\"", 1, 1, 2, 0.005f},
+        // Costs that are no price: nothing, a payment to the player, more
+        // than the tank's sums can hold, no number.
+        {"<Shop>" + Tab("Fish", "<fish id='fish0' cost='0'/><fish id='fish1' cost='5'/>") + beauty + comfort +
+                "</Shop>",
+            "Shop item file 'Shop1.xml': item 'fish0' is not sold: its cost 0 is not above 0", 1, 1, 2, 0.005f},
+        {"<Shop>" + Tab("Fish", "<fish id='fish0' cost='-40'/><fish id='fish1' cost='5'/>") + beauty + comfort +
+                "</Shop>",
+            "item 'fish0' is not sold: its cost -40 is not above 0", 1, 1, 2, 0.005f},
+        {"<Shop>" + Tab("Fish", "<fish id='fish0' cost='2147483647'/><fish id='fish1' cost='5'/>") + beauty +
+                comfort + "</Shop>",
+            "item 'fish0' is not sold: its cost 2147483647 is above the 1000000 an item may cost", 1, 1, 2, 0.005f},
+        {"<Shop>" + Tab("Fish", "<fish id='fish0' cost='12x'/><fish id='fish1' cost='5'/>") + beauty + comfort +
+                "</Shop>",
+            "item 'fish0' is not sold: its cost \"12x\" is no whole number", 1, 1, 2, 0.005f},
+        // An id used twice, in one tab or in two: the first item is sold.
+        {"<Shop>" +
+                Tab("Fish", "<fish id='fish0' cost='5'/><fish id='fish0' cost='1000'/><fish id='fish1' cost='5'/>") +
+                beauty + comfort + "</Shop>",
+            "item 'fish0' is not sold: an item before it has its id", 2, 1, 2, 0.005f},
+        {"<Shop>" + fish + beauty + Tab("Comfort", "<comfort id='plant0' cost='5' icon='icon'/>") + "</Shop>",
+            "item 'plant0' is not sold: an item before it has its id", 2, 1, 0, 0.1f},
         {"<Shop>" + Tab("Fish", "") + beauty + comfort + "</Shop>", "sells no fish", 0, 1, 2, 0.0f},
         {"<Shop>" + Tab("Fish", "<fish id='nokind' cost='5'/>") + beauty + comfort + "</Shop>",
             "'nokind' has no template nokindControlTemplate", 0, 1, 2, 0.0f},
         {"<Shop>" + fish + beauty + "<Comfort><starsPrice/><utility first='0' second='1' third='1'/></Comfort></Shop>",
             "needs a \"first\" above 0", 2, 1, 0, 0.1f},
-        {"<Shop>" + fish + beauty + Tab("Comfort", "<comfort id='c' cost='5'/>") + "</Shop>", "'c' has no icon", 2, 1,
-            0, 0.1f},
+        {"<Shop>" + fish + beauty + Tab("Comfort", "<comfort id='c' cost='5'/>") + "</Shop>",
+            "item 'c' is not sold: it has no icon", 2, 1, 0, 0.1f},
         {"<Shop><Fish", "could not be read", 0, 0, 0, 0.0f},
     };
     for (const Case& c : cases) {
@@ -692,6 +740,20 @@ TEST_F(ButtonListTest, BeautyPressPicksTheItemUpAndTheTutorialSetsItsPrice)
         EXPECT_EQ(_list->TakeTutorialPrice(), -1);
     }
     EXPECT_EQ(CountPlays("beauty_take"), 4);
+
+    // A price the tutorial set is for its own pick-up: the item never
+    // placed, the next pick-up the money covers pays the cost.
+    PermanentStorage::SetLocalInt("Money", 200);
+    PermanentStorage::SetLocalBool("temp:inTutorial", true);
+    _list->EmptyHand();
+    Click(CellLeft(0) + 30, LIST_Y + 50);
+    EXPECT_TRUE(_list->HasTutorialPrice());
+    PermanentStorage::SetLocalInt("Money", 600);
+    PermanentStorage::SetLocalBool("temp:inTutorial", false);
+    _list->EmptyHand();
+    Click(CellLeft(0) + 30, LIST_Y + 50);
+    EXPECT_EQ(_list->GetItemInHand(), 0);
+    EXPECT_EQ(_list->TakeTutorialPrice(), -1);
     // A tab switch empties the hand.
     _tabs->SetValue(ButtonList::FISH_TAB);
     _list->Update(0.02f);

@@ -166,18 +166,28 @@ TEST_F(StorageTest, ActivePlayerWithoutProfileMakesTheFirstExistingPlayerActive)
     EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Anna");
 }
 
-// A number its type cannot hold reads as the fallback, is reported once with
-// the variable, the player and the text, and is still in the file and in its
-// backup after two saves.
-TEST_F(StorageTest, UnreadableNumbersAreReportedOnceAndSurviveTheSaves)
+// A value the game cannot read (a number its type cannot hold, a type the
+// game does not know, an "xml" value without its element) reads as the
+// fallback, is reported once with the variable, the player and what the file
+// holds, and is still in the file and in its backup after two saves. A value
+// read as another type, and a name stored twice, are reported by name too.
+TEST_F(StorageTest, UnreadableValuesAreReportedOnceAndSurviveTheSaves)
 {
+    const std::string colour = "<Variable name=\"Glass\" type=\"colour\" value=\"12,40,7\"/>";
+    const std::string noElement = "<Variable name=\"1 Aquarium bottom\" type=\"xml\"/>";
     WriteStorage("<Storage><Globals>" + VariableXml("Volume", "float", "1e39") + "</Globals><Player name=\"Anna\">" +
-                 VariableXml("Money", "int", "99999999999999") + VariableXml("_Id", "int", "0") +
-                 "</Player><ActivePlayer name=\"Anna\"/></Storage>");
+                 VariableXml("Money", "int", "99999999999999") + VariableXml("_Id", "int", "0") + colour + noElement +
+                 VariableXml("LevelNumber", "int", "4") + VariableXml("LevelNumber", "int", "2") +
+                 VariableXml("Want tutorial", "string", "no") + "</Player><ActivePlayer name=\"Anna\"/></Storage>");
     PermanentStorage::Load();
     const std::string money = "Int variable Money of player \"Anna\" holds \"99999999999999\", which is no int: "
                               "it reads as 0 and is saved as it stands";
     const std::string volume = "Float variable Volume of the globals holds \"1e39\", which is no float: it reads as 0";
+    const std::string glass = "Variable Glass of player \"Anna\" has the type \"colour\", which the game does not "
+                              "read: it is saved as it stands";
+    const std::string bottom = "XML variable 1 Aquarium bottom of player \"Anna\" holds no element: it reads as no "
+                               "element and is saved as it stands";
+    const std::string twice = "Variable LevelNumber of player \"Anna\" is stored twice: the first value is kept";
     auto timesLogged = [](const std::string& text) {
         const std::string log = ReadLog();
         const std::string escaped = HtmlLog::Escape(text);
@@ -191,21 +201,35 @@ TEST_F(StorageTest, UnreadableNumbersAreReportedOnceAndSurviveTheSaves)
     EXPECT_EQ(PermanentStorage::GetLocalIntOrDef("Money", 10), 0);
     EXPECT_EQ(PermanentStorage::GetGlobalFloat("Volume"), 0.0f);
     EXPECT_EQ(PermanentStorage::GetActivePlayerId(), 0);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("LevelNumber"), 4);
+    EXPECT_TRUE(PermanentStorage::GetLocalXmlOrDef("1 Aquarium bottom", HardPointer<XmlElement>(new XmlElement("s"))) ==
+                NULL);
+    EXPECT_EQ(PermanentStorage::GetLocalIntOrDef("Glass", 3), 0);
+    EXPECT_TRUE(checks::Logged("Int variable Glass of player \"Anna\" is stored as \"colour\": it reads as 0"));
+    EXPECT_FALSE(PermanentStorage::GetLocalBoolOrDef("Want tutorial", true));
+    EXPECT_TRUE(
+        checks::Logged("Bool variable Want tutorial of player \"Anna\" is stored as \"string\": it reads as false"));
     EXPECT_TRUE(PermanentStorage::Commit());
     EXPECT_TRUE(PermanentStorage::Commit());
-    EXPECT_EQ(timesLogged(money), 1) << ReadLog();
-    EXPECT_EQ(timesLogged(volume), 1) << ReadLog();
+    for (const std::string& report : {money, volume, glass, bottom, twice}) {
+        EXPECT_EQ(timesLogged(report), 1) << report << "\n" << ReadLog();
+    }
     for (const std::string& file : {_folder + "Storage.xml", _folder + "Storage.xml.bak"}) {
         const std::string text = ReadFile(file);
         EXPECT_NE(text.find("<Variable name=\"Money\" type=\"int\" value=\"99999999999999\"/>"), std::string::npos)
             << file;
         EXPECT_NE(text.find("<Variable name=\"Volume\" type=\"float\" value=\"1e39\"/>"), std::string::npos) << file;
+        EXPECT_NE(text.find(colour), std::string::npos) << file;
+        EXPECT_NE(text.find(noElement), std::string::npos) << file;
+        EXPECT_NE(text.find(VariableXml("Want tutorial", "string", "no")), std::string::npos) << file;
     }
 
-    // Money earned replaces the text.
+    // Values the game sets replace what the file held.
     PermanentStorage::SetLocalInt("Money", 40);
+    PermanentStorage::SetLocalXml("1 Aquarium bottom", HardPointer<XmlElement>(new XmlElement("ZOrderControlState")));
     ASSERT_TRUE(PermanentStorage::Shutdown());
     EXPECT_NE(ReadStorage().find("<Variable name=\"Money\" type=\"int\" value=\"40\"/>"), std::string::npos);
+    EXPECT_NE(ReadStorage().find("<ZOrderControlState/>"), std::string::npos) << ReadStorage();
 }
 
 TEST_F(StorageTest, MisuseIsReportedAndNothingIsOverwritten)

@@ -108,6 +108,7 @@ TEST_F(PlayersTest, DeletingAPlayerWithADamagedIdTouchesNoFiles)
         {"int", "x1", "Int variable _Id of player Dora cannot be read: no file of the player is deleted"},
         {"int", "01", "Int variable _Id of player Dora cannot be read"},
         {"int", "", "Int variable _Id of player Dora cannot be read"},
+        {"colour", "0", "Int variable _Id of player \"Dora\" is stored as \"colour\": it reads as 0"},
     };
     const std::vector<std::string> pictures = {"screenshots/0_x.jpg", "screenshots/1_x.jpg",
                                                "textures/choose_tank/tanks/0_tank_0.jpg"};
@@ -142,6 +143,9 @@ TEST_F(PlayersTest, RenamingKeepsTheIdAndNotifiesOnlyForTheActivePlayer)
     EXPECT_EQ(PermanentStorage::GetActivePlayerId(), 0);
     EXPECT_EQ(PermanentStorage::GetLocalInt("Level"), 4);
     EXPECT_FALSE(PermanentStorage::DoesPlayerExist("Anna"));
+    // Its reports name it by the new name.
+    EXPECT_FALSE(PermanentStorage::GetLocalBool("Level"));
+    EXPECT_TRUE(checks::Logged("Bool variable Level of player \"Clara\" is stored as \"int\""));
 
     journal.clear();
     PermanentStorage::RenamePlayer("Ben", "Bert");

@@ -8,6 +8,8 @@
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
 
+#include "../xml/XmlTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -93,13 +95,20 @@ TEST(PermanentVariableSet, SetReplacesAnyTypeAndTypedGetsCheck)
 {
     testing_support::NoObjectsLeftCheck noLeaks;
     ClearLog();
-    PermanentVariableSet set;
+    PermanentVariableSet set("player \"Anna\"");
     set.SetInt("a", 3);
     set.SetString("a", "three");
     EXPECT_EQ(set.GetString("a"), "three");
     EXPECT_EQ(ReadLog(), "");
+    // A value read as another type is named with its owner.
     EXPECT_EQ(set.GetInt("a"), 0);
-    EXPECT_TRUE(checks::Logged("Assertion failed: _type == INT_TYPE"));
+    EXPECT_TRUE(checks::Logged("Error: Int variable a of player \"Anna\" is stored as \"string\": it reads as 0"));
+    set.SetXml("x", HardPointer<XmlElement>(new XmlElement("state")));
+    EXPECT_EQ(set.GetString("x"), "");
+    EXPECT_TRUE(checks::Logged("String variable x of player \"Anna\" is stored as \"xml\": it reads as an empty text"));
+    EXPECT_TRUE(set.GetXml("a") == NULL);
+    EXPECT_TRUE(checks::Logged("XML variable a of player \"Anna\" is stored as \"string\": it reads as no element"));
+    EXPECT_EQ(set.GetString("a"), "three") << "kept as it was";
 
     ClearLog();
     EXPECT_EQ(set.GetFloat("missing"), 0.0f);
@@ -122,8 +131,8 @@ TEST(PermanentVariableSet, OrDefStoresTheFirstDefaultOnly)
     EXPECT_TRUE(set.GetBoolOrDef("b", true));
     EXPECT_FLOAT_EQ(set.GetFloatOrDef("f", 0.5f), 0.5f);
     EXPECT_EQ(ReadLog(), "");
-    set.GetBoolOrDef("n", true);
-    EXPECT_TRUE(checks::Logged("Assertion failed: _type == BOOL_TYPE"));
+    EXPECT_FALSE(set.GetBoolOrDef("n", true));
+    EXPECT_TRUE(checks::Logged("Error: Bool variable n of the globals is stored as \"int\": it reads as false"));
     EXPECT_EQ(set.GetInt("n"), 7);
 }
 
@@ -202,37 +211,90 @@ TEST(PermanentVariableSet, ReadsEveryTypeAndWritesItBack)
     EXPECT_TRUE(x->FindFirstChildElement() != state);
 }
 
-TEST(PermanentVariableSet, BadVariablesAreReportedAndNotKept)
+// A value the game cannot read (a type it does not know, an "xml" value
+// without its element) is reported once with its name and owner, reads as
+// nothing and is written back as the file holds it, until the game sets a
+// value of its own.
+TEST(PermanentVariableSet, ValuesTheGameCannotReadAreReportedByNameAndWrittenBackAsRead)
 {
     testing_support::NoObjectsLeftCheck noLeaks;
     struct Case {
         const char* variable;
         const char* report;
+        const char* readAsInt;
     };
     const Case cases[] = {
-        {"<Variable name=\"d\" type=\"double\" value=\"1\"/>", "Assertion failed: false"},
-        {"<Variable name=\"d\" type=\"xml\"/>", "Assertion failed: stored != NULL"},
-        {"<Value name=\"d\" type=\"int\" value=\"1\"/>", "variableXml->GetName() == \"Variable\""},
+        {"<Variable name=\"d\" type=\"colour\" value=\"12,40,7\"/>",
+            "Error: Variable d of player \"Anna\" has the type \"colour\", which the game does not read: it is "
+            "saved as it stands",
+            "Int variable d of player \"Anna\" is stored as \"colour\": it reads as 0"},
+        {"<Variable name=\"d\" type=\"palette\" shade=\"dark\"><colour r=\"1\"/>text</Variable>",
+            "Variable d of player \"Anna\" has the type \"palette\"",
+            "Int variable d of player \"Anna\" is stored as \"palette\""},
+        {"<Variable name=\"d\" type=\"xml\"/>",
+            "Error: XML variable d of player \"Anna\" holds no element: it reads as no element and is saved as it "
+            "stands",
+            "Int variable d of player \"Anna\" is stored as \"xml\""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
         ClearLog();
-        HardPointer<XmlDocumentRead> document = Parse(std::string("<Globals>") + c.variable + "</Globals>");
-        PermanentVariableSet set;
+        HardPointer<XmlDocumentRead> document = Parse(std::string("<Player>") + c.variable + "</Player>");
+        PermanentVariableSet set("player \"Anna\"");
         set.Read(*document->GetRoot());
-        EXPECT_TRUE(checks::Logged(c.report)) << c.variable << "\n" << ReadLog();
-        if (std::string(c.variable).find("<Value") == std::string::npos) {
-            EXPECT_FALSE(set.IsDefined("d")) << c.variable;
-        }
+        EXPECT_EQ(ReadLog(), "") << "reading alone reports nothing";
+        set.ReportUnreadableValues();
+        EXPECT_TRUE(checks::Logged(c.report)) << ReadLog();
+        ASSERT_TRUE(set.IsDefined("d"));
+        EXPECT_TRUE(set.IsUnreadable("d"));
+        EXPECT_TRUE(set.GetXml("d") == NULL);
+        ClearLog();
+        EXPECT_EQ(set.GetIntOrDef("d", 5), 0);
+        EXPECT_TRUE(checks::Logged(c.readAsInt)) << ReadLog();
+
+        // Written back as read, read back the same way, and written the same again.
+        HardPointer<XmlElement> written(new XmlElement("Player"));
+        set.Write(*written);
+        PermanentVariableSet again("player \"Anna\"");
+        again.Read(*written);
+        EXPECT_TRUE(again.IsUnreadable("d"));
+        HardPointer<XmlElement> rewritten(new XmlElement("Player"));
+        again.Write(*rewritten);
+        XmlElement expected(document->GetRoot());
+        EXPECT_EQ(xml_test::WriteToText(*written), xml_test::WriteToText(expected));
+        EXPECT_EQ(xml_test::WriteToText(*rewritten), xml_test::WriteToText(expected));
+
+        // A value set by the game replaces it.
+        set.SetInt("d", 3);
+        EXPECT_FALSE(set.IsUnreadable("d"));
+        EXPECT_EQ(set.GetInt("d"), 3);
     }
 
     ClearLog();
-    HardPointer<XmlDocumentRead> twice = Parse(
-        "<Globals><Variable name=\"n\" type=\"int\" value=\"1\"/><Variable name=\"n\" type=\"int\" value=\"2\"/>"
-        "</Globals>");
+    HardPointer<XmlDocumentRead> document = Parse("<Globals><Value name=\"d\" type=\"int\" value=\"1\"/></Globals>");
     PermanentVariableSet set;
+    set.Read(*document->GetRoot());
+    EXPECT_TRUE(checks::Logged("variableXml->GetName() == \"Variable\""));
+}
+
+// A name stored twice keeps its first value; the report names the variable,
+// the owner and what is left out.
+TEST(PermanentVariableSet, ASecondValueOfANameIsReportedByNameAndTheFirstStays)
+{
+    testing_support::NoObjectsLeftCheck noLeaks;
+    ClearLog();
+    HardPointer<XmlDocumentRead> twice = Parse(
+        "<Player><Variable name=\"LevelNumber\" type=\"int\" value=\"4\"/>"
+        "<Variable name=\"LevelNumber\" type=\"int\" value=\"2\"/>"
+        "<Variable name=\"LevelNumber\" type=\"xml\"><state/></Variable></Player>");
+    PermanentVariableSet set("player \"Anna\"");
     set.Read(*twice->GetRoot());
-    EXPECT_TRUE(checks::Logged("Assertion failed: _variables.find(variableName) == _variables.end()"));
-    EXPECT_EQ(set.GetInt("n"), 1);
+    EXPECT_TRUE(checks::Logged("Error: Variable LevelNumber of player \"Anna\" is stored twice: the first value is "
+                               "kept, the second (type \"int\", value \"2\") is left out"))
+        << ReadLog();
+    EXPECT_TRUE(checks::Logged("the second (type \"xml\", value \"\") is left out")) << ReadLog();
+    EXPECT_EQ(set.GetInt("LevelNumber"), 4);
+    EXPECT_EQ(WrittenNames(set), std::vector<std::string>{"LevelNumber"});
 }
 
 // A number its type cannot hold is kept as the text it was read from: it
@@ -263,10 +325,10 @@ TEST(PermanentVariableSet, UnreadableNumbersReadAsTheFallbackAndAreWrittenBackAs
         ClearLog();
         HardPointer<XmlDocumentRead> document = Parse(std::string("<Player><Variable name=\"v\" type=\"") + c.type +
                                                       "\" value=\"" + c.text + "\"/></Player>");
-        PermanentVariableSet set;
+        PermanentVariableSet set("player \"Anna\"");
         set.Read(*document->GetRoot());
         EXPECT_EQ(ReadLog(), "") << "reading alone reports nothing";
-        set.ReportUnreadableValues("player \"Anna\"");
+        set.ReportUnreadableValues();
         EXPECT_TRUE(checks::Logged(c.report)) << ReadLog();
         ClearLog();
 
@@ -312,7 +374,7 @@ TEST(PermanentVariableSet, UnreadableNumbersReadAsTheFallbackAndAreWrittenBackAs
         "<Variable name=\"tiny\" type=\"float\" value=\"1e-50\"/></Globals>");
     PermanentVariableSet set;
     set.Read(*edges->GetRoot());
-    set.ReportUnreadableValues("the globals");
+    set.ReportUnreadableValues();
     EXPECT_EQ(ReadLog(), "");
     for (const char* name : {"max", "min", "big", "inf", "tiny"}) {
         EXPECT_FALSE(set.IsUnreadable(name)) << name;
