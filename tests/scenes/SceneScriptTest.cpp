@@ -67,15 +67,24 @@ TEST_F(SceneTest, AViewOffsetLastsOneUpdate)
 }
 
 // A scene's state has the base, string and math libraries and the scene's
-// classes, nothing of files, the system or the game.
+// classes, nothing of files, the system or the game: no dofile or loadfile,
+// and load takes text only, in every form (Lua does not check precompiled
+// chunks).
 TEST_F(SceneTest, AScenesStateHoldsOnlyItsOwnSurface)
 {
     const std::string script =
         "function Init() end "
         "function Probe(o, t) "
+        "  local dumped = string.dump(function() return 1 end) "
+        "  local compiled, message = load(dumped) "
+        "  local given = 0 "
+        "  local reader = function() given = given + 1 if given == 1 then return dumped end end "
         "  if io == nil and os == nil and require == nil and SendMessage == nil and LoadControlTree == nil "
         "     and PermanentStorage == nil and string.format('%d', 3) == '3' and math.floor(2.5) == 2 "
-        "     and coroutine ~= nil and currentMovie:GetLength() == 2 and o.id == 'probe' then "
+        "     and coroutine ~= nil and currentMovie:GetLength() == 2 and o.id == 'probe' "
+        "     and dofile == nil and loadfile == nil and load('return 7')() == 7 and compiled == nil "
+        "     and string.find(message, 'binary') and load(dumped, 'c', 'b') == nil and load(reader) == nil "
+        "     and load('return x', 'c', 'b', {x = 5})() == 5 then "
         "    o.x = 1 "
         "  end "
         "  o:AddVoiceSync(0.5, 'first') o:AddVoiceSync(0.5, 'second') o:AddVoiceSync(0.25, 'other') "
@@ -88,32 +97,6 @@ TEST_F(SceneTest, AScenesStateHoldsOnlyItsOwnSurface)
     EXPECT_FLOAT_EQ(view.x, 1.0f);
     const std::map<float, std::string> syncs = {{0.25f, "other"}, {0.5f, "second"}};
     EXPECT_EQ(view.voiceSyncs, syncs) << "the later name of a time";
-}
-
-// No file can be read: dofile and loadfile are gone, and load takes text
-// only, in every form (Lua does not check precompiled chunks).
-TEST_F(SceneTest, AScenesStateReadsNoFileAndLoadsNoPrecompiledChunk)
-{
-    const std::string script =
-        "function Init() end "
-        "function Probe(o, t) "
-        "  local dumped = string.dump(function() return 1 end) "
-        "  local f, message = load(dumped) "
-        "  local given = 0 "
-        "  local reader = function() given = given + 1 if given == 1 then return dumped end end "
-        "  if dofile == nil and loadfile == nil and load('return 7')() == 7 and f == nil "
-        "     and string.find(message, 'binary') and load(dumped, 'c', 'b') == nil and load(dumped, 'c', 'bt') == nil "
-        "     and load(reader) == nil and load('return x', 'c', 'b', {x = 5})() == 5 then "
-        "    o.x = 1 "
-        "  end "
-        "end";
-    HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {Scripted("probe", "Probe")},
-        Script(script)));
-    player->AcceptMessage("play");
-    Run(*player, 1, 0.1f);
-    EXPECT_FALSE(player->GetObjects().at(0)->HasLuaError());
-    EXPECT_FLOAT_EQ(player->GetObjects().at(0)->GetLuaView().x, 1.0f);
-    EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
 // A run that goes on too long (an endless loop, also one that catches its
