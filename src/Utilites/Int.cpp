@@ -144,6 +144,16 @@ namespace utils {
 
 int StringToInt(const std::string& text) { return ParseInt(text.c_str(), nullptr); }
 
+int CappedCount(const std::string& owner, const std::string& attribute, int count, int cap)
+{
+    if (count <= cap) {
+        return count;
+    }
+    ReportError(owner + ": \"" + attribute + "\" " + Int::ToString(count) + " is above " + Int::ToString(cap) +
+                "; cut to that");
+    return cap;
+}
+
 int ParseInt(const char* text, const char** end)
 {
     char* stop = nullptr;

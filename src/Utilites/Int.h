@@ -41,4 +41,8 @@ int StringToInt(const std::string& text);
 // number (to text itself when there is none).
 int ParseInt(const char* text, const char** end);
 
+// A count that a file gives (the attribute of the owner), cut to cap with a
+// report that names both; a count within the cap is answered as it is.
+int CappedCount(const std::string& owner, const std::string& attribute, int count, int cap);
+
 } // namespace utils

@@ -1,6 +1,7 @@
 #include "Utilites/String.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "Utilites/Assert.h"
 
@@ -71,6 +72,49 @@ void String::SkipToNumber(std::string& text)
 }
 
 namespace utils {
+
+namespace {
+
+// The characters that EscapeWrittenText hides.
+constexpr std::string_view WRITTEN_SPECIALS = "[]{}#%";
+
+// "%" and the character's two upper-case hex digits.
+std::string EscapeOf(char c)
+{
+    const char* const digits = "0123456789ABCDEF";
+    const unsigned char code = static_cast<unsigned char>(c);
+    return std::string{'%', digits[code >> 4], digits[code & 0xF]};
+}
+
+} // namespace
+
+std::string EscapeWrittenText(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        escaped += WRITTEN_SPECIALS.find(c) != std::string::npos ? EscapeOf(c) : std::string(1, c);
+    }
+    return escaped;
+}
+
+std::string UnescapeWrittenText(const std::string& text)
+{
+    std::string written;
+    written.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        for (char special : WRITTEN_SPECIALS) {
+            if (text.compare(i, 3, EscapeOf(special)) == 0) {
+                c = special;
+                i += 2;
+                break;
+            }
+        }
+        written += c;
+    }
+    return written;
+}
 
 bool StartsWith(const std::string& text, const std::string& prefix)
 {

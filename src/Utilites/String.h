@@ -34,6 +34,14 @@ std::vector<std::string> Split(const std::string& text, char separator);
 // is not empty.
 void SplitEscapedLines(const std::string& text, std::vector<std::string>& lines);
 
+// A text as written (a player's name), in a form that passes through
+// template parameters and text markup unread: "[", "]" (template
+// parameters), "{", "}", "#" (markup and live values) and "%" itself become
+// "%" and their two upper-case hex digits. UnescapeWrittenText gives the
+// text back; a "%" that starts no such pair stays as it is.
+std::string EscapeWrittenText(const std::string& text);
+std::string UnescapeWrittenText(const std::string& text);
+
 // One line of an open stream, without its '\n'. Files read this way have LF
 // line ends: a CR is reported and kept. The end of the file with nothing read
 // gives the empty text; callers test the end of the stream themselves.

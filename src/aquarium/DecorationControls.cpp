@@ -48,7 +48,7 @@ void DrawGlow(Render::Texture& texture, const FPoint& at, float alpha)
 // Rows of a picture cut every 40 units of its height, one more than fit.
 int PlantRows(const UsingPointer<Render::Texture>& texture, const char* owner)
 {
-    return texture ? CheckedGridSide(owner, "rows", texture->GetRectangle().height / 40 + 1) : 0;
+    return texture ? Render::CheckedGridSide(owner, "rows", texture->GetRectangle().height / 40 + 1) : 0;
 }
 
 } // namespace
@@ -83,7 +83,7 @@ GirlandsControl::GirlandsControl(const WeakPointer<Control>& parent, const WeakP
     , _at(DrawingPosition(xe))
     , _timeScale(TextureChild(xe)->GetFloatAttribute("timescale"))
     , _isAdditive(!TextureChild(xe)->HasAttribute("withoutColorAdd"))
-    , _grid(_texture, CheckedGridSide("GirlandsControl", "cols", TextureChild(xe)->GetIntAttribute("cols")), 1)
+    , _grid(_texture, Render::CheckedGridSide("GirlandsControl", "cols", TextureChild(xe)->GetIntAttribute("cols")), 1)
 {
     // Only its presence counts.
     TextureChild(xe)->GetStringAttributeOr("withoutColorAdd", "");
@@ -223,8 +223,8 @@ Point TentacleCentre(const WeakPointer<XmlElement>& xe, int width, int height)
 TentenakiControl::TentenakiControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
     : MouseTransparentControl(parent, xe)
     , _texture(TextureOf(xe))
-    , _grid(_texture, CheckedGridSide("TentenakiControl", "width", xe->GetIntAttributeOr("width", 4)),
-          CheckedGridSide("TentenakiControl", "height", xe->GetIntAttributeOr("height", 4)))
+    , _grid(_texture, Render::CheckedGridSide("TentenakiControl", "width", xe->GetIntAttributeOr("width", 4)),
+          Render::CheckedGridSide("TentenakiControl", "height", xe->GetIntAttributeOr("height", 4)))
 {
     float maxShift = xe->GetFloatAttributeOr("maxShift", 3.0f);
     _centre = TentacleCentre(xe, _grid.GetColumns(), _grid.GetRows());
@@ -256,7 +256,7 @@ void TentenakiControl::Draw()
 ContrajurControl::ContrajurControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
     : MouseTransparentControl(parent, xe)
     , _texture(TextureOf(xe))
-    , _grid(_texture, CheckedGridSide("ContrajurControl", "column", xe->GetIntAttributeOr("column", 8)), 1)
+    , _grid(_texture, Render::CheckedGridSide("ContrajurControl", "column", xe->GetIntAttributeOr("column", 8)), 1)
 {
     _grid.CreateFlicker();
 }

@@ -1,6 +1,5 @@
 #include "aquarium/GlowSprites.h"
 
-#include "Utilites/Assert.h"
 #include "Utilites/Int.h"
 #include "Utilites/Math.h"
 #include "Utilites/Spline.h"
@@ -185,11 +184,7 @@ DustInLight::DustInLight(const UsingPointer<Render::Texture>& texture, float tim
     float maxX, float minY, float maxY)
     : _texture(texture), _timeScale(timeScale)
 {
-    if (count > MAX_MOTES) {
-        ReportError("DustInLight: \"count\" " + Int::ToString(count) + " is above " + Int::ToString(MAX_MOTES) +
-                    "; cut to that");
-        count = MAX_MOTES;
-    }
+    count = utils::CappedCount("DustInLight", "count", count, MAX_MOTES);
     // A time scale of 0 would make the range of start phases endless.
     float phaseRange = _timeScale != 0.0f ? 1.2f / _timeScale : 1.2f;
     _motes.reserve(static_cast<std::size_t>(Math::max(0, count)));

@@ -1,23 +1,7 @@
 #include "aquarium/MeshSprites.h"
 
-#include "Utilites/Assert.h"
-#include "Utilites/Int.h"
 #include "Utilites/Math.h"
 #include "render/RenderDevice.h"
-
-int CheckedGridSide(const std::string& owner, const std::string& name, int cells)
-{
-    if (cells < 1) {
-        ReportError(owner + ": \"" + name + "\" " + Int::ToString(cells) + " is below 1; nothing is drawn");
-        return 0;
-    }
-    if (cells > MAX_GRID_NODES - 1) {
-        ReportError(owner + ": \"" + name + "\" " + Int::ToString(cells) + " makes more than " +
-                    Int::ToString(MAX_GRID_NODES) + " nodes a side; cut to that");
-        return MAX_GRID_NODES - 1;
-    }
-    return cells;
-}
 
 SwayingMesh::SwayingMesh(const UsingPointer<Render::Texture>& texture, int columns, int rows)
     : _columns(columns), _rows(rows), _width(0.0f), _height(0.0f)
@@ -136,7 +120,7 @@ int RowsByHeight(const UsingPointer<Render::Texture>& texture, int step, const c
     if (!texture) {
         return 0;
     }
-    return CheckedGridSide(owner, "rows", texture->GetRectangle().height / step + 1);
+    return Render::CheckedGridSide(owner, "rows", texture->GetRectangle().height / step + 1);
 }
 
 // Every node of the grid swaying on a circle of the radius the rule gives
@@ -208,7 +192,7 @@ void Parus::Update(float dt)
 }
 
 Bridge::Bridge(const UsingPointer<Render::Texture>& texture, float maxShift, float timeScale, int rows, int colls)
-    : MeshSprite(texture, CheckedGridSide("Bridge", "colls", colls), CheckedGridSide("Bridge", "rows", rows))
+    : MeshSprite(texture, Render::CheckedGridSide("Bridge", "colls", colls), Render::CheckedGridSide("Bridge", "rows", rows))
     , _timeScale(timeScale)
 {
     if (!_grid.HasMesh()) {
@@ -227,7 +211,7 @@ Bridge::Bridge(const UsingPointer<Render::Texture>& texture, float maxShift, flo
 void Bridge::Update(float dt) { _grid.SwayAll(_timeScale * dt, 0.3f); }
 
 Contrajur::Contrajur(const UsingPointer<Render::Texture>& texture, int cols)
-    : MeshSprite(texture, CheckedGridSide("contrajur", "cols", cols), 1)
+    : MeshSprite(texture, Render::CheckedGridSide("contrajur", "cols", cols), 1)
 {
     _grid.CreateFlicker();
 }

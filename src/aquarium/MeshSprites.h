@@ -8,19 +8,12 @@
 #include "render/Texture.h"
 #include "render/TextureMesh.h"
 
-#include <string>
 #include <vector>
 
 // Scenery of a tank background that gives a picture slow organic motion: the
 // picture lies over a mesh whose nodes move, most of them each on a circle
 // about its rest place (a CircularSway). Node (i, j): column i, row j, row 0
 // at the bottom.
-
-// The side of a mesh grid as the data gives it, in cells: a side below 1 is
-// reported and answered 0 (the thing then has no mesh and draws nothing); a
-// side of more than MAX_GRID_NODES nodes is reported and cut to that many.
-const int MAX_GRID_NODES = 64;
-int CheckedGridSide(const std::string& owner, const std::string& name, int cells);
 
 // A mesh over the whole picture and the sways of its nodes; every thing that
 // deforms a picture this way (the sprites below, the decoration controls)

@@ -1,6 +1,5 @@
 #include "aquarium/WanderingSprites.h"
 
-#include "Utilites/Assert.h"
 #include "Utilites/Int.h"
 #include "Utilites/Math.h"
 #include "Utilites/Spline.h"
@@ -164,12 +163,7 @@ SnowLight::SnowLight(const WeakPointer<XmlElement>& xe)
     }
     WeakPointer<XmlElement> attributes = xe->GetChildElement("attributes");
     _timeScale = attributes->GetFloatAttribute("timeScale");
-    int count = attributes->GetIntAttribute("countP");
-    if (count > MAX_FLAKES) {
-        ReportError("SnowLight: \"countP\" " + Int::ToString(count) + " is above " + Int::ToString(MAX_FLAKES) +
-                    "; cut to that");
-        count = MAX_FLAKES;
-    }
+    int count = utils::CappedCount("SnowLight", "countP", attributes->GetIntAttribute("countP"), MAX_FLAKES);
     _flakes.resize(static_cast<std::size_t>(Math::max(0, count)));
     for (Flake& flake : _flakes) {
         flake.x = Math::random(_minX, _maxX);

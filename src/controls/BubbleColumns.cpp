@@ -1,5 +1,7 @@
 #include "controls/BubbleColumns.h"
 
+#include "Utilites/Float.h"
+#include "Utilites/Int.h"
 #include "Utilites/Math.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
@@ -8,6 +10,9 @@
 namespace {
 
 const float MAX_FRAME_TIME = 0.1f;
+// The columns and their bubbles are drawn one by one every frame.
+const int MAX_EMITTERS = 100;
+const int MAX_COLUMN_BUBBLES = 1000;
 
 // A random value of the range; a range of one value (min = max) gives that
 // value, where a draw would fall a little short of it and make the columns
@@ -93,9 +98,16 @@ BubbleColumns::BubbleColumns(const BubbleColumnSettings& settings)
     if (!_settings.textureId.empty()) {
         _texture = ResourceManager::GetTexture(_settings.textureId);
     }
+    _settings.emitters = utils::CappedCount("Bubble columns", "emitters", _settings.emitters, MAX_EMITTERS);
     _columns.resize(static_cast<std::size_t>(Math::max(0, _settings.emitters)));
+    bool isCut = false;
     for (Column& column : _columns) {
-        FillColumn(column);
+        isCut = !FillColumn(column) || isCut;
+    }
+    if (isCut) {
+        ReportError("Bubble columns: \"minPause\" " + Float::ToImage(_settings.minPause) + " and \"minSpeed\" " +
+                    Float::ToImage(_settings.minSpeed) + " need more than " + Int::ToString(MAX_COLUMN_BUBBLES) +
+                    " bubbles to fill \"height\" " + Int::ToString(_settings.height) + "; a column holds that many");
     }
 }
 
@@ -114,17 +126,24 @@ BubbleColumns::Bubble BubbleColumns::MakeBubble(float position) const
     return bubble;
 }
 
-void BubbleColumns::FillColumn(Column& column)
+bool BubbleColumns::FillColumn(Column& column)
 {
     float speed = DrawFrom(_settings.minSpeed, _settings.maxSpeed);
     column.pause = DrawFrom(_settings.minPause, _settings.maxPause);
     column.bubbles.push_back(Bubble{0.0f, speed, SplinePath<float>()});
     DrawScale(column.bubbles.front().scale);
     float height = static_cast<float>(_settings.height);
+    bool isFull = true;
     while (column.bubbles.front().position + column.bubbles.front().speed * column.pause < height) {
         // Bubbles that do not rise (or a pause of no time) would never fill
         // the column.
         if (!Verify(column.bubbles.front().speed * column.pause > 0)) {
+            break;
+        }
+        // Tiny pauses would take endless bubbles (and a float position
+        // stops growing by them at all).
+        if (column.bubbles.size() >= static_cast<std::size_t>(MAX_COLUMN_BUBBLES)) {
+            isFull = false;
             break;
         }
         for (Bubble& bubble : column.bubbles) {
@@ -138,6 +157,7 @@ void BubbleColumns::FillColumn(Column& column)
         bubble.position += bubble.speed * s;
     }
     column.pause -= s;
+    return isFull;
 }
 
 void BubbleColumns::Update(float dt)
@@ -156,9 +176,11 @@ void BubbleColumns::Update(float dt)
         }
         column.pause -= dt;
         if (column.pause < 0) {
-            Bubble bubble = MakeBubble(0.0f);
-            bubble.position = -column.pause * bubble.speed;
-            column.bubbles.push_back(std::move(bubble));
+            if (column.bubbles.size() < static_cast<std::size_t>(MAX_COLUMN_BUBBLES)) {
+                Bubble bubble = MakeBubble(0.0f);
+                bubble.position = -column.pause * bubble.speed;
+                column.bubbles.push_back(std::move(bubble));
+            }
             column.pause += DrawFrom(_settings.minPause, _settings.maxPause);
         }
     }

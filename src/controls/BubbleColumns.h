@@ -39,7 +39,9 @@ struct BubbleColumnSettings {
 
 // Columns of bubbles rising at random speeds, swaying sideways, growing and
 // shrinking along their own scale curves, one column per emitter spread over
-// the width. They start full, as if they had been running for a while.
+// the width. They start full, as if they had been running for a while. There
+// are at most 100 emitters and 1000 bubbles a column: settings beyond them
+// are reported with their attributes and cut.
 class BubbleColumns {
 public:
     explicit BubbleColumns(const BubbleColumnSettings& settings);
@@ -68,7 +70,8 @@ private:
     // One random key per range, for an open curve.
     void DrawScale(SplinePath<float>& scale) const;
     Bubble MakeBubble(float position) const;
-    void FillColumn(Column& column);
+    // False when the column could not be filled within its most bubbles.
+    bool FillColumn(Column& column);
 
     BubbleColumnSettings _settings;
     UsingPointer<Render::Texture> _texture;

@@ -112,9 +112,10 @@ WalkingLight::WalkingLight(const WeakPointer<XmlElement>& xe) : _totalColumns(0)
          galery = galery->GetNextElement("galery")) {
         Item item{ResourceManager::GetTexture(galery->GetAttributeValue("textureId")), HardPointer<Render::TextureMesh>(),
             galery->GetIntAttributeOr("x", 0), galery->GetIntAttributeOr("y", 0)};
-        int columns = Math::max(1, galery->GetIntAttributeOr("column", DEFAULT_COLUMNS));
+        int columns =
+            Render::CheckedGridSide("WalkContrajur", "column", galery->GetIntAttributeOr("column", DEFAULT_COLUMNS));
         _totalColumns += columns;
-        if (item.texture) {
+        if (item.texture && columns > 0) {
             item.mesh = HardPointer<Render::TextureMesh>(new Render::TextureMesh(item.texture.Get(), columns, 1, 1.0f, 1.0f));
         }
         _items.push_back(item);

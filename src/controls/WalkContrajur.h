@@ -54,9 +54,10 @@ private:
 };
 
 // The picture columns of a walking light ("galery" children: "textureId",
-// "column" (the mesh's node columns, default 40), "x", "y"), each as a mesh
-// of that many cells by one, the light's brightness on both node rows of
-// every node column but each picture's last, which stays dark.
+// "column" (the mesh's node columns, default 40, checked as every mesh side
+// is), "x", "y"), each as a mesh of that many cells by one, the light's
+// brightness on both node rows of every node column but each picture's
+// last, which stays dark.
 class WalkingLight {
 public:
     explicit WalkingLight(const WeakPointer<XmlElement>& xe);

@@ -147,20 +147,6 @@ void RifGameFieldControl::ClearEditorPositions(int fromColumn, int toColumn, int
     }
 }
 
-// A left press while editing: the first press of an editing period empties
-// the chips of the loaded level, so that only painted chips are saved;
-// later presses only paint.
-void RifGameFieldControl::EditorPress()
-{
-    if (_editor->OnClick()) {
-        return;
-    }
-    if (!_editorChipsCleared) {
-        _editorChipsCleared = true;
-        ClearAllEditorChips();
-    }
-}
-
 void RifGameFieldControl::ClearAllEditorChips()
 {
     for (int x = 0; x < _sizeX; ++x) {
@@ -185,6 +171,7 @@ void RifGameFieldControl::PaintUnderMouse()
     if (!_editor->EditCell(values, false)) {
         return;
     }
+    _hasEditorChanges = true;
     bool changed = !IsCell(column, row) || before.color != values.color;
     if (mouse.y < 0) {
         --row;
@@ -241,6 +228,7 @@ void RifGameFieldControl::EraseUnderMouse()
     int colorBefore = values.color;
     bool changed = false;
     if (_editor->EditCell(values, true)) {
+        _hasEditorChanges = true;
         changed = values.color != colorBefore;
         WriteEditorCell(column, row, values);
     }
@@ -297,7 +285,7 @@ void RifGameFieldControl::StartEditing()
 {
     MessageServer::SendMessage(PANEL_MOVER, "move to out");
     _editor->SetEditing(true);
-    _editorChipsCleared = false;
+    _hasEditorChanges = false;
     AcceptMessage("Reload");
     _isLevelStarted = true;
     if (_appearTimer) {
@@ -312,7 +300,11 @@ void RifGameFieldControl::HandleEditorKey(const WeakPointer<KeyDownEvent>& event
         MessageServer::SendMessage(PANEL_MOVER, "move to in");
         // The field's own dialogs share the edit box's dialog.
         ShowDialogHolder();
-        SaveLevel(false);
+        // A level left as it was loaded is not written again: the file
+        // keeps its bytes.
+        if (_hasEditorChanges) {
+            SaveLevel(false);
+        }
         event->SetHandled();
         _editor->SetEditing(false);
         AcceptMessage("Reload");
@@ -348,6 +340,7 @@ void RifGameFieldControl::FillLevelList(const std::string& active)
 bool RifGameFieldControl::AcceptEditorMessage(const std::string& message)
 {
     if (message == "Editor new level") {
+        _hasEditorChanges = true;
         _editor->SetEditedId(NEW_LEVEL_ID);
         _sizeX = 0;
         _sizeY = 0;
@@ -389,8 +382,10 @@ bool RifGameFieldControl::AcceptEditorMessage(const std::string& message)
     } else if (message == "Select level chips ok") {
         AcceptChipBoxes();
     } else if (message == "Editor reset born point") {
+        _hasEditorChanges = true;
         RecomputeBornCells();
     } else if (message == "Editor clear all chips") {
+        _hasEditorChanges = true;
         ClearAllEditorChips();
     } else {
         return false;
@@ -435,6 +430,7 @@ void RifGameFieldControl::AcceptLevelTime()
         return;
     }
     _editor->SetEditedTime(time);
+    _hasEditorChanges = true;
     CloseEditBox();
 }
 
@@ -470,6 +466,7 @@ void RifGameFieldControl::AcceptChipBoxes()
         }
     }
     _editor->SetEditedChips(chips);
+    _hasEditorChanges = true;
     MessageServer::SendMessage(MODAL, "hide");
 }
 
@@ -486,6 +483,7 @@ void RifGameFieldControl::OpenListedLevel()
     MessageServer::SendMessage(LIST, "clear");
     _levelName = id;
     _editor->SetEditedId(id);
+    _hasEditorChanges = false;
     _timeCounter->SetProgress(0.0f);
     _timerRisingLeft = TIMER_RISING_TIME;
 }

@@ -87,7 +87,7 @@ void RifGameFieldControl::OnMouseDown(const WeakPointer<MouseDownEvent>& event)
             _editor->SetPressed(true);
             event->CaptureMouse();
             _isInDragging = true;
-            EditorPress();
+            _editor->OnClick();
             return;
         }
         if (IsCellUnderMouse()) {

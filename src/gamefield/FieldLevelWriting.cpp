@@ -105,15 +105,19 @@ void RifGameFieldControl::WriteLevel(
         root->AppendChild(level);
     }
     SortLevels(root);
-    WriteLevelFile(document);
+    if (WriteLevelFile(document)) {
+        _hasEditorChanges = false;
+    }
 }
 
-void RifGameFieldControl::WriteLevelFile(const HardPointer<XmlDocumentRead>& document)
+bool RifGameFieldControl::WriteLevelFile(const HardPointer<XmlDocumentRead>& document)
 {
-    if (!LevelFile::Write(document)) {
-        Core::ShowMessageBox(
-            "The level file could not be written", LevelFile::ERROR_CAPTION, platform::MB_OK | platform::MB_ICONERROR);
+    if (LevelFile::Write(document)) {
+        return true;
     }
+    Core::ShowMessageBox(
+        "The level file could not be written", LevelFile::ERROR_CAPTION, platform::MB_OK | platform::MB_ICONERROR);
+    return false;
 }
 
 void RifGameFieldControl::DeleteLevel(const std::string& name)

@@ -263,11 +263,14 @@ int RifGameFieldControl::DecodeBoard(const LevelFile::Shape& shape)
     _sizeY = shape.sizeY;
     _pieces.Resize(_sizeX, _sizeY, HardPointer<RifPiece>());
     int largestLocks = 0;
+    // A level loaded for editing shows only its preset chips: the random
+    // pieces of this load would be written back as presets.
+    const bool onlyPresets = shape.hasPresets || IsEditing();
     for (int y = 0; y < _sizeY; ++y) {
         for (int x = 0; x < _sizeX; ++x) {
             DecodeCell(x, y, shape.lines[y][x], largestLocks);
-            if (shape.hasPresets) {
-                ApplyPreset(x, y, shape.Preset(x, y));
+            if (onlyPresets) {
+                ApplyPreset(x, y, shape.hasPresets ? shape.Preset(x, y) : -1);
             }
         }
     }
@@ -301,14 +304,15 @@ void RifGameFieldControl::DecodeCell(int x, int y, char code, int& largestLocks)
 }
 
 // A preset colour gives the cell that chip; a cell without one waits for
-// the falling pieces when play starts.
+// the falling pieces when play starts. A lock, which nothing falls into,
+// keeps the piece it was given, except in the editor.
 void RifGameFieldControl::ApplyPreset(int x, int y, int color)
 {
     GameFieldCell& cell = _index.At(x).At(y);
     if (color >= 0) {
         cell._color = color;
         TakeChipLook(x, y);
-    } else if (cell._color != GameFieldCell::NO_CELL) {
+    } else if (cell._color != GameFieldCell::NO_CELL && (cell._locks == 0 || IsEditing())) {
         cell._color = GameFieldCell::EMPTY_CELL;
         SetPiece(x, y, HardPointer<RifPiece>(new RifPiece()));
     }
@@ -337,11 +341,13 @@ void RifGameFieldControl::FinishLevelLoad(int largestLocks, int levelNumber)
     CenterBoard();
     StartAppearWave();
     _initialPaints = _allPaints;
-    if (!_hasMovesCached) {
+    RecomputeFeedingMarks();
+    // A board that the falling still fills (preset chips) is searched for a
+    // move once it is full; a reshuffle now would recolour its presets.
+    if (!_hasMovesCached && !IsEditing() && !HasFedEmptyCell()) {
         Reshuffle(false, true);
     }
     QueueMessage(_hidePanelId, _goldenTotal > 0 ? "Both" : "Silver only", 0.0f);
-    RecomputeFeedingMarks();
 }
 
 void RifGameFieldControl::QueueFirstPlayHints(int largestLocks)

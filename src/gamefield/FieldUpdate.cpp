@@ -240,6 +240,10 @@ void RifGameFieldControl::Play(float dt)
     bool exploding = _timeCounter->GetProgress() > 0.0f && UpdateExplosions(dt);
     if (anyIdle) {
         ResolveFrame(exploding);
+    } else if (!anyMoving && HasFedEmptyCell()) {
+        // A board that starts with holes (a level of preset chips) begins
+        // to fill: later passes follow as its pieces land.
+        Settle();
     }
     LandPieces();
 }

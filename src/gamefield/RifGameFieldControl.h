@@ -411,7 +411,8 @@ private:
     void CenterBoard();
     void RecomputeFeedingMarks();
     void WriteLevel(const HardPointer<XmlDocumentRead>& document, const WeakPointer<XmlElement>& existing);
-    void WriteLevelFile(const HardPointer<XmlDocumentRead>& document);
+    // False, after the message box, when the file could not be written.
+    bool WriteLevelFile(const HardPointer<XmlDocumentRead>& document);
     void QueueMessage(const std::string& receiver, const std::string& message, float delay,
         bool onlyIfRegistered = false);
 
@@ -498,7 +499,6 @@ private:
     void ShiftEditorColumns(int shift);
     void ShiftEditorRows(int shift);
     void ClearEditorPositions(int fromColumn, int toColumn, int fromRow, int toRow);
-    void EditorPress();
     void ClearAllEditorChips();
     void PaintUnderMouse();
     void EraseUnderMouse();
@@ -672,9 +672,9 @@ private:
     HardPointer<ProfileListener> _profileListener;
     HardPointer<GameTimeCounter> _timeCounter;
     HardPointer<FieldEditor> _editor;
-    // The chips of the level were emptied at the first press of this
-    // editing period.
-    bool _editorChipsCleared = false;
+    // The edited level differs from the level as loaded or last written in
+    // this editing period.
+    bool _hasEditorChanges = false;
     std::unique_ptr<TimeMultiplier> _timeMultiplier;
     HardPointer<Variable<int>> _levelNumber;
 };

@@ -14,6 +14,7 @@ namespace Render {
 namespace {
 
 const char* const HACK_PREFIX = "hack:";
+const char* const WRITTEN_PREFIX = "text:";
 const char* const TEXT_RESOURCE_PREFIX = "textResource:";
 
 // The format with the element's "fontName", "fontScale" and "heightScale"
@@ -86,6 +87,15 @@ StaticTextLine::StaticTextLine(const WeakPointer<XmlElement>& line, const HardPo
     } else if (line->HasAttribute("resourceName")) {
         ParseMarkup(ResourceManager::GetString(line->GetAttributeValue("resourceName")));
     }
+}
+
+HardPointer<StaticTextLine> StaticTextLine::Written(const std::string& text, const HardPointer<TextFormat>& format)
+{
+    HardPointer<StaticTextLine> line(new StaticTextLine(format));
+    if (Verify(text.length() > 0)) {
+        line->_runs.push_back(StaticTextSpan::Written(text, format));
+    }
+    return line;
 }
 
 void StaticTextLine::ParseMarkup(const std::string& text)
@@ -269,6 +279,11 @@ void StaticTextDiv::AddResourceContent(const WeakPointer<XmlElement>& div, const
         HardPointer<XmlElement> line(new XmlElement("line"));
         line->AppendChild(HardPointer<XmlNode>(new XmlText(markup)));
         _lines.push_back(HardPointer<StaticTextDivOrLine>(new StaticTextLine(line, _format)));
+        return;
+    }
+    std::string written = resourceName;
+    if (String::RemoveHead(written, WRITTEN_PREFIX)) {
+        _lines.push_back(StaticTextLine::Written(utils::UnescapeWrittenText(written), _format));
         return;
     }
     const RichTextServices& services = GetRichTextServices();

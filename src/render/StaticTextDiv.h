@@ -30,8 +30,10 @@ namespace Render {
 // and "valign" ("top", "middle", "bottom" (default)); nested divs and lines
 // may change the font, the font scale and the height scale. A "resourceName"
 // takes the content from a template or a text resource instead of the
-// children ("hack:" + markup: that markup as the one line); on a line it
-// names the string resource whose text is the line's markup.
+// children ("hack:" + markup: that markup as the one line; "text:" + a text
+// in the form of utils::EscapeWrittenText: that text as written, no markup
+// read in it); on a line it names the string resource whose text is the
+// line's markup.
 //
 // Coordinates are the render device's 2D ones, y upwards. A line's cell lies
 // between its lower edge y and y + line height. A block is drawn around an
@@ -56,6 +58,8 @@ public:
 class StaticTextLine : public StaticTextDivOrLine {
 public:
     StaticTextLine(const WeakPointer<XmlElement>& line, const HardPointer<TextFormat>& parentFormat);
+    // A line of one run: the text exactly as written, no markup read in it.
+    static HardPointer<StaticTextLine> Written(const std::string& text, const HardPointer<TextFormat>& format);
 
     void MouseDown(const WeakPointer<MouseDownEvent>& event) override;
     void MouseUp(const WeakPointer<MouseUpEvent>& event) override;
@@ -68,6 +72,7 @@ public:
     const TextFormat& GetFormat() const { return *_format; }
 
 private:
+    explicit StaticTextLine(const HardPointer<TextFormat>& format) : _format(format) {}
     // Appends the runs of the markup; a fault is reported and ends the line.
     void ParseMarkup(const std::string& text);
     void AddRun(const std::string& tag, const std::string& content, const std::string& attributes);

@@ -77,6 +77,17 @@ StaticTextSpan::StaticTextSpan(const std::string& text, const std::string& attri
     ParseParts(text);
 }
 
+StaticTextSpan::StaticTextSpan(const std::string& text, const HardPointer<TextFormat>& format)
+    : StaticTextSpanOrLink(text), _isDrawReady(false), _width(0), _format(format)
+{
+    AddConstantPart(text);
+}
+
+HardPointer<StaticTextSpan> StaticTextSpan::Written(const std::string& text, const HardPointer<TextFormat>& format)
+{
+    return HardPointer<StaticTextSpan>(new StaticTextSpan(text, format));
+}
+
 void StaticTextSpan::ParseParts(const std::string& text)
 {
     std::string::size_type p = 0;

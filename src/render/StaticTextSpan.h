@@ -26,6 +26,8 @@ namespace Render {
 class StaticTextSpan : public StaticTextSpanOrLink {
 public:
     StaticTextSpan(const std::string& text, const std::string& attributes, const HardPointer<TextFormat>& format);
+    // A span of the text exactly as written: no '#' marker is read in it.
+    static HardPointer<StaticTextSpan> Written(const std::string& text, const HardPointer<TextFormat>& format);
 
     void MouseDown(const WeakPointer<MouseDownEvent>& event) override;
     void MouseUp(const WeakPointer<MouseUpEvent>& event) override;
@@ -42,6 +44,8 @@ public:
 
 private:
     using TextPart = ReadVariable<std::string>;
+
+    StaticTextSpan(const std::string& text, const HardPointer<TextFormat>& format);
 
     void ParseParts(const std::string& text);
     void AddConstantPart(const std::string& text);

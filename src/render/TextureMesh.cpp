@@ -2,6 +2,7 @@
 
 #include "Utilites/Assert.h"
 #include "Utilites/Color.h"
+#include "Utilites/Int.h"
 #include "Utilites/OutOfRange.h"
 #include "render/RenderDevice.h"
 
@@ -123,6 +124,20 @@ void TextureMesh::DrawAt(float x, float y)
     device.Translate(x, y);
     Draw();
     device.PopMatrix();
+}
+
+int CheckedGridSide(const std::string& owner, const std::string& name, int cells)
+{
+    if (cells < 1) {
+        ReportError(owner + ": \"" + name + "\" " + Int::ToString(cells) + " is below 1; nothing is drawn");
+        return 0;
+    }
+    if (cells > MAX_GRID_NODES - 1) {
+        ReportError(owner + ": \"" + name + "\" " + Int::ToString(cells) + " makes more than " +
+                    Int::ToString(MAX_GRID_NODES) + " nodes a side; cut to that");
+        return MAX_GRID_NODES - 1;
+    }
+    return cells;
 }
 
 } // namespace Render

@@ -7,6 +7,8 @@
 #include "Utilites/UsingPointer.h"
 #include "render/Texture.h"
 
+#include <string>
+
 namespace Render {
 
 // A picture cut into a grid of cells whose corner nodes can be moved and
@@ -66,5 +68,12 @@ private:
     UsingPointer<Texture> _texture;
     Rect _bounds;
 };
+
+// The side of a mesh grid as the data gives it, in cells: a side below 1 is
+// reported and answered 0 (the thing then has no mesh and draws nothing); a
+// side of more than MAX_GRID_NODES nodes is reported and cut to that many.
+// owner and name say whose attribute it is.
+const int MAX_GRID_NODES = 64;
+int CheckedGridSide(const std::string& owner, const std::string& name, int cells);
 
 } // namespace Render

@@ -9,6 +9,7 @@
 #include "render/RenderDevice.h"
 #include "scenes/ContextHelpClientControl.h"
 #include "storage/PermanentVariable.h"
+#include "widgets/ToolTipControl.h"
 #include "xml/XmlElement.h"
 
 namespace {
@@ -158,6 +159,7 @@ void ContextHelpServerControl::CreateTooltip(const std::string& templateId)
     }
     TemplateLib::CheckFullyInstantiated(element);
     element->VisitAll();
+    ToolTipControl::Source source(templateId);
     _currentTip = ControlFactory::CreateControl(_requester, element);
 }
 

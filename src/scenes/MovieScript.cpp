@@ -1,6 +1,7 @@
 #include "scenes/MovieScript.h"
 
 #include "Utilites/Assert.h"
+#include "Utilites/Int.h"
 #include "scenes/MoviePlayerControl.h"
 #include "scenes/MoviePlayerObject.h"
 
@@ -9,21 +10,70 @@
 
 namespace {
 
+// The Lua instructions one run of a scene script may take (its chunk, its
+// Init, one call of an object function), counted over all its coroutines:
+// far more than moving an object needs, and a few milliseconds of a frame.
+// An endless loop stops there.
+const int INSTRUCTION_BUDGET = 1000000;
+const int COUNT_STEP = 1000;
+// Text only: Lua does not check precompiled chunks.
+const char* const TEXT_CHUNKS = "t";
+// The registry key of the run's instruction count.
+const char SPENT_KEY = 0;
+
+// Counts the run's instructions in steps. A run over its budget fails, and
+// from then on the hook fires at every instruction, so that no loop can go
+// on by catching the error with pcall: each level of the script fails in
+// turn.
+void CountInstructions(lua_State* L, lua_Debug*)
+{
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &SPENT_KEY);
+    int* spent = static_cast<int*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    if (spent == nullptr) {
+        return;
+    }
+    if (*spent <= INSTRUCTION_BUDGET) {
+        *spent += COUNT_STEP;
+    }
+    if (*spent > INSTRUCTION_BUDGET) {
+        lua_sethook(L, CountInstructions, LUA_MASKCOUNT, 1);
+        luaL_error(L, "more than %d instructions", INSTRUCTION_BUDGET);
+    }
+}
+
+// The base library's load, with the mode always text:
+// load (chunk [, chunkname [, mode [, env]]]).
+int LoadText(lua_State* L)
+{
+    if (lua_gettop(L) < 3) {
+        lua_settop(L, 3);
+    }
+    lua_pushstring(L, TEXT_CHUNKS);
+    lua_replace(L, 3);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 void OpenLibrary(lua_State* L, const char* name, lua_CFunction open)
 {
     luaL_requiref(L, name, open, 1);
     lua_pop(L, 1);
 }
 
-// Runs what is on the stack (a function and its arguments) protected; the
-// stack is left as it was below them.
-bool ProtectedCall(lua_State* L, int argumentCount)
+// The base library without its file functions, and its load for text only.
+void OpenBase(lua_State* L)
 {
-    if (lua_pcall(L, argumentCount, 0, 0) != LUA_OK) {
-        lua_pop(L, 1);
-        return false;
+    OpenLibrary(L, "_G", luaopen_base);
+    for (const char* name : {"dofile", "loadfile"}) {
+        lua_pushnil(L);
+        lua_setglobal(L, name);
     }
-    return true;
+    lua_getglobal(L, "load");
+    lua_pushcclosure(L, LoadText, 1);
+    lua_setglobal(L, "load");
 }
 
 void PushGlobal(lua_State* L, const std::string& name)
@@ -57,12 +107,14 @@ MovieScript::MovieScript(MoviePlayerControl& player) : _player(player), _state(l
         ReportError("Cannot create a scene's script state: out of memory");
         return;
     }
-    OpenLibrary(_state, "_G", luaopen_base);
+    OpenBase(_state);
     OpenLibrary(_state, LUA_COLIBNAME, luaopen_coroutine);
     OpenLibrary(_state, LUA_STRLIBNAME, luaopen_string);
     OpenLibrary(_state, LUA_MATHLIBNAME, luaopen_math);
     luabind::open(_state);
     Bind(_state);
+    lua_pushlightuserdata(_state, &_spentInstructions);
+    lua_rawsetp(_state, LUA_REGISTRYINDEX, &SPENT_KEY);
 }
 
 MovieScript::~MovieScript()
@@ -78,16 +130,22 @@ bool MovieScript::RunSceneScript(const std::string& text)
     if (L == nullptr) {
         return false;
     }
-    if (luaL_loadbuffer(L, text.data(), text.size(), "bindedLua") != LUA_OK) {
+    if (luaL_loadbufferx(L, text.data(), text.size(), "bindedLua", TEXT_CHUNKS) != LUA_OK) {
         lua_pop(L, 1);
         return false;
     }
-    if (!ProtectedCall(L, 0)) {
+    if (!ProtectedCall(0, "its chunk")) {
         return false;
     }
-    luabind::globals(L)["currentMovie"] = &_player;
+    // Set raw: a metatable the script gave its globals runs no code here,
+    // outside the protected calls.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushliteral(L, "currentMovie");
+    luabind::object(L, &_player).push(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
     PushGlobal(L, "Init");
-    return ProtectedCall(L, 0);
+    return ProtectedCall(0, "function 'Init'");
 }
 
 bool MovieScript::CallObjectFunction(const std::string& name, MoviePlayerLuaObject& view, float time)
@@ -99,5 +157,23 @@ bool MovieScript::CallObjectFunction(const std::string& name, MoviePlayerLuaObje
     PushGlobal(L, name);
     luabind::object(L, &view).push(L);
     lua_pushnumber(L, time);
-    return ProtectedCall(L, 2);
+    return ProtectedCall(2, "function '" + name + "'");
+}
+
+bool MovieScript::ProtectedCall(int argumentCount, const std::string& what)
+{
+    lua_State* L = _state;
+    _spentInstructions = 0;
+    lua_sethook(L, CountInstructions, LUA_MASKCOUNT, COUNT_STEP);
+    const int status = lua_pcall(L, argumentCount, 0, 0);
+    lua_sethook(L, nullptr, 0, 0);
+    if (status == LUA_OK) {
+        return true;
+    }
+    lua_pop(L, 1);
+    if (_spentInstructions > INSTRUCTION_BUDGET) {
+        ReportError("Scene script: " + what + " ran more than " + Int::ToString(INSTRUCTION_BUDGET) +
+                    " Lua instructions and was stopped");
+    }
+    return false;
 }

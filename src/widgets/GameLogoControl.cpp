@@ -145,7 +145,10 @@ void GameLogoControl::ReadBubble(const WeakPointer<XmlElement>& bubbleXml)
         // its carried sprite from its lower left corner.
         const int x = bubble->GetHalfWidth() + bubbleXml->GetIntAttribute("letterX");
         const int y = bubble->GetHalfHeight() + bubbleXml->GetIntAttribute("letterY");
-        bubble->SetInner(HardPointer<BaseSprite>(new InsideLetter(x, y, radius, letter)));
+        HardPointer<InsideLetter> inside(new InsideLetter(x, y, radius, letter));
+        if (inside->HasPictures()) {
+            bubble->SetInner(inside);
+        }
     }
     _bubbles.push_back(bubble);
 }

@@ -2,6 +2,7 @@
 
 #include "Utilites/Assert.h"
 #include "Utilites/Color.h"
+#include "Utilites/Int.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "xml/XmlElement.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr float INDICATOR_PI = 3.1415925f;
 // How far the glint sweep runs before it starts again.
 constexpr float SWEEP_END = 10.0f;
+// The glint's grid is drawn cell by cell every frame.
+constexpr int MAX_GLINT_CELLS = 64;
 
 UsingPointer<Render::Texture> ReadTexture(const WeakPointer<XmlElement>& xe)
 {
@@ -93,8 +96,8 @@ BlicControl::BlicControl(const WeakPointer<Control>& parent, const WeakPointer<X
     if (const XmlElement* texture = xe->GetChildElement("texture").Get()) {
         _texture = ResourceManager::GetTexture(texture->GetAttributeValue("textureId"));
         _timeScale = texture->GetFloatAttribute("timescale");
-        _countH = texture->GetIntAttribute("countH");
-        _countW = texture->GetIntAttribute("countW");
+        _countH = utils::CappedCount("BlicControl", "countH", texture->GetIntAttribute("countH"), MAX_GLINT_CELLS);
+        _countW = utils::CappedCount("BlicControl", "countW", texture->GetIntAttribute("countW"), MAX_GLINT_CELLS);
     }
     if (const XmlElement* position = xe->GetChildElement("position").Get()) {
         _position = Point(position->GetIntAttribute("x"), position->GetIntAttribute("y"));

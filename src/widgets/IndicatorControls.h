@@ -55,7 +55,7 @@ private:
 // alpha per column edge rises and falls once as the sweep passes; the sweep
 // starts again after a pause. XML: "texture" ("textureId", "timescale",
 // "countH", "countW"), "position" ("x", "y"). A column count below 1 is
-// reported and taken as 1.
+// reported and taken as 1; a count above 64 is reported and cut to 64.
 class BlicControl : public MouseTransparentControl {
 public:
     struct Edge {

@@ -73,5 +73,4 @@ void InscribableConsumer::CollectPoints(std::vector<FPoint>& points)
             control->CollectTextPoints(points);
         }
     }
-    Assert(points.size() > 0);
 }

@@ -29,7 +29,8 @@ public:
     InscribableConsumer(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
 
     // Empties the list and appends the text points of every inscribable
-    // control taken over that is still alive; there must be some.
+    // control taken over that is still alive (the caller checks that there
+    // are some).
     void CollectPoints(std::vector<FPoint>& points);
 
     std::size_t GetInscribableCount() const { return _inscribables.size(); }

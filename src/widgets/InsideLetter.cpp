@@ -2,7 +2,6 @@
 
 #include "Utilites/Assert.h"
 #include "Utilites/Math.h"
-#include "controls/CheckTexts.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 
@@ -17,7 +16,8 @@ const float MAX_SWAY_SPEED = Math::PI / 2.0f;
 } // namespace
 
 InsideLetter::InsideLetter(int centreX, int centreY, float swayRadius, const std::string& textureIds)
-    : _textures(ReadTextures(textureIds))
+    : _textureIds(textureIds)
+    , _textures(ReadTextures(textureIds))
     , _changer(_textures.empty() ? TexturePointer() : _textures.front(), CHANGE_TIME)
     , _centreX(centreX)
     , _centreY(centreY)
@@ -36,8 +36,12 @@ std::vector<InsideLetter::TexturePointer> InsideLetter::ReadTextures(const std::
         if (end == std::string::npos) {
             end = textureIds.size();
         }
-        if (end > begin) {
-            textures.push_back(ResourceManager::GetTexture(textureIds.substr(begin, end - begin)));
+        // A picture that is not loaded is reported by the resource manager
+        // and left out.
+        TexturePointer texture = end > begin ? ResourceManager::GetTexture(textureIds.substr(begin, end - begin))
+                                             : TexturePointer();
+        if (texture) {
+            textures.push_back(texture);
         }
         begin = end + 1;
     }
@@ -48,7 +52,8 @@ std::vector<InsideLetter::TexturePointer> InsideLetter::ReadTextures(const std::
 // are cut toward zero.
 void InsideLetter::PlaceFirstTexture()
 {
-    if (!VerifyAs(!_textures.empty(), "!_textures.empty()")) {
+    if (_textures.empty()) {
+        ReportError("Logo letter '" + _textureIds + "': none of its pictures is loaded; the letter is left out");
         SetPosition(_centreX, _centreY);
         return;
     }

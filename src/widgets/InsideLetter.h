@@ -15,8 +15,12 @@
 class InsideLetter : public BaseSprite {
 public:
     // textureIds: resource ids separated by ';'. The sprite stands with the
-    // first picture's centre on (centreX, centreY).
+    // first picture's centre on (centreX, centreY). Pictures that are not
+    // loaded are left out; a letter left without any is reported and must
+    // not be shown (HasPictures).
     InsideLetter(int centreX, int centreY, float swayRadius, const std::string& textureIds);
+
+    bool HasPictures() const { return !_textures.empty(); }
 
     void Update(float dt) override;
     void Draw() override;
@@ -30,6 +34,7 @@ private:
     static std::vector<TexturePointer> ReadTextures(const std::string& textureIds);
     void PlaceFirstTexture();
 
+    std::string _textureIds;
     std::vector<TexturePointer> _textures;
     SmoothTextureChanger _changer;
     CircularSway _sway;

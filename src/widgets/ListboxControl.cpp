@@ -102,7 +102,9 @@ void ListboxControl::RebuildRows()
         MessageServer::SendMessage(_mutableListName,
                                    "template " + (isActive ? _activeItemTemplate : _normalItemTemplate));
         MessageServer::SendMessage(_mutableListName, "defineText [y] " + Int::ToString(_itemDistance * k));
-        MessageServer::SendMessage(_mutableListName, "defineText [value] " + value);
+        // The row shows and sends back the value as written, whatever
+        // template or markup characters it holds.
+        MessageServer::SendMessage(_mutableListName, "defineText [value] " + utils::EscapeWrittenText(value));
         MessageServer::SendMessage(_mutableListName, "defineText [listboxId] " + GetReceiverName());
         MessageServer::SendMessage(_mutableListName, "create top instance");
         ++k;
@@ -169,7 +171,7 @@ void ListboxControl::AcceptMessage(const std::string& message)
     } else if (String::RemoveHead(argument, "set active ")) {
         SetActive(argument);
     } else if (String::RemoveHead(argument, "click on ")) {
-        ClickOn(argument);
+        ClickOn(utils::UnescapeWrittenText(argument));
     } else {
         MessageReceiver::AcceptMessage(message);
     }

@@ -21,7 +21,10 @@ class KeyDownEvent;
 // box's name + " vScroll"; "[mutableListName]", + " mutable"; "[difference]",
 // "[amount]" and "[scrollY]" for the panel's checkpoints and start), and the
 // rows into the mutable list from the row templates ("[y]", "[value]",
-// "[listboxId]"). Questions: "get active", "is empty".
+// "[listboxId]"). "[value]" is the value in the form of
+// utils::EscapeWrittenText: a row shows it with a "text:" resource name and
+// sends it back as "click on " + that form. Questions: "get active", "is
+// empty".
 class ListboxControl : public SingleChildControl, public MessageReceiver {
 public:
     ListboxControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);

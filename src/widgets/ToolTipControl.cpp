@@ -7,6 +7,13 @@
 #include "xml/XmlElement.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+
+// A check of the tool tip's definition; placements check at every mouse
+// move, so each failure is reported once (see CheckOnce). Answers whether it
+// held.
+#define CHECK_ONCE(expr) CheckOnce((expr), #expr, __LINE__)
 
 namespace {
 
@@ -22,7 +29,25 @@ const int CURSOR_GAP = 30;
 const int SCREEN_WIDTH = 800;
 const int SCREEN_HEIGHT = 600;
 
+// The name that the tool tips built now take (ToolTipControl::Source).
+std::string& CurrentSource()
+{
+    static std::string name;
+    return name;
+}
+
+// Per name, the failed checks reported in this run.
+std::map<std::string, std::set<std::string>>& ReportedBySource()
+{
+    static std::map<std::string, std::set<std::string>> reported;
+    return reported;
+}
+
 } // namespace
+
+ToolTipControl::Source::Source(const std::string& name) : _previous(CurrentSource()) { CurrentSource() = name; }
+
+ToolTipControl::Source::~Source() { CurrentSource() = _previous; }
 
 ToolTipControl::ToolTipControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
     : InscribableConsumer(parent, xe)
@@ -39,13 +64,14 @@ ToolTipControl::ToolTipControl(const WeakPointer<Control>& parent, const WeakPoi
     , _v{0.0f, 0.0f, 0.0f, 0.0f}
     , _x{0, 0, 0, 0}
     , _y{0, 0, 0, 0}
+    , _source(CurrentSource())
 {
     if (!Verify(xe != NULL)) {
         return;
     }
     _mode = xe->GetAttributeValue("mode");
-    Assert(_mode == "mouse-moving-down-right" || _mode == "parent-center-middle" || _mode == "parent-center-bottom" ||
-        _mode == "parent-right-top");
+    CHECK_ONCE(_mode == "mouse-moving-down-right" || _mode == "parent-center-middle" ||
+               _mode == "parent-center-bottom" || _mode == "parent-right-top");
     _isMouseMode = _mode == MOUSE_MODE;
     ReadTexture(xe);
     const XmlElement* indent = xe->GetChildElement("indent").Get();
@@ -86,12 +112,12 @@ void ToolTipControl::ReadBorders(const XmlElement& indent, const XmlElement& fix
     const Rect picture = _texture->GetRectangle();
     const int textureWidth = picture.width;
     const int textureHeight = picture.height;
-    Assert(0 < _fixedLeft && _fixedLeft < textureWidth);
-    Assert(0 < _fixedRight && _fixedRight < textureWidth);
-    Assert(0 < _fixedTop && _fixedTop < textureHeight);
-    Assert(0 < _fixedBottom && _fixedBottom < textureHeight);
-    Assert(_fixedLeft + _fixedRight < textureWidth);
-    Assert(_fixedTop + _fixedBottom < textureHeight);
+    CHECK_ONCE(0 < _fixedLeft && _fixedLeft < textureWidth);
+    CHECK_ONCE(0 < _fixedRight && _fixedRight < textureWidth);
+    CHECK_ONCE(0 < _fixedTop && _fixedTop < textureHeight);
+    CHECK_ONCE(0 < _fixedBottom && _fixedBottom < textureHeight);
+    CHECK_ONCE(_fixedLeft + _fixedRight < textureWidth);
+    CHECK_ONCE(_fixedTop + _fixedBottom < textureHeight);
     if (textureWidth <= 0 || textureHeight <= 0) {
         return;
     }
@@ -107,11 +133,23 @@ void ToolTipControl::ReadBorders(const XmlElement& indent, const XmlElement& fix
     _v[1] = static_cast<float>(_fixedBottom) / h;
     _v[2] = 1.0f - static_cast<float>(_fixedTop) / h;
     _v[3] = 1.0f;
-    Assert(_u[0] < _u[1] && _u[1] < _u[2] && _u[2] < _u[3]);
-    Assert(_v[0] < _v[1] && _v[1] < _v[2] && _v[2] < _v[3]);
+    CHECK_ONCE(_u[0] < _u[1] && _u[1] < _u[2] && _u[2] < _u[3]);
+    CHECK_ONCE(_v[0] < _v[1] && _v[1] < _v[2] && _v[2] < _v[3]);
 }
 
 Point ToolTipControl::GetScreenPos() const { return _reportedPos; }
+
+bool ToolTipControl::CheckOnce(bool holds, const char* expression, int line)
+{
+    if (holds) {
+        return true;
+    }
+    std::set<std::string>& reported = _source.empty() ? _reportedChecks : ReportedBySource()[_source];
+    if (reported.insert(expression).second) {
+        AssertionFailed("Assertion failed", expression, __FILE__, line);
+    }
+    return false;
+}
 
 Rect ToolTipControl::GetContentRect()
 {
@@ -120,8 +158,7 @@ Rect ToolTipControl::GetContentRect()
     _reportedPos = Point(0, 0);
     CollectPoints(points);
     _reportedPos = reported;
-    Assert(points.size() != 0);
-    if (points.empty()) {
+    if (!CHECK_ONCE(points.size() > 0)) {
         return Rect();
     }
     int minX = static_cast<int>(points[0].x);
@@ -136,25 +173,25 @@ Rect ToolTipControl::GetContentRect()
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
     }
-    Assert(minX < maxX);
-    Assert(minY < maxY);
+    CHECK_ONCE(minX < maxX);
+    CHECK_ONCE(minY < maxY);
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
 void ToolTipControl::PlaceFrame(int x0, int y0, const Rect& content, int drawingWidth, int drawingHeight)
 {
-    Assert(_fixedLeft + _fixedRight < drawingWidth);
+    CHECK_ONCE(_fixedLeft + _fixedRight < drawingWidth);
     _x[0] = x0;
     _x[1] = x0 + _fixedLeft;
     _x[2] = x0 + drawingWidth - _fixedRight;
     _x[3] = x0 + drawingWidth;
-    Assert(_x[0] < _x[1] && _x[1] < _x[2] && _x[2] < _x[3]);
-    Assert(_fixedBottom + _fixedTop < drawingHeight);
+    CHECK_ONCE(_x[0] < _x[1] && _x[1] < _x[2] && _x[2] < _x[3]);
+    CHECK_ONCE(_fixedBottom + _fixedTop < drawingHeight);
     _y[0] = y0;
     _y[1] = y0 + _fixedBottom;
     _y[2] = y0 + drawingHeight - _fixedTop;
     _y[3] = y0 + drawingHeight;
-    Assert(_y[0] < _y[1] && _y[1] < _y[2] && _y[2] < _y[3]);
+    CHECK_ONCE(_y[0] < _y[1] && _y[1] < _y[2] && _y[2] < _y[3]);
     _contentPos = Point(_indentLeft + x0 - content.x, _indentBottom + y0 - content.y);
     _reportedPos = _contentPos;
 }
@@ -168,12 +205,12 @@ void ToolTipControl::PlaceAtMouse(const Point& mouse)
     int y0 = mouse.y - drawingHeight - CURSOR_GAP;
     if (x0 + drawingWidth > SCREEN_WIDTH - SCREEN_MARGIN) {
         x0 = SCREEN_WIDTH - SCREEN_MARGIN - drawingWidth;
-        Assert(x0 >= 10);
+        CHECK_ONCE(x0 >= 10);
     }
     if (y0 < SCREEN_MARGIN) {
         // No room below the cursor: the frame goes above it.
         y0 = mouse.y + SCREEN_MARGIN;
-        Assert(y0 + drawingHeight < 590);
+        CHECK_ONCE(y0 + drawingHeight < 590);
     }
     PlaceFrame(x0, y0, content, drawingWidth, drawingHeight);
 }
@@ -199,7 +236,7 @@ void ToolTipControl::PlaceAtParent()
         x0 = anchor.x - drawingWidth;
         y0 = anchor.y - drawingHeight;
     } else {
-        Assert(false);
+        CHECK_ONCE(false);
         return;
     }
     PlaceFrame(x0, y0, content, drawingWidth, drawingHeight);

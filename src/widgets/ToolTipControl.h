@@ -5,6 +5,7 @@
 #include "render/Texture.h"
 #include "widgets/InscribableControl.h"
 
+#include <set>
 #include <string>
 
 // A framed block of text: the outline of the texts among its children,
@@ -23,8 +24,27 @@
 // XML: "mode"; "texture" ("textureId"); "indent" and "fixed" ("left",
 // "right", "top", "bottom", ints, all required); "children"; "extra"
 // (optional, its first child element).
+//
+// A check of the definition that fails (no text, borders that do not fit
+// the picture, a frame that does not fit the screen) would fail again at
+// every mouse move: each is reported once per tool tip, or, for the tool
+// tips built while a Source names them, once per name in the run.
 class ToolTipControl : public InscribableConsumer {
 public:
+    // Names the tool tips built while it lives after what they are built
+    // from (the context help's template and text), so that a broken one
+    // reports each failed check once however often it is built.
+    class Source {
+    public:
+        explicit Source(const std::string& name);
+        ~Source();
+        Source(const Source&) = delete;
+        Source& operator=(const Source&) = delete;
+
+    private:
+        std::string _previous;
+    };
+
     ToolTipControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
 
     void OnMouseDown(const WeakPointer<MouseDownEvent>& event) override;
@@ -56,6 +76,9 @@ private:
     // Runs the call with the extra control's origin reported.
     template <class Call>
     void AtExtraOrigin(Call call);
+    // Reports the failed check unless it was reported for this tool tip or
+    // its source; answers whether it held.
+    bool CheckOnce(bool holds, const char* expression, int line);
 
     std::string _mode;
     bool _isMouseMode;
@@ -77,4 +100,8 @@ private:
     Point _extraPos;
     // What GetScreenPos reports now.
     Point _reportedPos;
+    // The name of what it was built from; empty when none was given.
+    std::string _source;
+    // The failed checks reported by a tool tip without a source.
+    std::set<std::string> _reportedChecks;
 };

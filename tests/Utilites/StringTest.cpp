@@ -100,3 +100,17 @@ TEST(String, ReadLineSplitsAtLineFeeds)
     EXPECT_TRUE(std::feof(f));
     std::fclose(f);
 }
+
+// The written-text form hides exactly the characters that templates and
+// markup read, and gives every text back, "%" pairs it never made included.
+TEST(String, WrittenTextsPassTemplatesAndMarkupUnread)
+{
+    EXPECT_EQ(utils::EscapeWrittenText("A[y]B {image}#x#% ok"), "A%5By%5DB %7Bimage%7D%23x%23%25 ok");
+    for (const std::string text : {"", "plain", "A[y]B", "{span}x{/span}", "#local-int:Money/0#", "100%", "%5B",
+             "%2", "%zz", "Маша [1]"}) {
+        const std::string escaped = utils::EscapeWrittenText(text);
+        EXPECT_EQ(escaped.find_first_of("[]{}#"), std::string::npos) << text;
+        EXPECT_EQ(utils::UnescapeWrittenText(escaped), text);
+    }
+    EXPECT_EQ(utils::UnescapeWrittenText("100% %2 %5b"), "100% %2 %5b") << "no pair it makes";
+}

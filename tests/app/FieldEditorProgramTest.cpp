@@ -36,6 +36,9 @@ const int COLUMNS = 5;
 const int ROWS = 4;
 const std::string FIRST_LEVEL = "<Level id=\"01\" time=\"60\"><Line>aaaaa</Line><Line>aaaaa</Line>"
                                 "<Line>aaaaa</Line><Line>adada</Line></Level>";
+// The same board with a born top row: a load fills it with random pieces.
+const std::string FED_LEVEL = "<Level id=\"01\" time=\"60\"><Line>AAAAA</Line><Line>aaaaa</Line>"
+                              "<Line>aaaaa</Line><Line>adada</Line></Level>";
 const std::string SECOND_LEVEL = "<Level id=\"02\" time=\"50\"><Line>AAA</Line><Line>ada</Line></Level>";
 
 // A window position of the logical screen's point.
@@ -66,32 +69,9 @@ std::string Dab(const std::string& at, const std::string& nudged)
     return "move " + at + "\nleft-down\nmove " + nudged + "\nleft-up\n";
 }
 
-// The developer's session; the key lines open and close the editor.
-std::string Session(const std::string& editorKey)
+// The input lines by frame, as the event file numbers them.
+std::string Events(const std::vector<std::pair<long, std::string>>& input)
 {
-    std::string drag = "move " + Cell(COLUMNS, ROWS, 0, 0) + "\nleft-down\nmove " + Cell(COLUMNS, ROWS, 0, 0, 2) + "\n";
-    for (int column = 1; column <= COLUMNS; ++column) {
-        drag += "move " + Cell(COLUMNS, ROWS, column, 0) + "\n";
-    }
-    drag += "left-up\n";
-    // After the drag the board has a column more and stands centred again.
-    const int wider = COLUMNS + 1;
-    const std::vector<std::pair<long, std::string>> input = {
-        {0, "move 400 272\nleft-down\nleft-up\n"},
-        {160, editorKey},
-        {200, Click(PaletteButton(BORN_TOOL))},
-        {210, drag},
-        {230, Click(PaletteButton(GOLDEN_TOOL))},
-        {240, Dab(Cell(wider, ROWS, 2, 2), Cell(wider, ROWS, 2, 2, 2))},
-        {250, Click(PaletteButton(CHIP_TOOL_COLOUR_2))},
-        {260, Dab(Cell(wider, ROWS, 3, 2), Cell(wider, ROWS, 3, 2, 2))},
-        {270, Click(PaletteButton(SAVE_COMMAND))},
-        {300, "text edited\n"},
-        // The name dialog's OK: its lower left corner at (230, 176), 150 x 44.
-        {320, Click(At(305, 198))},
-        {360, editorKey},
-        {500, "close\n"},
-    };
     std::string events;
     for (const auto& [frame, lines] : input) {
         long at = frame;
@@ -102,6 +82,37 @@ std::string Session(const std::string& editorKey)
         }
     }
     return events;
+}
+
+const std::string START_GAME = "move 400 272\nleft-down\nleft-up\n";
+// The name dialog's OK: its lower left corner at (230, 176), 150 x 44.
+const std::string NAME_OK = Click(At(305, 198));
+
+// The developer's session; the key lines open and close the editor.
+std::string Session(const std::string& editorKey)
+{
+    std::string drag = "move " + Cell(COLUMNS, ROWS, 0, 0) + "\nleft-down\nmove " + Cell(COLUMNS, ROWS, 0, 0, 2) + "\n";
+    for (int column = 1; column <= COLUMNS; ++column) {
+        drag += "move " + Cell(COLUMNS, ROWS, column, 0) + "\n";
+    }
+    drag += "left-up\n";
+    // After the drag the board has a column more and stands centred again.
+    const int wider = COLUMNS + 1;
+    return Events({
+        {0, START_GAME},
+        {160, editorKey},
+        {200, Click(PaletteButton(BORN_TOOL))},
+        {210, drag},
+        {230, Click(PaletteButton(GOLDEN_TOOL))},
+        {240, Dab(Cell(wider, ROWS, 2, 2), Cell(wider, ROWS, 2, 2, 2))},
+        {250, Click(PaletteButton(CHIP_TOOL_COLOUR_2))},
+        {260, Dab(Cell(wider, ROWS, 3, 2), Cell(wider, ROWS, 3, 2, 2))},
+        {270, Click(PaletteButton(SAVE_COMMAND))},
+        {300, "text edited\n"},
+        {320, NAME_OK},
+        {360, editorKey},
+        {500, "close\n"},
+    });
 }
 
 const std::string F5 = "key-down F5\nkey-up F5\n";
@@ -136,6 +147,10 @@ struct StoredGame {
     std::string level;
     std::vector<std::vector<std::string>> cells;
 };
+
+// Whether a stored position is a cell without a piece: its colour is -1
+// (a piece has 0 or more, a position without a cell -2).
+bool IsEmptyCell(const std::string& cell) { return cell.find("color=\"-1\"") != std::string::npos; }
 
 StoredGame StoredGameOf(const std::string& storage)
 {
@@ -183,10 +198,10 @@ protected:
         Write("settings.xml", settings);
     }
 
-    // The session from a fresh start; the storage it leaves.
-    std::string RunSession(const std::string& editorKey)
+    // The session's events from a fresh start; the storage it leaves.
+    std::string RunSession(const std::string& events)
     {
-        EXPECT_EQ(RunEvents(Session(editorKey), _mainScreenFrame, 550, {"--seed", "5"}), 0);
+        EXPECT_EQ(RunEvents(events, _mainScreenFrame, 550, {"--seed", "5"}), 0);
         EXPECT_TRUE(Logged("Application shutdown!")) << Log();
         return testing_support::ReadFile(_dataFolder + "Storage.xml");
     }
@@ -199,7 +214,7 @@ protected:
 TEST_F(FieldEditorProgramTest, ADeveloperPaintsSavesAndPlaysALevel)
 {
     SetDeveloperMode(true);
-    const std::string storage = RunSession(F5);
+    const std::string storage = RunSession(Session(F5));
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
 
     const std::string file = LevelFile();
@@ -220,6 +235,38 @@ TEST_F(FieldEditorProgramTest, ADeveloperPaintsSavesAndPlaysALevel)
     ASSERT_EQ(game.cells.size(), 4u) << StoredField(storage);
     EXPECT_EQ(game.cells[0].size(), 6u);
     EXPECT_NE(game.cells[2][2].find("painted=\"2\""), std::string::npos) << game.cells[2][2];
+    // Its born row has filled the board around the preset chip.
+    for (const auto& row : game.cells) {
+        for (const std::string& cell : row) {
+            EXPECT_FALSE(IsEmptyCell(cell)) << cell << "\n" << StoredField(storage);
+        }
+    }
+}
+
+// Opening the editor loads the level without the random pieces of that
+// load: leaving it untouched writes nothing, and saving it at once writes
+// its rows without chips.
+TEST_F(FieldEditorProgramTest, AnUntouchedLevelIsNeitherRewrittenNorSavedWithItsPieces)
+{
+    SetDeveloperMode(true);
+    // The first level with a born row: it is loaded full of pieces.
+    Write("QvLevels.xml", "<Levels>" + FED_LEVEL + SECOND_LEVEL + "</Levels>");
+    const std::string before = LevelFile();
+    RunSession(Events({{0, START_GAME}, {160, F5}, {260, F5}, {500, "close\n"}}));
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    EXPECT_EQ(LevelFile(), before);
+
+    for (const char* left : {"Storage.xml", "Storage.xml.bak"}) {
+        std::remove((_dataFolder + left).c_str());
+    }
+    RunSession(Events({{0, START_GAME}, {160, F5}, {270, Click(PaletteButton(SAVE_COMMAND))}, {300, "text copy\n"},
+        {320, NAME_OK}, {360, F5}, {500, "close\n"}}));
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    const std::string file = LevelFile();
+    EXPECT_EQ(LevelOf(file, "01"), FED_LEVEL) << file;
+    const std::string copy = LevelOf(file, "copy");
+    EXPECT_EQ(Rows(copy, "Line"), (std::vector<std::string>{"AAAAA", "aaaaa", "aaaaa", "adada"})) << file;
+    EXPECT_EQ(Rows(copy, "Chip"), std::vector<std::string>()) << file;
 }
 
 TEST_F(FieldEditorProgramTest, WithoutDeveloperModeOrWithShiftF5OpensNoEditor)
@@ -240,7 +287,7 @@ TEST_F(FieldEditorProgramTest, WithoutDeveloperModeOrWithShiftF5OpensNoEditor)
         for (const char* left : {"Storage.xml", "Storage.xml.bak"}) {
             std::remove((_dataFolder + left).c_str());
         }
-        const std::string storage = RunSession(c.key);
+        const std::string storage = RunSession(Session(c.key));
         EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
         EXPECT_EQ(LevelFile(), before);
         // The presses played the first level (they may even have won it);

@@ -103,6 +103,43 @@ TEST_F(DecorationsTest, BubblesThatDoNotRiseAreReportedInsteadOfFillingForEver)
     EXPECT_EQ(columns.GetColumns()[0].bubbles.size(), 1u);
 }
 
+// Counts from a file are bounded: pauses too short to fill the height in
+// 1000 bubbles a column (their float positions stop growing near 64 at
+// these), more than 100 emitters, a walking light of more than 63 columns a
+// picture. Each is cut with a report that names its attribute.
+TEST_F(DecorationsTest, EndlessFillsAndHugeCountsAreCutWithAReportNamingTheAttribute)
+{
+    BubbleColumnSettings tiny = Settings(2);
+    tiny.minPause = 1e-6f;
+    tiny.maxPause = 1e-6f;
+    tiny.minSpeed = 1.0f;
+    tiny.maxSpeed = 1.0f;
+    BubbleColumns columns(tiny);
+    for (const BubbleColumns::Column& column : columns.GetColumns()) {
+        EXPECT_EQ(column.bubbles.size(), 1000u);
+    }
+    EXPECT_TRUE(checks::Logged("Bubble columns: \"minPause\" ")) << testing_support::ReadLog();
+    for (int i = 0; i < 10; ++i) {
+        columns.Update(0.05f);
+    }
+    EXPECT_LE(columns.GetColumns()[0].bubbles.size(), 1000u);
+
+    testing_support::ClearLog();
+    EXPECT_EQ(BubbleColumns(Settings(2000000000)).GetColumns().size(), 100u);
+    EXPECT_TRUE(checks::Logged("Bubble columns: \"emitters\" 2000000000 is above 100; cut to that"));
+
+    CreateDevice();
+    LoadTexture("ray", FlatPicture(16, 32, Rgba{255, 255, 255, 255}));
+    testing_support::ClearLog();
+    HardPointer<WalkContrajurControl> control(new WalkContrajurControl(WeakPointer<Control>(),
+        Element("<WalkContrajurControl><galery textureId=\"ray\" column=\"2000000000\" x=\"0\" y=\"0\"/>"
+                "<galery textureId=\"ray\" column=\"2000000000\" x=\"16\" y=\"0\"/></WalkContrajurControl>")));
+    EXPECT_EQ(control->GetLight().GetTotalColumns(), 126);
+    EXPECT_EQ(control->GetLight().GetItems()[0].mesh->GetColumns(), 63);
+    EXPECT_TRUE(checks::Logged("WalkContrajur: \"column\" 2000000000 makes more than 64 nodes a side; cut to that"));
+    control->Update(0.05f);
+}
+
 // Speeds fixed at 50, pauses fixed at 1 s and a height of 100: two bubbles
 // fit, 50 apart, both moved on by the same time below a pause; no emitters,
 // no columns.

@@ -182,14 +182,48 @@ TEST_F(FieldEditorTest, ChipToolsNeverMakeACellButTheBoardStillGrows)
     EXPECT_EQ(field.GetCell(0, 0)._color, 2) << "a second stroke keeps the first one's chips";
 }
 
-TEST_F(FieldEditorTest, TheFirstPressOfAnEditingPeriodEmptiesTheLoadedChips)
+// The editor's loads (the reload that starts editing, a level opened from
+// the list) hold no random pieces, only the level's preset chips, so that
+// only painted chips are written; F5 on a level left as loaded writes
+// nothing.
+TEST_F(FieldEditorTest, ALevelLoadedForEditingHoldsOnlyItsPresetChips)
 {
-    RifGameFieldControl& field = OpenEditor({"abc", "bca"}, FieldEditor::TOOL_FIRST_CHIP);
+    RifGameFieldControl& field = OpenEditor({"__"}, FieldEditor::TOOL_FIRST_CHIP);
+    WriteLevels("<Level id=\"fed\" time=\"30\"><Line>AAA</Line><Line>aba</Line></Level>"
+                "<Level id=\"presets\" time=\"30\"><Line>AAA</Line><Line>aba</Line><Chip>020</Chip>"
+                "<Chip>003</Chip></Level>");
+    const std::string before = Read("QvLevels.xml");
+    auto chips = [&field]() {
+        std::string colours;
+        for (int y = 0; y < field.GetSizeY(); ++y) {
+            for (int x = 0; x < field.GetSizeX(); ++x) {
+                colours += field.GetCell(x, y)._color >= 0 ? static_cast<char>('0' + field.GetCell(x, y)._color) : '_';
+            }
+        }
+        return colours;
+    };
+
+    field.GetEditor()->SetEditing(false);
+    std::string fed = "fed";
+    field.LoadLevel(fed);
+    EXPECT_EQ(chips().find('_'), std::string::npos) << "played: full of pieces " << chips();
+    Key(platform::vk::F1 + 4);
+    ASSERT_TRUE(field.IsEditing());
+    for (int frame = 0; frame < 60; ++frame) {
+        _screen->Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(chips(), "______") << "the reload that starts editing";
+    Key(platform::vk::F1 + 4);
+    EXPECT_FALSE(field.IsEditing());
+    EXPECT_EQ(Read("QvLevels.xml"), before) << "nothing was edited";
+
+    Key(platform::vk::F1 + 4);
+    Receiver("File listbox").answers["get active"] = "presets";
+    field.AcceptMessage("File listbox double click");
+    EXPECT_EQ(chips(), "_1___2") << "a level opened from the list";
     Drag(Centre(0, 0), Centre(0, 0));
     Release(Centre(0, 0));
-    EXPECT_EQ(field.GetCell(0, 0)._color, 0);
-    EXPECT_EQ(field.GetCell(1, 0)._color, EMPTY);
-    EXPECT_EQ(field.GetCell(2, 1)._color, EMPTY);
+    EXPECT_EQ(chips(), "01___2") << "a press paints and empties nothing";
 }
 
 TEST_F(FieldEditorTest, RightPressesEraseOneStepAndTheBoardShrinksAndRecentres)

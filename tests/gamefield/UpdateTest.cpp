@@ -233,6 +233,35 @@ TEST_F(UpdateTest, WhenNoMoveIsLeftTheReminderAnnouncesAndPerformsAReshuffle)
     EXPECT_EQ(CountPlayed("resuffle"), 1);
 }
 
+// Preset chips stand in their colours from the load; the born row fills
+// the rest of the board once play starts. A lock, which nothing can fall
+// into, holds a piece at once.
+TEST_F(UpdateTest, ALevelOfPresetChipsFillsFromItsBornRow)
+{
+    WriteLevels("<Level id=\"sparse\" time=\"60\"><Line>AAAA</Line><Line>abaa</Line><Line>aaaa</Line>"
+                "<Line>dada</Line><Chip>0000</Chip><Chip>3000</Chip><Chip>0000</Chip><Chip>0030</Chip></Level>");
+    for (int seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Math::SeedRandom(static_cast<unsigned>(seed));
+        // The level itself, not the game the last field left in the profile.
+        PermanentStorage::GetActivePlayerVariables().Undef("Game field");
+        HardPointer<RifGameFieldControl> field = MakeField();
+        ASSERT_EQ(field->GetLevelName(), "sparse");
+        EXPECT_EQ(field->GetCell(0, 1)._color, 2) << Board(*field);
+        EXPECT_EQ(field->GetCell(2, 3)._color, 2) << Board(*field);
+        EXPECT_TRUE(field->GetCell(1, 1).IsChip()) << Board(*field);
+        EXPECT_EQ(field->GetCell(3, 0)._color, GameFieldCell::EMPTY_CELL) << Board(*field);
+        // The refills may make runs and even win the level before it
+        // starts: the board fills all the same.
+        ASSERT_TRUE(PlayToRest(*field)) << Board(*field);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                EXPECT_TRUE(field->GetCell(x, y).HasPiece()) << x << "," << y << "\n" << Board(*field);
+            }
+        }
+    }
+}
+
 TEST_F(UpdateTest, AWonLevelOpensTheResultScreenAndBooksItsMoney)
 {
     HardPointer<Recorder> hurryUp(new Recorder("FieldHurryUpScreen"));

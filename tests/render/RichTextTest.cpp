@@ -1,5 +1,6 @@
 #include "TextTestSupport.h"
 
+#include "Utilites/String.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "render/RichTextServices.h"
@@ -262,6 +263,28 @@ TEST_F(RichTextTest, BlocksTakeContentFromChildrenResourcesAndMarkup)
         "Assertion failed: div->GetName() == \"div\"");
     EXPECT_EQ(checks::FirstFailure([&] { Div("<div fontName=\"Gen\"><line>{link}x{/link}</line></div>"); }),
         "Error: Text link 'x' cannot react: no control framework");
+}
+
+// "text:" and a text in the written-text form: that text as it stands, one
+// run, nothing of it read as markup, a marker or a resource.
+TEST_F(RichTextTest, AWrittenTextShowsAsItStands)
+{
+    for (const std::string written : {"{image}coin{/image}", "#local-int:Money/0#", "A[y]B } {", "100% %5B"}) {
+        SCOPED_TRACE(written);
+        HardPointer<StaticTextDiv> div =
+            Div("<div fontName=\"Gen\" resourceName=\"text:" + utils::EscapeWrittenText(written) + "\"/>");
+        ASSERT_EQ(div->GetLines().size(), 1u);
+        const auto& line = dynamic_cast<const StaticTextLine&>(*div->GetLines()[0]);
+        ASSERT_EQ(line.GetRuns().size(), 1u);
+        std::vector<FPoint> outline;
+        Point point;
+        div->AppendOutline(outline, point);
+        const auto& span = dynamic_cast<const StaticTextSpan&>(*line.GetRuns()[0]);
+        EXPECT_EQ(span.GetText(), written);
+        EXPECT_EQ(span.GetWidth(), Width(written));
+    }
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Money"));
+    EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
 // Right-aligned lines "aaaa" over "b" in a font whose opaque cells are a

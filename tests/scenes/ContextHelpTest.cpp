@@ -6,6 +6,7 @@
 #include "TextTestSupport.h"
 #include "WidgetsTestSupport.h"
 
+#include "Utilites/HtmlLog.h"
 #include "app/ScriptMap.h"
 #include "controls/MessageServer.h"
 #include "controls/TemplateLib.h"
@@ -303,6 +304,44 @@ TEST_F(ContextHelpTest, TheVariableClientsIdNamesTemplatesScriptsOrNothing)
         }
         EXPECT_EQ(reports, c.reports) << log;
     }
+}
+
+// A tip whose frame cannot be placed (too wide for the screen) fails its
+// check at every move while it shows, and again whenever it is built anew:
+// the check is reported once for its template.
+TEST_F(ContextHelpTest, ABrokenTipIsReportedOncePerTemplate)
+{
+    std::string wide = ToolTip("mouse-moving-down-right", "HelpV");
+    const std::string indent = "<indent left='10' right='10'";
+    ASSERT_NE(wide.find(indent), std::string::npos);
+    wide.replace(wide.find(indent), indent.size(), "<indent left='400' right='400'");
+    TemplateLib::RegisterTemplate("Wide tip", Element(wide));
+    auto reports = []() {
+        const std::string log = testing_support::ReadLog();
+        const std::string report = HtmlLog::Escape("Assertion failed: x0 >= 10");
+        int count = 0;
+        for (std::size_t at = log.find(report); at != std::string::npos; at = log.find(report, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    Start();
+    MessageServer::SendMessage("Client V", "Template:Wide tip");
+    for (int visit = 0; visit < 3; ++visit) {
+        MoveTo(ON_V);
+        Frames(12);
+        ASSERT_TRUE(Shows()) << visit;
+        MoveTo(NOWHERE);
+        Frames(2);
+    }
+    EXPECT_EQ(reports(), 1) << testing_support::ReadLog();
+
+    // Another template with the same fault has its own report.
+    TemplateLib::RegisterTemplate("Another wide tip", Element(wide));
+    MessageServer::SendMessage("Client V", "Template:Another wide tip");
+    MoveTo(ON_V);
+    Frames(12);
+    EXPECT_EQ(reports(), 2);
 }
 
 TEST_F(ContextHelpTest, ATemplateTipStandsAtItsClient)

@@ -67,15 +67,24 @@ TEST_F(SceneTest, AViewOffsetLastsOneUpdate)
 }
 
 // A scene's state has the base, string and math libraries and the scene's
-// classes, nothing of files, the system or the game.
+// classes, nothing of files, the system or the game: no dofile or loadfile,
+// and load takes text only, in every form (Lua does not check precompiled
+// chunks).
 TEST_F(SceneTest, AScenesStateHoldsOnlyItsOwnSurface)
 {
     const std::string script =
         "function Init() end "
         "function Probe(o, t) "
+        "  local dumped = string.dump(function() return 1 end) "
+        "  local compiled, message = load(dumped) "
+        "  local given = 0 "
+        "  local reader = function() given = given + 1 if given == 1 then return dumped end end "
         "  if io == nil and os == nil and require == nil and SendMessage == nil and LoadControlTree == nil "
         "     and PermanentStorage == nil and string.format('%d', 3) == '3' and math.floor(2.5) == 2 "
-        "     and coroutine ~= nil and currentMovie:GetLength() == 2 and o.id == 'probe' then "
+        "     and coroutine ~= nil and currentMovie:GetLength() == 2 and o.id == 'probe' "
+        "     and dofile == nil and loadfile == nil and load('return 7')() == 7 and compiled == nil "
+        "     and string.find(message, 'binary') and load(dumped, 'c', 'b') == nil and load(reader) == nil "
+        "     and load('return x', 'c', 'b', {x = 5})() == 5 then "
         "    o.x = 1 "
         "  end "
         "  o:AddVoiceSync(0.5, 'first') o:AddVoiceSync(0.5, 'second') o:AddVoiceSync(0.25, 'other') "
@@ -88,6 +97,45 @@ TEST_F(SceneTest, AScenesStateHoldsOnlyItsOwnSurface)
     EXPECT_FLOAT_EQ(view.x, 1.0f);
     const std::map<float, std::string> syncs = {{0.25f, "other"}, {0.5f, "second"}};
     EXPECT_EQ(view.voiceSyncs, syncs) << "the later name of a time";
+}
+
+// A run that goes on too long (an endless loop, also one that catches its
+// errors or hides in coroutines) is stopped and reported with what ran; the
+// scene goes on as after any failure of that part.
+TEST_F(SceneTest, AScriptThatRunsTooLongIsStoppedAndReported)
+{
+    const std::string spin = "function Spin(o, t) o.x = 3 end ";
+    const struct {
+        const char* name;
+        std::string script;
+        const char* report;
+        bool ready;
+    } cases[] = {
+        {"a loop in the chunk", "while true do end", "its chunk", false},
+        {"a loop in Init", spin + "function Init() while true do end end", "function 'Init'", false},
+        {"a loop that catches its errors",
+         spin + "function Init() while true do pcall(function() while true do end end) end end", "function 'Init'",
+         false},
+        {"loops in coroutines",
+         spin + "function Init() while true do coroutine.resume(coroutine.create(function() while true do end end)) "
+                "end end",
+         "function 'Init'", false},
+        {"a loop in an object's function", "function Init() end function Spin(o, t) while true do end end",
+         "function 'Spin'", true},
+    };
+    for (const auto& c : cases) {
+        testing_support::ClearLog();
+        HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {Scripted("a", "Spin")},
+            Script(c.script)));
+        player->AcceptMessage("play");
+        Run(*player, 2, 0.1f);
+        EXPECT_EQ(player->IsScriptReady(), c.ready) << c.name;
+        EXPECT_EQ(player->GetObjects().at(0)->HasLuaError(), c.ready) << c.name;
+        EXPECT_TRUE(player->IsPlaying()) << c.name;
+        EXPECT_TRUE(checks::Logged(std::string("Scene script: ") + c.report +
+                                   " ran more than 1000000 Lua instructions and was stopped"))
+            << c.name << "\n" << testing_support::ReadLog();
+    }
 }
 
 // A failing function is called no more and its object shows the error bar;

@@ -147,6 +147,16 @@ TEST_F(IndicatorControlsTest, TheGlintSweepsItsEdgesOneAfterTheOtherAndStartsAga
             <position x="100" y="100"/></BlicControl></ControlContainer>)");
     EXPECT_TRUE(checks::LoggedReport("Assertion failed: _countW >= 1"));
     EXPECT_EQ(Root<BlicControl>()->GetEdges().size(), 2u);
+
+    // Its grid is drawn cell by cell every frame: at most 64 a side.
+    testing_support::ClearLog();
+    Load(R"(<ControlContainer><BlicControl><texture textureId="glint" timescale="1" countH="2000000000"
+            countW="2000000000"/><position x="100" y="100"/></BlicControl></ControlContainer>)");
+    EXPECT_EQ(Root<BlicControl>()->GetEdges().size(), 65u);
+    EXPECT_TRUE(checks::Logged("BlicControl: \"countH\" 2000000000 is above 64; cut to that"));
+    EXPECT_TRUE(checks::Logged("BlicControl: \"countW\" 2000000000 is above 64; cut to that"));
+    DrawFrame(0.5f);
+    EndFrame();
 }
 
 } // namespace

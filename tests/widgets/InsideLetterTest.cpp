@@ -34,6 +34,25 @@ TEST_F(InsideLetterTest, TheFirstPictureIsCentredWithHalvesCutTowardZero)
     EXPECT_NEAR(letter.GetSway().GetRadius(), 4.0f, 1e-3f);
 }
 
+// A picture id that is not loaded is left out (the resource manager names
+// it); a letter left without any picture says so and is not to be shown.
+TEST_F(InsideLetterTest, PicturesThatAreNotLoadedAreLeftOut)
+{
+    InsideLetter letter(100, 200, 4.0f, "missing;red");
+    EXPECT_TRUE(checks::Logged("Texture 'missing' not found"));
+    ASSERT_TRUE(letter.HasPictures());
+    EXPECT_EQ(letter.GetX(), 90) << "placed by the first loaded picture";
+    for (int i = 0; i < 200; ++i) {
+        letter.Update(0.05f);
+        ASSERT_TRUE(letter.GetChanger().GetNextTextures().empty()) << "frame " << i;
+    }
+    EXPECT_TRUE(letter.GetChanger().GetCurrentTexture() == ResourceManager::GetTexture("red"));
+
+    InsideLetter none(100, 200, 4.0f, "missing;gone");
+    EXPECT_FALSE(none.HasPictures());
+    EXPECT_TRUE(checks::Logged("Logo letter 'missing;gone': none of its pictures is loaded; the letter is left out"));
+}
+
 TEST_F(InsideLetterTest, ASingleLetterNeverChangesItsPicture)
 {
     InsideLetter letter(100, 200, 4.0f, "red");

@@ -1,13 +1,20 @@
 // The list box: its values, the rows it builds into its scroll panel, the
 // active value under clicks, keys and scrolling.
 
+#include "TextTestSupport.h"
 #include "WidgetsTestSupport.h"
 
 #include "Utilites/Int.h"
+#include "Utilites/String.h"
 #include "controls/MessageServer.h"
 #include "controls/TemplateLib.h"
 #include "platform/VirtualKeys.h"
+#include "render/ResourceManager.h"
+#include "render/StaticTextSpan.h"
+#include "storage/PermanentStorage.h"
 #include "widgets/ListboxControl.h"
+#include "widgets/StaticTextControl.h"
+#include "xml/XmlDocumentRead.h"
 
 using namespace widgets_test;
 using controls_test::RecordingControl;
@@ -102,6 +109,58 @@ TEST_F(ListboxTest, ValuesAreKeptInByteOrderAndShownAsRows)
     MessageServer::SendMessage("Box", "clear");
     EXPECT_EQ(MessageServer::SendMessageReply("Box", "is empty"), "true");
     EXPECT_EQ(RecordingControl::Live().count("normal B"), 0u);
+}
+
+// Values (player names from a damaged or foreign store) that hold template
+// parameters, markup or live-value markers: the rows, made as the game's
+// are ("text:[value]"; their button sends "click on [value]"), show them
+// as written and send them back unchanged.
+TEST_F(ListboxTest, RowsShowAndSendBackValuesAsWritten)
+{
+    PermanentStorage::SetGlobalBool("temp:ignoreSpaces", false);
+    generated_font::WriteGeneratedFont(_folder, "Gen");
+    ResourceManager::LoadResources(Parse("<Resources><Fonts><font name=\"Gen\" track=\"1\"/></Fonts></Resources>")
+                                       ->GetRoot());
+    TemplateLib::RegisterTemplate("written row",
+        Element("<FixedChildrenListControl><position x=\"0\" y=\"[y]\"/><children>"
+                "<RecordingControl name=\"row [value]\" capture=\"true\" listbox=\"[listboxId]\"/>"
+                "<StaticTextControl><div fontName=\"Gen\" align=\"left\" resourceName=\"text:[value]\"/>"
+                "</StaticTextControl></children></FixedChildrenListControl>"));
+    Load("<ControlContainer><ListboxControl><messageReceiver name=\"Names\"/>"
+         "<templates activeItemTemplate=\"written row\" normalItemTemplate=\"written row\" "
+         "scrollTemplate=\"Rows scroll\"/><dimensions itemDistance=\"-20\" minActiveIndex=\"1\" "
+         "maxActiveIndex=\"5\"/></ListboxControl></ControlContainer>");
+    const Texts names = {"#local-int:Money/0#", "A[y]B", "[listboxId]", "{image}coin{/image}", "100%25 %"};
+    for (const std::string& name : names) {
+        MessageServer::SendMessage("Names", "add normal " + name);
+    }
+    testing_support::ClearLog();
+    MessageServer::SendMessage("Names", "set active " + names[0]);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        RecordingControl* row = RecordingControl::Live()["row " + utils::EscapeWrittenText(name)];
+        ASSERT_TRUE(row != nullptr);
+        const auto& parts = row->GetParent().DynamicCast<FixedChildrenListControl>()->GetChildren();
+        WeakPointer<StaticTextControl> text = parts.at(1).DynamicCast<StaticTextControl>();
+        ASSERT_TRUE(text != NULL);
+        std::vector<FPoint> outline;
+        text->CollectTextPoints(outline);
+        const auto& line = dynamic_cast<const Render::StaticTextLine&>(*text->GetDivs().at(0)->GetLines().at(0));
+        ASSERT_EQ(line.GetRuns().size(), 1u);
+        EXPECT_EQ(dynamic_cast<const Render::StaticTextSpan&>(*line.GetRuns()[0]).GetText(), name);
+    }
+    // The row's button sends "click on " + its value as it came.
+    const std::string clicked = utils::EscapeWrittenText(names[1]);
+    RecordingControl::Reactions()["row " + clicked] = [clicked](RecordingControl&, const std::string& entry) {
+        if (entry == "up") {
+            MessageServer::SendMessage("Names", "click on " + clicked);
+        }
+    };
+    _container->OnMouseDown(10, 10);
+    _container->OnMouseUp(10, 10);
+    EXPECT_EQ(MessageServer::SendMessageReply("Names", "get active"), names[1]);
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Money")) << "no live value was read";
+    EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
 TEST_F(ListboxTest, TheActiveValueStandsInTheMiddleUnlessAnEndOfTheListKeepsItNearer)

@@ -257,6 +257,19 @@ TEST_F(LogoAndCreditsTest, IdleEndsTheIntroAtOnceAndTheStillLogoIsCompleteWithou
     EXPECT_TRUE(checks::Logged("Сообщение wave не обработано получателем Logo"));
 }
 
+// A letter none of whose pictures is loaded is left out of its bubble; the
+// logo loads and draws.
+TEST_F(LogoAndCreditsTest, ALetterWithoutALoadedPictureIsLeftOut)
+{
+    Load(Logo("", "<bubble up=\"red\" radius=\"0\" x=\"10\" y=\"10\" letter=\"missing\" letterX=\"0\" "
+                  "letterY=\"0\"/>"));
+    WeakPointer<GameLogoControl> logo = Root<GameLogoControl>();
+    ASSERT_EQ(logo->GetBubbles().size(), 8u);
+    EXPECT_TRUE(logo->GetBubbles()[0]->GetInner() == NULL);
+    EXPECT_TRUE(checks::Logged("Logo letter 'missing': none of its pictures is loaded; the letter is left out"));
+    EXPECT_EQ(BubblesShown(), "#######");
+}
+
 TEST_F(LogoAndCreditsTest, ATitleWaitsThenGrowsInAtItsSpeed)
 {
     Load(Logo("load screen"));

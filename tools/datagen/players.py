@@ -151,11 +151,12 @@ MENU_TRACKS = [
 
 def _row_template(state):
     """A row: its plate as a button that sends "click on" + its value to the
-    list box, the value written over it."""
+    list box, the value written over it as it stands (the list box gives it
+    in a form that no template or markup reads)."""
     width, height = ROW_SIZE
     texture = "players_row_" + state
     caption = [E("div", [("textForState", s), ("fontName", ROW_FONT), ("align", "center"), ("valign", "middle"),
-                         ("resourceName", "hack:[value]")]) for s in ("normal", "active")]
+                         ("resourceName", "text:[value]")]) for s in ("normal", "active")]
     return E("FixedChildrenListControl", [], [
         E("position", [("x", 0), ("y", "[y]")]),
         E("children", [], [
