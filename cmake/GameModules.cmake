@@ -32,6 +32,12 @@ if(GAME_SANITIZE)
   endif()
 endif()
 
+# The standard headers that most files of the game include, compiled once
+# per target rather than once per file; the tests add their framework.
+set(GAME_COMMON_HEADERS <algorithm> <cmath> <cstdint> <cstring> <functional> <list> <map> <memory> <optional> <set>
+  <string> <utility> <vector>)
+set(GAME_TEST_HEADERS ${GAME_COMMON_HEADERS} <gtest/gtest.h>)
+
 # game_module(NAME [DEPENDS lib...])
 # Builds src/<dir>/*.cpp into the static library game_<name>.
 function(game_module name)
@@ -47,6 +53,7 @@ function(game_module name)
     add_library(game_${name} STATIC ${sources})
     target_include_directories(game_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(game_${name} PUBLIC ${M_DEPENDS})
+    target_precompile_headers(game_${name} PRIVATE ${GAME_COMMON_HEADERS})
   else()
     # A module that has no code yet: its headers and dependencies only.
     add_library(game_${name} INTERFACE)
@@ -55,11 +62,17 @@ function(game_module name)
   endif()
 endfunction()
 
-# game_tests(MODULE [LIBS lib...])
+option(GAME_TEST_BY_SUITE "One ctest test per GoogleTest suite instead of one per case" OFF)
+set(GAME_ADD_TEST_SUITES ${CMAKE_CURRENT_LIST_DIR}/AddTestSuites.cmake)
+
+# game_tests(MODULE [LIBS lib...] [ALONE suite...])
 # Builds tests/<module>/*.cpp into one GoogleTest executable; every test in it
-# carries the module's name as its ctest label.
+# carries the module's name as its ctest label. ctest runs each case on its
+# own, or with GAME_TEST_BY_SUITE a suite as one test; the cases of the ALONE
+# suites, which leave the process in a state that the next case would meet,
+# always run on their own.
 function(game_tests module)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;ALONE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${module}/*.cpp)
   if(NOT sources)
     return()
@@ -71,9 +84,31 @@ function(game_tests module)
   endif()
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE game_test_support ${T_LIBS} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${exe}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${module} TIMEOUT 600 ${GAME_TEST_ENVIRONMENT_PROPERTY})
+  target_precompile_headers(${exe} PRIVATE ${GAME_TEST_HEADERS})
+  if(NOT GAME_TEST_BY_SUITE)
+    gtest_discover_tests(${exe}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES LABELS ${module} TIMEOUT 600 ${GAME_TEST_ENVIRONMENT_PROPERTY})
+    return()
+  endif()
+  # The application's cases mostly run the program itself: they weigh the
+  # most.
+  set(weight 1)
+  if(module STREQUAL "app")
+    set(weight 20)
+  endif()
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(GAME_SUITES_PROGRAM [==[$<TARGET_FILE:${exe}>]==])
+set(GAME_SUITES_LABEL [==[${module}]==])
+set(GAME_SUITES_FOLDER [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(GAME_SUITES_WEIGHT ${weight})
+set(GAME_SUITES_ENVIRONMENT [==[${GAME_SANITIZE_TEST_ENVIRONMENT}]==])
+set(GAME_SUITES_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake]==])
+set(GAME_SUITES_ALONE [==[${T_ALONE}]==])
+include([==[${GAME_ADD_TEST_SUITES}]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

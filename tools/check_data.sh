@@ -11,8 +11,13 @@ if ! /usr/bin/python3 -c 'import PIL' 2>/dev/null || [[ ! -d /usr/share/fonts/tr
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-/usr/bin/python3 "$root/tools/make_data.py" "$work/first" >/dev/null
-/usr/bin/python3 "$root/tools/make_data.py" "$work/second" >/dev/null
+# The two runs share nothing but the sources: they go side by side.
+/usr/bin/python3 "$root/tools/make_data.py" "$work/first" >/dev/null &
+first=$!
+second=0
+/usr/bin/python3 "$root/tools/make_data.py" "$work/second" >/dev/null || second=$?
+wait "$first"
+[[ $second -eq 0 ]] || exit "$second"
 status=0
 count=0
 while IFS= read -r -d '' file; do

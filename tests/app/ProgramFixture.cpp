@@ -12,8 +12,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <dirent.h>
@@ -66,7 +68,7 @@ pid_t ProgramTest::Start(const std::vector<std::string>& arguments)
     return StartCommand(command, _workFolder);
 }
 
-pid_t ProgramTest::StartCommand(const std::vector<std::string>& command, const std::string& folder)
+std::vector<std::string> ProgramTest::SharedEnvironment() const
 {
     const char* const replaced[] = {"ASAN_OPTIONS=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CONFIG_HOME=",
         "HOME="};
@@ -82,6 +84,12 @@ pid_t ProgramTest::StartCommand(const std::vector<std::string>& command, const s
     }
     // The GL driver's own allocations are not the program's.
     environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+    return environment;
+}
+
+pid_t ProgramTest::StartCommand(const std::vector<std::string>& command, const std::string& folder)
+{
+    std::vector<std::string> environment = SharedEnvironment();
     environment.push_back("XDG_DATA_HOME=" + _folder + "xdg-data");
     environment.push_back("XDG_RUNTIME_DIR=" + _folder + "runtime");
     environment.push_back("XDG_CONFIG_HOME=" + _folder + "config");
@@ -188,15 +196,120 @@ void GameDataProgramTest::SetUp()
                            testing_support::ReadFile(_workFolder + "start.lua"));
 }
 
+// Most tests count their events from the main screen of the same first
+// start on the same files. That start is made once: the load steps it
+// counted and the files it left are kept under a digest of all it reads (the
+// program, its switches, its environment and every file of the test's
+// folder), and a later test whose folder is the same takes them from there.
 long GameDataProgramTest::MainScreenFrame()
 {
-    EXPECT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
-    const int steps = StoredLoadSteps(_dataFolder + "Storage.xml");
-    EXPECT_GT(steps, 0);
-    for (const char* left : {"Storage.xml", "Storage.xml.bak"}) {
-        std::remove((_dataFolder + left).c_str());
+    const std::vector<std::string> arguments = {"--frames", "10", "--fixed-step", "0.02"};
+    const std::string kept = std::string(GAME_PROGRAM_STARTS) + StartDigest(arguments) + "/";
+    int steps = TakeKeptStart(kept);
+    if (steps < 0) {
+        const std::map<std::string, std::string> before = FilesUnder(_folder);
+        const int status = Run(arguments);
+        EXPECT_EQ(status, 0);
+        steps = StoredLoadSteps(_dataFolder + "Storage.xml");
+        EXPECT_GT(steps, 0);
+        for (const char* left : {"Storage.xml", "Storage.xml.bak"}) {
+            std::remove((_dataFolder + left).c_str());
+        }
+        if (status == 0 && steps > 0) {
+            KeepStart(kept, steps, before);
+        }
     }
     return steps + 20;
+}
+
+std::string GameDataProgramTest::StartDigest(const std::vector<std::string>& arguments) const
+{
+    namespace fs = std::filesystem;
+    std::uint64_t digest = 14695981039346656037ull;
+    auto add = [&digest](const std::string& text) {
+        for (const char c : text + '\0') {
+            digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+    };
+    std::error_code error;
+    add(GAME_PROGRAM);
+    add(std::to_string(fs::file_size(GAME_PROGRAM, error)));
+    add(std::to_string(fs::last_write_time(GAME_PROGRAM, error).time_since_epoch().count()));
+    for (const std::string& argument : arguments) {
+        add(argument);
+    }
+    std::vector<std::string> environment = SharedEnvironment();
+    std::sort(environment.begin(), environment.end());
+    for (const std::string& variable : environment) {
+        add(variable);
+    }
+    for (const auto& [path, content] : FilesUnder(_folder)) {
+        add(path);
+        add(content);
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+    return text;
+}
+
+int GameDataProgramTest::TakeKeptStart(const std::string& kept)
+{
+    const std::string steps = testing_support::ReadFile(kept + "steps");
+    if (steps.empty()) {
+        return -1;
+    }
+    for (const auto& [path, content] : FilesUnder(kept + "files/")) {
+        const std::string target = _folder + path;
+        utils::CreateDirectories(target.substr(0, target.rfind('/') + 1));
+        testing_support::WriteFile(target, content);
+    }
+    return std::atoi(steps.c_str());
+}
+
+void GameDataProgramTest::KeepStart(
+    const std::string& kept, int steps, const std::map<std::string, std::string>& before) const
+{
+    namespace fs = std::filesystem;
+    const std::map<std::string, std::string> after = FilesUnder(_folder);
+    for (const auto& [path, content] : before) {
+        if (after.count(path) == 0) {
+            // A start that takes files away is not kept: the files are not
+            // all that it leaves.
+            return;
+        }
+    }
+    const std::string draft = kept.substr(0, kept.size() - 1) + "." + std::to_string(::getpid()) + "/";
+    std::error_code error;
+    fs::remove_all(draft, error);
+    for (const auto& [path, content] : after) {
+        const auto found = before.find(path);
+        if (found == before.end() || found->second != content) {
+            const std::string target = draft + "files/" + path;
+            fs::create_directories(fs::path(target).parent_path(), error);
+            testing_support::WriteFile(target, content);
+        }
+    }
+    fs::create_directories(draft, error);
+    testing_support::WriteFile(draft + "steps", std::to_string(steps));
+    // The kept start appears whole or not at all; where another test kept
+    // the same start first, this one's copy goes.
+    fs::rename(draft, kept, error);
+    if (error) {
+        fs::remove_all(draft, error);
+    }
+}
+
+std::map<std::string, std::string> FilesUnder(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error)) {
+            files[fs::relative(it->path(), folder, error).string()] = testing_support::ReadFile(it->path().string());
+        }
+    }
+    return files;
 }
 
 int GameDataProgramTest::RunEvents(

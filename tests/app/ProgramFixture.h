@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -49,6 +50,9 @@ protected:
     bool Logged(const std::string& text) const;
     // How often the text stands in the log.
     int Count(const std::string& text) const;
+
+    // The environment of every started program, its own folders left out.
+    std::vector<std::string> SharedEnvironment() const;
 
     std::string _folder;
     // Where the program keeps its storage and log.
@@ -100,6 +104,16 @@ protected:
     // stored variables under its own number (4, 5, ...), of the type and
     // name given; the current tank is 3.
     void AddStoredTanks(const std::vector<std::pair<std::string, std::string>>& typesAndNames);
+
+private:
+    // The name of a start with these switches on this test's folder as it
+    // stands.
+    std::string StartDigest(const std::vector<std::string>& arguments) const;
+    // The load steps of the kept start and its files put in place, or -1
+    // when there is none.
+    int TakeKeptStart(const std::string& kept);
+    // Keeps the start that has just been made from the files before it.
+    void KeepStart(const std::string& kept, int steps, const std::map<std::string, std::string>& before) const;
 };
 
 // Event replay lines from the frame on: a click at the window point (the
@@ -110,6 +124,10 @@ std::string ReplayKey(long frame, const std::string& key);
 
 // The names in a folder, sorted, without "." and "..".
 std::vector<std::string> FilesIn(const std::string& folder);
+
+// The files anywhere under a folder, by their paths from it, with their
+// contents.
+std::map<std::string, std::string> FilesUnder(const std::string& folder);
 
 // The number of the int variable in a storage file, or -1.
 int StoredInt(const std::string& storage, const std::string& name);

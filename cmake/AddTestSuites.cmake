@@ -1,0 +1,65 @@
+# Run by ctest before the tests: adds one test per GoogleTest suite of a test
+# program. A program started once for a whole suite spares the start-up of
+# each case (the GL driver alone takes the better part of a second), and its
+# cases still pass or fail on their own in the suite's output.
+#
+# Set by the including file: GAME_SUITES_PROGRAM, GAME_SUITES_LABEL,
+# GAME_SUITES_FOLDER (the working folder), GAME_SUITES_WEIGHT (the cost of a
+# case, so that ctest starts the heavy programs first),
+# GAME_SUITES_ENVIRONMENT, GAME_SUITES_LIST (the file that keeps the tests
+# between runs of the same program) and GAME_SUITES_ALONE (suites whose cases
+# each need a program of their own: one test per case).
+
+if(NOT EXISTS "${GAME_SUITES_PROGRAM}")
+  add_test("${GAME_SUITES_LABEL}_NOT_BUILT" "${GAME_SUITES_PROGRAM}")
+  set_tests_properties("${GAME_SUITES_LABEL}_NOT_BUILT" PROPERTIES LABELS "${GAME_SUITES_LABEL}")
+  return()
+endif()
+
+if(NOT EXISTS "${GAME_SUITES_LIST}" OR "${GAME_SUITES_PROGRAM}" IS_NEWER_THAN "${GAME_SUITES_LIST}")
+  execute_process(COMMAND "${GAME_SUITES_PROGRAM}" --gtest_list_tests
+    WORKING_DIRECTORY "${GAME_SUITES_FOLDER}"
+    OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${GAME_SUITES_PROGRAM} --gtest_list_tests failed: ${result}\n${listing}")
+  endif()
+  string(REPLACE ";" "\\;" listing "${listing}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(suites)
+  set(suite)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ #][^ ]*)\\.")
+      set(suite "${CMAKE_MATCH_1}")
+      list(APPEND suites "${suite}")
+      set(cases_${suite} 0)
+    elseif(suite AND line MATCHES "^  ([^ ]+)")
+      math(EXPR cases_${suite} "${cases_${suite}} + 1")
+      list(APPEND names_${suite} "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(added)
+  # A test of the name running the cases of the filter.
+  macro(game_add_suite_test name filter cases)
+    math(EXPR cost "${cases} * ${GAME_SUITES_WEIGHT}")
+    math(EXPR timeout "${cases} * 600")
+    string(APPEND added "add_test([==[${name}]==] [==[${GAME_SUITES_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${GAME_SUITES_LABEL}]==]"
+      " WORKING_DIRECTORY [==[${GAME_SUITES_FOLDER}]==] TIMEOUT ${timeout} COST ${cost})\n")
+    if(GAME_SUITES_ENVIRONMENT)
+      string(APPEND added "set_tests_properties([==[${name}]==] PROPERTIES"
+        " ENVIRONMENT [==[${GAME_SUITES_ENVIRONMENT}]==])\n")
+    endif()
+  endmacro()
+  foreach(suite IN LISTS suites)
+    list(FIND GAME_SUITES_ALONE "${suite}" alone)
+    if(alone GREATER -1)
+      foreach(name IN LISTS names_${suite})
+        game_add_suite_test("${suite}.${name}" "${suite}.${name}" 1)
+      endforeach()
+    else()
+      game_add_suite_test("${suite}" "${suite}.*" ${cases_${suite}})
+    endif()
+  endforeach()
+  file(WRITE "${GAME_SUITES_LIST}" "${added}")
+endif()
+include("${GAME_SUITES_LIST}")
