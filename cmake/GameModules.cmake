@@ -62,7 +62,7 @@ function(game_module name)
   endif()
 endfunction()
 
-option(GAME_TEST_BY_SUITE "One ctest test per GoogleTest suite instead of one per case" OFF)
+option(GAME_TEST_BY_SUITE "One ctest test per GoogleTest suite instead of one per case" ON)
 set(GAME_ADD_TEST_SUITES ${CMAKE_CURRENT_LIST_DIR}/AddTestSuites.cmake)
 
 # game_tests(MODULE [LIBS lib...] [ALONE suite...])
