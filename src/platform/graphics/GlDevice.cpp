@@ -28,7 +28,7 @@ bool HasContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 //
 // Setting the trim threshold also ends the C library's own rise of its
 // mapping threshold, which would otherwise keep blocks of a texture's size
-// (our texel copy, the driver's storage) in the heap once the first was
+// (a locked texture's texels, the driver's storage) in the heap once the first was
 // freed. Left at its start value, every such block is a new mapping that the
 // system zero-fills and faults in at each texture load, several times the
 // cost of decoding the picture. The mapping threshold is raised with it, to
@@ -228,22 +228,22 @@ GlTexture::~GlTexture() { Drop(); }
 
 void GlTexture::Touch() { _generation = NextGeneration(); }
 
+std::size_t GlTexture::GetByteSize() const
+{
+    return static_cast<std::size_t>(_desc.width) * static_cast<std::size_t>(_desc.height) * 4;
+}
+
 bool GlTexture::Create(std::string* error)
 {
     Touch();
-    _texels.assign(static_cast<size_t>(_desc.width) * static_cast<size_t>(_desc.height) * 4, 0);
-    if (_desc.format == Format::X8R8G8B8) {
-        for (size_t i = 3; i < _texels.size(); i += 4) {
-            _texels[i] = 255;
-        }
-    }
     if (IsRenderTarget()) {
         if (!_target.Create(_desc.width, _desc.height, true, error)) {
             return false;
         }
+        _defined = true;
     } else {
-        // The texels reach GL on the first unlock or draw, so a texture that
-        // is filled right after creation is uploaded once, not twice.
+        // The texels reach GL on the first write, or blank on the first draw,
+        // so a texture that is filled right after creation is uploaded once.
         _target.texture = _link->device->TakeSpareTexture(_desc.width, _desc.height);
         _allocated = _target.texture != 0;
         if (!_allocated) {
@@ -251,9 +251,8 @@ bool GlTexture::Create(std::string* error)
         }
         _target.width = _desc.width;
         _target.height = _desc.height;
-        _stale = true;
     }
-    _link->device->CountTextureBytes(static_cast<long long>(_texels.size()));
+    _link->device->CountTextureBytes(static_cast<long long>(GetByteSize()));
     return true;
 }
 
@@ -265,40 +264,71 @@ void GlTexture::Drop()
     _dropped = true;
     if (_link->device) {
         _link->device->Flush();
-        _link->device->CountTextureBytes(-static_cast<long long>(_texels.size()));
+        _link->device->CountTextureBytes(-static_cast<long long>(GetByteSize()));
         if (_allocated && !IsRenderTarget()) {
             _link->device->KeepSpareTexture(_target.texture, _target.width, _target.height);
             _target.texture = 0;
         }
         _target.Destroy();
     }
-    _texels.clear();
-    _texels.shrink_to_fit();
+    _lockedTexels.reset();
 }
 
-void GlTexture::Upload()
+void GlTexture::Upload(const std::uint8_t* texels)
 {
     glBindTexture(GL_TEXTURE_2D, _target.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (_allocated) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE,
-            _texels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE, texels);
     } else {
         // The unsized GL_RGBA lets the driver store the texels as they come
         // (8-bit B, G, R, A): with GL_RGBA8 Mesa picks R, G, B, A storage and
         // swizzles every texel of every upload.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _desc.width, _desc.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-            _texels.data());
+        glTexImage2D(
+            GL_TEXTURE_2D, 0, GL_RGBA, _desc.width, _desc.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels);
         _allocated = true;
         _sampler = {{0, 0, 0, 0}};
     }
-    _stale = false;
+    _defined = true;
+}
+
+void GlTexture::FillBlank(std::uint8_t* texels) const
+{
+    const std::size_t bytes = GetByteSize();
+    std::memset(texels, 0, bytes);
+    if (_desc.format == Format::X8R8G8B8) {
+        for (std::size_t i = 3; i < bytes; i += 4) {
+            texels[i] = 255;
+        }
+    }
+}
+
+void GlTexture::UploadBlank()
+{
+    std::unique_ptr<std::uint8_t[]> blank(new std::uint8_t[GetByteSize()]);
+    FillBlank(blank.get());
+    Upload(blank.get());
+}
+
+void GlTexture::ReadBack(std::uint8_t* texels)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    if (IsRenderTarget()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _target.framebuffer);
+        glReadPixels(0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE, texels);
+        _link->device->RebindTarget();
+    } else if (_defined) {
+        glBindTexture(GL_TEXTURE_2D, _target.texture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels);
+    } else {
+        FillBlank(texels);
+    }
 }
 
 GLuint GlTexture::Bind()
 {
-    if (_stale) {
-        Upload();
+    if (!_defined) {
+        UploadBlank();
     } else {
         glBindTexture(GL_TEXTURE_2D, _target.texture);
     }
@@ -311,16 +341,15 @@ Result GlTexture::LockRect(int level, LockedRect* locked, std::uint32_t flags)
         return Result::InvalidCall;
     }
     _link->device->Flush();
-    if (IsRenderTarget()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, _target.framebuffer);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE, _texels.data());
-        _link->device->RebindTarget();
+    // Memory the caller overwrites whole is neither cleared nor read.
+    _lockedTexels.reset(new std::uint8_t[GetByteSize()]);
+    if ((flags & LockFlags::Discard) == 0 || IsRenderTarget()) {
+        ReadBack(_lockedTexels.get());
     }
     _locked = true;
     _lockFlags = flags;
     locked->pitch = _desc.width * 4;
-    locked->bits = _texels.data();
+    locked->bits = _lockedTexels.get();
     return Result::Ok;
 }
 
@@ -330,21 +359,24 @@ Result GlTexture::UnlockRect(int level)
         return Result::InvalidCall;
     }
     _locked = false;
+    std::unique_ptr<std::uint8_t[]> texels = std::move(_lockedTexels);
     if ((_lockFlags & LockFlags::ReadOnly) != 0) {
         return Result::Ok;
     }
     Touch();
     if (_desc.format == Format::X8R8G8B8) {
-        for (size_t i = 3; i < _texels.size(); i += 4) {
-            _texels[i] = 255;
+        const std::size_t bytes = GetByteSize();
+        for (std::size_t i = 3; i < bytes; i += 4) {
+            texels[i] = 255;
         }
     }
     if (IsRenderTarget()) {
         glBindTexture(GL_TEXTURE_2D, _target.texture);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE,
-            _texels.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE, texels.get());
     } else {
-        Upload();
+        Upload(texels.get());
     }
     return Result::Ok;
 }

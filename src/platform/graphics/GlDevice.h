@@ -91,16 +91,26 @@ public:
         std::uint32_t minFilter);
 
 private:
-    void Upload();
+    std::size_t GetByteSize() const;
+    // Gives GL the texels as the texture's.
+    void Upload(const std::uint8_t* texels);
+    // Gives GL what a texture holds before anything is written: black,
+    // transparent but in a texture without alpha.
+    void UploadBlank();
+    void FillBlank(std::uint8_t* texels) const;
+    // Fills the locked texels with what the texture holds.
+    void ReadBack(std::uint8_t* texels);
 
     std::shared_ptr<GlDeviceLink> _link;
     SurfaceDesc _desc;
     GlTarget _target;
-    std::vector<std::uint8_t> _texels; // B, G, R, A; first row first
+    // The texels are held in memory only while the texture is locked (B, G,
+    // R, A; first row first); GL holds the only copy otherwise.
+    std::unique_ptr<std::uint8_t[]> _lockedTexels;
     bool _dropped = false;
     bool _locked = false;
     bool _allocated = false; // GL storage exists
-    bool _stale = false;     // _texels hold what GL has not got yet
+    bool _defined = false;   // GL has been given the texels (a render target's are always GL's)
     std::uint32_t _lockFlags = 0;
     std::array<std::uint32_t, 4> _sampler{{0, 0, 0, 0}};
     std::uint64_t _generation = 0;
