@@ -2,6 +2,7 @@
 
 #include "Utilites/Assert.h"
 #include "Utilites/Bool.h"
+#include "Utilites/CodePage.h"
 #include "Utilites/FileUtils.h"
 #include "Utilites/Int.h"
 #include "Utilites/Object.h"
@@ -75,6 +76,33 @@ private:
     std::string& _problems;
 };
 
+// The letters of the languages the game has texts for, and the code page
+// of each that holds them all.
+struct LocaleLetters {
+    const char* locale;
+    int codePage;
+    const char* letters;
+};
+
+const LocaleLetters LOCALE_LETTERS[] = {
+    {"en", 1252, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"},
+    {"ru", 1251, "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"},
+};
+
+// Typed letters pass through the code page, so one without the language's
+// letters would drop every letter a player of that language types: the
+// locale's own code page is taken then, and a player who switches the
+// language need not know about code pages.
+int CodePageForLocale(const std::string& locale, int codePage)
+{
+    for (const LocaleLetters& language : LOCALE_LETTERS) {
+        if (locale == language.locale && !utils::HasSingleByteForms(language.letters, codePage)) {
+            return language.codePage;
+        }
+    }
+    return codePage;
+}
+
 } // namespace
 
 bool ReadStartupSettings(const std::string& fileName, StartupSettings& settings, std::string* problem)
@@ -115,6 +143,7 @@ bool ReadStartupSettings(const std::string& fileName, StartupSettings& settings,
     read.Flag("useGfxFileInfo", settings.useGfxFileInfo);
     read.Flag("advertisement", settings.advertisement);
     read.Flag("screensaverLogo", settings.screensaverLogo);
+    settings.codepage = CodePageForLocale(settings.locale, settings.codepage);
     return problem->empty();
 }
 
