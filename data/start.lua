@@ -577,19 +577,38 @@ function ScreensaverTankPicture()
         string.format("%d_tank_%d.jpg", PermanentStorage.GetLocalInt("_Id"), tank)
 end
 
+-- What the player is told when the desktop refuses the screensaver or the
+-- wallpaper, by the reason DesktopRefusal gives; any other reason is told
+-- by the log.
+ScreensaverRefusalTexts = {
+    ["no xscreensaver"] = "ScreensaverNeedsXScreenSaver",
+    ["no game program"] = "ScreensaverNeedsProgram",
+    ["unknown desktop"] = "WallpaperUnknownDesktop",
+    ["no desktop tool"] = "WallpaperNeedsTool",
+}
+
+-- A message box of up to five lines.
+function ScreensaverMessage(text)
+    WriteToLog("Screensaver screen: " .. text)
+    OkDialog("Screensaver modal dialog", 160, text, "lua:ScreensaverScreenFunc", "dialog closed")
+end
+
 -- Messages of the screensaver's settings screen: its buttons, its message
 -- box and Escape.
 function ScreensaverScreenFunc(message)
     if message == "install" then
-        local text = "ScreensaverNotInstalled"
-        if InstallScreensaver() then
-            text = "ScreensaverInstalled"
+        local text = "ScreensaverInstalled"
+        if not InstallScreensaver() then
+            text = ScreensaverRefusalTexts[DesktopRefusal()] or "ScreensaverNotInstalled"
         end
-        WriteToLog("Screensaver screen: " .. text)
-        OkDialog("Screensaver modal dialog", 120, text, "lua:ScreensaverScreenFunc", "dialog closed")
+        ScreensaverMessage(text)
     elseif message == "wallpaper" then
         WriteToLog("Screensaver screen: wallpaper")
         InstallWallpaperAsBmp(ScreensaverTankPicture())
+        local refusal = DesktopRefusal()
+        if refusal ~= "" then
+            ScreensaverMessage(ScreensaverRefusalTexts[refusal] or "WallpaperNotSet")
+        end
     elseif message == "dialog closed" then
         SendMessage("Screensaver modal dialog", "hide")
     elseif message == "back" then
