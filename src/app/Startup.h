@@ -47,7 +47,8 @@ void SetStartupVariables(const StartupSettings& settings = StartupSettings(), bo
 bool ReadFullScreenWish(bool screensaverMode);
 
 // The text of the box that ends a start whose storage file cannot be read.
-// When neither the storage nor "StorageDefault.xml" (looked for in the
+// A data folder that could not be made is named, with what stood in the
+// way (a file in the place of one of its folders, say). When neither the storage nor "StorageDefault.xml" (looked for in the
 // working folder) exists, the program was started outside the game's data:
 // the text names what is missing where ("settings.xml" too, looked for in
 // the start folder) and how the game is started.
