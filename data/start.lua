@@ -36,6 +36,7 @@ function MainScreenFunc(message)
         SendMessage("Main screen cups", "move to in")
         ShowMainScreenHelp()
         SendMessage("Main screen options help", "Template:Options tooltip")
+        ShowRestoredNotice()
         ShowStoryOnce()
     elseif message == "Play" then
         WriteToLog("Main screen: " .. message)
@@ -81,9 +82,23 @@ function MainScreenFunc(message)
         SendMessage("Main screen modal dialog", "hide")
     elseif message == "Main screen help done" then
         EndMainScreenHelp()
+    elseif message == "Restored notice closed" then
+        SendMessage("Main screen modal dialog", "hide")
     elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()
+    end
+end
+
+-- Once, when the storage file could not be read and its backup was loaded
+-- in its place: the player learns that the changes saved last are lost. A
+-- new player's story comes first; the notice waits for the screen's return.
+function ShowRestoredNotice()
+    if PermanentStorage.GetGlobalBoolOrDef("temp:storageRestored", false)
+            and PermanentStorage.GetLocalBoolOrDef("Story seen", false) then
+        PermanentStorage.SetGlobalBool("temp:storageRestored", false)
+        WriteToLog("Main screen: StorageRestored")
+        OkDialog("Main screen modal dialog", 160, "StorageRestored", "lua:MainScreenFunc", "Restored notice closed")
     end
 end
 
