@@ -1267,6 +1267,14 @@ bool GlDevice::Batch::Touches(const Box& box) const
     return std::any_of(boxes.begin(), boxes.end(), [&box](const Box& drawn) { return drawn.Overlaps(box); });
 }
 
+bool GlDevice::Batch::Touches(const Batch& other) const
+{
+    if (!bounds.Overlaps(other.bounds)) {
+        return false;
+    }
+    return std::any_of(boxes.begin(), boxes.end(), [&other](const Box& drawn) { return other.Touches(drawn); });
+}
+
 GlDevice::Batch* GlDevice::FindBatch(const Box& box)
 {
     if (_open.empty()) {
@@ -1275,16 +1283,35 @@ GlDevice::Batch* GlDevice::FindBatch(const Box& box)
     if (!_stateChanged && _lastJoined == _open.back().get()) {
         return _lastJoined;
     }
-    for (auto it = _open.rbegin(); it != _open.rend(); ++it) {
-        Batch& batch = **it;
+    // The latest open batch the draw touches: the draw goes after it.
+    int touched = -1;
+    for (int k = static_cast<int>(_open.size()) - 1; k >= 0; --k) {
+        Batch& batch = *_open[static_cast<size_t>(k)];
         if (batch.texture == _texture && SharesBatch(_state, batch.state)) {
-            return &batch;
+            if (touched < 0) {
+                return &batch;
+            }
+            if (MoveBatchLater(k, touched)) {
+                return _open[static_cast<size_t>(touched)].get();
+            }
         }
-        if (batch.Touches(box)) {
-            return nullptr;
+        if (touched < 0 && batch.Touches(box)) {
+            touched = k;
         }
     }
     return nullptr;
+}
+
+bool GlDevice::MoveBatchLater(int from, int to)
+{
+    const Batch& moved = *_open[static_cast<size_t>(from)];
+    for (int i = from + 1; i <= to; ++i) {
+        if (moved.Touches(*_open[static_cast<size_t>(i)])) {
+            return false;
+        }
+    }
+    std::rotate(_open.begin() + from, _open.begin() + from + 1, _open.begin() + to + 1);
+    return true;
 }
 
 int GlDevice::TakeSlot(Batch& batch)

@@ -238,10 +238,13 @@ private:
     // A new batch in the current states, without slots, after the open ones.
     Batch& OpenBatch();
     // The open batch a draw in the current states covering the box may join:
-    // one of its states and texture, behind which no open batch touches the
-    // box, so that the draw goes to the driver before draws it was asked
-    // after only where their pixels are apart. Null when there is none.
+    // one of its states and texture that can stand after every open batch
+    // the draw touches, the batches in between moved before it. Draws change
+    // their order only where their pixels are apart. Null when there is none.
     Batch* FindBatch(const Box& box);
+    // Moves the open batch from its place to another later one, when it
+    // touches none of the batches it would pass; false when it does.
+    bool MoveBatchLater(int from, int to);
     // The slot of the current world transform and fog colour in the batch:
     // the last one when they have not changed since, else a new one; -1
     // when the batch has no room for another.
@@ -324,6 +327,7 @@ private:
         std::vector<Box> boxes;
         Box bounds{0.0f, 0.0f, 0.0f, 0.0f};
         bool Touches(const Box& box) const;
+        bool Touches(const Batch& other) const;
     };
     // The batches waiting for the driver, in the order they are sent; at most
     // MAX_OPEN_BATCHES, the oldest sent first to make room. Emptied batches
