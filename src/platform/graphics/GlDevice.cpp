@@ -1230,6 +1230,8 @@ Result GlDevice::SetStreamSource(int stream, const std::shared_ptr<VertexBuffer>
 GlDevice::Batch& GlDevice::OpenBatch()
 {
     if (static_cast<int>(_open.size()) >= MAX_OPEN_BATCHES) {
+        // Sending it may let its texture go, which flushes the other open
+        // batches after it, in their order.
         std::unique_ptr<Batch> oldest = std::move(_open.front());
         _open.erase(_open.begin());
         if (_lastJoined == oldest.get()) {
@@ -1584,12 +1586,15 @@ void GlDevice::Flush()
     if (_open.empty()) {
         return;
     }
-    for (std::unique_ptr<Batch>& batch : _open) {
+    // A texture let go while its draws waited goes when its batch is sent,
+    // and flushes again: the batches being sent are no longer open then.
+    _sending.swap(_open);
+    _lastJoined = nullptr;
+    for (std::unique_ptr<Batch>& batch : _sending) {
         SendBatch(*batch);
         _spareBatches.push_back(std::move(batch));
     }
-    _open.clear();
-    _lastJoined = nullptr;
+    _sending.clear();
 }
 
 Result GlDevice::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount)

@@ -333,6 +333,7 @@ private:
     // MAX_OPEN_BATCHES, the oldest sent first to make room. Emptied batches
     // are kept for their memory.
     std::vector<std::unique_ptr<Batch>> _open;
+    std::vector<std::unique_ptr<Batch>> _sending;
     std::vector<std::unique_ptr<Batch>> _spareBatches;
     Batch _alone;
     // The batch the last merged draw joined; a state changed since is
