@@ -394,6 +394,41 @@ TEST_F(GraphicsDeviceTest, StatsCountTheDistinctTexturesOfEachFrame)
     EXPECT_EQ(_device->GetStats().textures, 4);
 }
 
+// Draws of two pictures in turns share one call per picture where they lie
+// apart, and keep their order where one covers the other: later over earlier.
+TEST_F(GraphicsDeviceTest, DrawsInTurnsShareCallsOnlyWhereTheyLieApart)
+{
+    auto green = MakeTexture(1, 1, {GREEN});
+    auto red = MakeTexture(1, 1, {RED});
+    struct Case {
+        const char* what;
+        float greenX[2]; // the first and the second green quad
+        float redX;
+        long long calls;
+        int coveredX; // where the later quad must show
+        gfx::ArgbColor covered;
+    };
+    const Case cases[] = {
+        {"all apart", {0, 40}, 20, 2, 45, GREEN},
+        {"the second green over the red", {0, 22}, 20, 2, 27, GREEN},
+        {"the red over the first green, the second green apart", {0, 40}, 5, 2, 12, RED},
+        {"each over the one before", {0, 12}, 5, 3, 13, GREEN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear(BLACK);
+        _device->ResetStats();
+        _device->SetTexture(0, green);
+        Quad(c.greenX[0], 0, c.greenX[0] + 10, 10, WHITE);
+        _device->SetTexture(0, red);
+        Quad(c.redX, 0, c.redX + 10, 10, WHITE);
+        _device->SetTexture(0, green);
+        Quad(c.greenX[1], 0, c.greenX[1] + 10, 10, WHITE);
+        EXPECT_EQ(Pixel(c.coveredX, 5), c.covered);
+        EXPECT_EQ(_device->GetStats().drawCalls, c.calls);
+    }
+}
+
 // A texture let go while draws with it still wait to be sent stays until
 // they are drawn.
 TEST_F(GraphicsDeviceTest, ATextureLetGoWhileItsDrawsWaitStillShows)
