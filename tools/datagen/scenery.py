@@ -40,6 +40,11 @@ DNO_SIZE = (160, 40)
 DNO_PLACE = (240, 22)
 DNO2_PLACE = (400, 22)
 MAIN_FISH_FOG = "#1e4a5a"
+# The main screen's pumpkin eyes right of the picture-button panel, and the
+# tentacles rising from the bottom edge between the Story button and the
+# shop link: clear of the buttons, the sand dollar and the logo.
+MAIN_EYES = (752, 240)
+MAIN_TENTACLES = (244, -40)
 
 # Element, place, picture size: clear of the tank screen's buttons, bars,
 # name and cup. The kinds drawn in tank coordinates or over
@@ -354,10 +359,10 @@ def main_screen_controls():
         E("LampsControl", [], [_texture("scenery_glow", timescale="0.6"), _position(20, 460)]),
         E("GirlandsControl", [], [_texture("scenery_garland", cols="12", timescale="1"), _position(280, 570)]),
         E("PumkinEyesControl", [], [_texture("scenery_eyes", timescale_tolight="0.5", timescale_todark="0.25"),
-                                    _position(730, 30)]),
+                                    _position(*MAIN_EYES)]),
         E("WaterPlantNewControl", [], [_texture("scenery_weed", maxShift="6", timescale="1"), _position(740, 440),
                                        E("block", [("blockUp", 1)])]),
-        E("TentenakiControl", [("maxShift", "4")], [_texture("scenery_tentacles"), _position(40, 20),
+        E("TentenakiControl", [("maxShift", "4")], [_texture("scenery_tentacles"), _position(*MAIN_TENTACLES),
                                                      E("center", [("x", 2), ("y", 2)])]),
         E("ContrajurControl", [("column", 8)], [_texture("scenery_rays"), _position(560, 360)]),
         E("BackgroundFishesControl", [], [
