@@ -125,54 +125,9 @@ void LoadAll(benchmark::State& state, const std::vector<std::string>& files)
 void BM_LoaderPng(benchmark::State& state) { LoadAll(state, pngFiles); }
 void BM_LoaderJpeg(benchmark::State& state) { LoadAll(state, jpegFiles); }
 
-bool BarePng(const std::string& name)
-{
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (!file) {
-        return false;
-    }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_bytep rows[SIZE];
-    for (int k = 0; k < SIZE; ++k) {
-        rows[k] = bareBuffer.data() + static_cast<std::size_t>(k) * SIZE * 4;
-    }
-    png_read_image(png, rows);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return true;
-}
-
-bool BareJpeg(const std::string& name)
-{
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (!file) {
-        return false;
-    }
-    jpeg_decompress_struct decoder;
-    jpeg_error_mgr errors;
-    decoder.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&decoder);
-    jpeg_stdio_src(&decoder, file);
-    jpeg_read_header(&decoder, TRUE);
-    jpeg_start_decompress(&decoder);
-    while (decoder.output_scanline < decoder.output_height) {
-        JSAMPROW row = bareBuffer.data() + static_cast<std::size_t>(decoder.output_scanline) * SIZE * 3;
-        jpeg_read_scanlines(&decoder, &row, 1);
-    }
-    jpeg_finish_decompress(&decoder);
-    jpeg_destroy_decompress(&decoder);
-    std::fclose(file);
-    return true;
-}
+// The bare libraries' decode, into the one buffer the rounds share.
+bool BarePng(const std::string& name) { return bench::BarePngFile(name, bareBuffer); }
+bool BareJpeg(const std::string& name) { return bench::BareJpegFile(name, bareBuffer); }
 
 void DecodeAll(benchmark::State& state, const std::vector<std::string>& files, bool (*decode)(const std::string&))
 {
