@@ -4,11 +4,13 @@
 // Texture loading: the same files loaded into native textures (decode,
 // conversion, opacity map, upload to the device) and given back.
 // The photo album: built over 200 photo pairs (800 x 600 photos and their
-// 133 x 100 thumbnails, as the photo flash writes them) against decoding the
-// 200 thumbnails with the image loader, in one loop; and the texture bytes
-// the album holds once a photo is zoomed against those of the thumbnails
-// plus three photos (the shown one and its two neighbours).
+// 133 x 100 thumbnails, as the photo flash writes them) against reading and
+// decoding the 200 thumbnails with bare libjpeg, in one loop, in main-thread
+// processor time; and the texture bytes the album holds once a photo is
+// zoomed against those of the thumbnails plus three photos (the shown one
+// and its two neighbours).
 
+#include "BareDecode.h"
 #include "HeadlessDevice.h"
 #include "Utilites/HostServices.h"
 #include "Utilites/UsingPointer.h"
@@ -34,7 +36,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -123,54 +125,9 @@ void LoadAll(benchmark::State& state, const std::vector<std::string>& files)
 void BM_LoaderPng(benchmark::State& state) { LoadAll(state, pngFiles); }
 void BM_LoaderJpeg(benchmark::State& state) { LoadAll(state, jpegFiles); }
 
-bool BarePng(const std::string& name)
-{
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (!file) {
-        return false;
-    }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_bytep rows[SIZE];
-    for (int k = 0; k < SIZE; ++k) {
-        rows[k] = bareBuffer.data() + static_cast<std::size_t>(k) * SIZE * 4;
-    }
-    png_read_image(png, rows);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return true;
-}
-
-bool BareJpeg(const std::string& name)
-{
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (!file) {
-        return false;
-    }
-    jpeg_decompress_struct decoder;
-    jpeg_error_mgr errors;
-    decoder.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&decoder);
-    jpeg_stdio_src(&decoder, file);
-    jpeg_read_header(&decoder, TRUE);
-    jpeg_start_decompress(&decoder);
-    while (decoder.output_scanline < decoder.output_height) {
-        JSAMPROW row = bareBuffer.data() + static_cast<std::size_t>(decoder.output_scanline) * SIZE * 3;
-        jpeg_read_scanlines(&decoder, &row, 1);
-    }
-    jpeg_finish_decompress(&decoder);
-    jpeg_destroy_decompress(&decoder);
-    std::fclose(file);
-    return true;
-}
+// The bare libraries' decode, into the one buffer the rounds share.
+bool BarePng(const std::string& name) { return bench::BarePngFile(name, bareBuffer); }
+bool BareJpeg(const std::string& name) { return bench::BareJpegFile(name, bareBuffer); }
 
 void DecodeAll(benchmark::State& state, const std::vector<std::string>& files, bool (*decode)(const std::string&))
 {
@@ -397,15 +354,19 @@ WeakPointer<PhotoAlbumControl> AlbumOf(const ControlContainer& screen)
     return list->GetChildren().front().DynamicCast<PhotoAlbumControl>();
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
+// The main thread's processor time, which the album's building takes: the
+// driver's own threads are not the album's.
+double ThreadSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Both in turn in one loop, so that the machine's load falls on both alike:
 // the album built (listing, texture descriptions, the thumbnails decoded and
-// uploaded as one group) and the same thumbnails decoded by the loader. The
-// album is taken down outside the time.
+// uploaded as one group) and the same thumbnails read and decoded by bare
+// libjpeg. The album is taken down outside the time.
 void BM_AlbumAgainstDecoding(benchmark::State& state)
 {
     if (!Render::device.IsDeviceCreated()) {
@@ -414,19 +375,29 @@ void BM_AlbumAgainstDecoding(benchmark::State& state)
     }
     double albumSeconds = 0.0;
     double decodeSeconds = 0.0;
-    ImageBuffer image;
+    // Over the benchmark's runs: the first opening of the process.
+    static double firstAlbumSeconds = -1.0;
+    static double firstDecodeSeconds = 0.0;
+    std::vector<unsigned char> rows;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadSeconds();
         for (const std::string& file : thumbnailFiles) {
-            if (!image.Load(file)) {
+            if (!bench::BareJpegFile(file, rows)) {
                 state.SkipWithError("decode failed");
                 return;
             }
         }
-        decodeSeconds += SecondsSince(start);
-        start = std::chrono::steady_clock::now();
+        const double decoded = ThreadSeconds() - start;
+        decodeSeconds += decoded;
+        start = ThreadSeconds();
         HardPointer<ControlContainer> screen = BuildAlbum();
-        albumSeconds += SecondsSince(start);
+        const double built = ThreadSeconds() - start;
+        albumSeconds += built;
+        // The first opening finds no memory of the thumbnails' size kept.
+        if (firstAlbumSeconds < 0.0) {
+            firstAlbumSeconds = built;
+            firstDecodeSeconds = decoded;
+        }
         WeakPointer<PhotoAlbumControl> album = AlbumOf(*screen);
         if (album == NULL || static_cast<int>(album->GetItems().size()) != PHOTOS) {
             state.SkipWithError("the album does not list the photos");
@@ -435,8 +406,10 @@ void BM_AlbumAgainstDecoding(benchmark::State& state)
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["album_ms"] = albumSeconds / n * 1e3;
-    state.counters["decode_ms"] = decodeSeconds / n * 1e3;
+    state.counters["bare_jpeg_ms"] = decodeSeconds / n * 1e3;
     state.counters["album_x"] = albumSeconds / decodeSeconds;
+    state.counters["first_album_ms"] = firstAlbumSeconds * 1e3;
+    state.counters["first_album_x"] = firstAlbumSeconds / firstDecodeSeconds;
 }
 
 long long TextureBytesInUse()

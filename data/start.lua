@@ -36,6 +36,7 @@ function MainScreenFunc(message)
         SendMessage("Main screen cups", "move to in")
         ShowMainScreenHelp()
         SendMessage("Main screen options help", "Template:Options tooltip")
+        ShowRestoredNotice()
         ShowStoryOnce()
     elseif message == "Play" then
         WriteToLog("Main screen: " .. message)
@@ -81,9 +82,23 @@ function MainScreenFunc(message)
         SendMessage("Main screen modal dialog", "hide")
     elseif message == "Main screen help done" then
         EndMainScreenHelp()
+    elseif message == "Restored notice closed" then
+        SendMessage("Main screen modal dialog", "hide")
     elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()
+    end
+end
+
+-- Once, when the storage file could not be read and its backup was loaded
+-- in its place: the player learns that the changes saved last are lost. A
+-- new player's story comes first; the notice waits for the screen's return.
+function ShowRestoredNotice()
+    if PermanentStorage.GetGlobalBoolOrDef("temp:storageRestored", false)
+            and PermanentStorage.GetLocalBoolOrDef("Story seen", false) then
+        PermanentStorage.SetGlobalBool("temp:storageRestored", false)
+        WriteToLog("Main screen: StorageRestored")
+        OkDialog("Main screen modal dialog", 160, "StorageRestored", "lua:MainScreenFunc", "Restored notice closed")
     end
 end
 
@@ -577,19 +592,38 @@ function ScreensaverTankPicture()
         string.format("%d_tank_%d.jpg", PermanentStorage.GetLocalInt("_Id"), tank)
 end
 
+-- What the player is told when the desktop refuses the screensaver or the
+-- wallpaper, by the reason DesktopRefusal gives; any other reason is told
+-- by the log.
+ScreensaverRefusalTexts = {
+    ["no xscreensaver"] = "ScreensaverNeedsXScreenSaver",
+    ["no game program"] = "ScreensaverNeedsProgram",
+    ["unknown desktop"] = "WallpaperUnknownDesktop",
+    ["no desktop tool"] = "WallpaperNeedsTool",
+}
+
+-- A message box of up to five lines.
+function ScreensaverMessage(text)
+    WriteToLog("Screensaver screen: " .. text)
+    OkDialog("Screensaver modal dialog", 160, text, "lua:ScreensaverScreenFunc", "dialog closed")
+end
+
 -- Messages of the screensaver's settings screen: its buttons, its message
 -- box and Escape.
 function ScreensaverScreenFunc(message)
     if message == "install" then
-        local text = "ScreensaverNotInstalled"
-        if InstallScreensaver() then
-            text = "ScreensaverInstalled"
+        local text = "ScreensaverInstalled"
+        if not InstallScreensaver() then
+            text = ScreensaverRefusalTexts[DesktopRefusal()] or "ScreensaverNotInstalled"
         end
-        WriteToLog("Screensaver screen: " .. text)
-        OkDialog("Screensaver modal dialog", 120, text, "lua:ScreensaverScreenFunc", "dialog closed")
+        ScreensaverMessage(text)
     elseif message == "wallpaper" then
         WriteToLog("Screensaver screen: wallpaper")
         InstallWallpaperAsBmp(ScreensaverTankPicture())
+        local refusal = DesktopRefusal()
+        if refusal ~= "" then
+            ScreensaverMessage(ScreensaverRefusalTexts[refusal] or "WallpaperNotSet")
+        end
     elseif message == "dialog closed" then
         SendMessage("Screensaver modal dialog", "hide")
     elseif message == "back" then

@@ -105,7 +105,11 @@ def main():
         with open(storage_file, encoding="utf-8") as f:
             steps = int(re.search(r'name="Number of UpdateLoadScreen calls"[^>]*value="([0-9]+)"', f.read()).group(1))
         main_screen = steps + 20
-        os.remove(storage_file)
+        # A new start, not one from the backup, which the game would tell
+        # the player about over the main screen.
+        for name in (storage_file, storage_file + ".bak"):
+            if os.path.exists(name):
+                os.remove(name)
         tank = ["--events", "events.txt", "--frames", str(main_screen + 120)] + step
         run(program, data, environment, tank, moved(TO_THE_TANK, main_screen))
 

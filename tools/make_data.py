@@ -64,7 +64,7 @@ def main():
                 scenes.TEXT_ROWS + album.TEXT_ROWS + shop.TEXT_ROWS + shop_screen.text_rows() + cups.TEXT_ROWS +
                 [(text_id, en, ru) for text_id, _, en, ru in tanks_choice.TEXT_ROWS] +
                 [(text_id, en, ru) for text_id, _, en, ru in tooltips.TEXT_ROWS] + tips.TEXT_ROWS
-                + helpwindow.TEXT_ROWS + tutorial.TEXT_ROWS)
+                + helpwindow.TEXT_ROWS + tutorial.TEXT_ROWS + screens.text_rows())
     particles.write(output)
     tank.write(output)
     tutorial.write(output)

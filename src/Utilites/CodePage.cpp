@@ -79,5 +79,12 @@ std::string Utf8ToCodePage(const std::string& text, int codePage)
     return result;
 }
 
-} // namespace utils
+bool HasSingleByteForms(const std::string& text, int codePage)
+{
+    std::string bytes;
+    return IsValidUtf8(text) &&
+           platform::ConvertText(CodePageName(codePage), "UTF-8", text.data(), text.size(), bytes) &&
+           bytes.size() == Utf8_StringLength(text);
+}
 
+} // namespace utils

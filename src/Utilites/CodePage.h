@@ -29,4 +29,8 @@ std::string Utf8ToCodePage(const std::string& text, int codePage);
 // The conversion library's name for a Windows code page number.
 std::string CodePageName(int codePage);
 
+// Whether every character of the UTF-8 text has a form of one byte in the
+// code page: typed text reaches the edit fields a byte at a time.
+bool HasSingleByteForms(const std::string& text, int codePage);
+
 } // namespace utils

@@ -23,6 +23,12 @@
 
 namespace Core {
 
+const char* const REFUSED_NO_XSCREENSAVER = "no xscreensaver";
+const char* const REFUSED_NO_GAME_PROGRAM = "no game program";
+const char* const REFUSED_UNKNOWN_DESKTOP = "unknown desktop";
+const char* const REFUSED_NO_DESKTOP_TOOL = "no desktop tool";
+const char* const REFUSED_FAILED = "failed";
+
 const char* const SCREENSAVER_FILE = "brimora-screensaver";
 const char* const SCREENSAVER_TITLE = "Brimora Vantic Splash";
 const char* const WALLPAPER_FILE = "brimora_wallpaper.bmp";
@@ -37,6 +43,20 @@ const char* const WALLPAPER_BACKGROUND = "textures/loading/background.jpg";
 constexpr int BACKGROUND_MARGIN = 20;
 
 void LogGreen(const std::string& text) { HtmlLog::Instance().Write(text, GREEN); }
+
+std::string& LastRefusal()
+{
+    static std::string refusal;
+    return refusal;
+}
+
+// Notes why the install at hand was refused; answers false for the caller
+// to return.
+bool Refuse(const char* reason)
+{
+    LastRefusal() = reason;
+    return false;
+}
 
 std::string ProgramPath()
 {
@@ -115,7 +135,7 @@ bool CanLauncherStartTheGame(const std::string& launcher)
 {
     if (!platform::IsExecutableFile(launcher)) {
         LogError("The screensaver launcher " + launcher + " is missing or cannot be run: nothing is installed");
-        return false;
+        return Refuse(REFUSED_FAILED);
     }
     const std::string folder = LauncherFolder(launcher);
     std::string places;
@@ -127,7 +147,7 @@ bool CanLauncherStartTheGame(const std::string& launcher)
     }
     LogError("The screensaver launcher " + launcher + " finds no game program (no " + places +
              "; tools/play.sh builds it): nothing is installed");
-    return false;
+    return Refuse(REFUSED_NO_GAME_PROGRAM);
 }
 
 std::string CurrentDesktops()
@@ -158,12 +178,14 @@ std::vector<std::vector<std::string>> PlanWallpaper(const std::string& path)
     const std::string desktop = platform::WallpaperDesktop(desktops);
     if (desktop.empty()) {
         LogError("The wallpaper cannot be set on this desktop (XDG_CURRENT_DESKTOP \"" + desktops + "\")");
+        Refuse(REFUSED_UNKNOWN_DESKTOP);
         return {};
     }
     const std::string tool = platform::WallpaperTool(desktop);
     if (!platform::IsProgramOnPath(tool)) {
         LogError("The wallpaper cannot be set on this desktop (" + desktop + "): its tool \"" + tool +
                  "\" is not installed");
+        Refuse(REFUSED_NO_DESKTOP_TOOL);
         return {};
     }
     return platform::WallpaperCommands(desktops, path, tool == "xfconf-query" ? ListXfceImageProperties()
@@ -177,6 +199,7 @@ void ApplyWallpaper(const std::vector<std::vector<std::string>>& commands)
         std::string error;
         if (!platform::StartProcess(command, &error)) {
             LogError("Failed to start " + command.front() + ": " + error);
+            Refuse(REFUSED_FAILED);
         }
     }
 }
@@ -319,10 +342,11 @@ std::string GetScreensaverPath()
 
 bool InstallScreensaver()
 {
+    LastRefusal().clear();
     const std::string fileName = ConfigFileName();
     std::string text;
     if (!ReadConfig(fileName, text)) {
-        return false;
+        return Refuse(platform::IsProgramOnPath("xscreensaver") ? REFUSED_FAILED : REFUSED_NO_XSCREENSAVER);
     }
     const std::string launcher = GetScreensaverPath();
     if (!CanLauncherStartTheGame(launcher)) {
@@ -330,7 +354,7 @@ bool InstallScreensaver()
     }
     platform::XScreenSaverConfig config(text);
     config.Install(SCREENSAVER_TITLE, platform::ShellWord(launcher));
-    return WriteConfig(fileName, config);
+    return WriteConfig(fileName, config) || Refuse(REFUSED_FAILED);
 }
 
 bool UninstallScreensaver()
@@ -360,10 +384,12 @@ bool IsScreensaverEnabled()
 
 void InstallWallpaper(const std::string& file)
 {
+    LastRefusal().clear();
     const std::string path = utils::GetCurrentDirectoryString() + "/" + file;
     struct stat info;
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         LogError("No wallpaper picture " + path);
+        Refuse(REFUSED_FAILED);
         return;
     }
     ApplyWallpaper(PlanWallpaper(path));
@@ -373,9 +399,11 @@ void InstallWallpaper(const std::string& file)
 // user's data, where the desktop finds it again at the next login.
 void InstallWallpaperAsBmp(const std::string& picture)
 {
+    LastRefusal().clear();
     const std::string folder = platform::GetUserDataFolder();
     if (folder.empty()) {
         LogError("No home folder: the wallpaper has no place to be kept");
+        Refuse(REFUSED_FAILED);
         return;
     }
     const std::string target = folder + WALLPAPER_FILE;
@@ -386,19 +414,24 @@ void InstallWallpaperAsBmp(const std::string& picture)
     const platform::DisplaySize display = platform::GetDesktopDisplaySize();
     if (display.width <= 0 || display.height <= 0) {
         LogError("The display size is unknown: no wallpaper is made");
+        Refuse(REFUSED_FAILED);
         return;
     }
     Pixels pixels;
     Pixels background;
     if (!LoadPixels(picture, pixels) || !LoadPixels(WALLPAPER_BACKGROUND, background)) {
+        Refuse(REFUSED_FAILED);
         return;
     }
     const Pixels wallpaper = Compose(background, pixels, display.width, display.height);
     utils::CreateDirectories(folder);
     if (!ImageLoader::WriteBmp(target, wallpaper.bytes.data(), wallpaper.width, wallpaper.height)) {
+        Refuse(REFUSED_FAILED);
         return;
     }
     ApplyWallpaper(commands);
 }
+
+std::string GetDesktopRefusal() { return LastRefusal(); }
 
 } // namespace Core

@@ -53,4 +53,18 @@ void InstallWallpaper(const std::string& file);
 // once.
 void InstallWallpaperAsBmp(const std::string& picture);
 
+// Why the last of the three installs above was refused, for the message the
+// player sees ("DesktopRefusal" for the scripts): one of the REFUSED_ texts
+// (REFUSED_FAILED when only the log can tell), or empty when it went
+// through. UninstallScreensaver and IsScreensaverEnabled leave it alone.
+std::string GetDesktopRefusal();
+extern const char* const REFUSED_NO_XSCREENSAVER;
+// The launcher finds no game program: the game was not built.
+extern const char* const REFUSED_NO_GAME_PROGRAM;
+// The desktop has no known wallpaper command.
+extern const char* const REFUSED_UNKNOWN_DESKTOP;
+// The desktop's own setting tool is not installed.
+extern const char* const REFUSED_NO_DESKTOP_TOOL;
+extern const char* const REFUSED_FAILED;
+
 } // namespace Core

@@ -19,6 +19,9 @@ const char* const EDIT_HOLDER = "Player name edit holder";
 const char* const NAME_EDIT = "Player name edit";
 const char* const SCREEN = "Screen";
 const char* const MODAL_DIALOG = "Players modal dialog";
+// As wide as the name plate the dialog draws the field on: a name as long
+// as the plate holds can be typed whole.
+const char* const NAME_WIDTH = "200";
 const float MUSIC_FADE_TIME = 1.0f;
 
 // The name as typed, without the blanks before and after it.
@@ -241,7 +244,7 @@ void PlayersDispatcherControl::BuildNameDialog()
     MessageServer::SendMessage(EDIT_HOLDER, "template TwoButtonsEditDialogTemplate");
     MessageServer::SendMessage(EDIT_HOLDER, std::string("defineText [editName] ") + NAME_EDIT);
     MessageServer::SendMessage(EDIT_HOLDER, "defineText [resourceName] EnterYourName");
-    MessageServer::SendMessage(EDIT_HOLDER, "defineText [editWidth] 120");
+    MessageServer::SendMessage(EDIT_HOLDER, std::string("defineText [editWidth] ") + NAME_WIDTH);
     MessageServer::SendMessage(EDIT_HOLDER, std::string("defineText [dialogMessageReceiver] ") + SELF);
     MessageServer::SendMessage(EDIT_HOLDER, "defineText [okMessage] Enter your name ok pressed");
     MessageServer::SendMessage(EDIT_HOLDER, "defineText [cancelMessage] Enter your name cancel pressed");

@@ -146,7 +146,8 @@ luabind::scope BindDesktop()
            def("InstallWallpaperAsBmp", &Core::InstallWallpaperAsBmp),
            def("IsScreensaverEnabled", &Core::IsScreensaverEnabled),
            def("UninstallScreensaver", &Core::UninstallScreensaver),
-           def("InstallScreensaver", &Core::InstallScreensaver);
+           def("InstallScreensaver", &Core::InstallScreensaver),
+           def("DesktopRefusal", &Core::GetDesktopRefusal);
 }
 
 luabind::scope BindPermanentStorage()

@@ -2,6 +2,7 @@
 
 #include "Utilites/Assert.h"
 #include "Utilites/Bool.h"
+#include "Utilites/CodePage.h"
 #include "Utilites/FileUtils.h"
 #include "Utilites/Int.h"
 #include "Utilites/Object.h"
@@ -11,6 +12,7 @@
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -75,6 +77,33 @@ private:
     std::string& _problems;
 };
 
+// The letters of the languages the game has texts for, and the code page
+// of each that holds them all.
+struct LocaleLetters {
+    const char* locale;
+    int codePage;
+    const char* letters;
+};
+
+const LocaleLetters LOCALE_LETTERS[] = {
+    {"en", 1252, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"},
+    {"ru", 1251, "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"},
+};
+
+// Typed letters pass through the code page, so one without the language's
+// letters would drop every letter a player of that language types: the
+// locale's own code page is taken then, and a player who switches the
+// language need not know about code pages.
+int CodePageForLocale(const std::string& locale, int codePage)
+{
+    for (const LocaleLetters& language : LOCALE_LETTERS) {
+        if (locale == language.locale && !utils::HasSingleByteForms(language.letters, codePage)) {
+            return language.codePage;
+        }
+    }
+    return codePage;
+}
+
 } // namespace
 
 bool ReadStartupSettings(const std::string& fileName, StartupSettings& settings, std::string* problem)
@@ -115,6 +144,7 @@ bool ReadStartupSettings(const std::string& fileName, StartupSettings& settings,
     read.Flag("useGfxFileInfo", settings.useGfxFileInfo);
     read.Flag("advertisement", settings.advertisement);
     read.Flag("screensaverLogo", settings.screensaverLogo);
+    settings.codepage = CodePageForLocale(settings.locale, settings.codepage);
     return problem->empty();
 }
 
@@ -146,12 +176,44 @@ std::string InFolder(const std::string& folder, const std::string& name)
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+bool IsFolder(const std::string& path)
+{
+    struct stat info;
+    return ::stat(utils::ResolvePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// What stood in the way of making the folder: the nearest part of its path
+// that exists, a file where a folder should be or a folder not ours to
+// write in.
+std::string WhyFolderIsMissing(const std::string& folder)
+{
+    std::string path = folder;
+    while (!path.empty() && path.back() == '/') {
+        path.pop_back();
+    }
+    while (!path.empty() && !Exists(path)) {
+        path.erase(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
+    }
+    if (path.empty()) {
+        return "no part of its path exists";
+    }
+    if (!IsFolder(path)) {
+        return "\"" + path + "\" is a file, not a folder";
+    }
+    return "\"" + path + "\" does not let a folder be made in it";
+}
+
 } // namespace
 
 std::string DescribeUnreadableStorage(
     const std::string& storageFile, const std::string& startFolder, const std::string& workFolder)
 {
     std::string text = "Cannot read \"" + storageFile + "\"";
+    const std::string dataFolder = storageFile.substr(0, storageFile.find_last_of('/') + 1);
+    if (!dataFolder.empty() && !IsFolder(dataFolder)) {
+        return text + ": the data folder \"" + dataFolder + "\" could not be made (" +
+               WhyFolderIsMissing(dataFolder) + ")";
+    }
     if (Exists(storageFile) || Exists(storageFile + ".bak") || Exists(InFolder(workFolder, "StorageDefault.xml"))) {
         // The file is there: the log tells what is wrong with it.
         return text;

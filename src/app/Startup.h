@@ -19,6 +19,9 @@ struct StartupSettings {
     // The folder of the game's texts ("local/" + locale): without one no
     // text is found.
     std::string locale = "en";
+    // The code page of typed and pasted text (0: the default, 1252). One
+    // that lacks the letters of the locale's language gives way to the
+    // language's own (1251 for "ru").
     int codepage = 0;
     bool ignoreSpaces = false;
     bool useGfxFileInfo = true;
@@ -29,8 +32,9 @@ struct StartupSettings {
 // Reads the settings file (root "Settings"). A missing or unreadable file,
 // or one with another root, leaves the defaults; an attribute of the wrong
 // form (or an empty locale) leaves its own default and is named, each on a
-// line of *problem. Answers false after any problem (the log is not open
-// yet: the caller reports the problems once it is).
+// line of *problem. The code page follows the locale (see codepage above).
+// Answers false after any problem (the log is not open yet: the caller
+// reports the problems once it is).
 bool ReadStartupSettings(const std::string& fileName, StartupSettings& settings, std::string* problem);
 
 // The run-time "temp:" values that the start-up settings hand to the rest of
@@ -43,7 +47,8 @@ void SetStartupVariables(const StartupSettings& settings = StartupSettings(), bo
 bool ReadFullScreenWish(bool screensaverMode);
 
 // The text of the box that ends a start whose storage file cannot be read.
-// When neither the storage nor "StorageDefault.xml" (looked for in the
+// A data folder that could not be made is named, with what stood in the
+// way (a file in the place of one of its folders, say). When neither the storage nor "StorageDefault.xml" (looked for in the
 // working folder) exists, the program was started outside the game's data:
 // the text names what is missing where ("settings.xml" too, looked for in
 // the start folder) and how the game is started.

@@ -21,6 +21,9 @@ const char* const EDIT_MOVER = "EditBoxDialogMover";
 const char* const PANEL_MOVER = "Game field panel mover";
 const char* const MODAL = "Game field modal dialog";
 const char* const OVERWRITE_MODAL = "Overwrite confirmation modal dialog";
+// The box that refuses a level time: its text's id and the height it needs.
+const char* const TIME_REFUSED_TEXT = "EditorTimeRefused";
+const char* const TIME_REFUSED_SIZE = "120";
 const char* const NEW_LEVEL_ID = "noname";
 const int CHIP_BOXES = 9;
 // The time of the appear wave that F6 restarts, in seconds.
@@ -377,6 +380,9 @@ bool RifGameFieldControl::AcceptEditorMessage(const std::string& message)
         OpenEditBox(TIME_EDIT, "SET LEVEL TIME", "Set level time", Int::ToString(_editor->GetEditedTime()));
     } else if (message == "Set level time ok pressed") {
         AcceptLevelTime();
+    } else if (message == "Level time refused ok pressed") {
+        MessageServer::SendMessage(OVERWRITE_MODAL, "hide");
+        MessageServer::SendMessage(TIME_EDIT, "capture focus");
     } else if (message == "Editor select level chips") {
         ShowChipBoxes();
     } else if (message == "Select level chips ok") {
@@ -420,12 +426,15 @@ void RifGameFieldControl::AcceptLevelName()
 }
 
 // A time that is no whole number, or not above 0 (a level over before it
-// starts), is refused; the previous time stays.
+// starts), is refused; the previous time stays. A box over the dialog says
+// what a time must be; its OK leaves the dialog for another try.
 void RifGameFieldControl::AcceptLevelTime()
 {
     std::string text = MessageServer::SendMessageReply(TIME_EDIT, "get value");
     int time = 0;
     if (!ParseWholeNumber(text, time) || time <= 0) {
+        ScriptMap::CallLuaFunctionTexts("OkDialog", OVERWRITE_MODAL, TIME_REFUSED_SIZE, TIME_REFUSED_TEXT, "GameField",
+            "Level time refused ok pressed");
         ReportError("'" + text + "' is no level time: a whole number of seconds above 0 is needed");
         return;
     }

@@ -56,7 +56,8 @@ const char* const EDITOR_COMMANDS[] = {"File listbox double click", "Overwrite l
     "Overwrite level no pressed", "Enter level name ok pressed", "Enter level name cancel pressed",
     "Editor new level", "Editor open level", "Editor save level", "Editor delete level", "Editor clear all chips",
     "Delete level yes pressed", "Delete level no pressed", "Editor set time", "Set level time ok pressed",
-    "Set level time cancel pressed", "Editor reset born point", "Editor select level chips", "Select level chips ok"};
+    "Set level time cancel pressed", "Level time refused ok pressed", "Editor reset born point",
+    "Editor select level chips", "Select level chips ok"};
 
 } // namespace
 

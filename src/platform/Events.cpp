@@ -19,6 +19,40 @@ namespace {
 // asked.
 Uint16 seenModifiers = KMOD_NONE;
 
+// SDL sleeps until an event comes only on video drivers that can wake a
+// waiting thread; on the others (offscreen, dummy) its wait looks at the
+// queue every millisecond, which cost a paused game a few per cent of a core.
+// There the wait looks this often instead.
+constexpr Uint32 POLLED_WAIT_MS = 10;
+
+bool DriverWaits()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) {
+        return false;
+    }
+    for (const char* waiting : {"x11", "wayland", "windows", "cocoa"}) {
+        if (std::strcmp(driver, waiting) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WaitSdlEvent(SDL_Event& sdl)
+{
+    if (DriverWaits()) {
+        return SDL_WaitEvent(&sdl) != 0;
+    }
+    while (!SDL_PollEvent(&sdl)) {
+        if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+            return false;
+        }
+        SDL_Delay(POLLED_WAIT_MS);
+    }
+    return true;
+}
+
 // The window the mouse is over, once an event has told it; before that SDL's
 // mouse focus answers.
 bool mouseWindowKnown = false;
@@ -239,7 +273,7 @@ bool WaitEvent(Event& event, int codePage)
         return true;
     }
     SDL_Event sdl;
-    if (!SDL_WaitEvent(&sdl)) {
+    if (!WaitSdlEvent(sdl)) {
         return false;
     }
     Translate(sdl, codePage, event);

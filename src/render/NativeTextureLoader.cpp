@@ -53,8 +53,9 @@ bool NativeTextureLoader::Load(const unsigned char* pixels, int imageWidth, int 
     if (!Verify(texture != NULL)) {
         return false;
     }
+    // The layout writes every texel of the texture.
     gfx::LockedRect lockRect;
-    if (texture->LockRect(0, &lockRect, 0) != gfx::Result::Ok) {
+    if (texture->LockRect(0, &lockRect, gfx::LockFlags::Discard) != gfx::Result::Ok) {
         AssertionFailed("Assertion failed", "_texture->LockRect(0, &lockRect, 0, 0) == D3D_OK", __FILE__, __LINE__);
         return false;
     }

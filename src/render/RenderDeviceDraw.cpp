@@ -185,7 +185,10 @@ void RenderDevice::RefillTexture(DeviceTexture& tex)
     int width = std::min(tex.image.width, desc.width);
     int height = std::min(tex.image.height, desc.height);
     gfx::LockedRect locked;
-    std::uint32_t flags = tex._dynamicTexture ? gfx::LockFlags::Discard : gfx::LockFlags::None;
+    // A picture that covers the texture replaces every texel, which the
+    // device then need not read back first.
+    const bool whole = width == desc.width && height == desc.height;
+    std::uint32_t flags = whole || tex._dynamicTexture ? gfx::LockFlags::Discard : gfx::LockFlags::None;
     if (tex._tex->LockRect(0, &locked, flags) != gfx::Result::Ok) {
         return;
     }

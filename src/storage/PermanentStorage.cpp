@@ -39,6 +39,8 @@ std::string& PermanentStorage::ActivePlayerName()
 
 std::string PermanentStorage::GetFileName() { return Core::GetDataFolder() + "Storage.xml"; }
 
+const char* const PermanentStorage::RESTORED_FROM_BACKUP = "temp:storageRestored";
+
 namespace {
 
 PermanentStorage::PlayerCheck& CurrentPlayerCheck()
@@ -59,8 +61,9 @@ void PermanentStorage::Load()
     }
     XmlElement::SetVariableExpander(&PermanentStorage::ExpandVariables);
     _sizeWarned = false;
+    bool isRestored = false;
     try {
-        Read();
+        isRestored = Read();
     } catch (...) {
         // Nothing half read stays behind.
         Players().clear();
@@ -71,6 +74,11 @@ void PermanentStorage::Load()
         for (auto& player : Players()) {
             check(player.second, "player \"" + player.first + "\"");
         }
+    }
+    if (isRestored && _isLoaded) {
+        SetGlobalBool(RESTORED_FROM_BACKUP, true);
+        HtmlLog::Instance().WriteEntry("WARNING", "\"" + GetFileName() +
+            "\" could not be read: its backup was loaded, and the changes saved last are lost");
     }
     WarnWhenLarge();
 }
@@ -91,14 +99,14 @@ void PermanentStorage::WarnWhenLarge()
         " bytes the XML reader accepts: a larger file can no longer be read, and the game will not start with it");
 }
 
-void PermanentStorage::Read()
+bool PermanentStorage::Read()
 {
     XmlDocumentRead document(GetFileName());
     WeakPointer<XmlElement> storageXml = document.GetRoot();
     // Any other file must not be taken for the storage: loading nothing
     // keeps it from being saved over at exit.
     if (!Verify(storageXml != NULL) || !Verify(storageXml->GetName() == "Storage")) {
-        return;
+        return false;
     }
 
     // "Globals" is required: its absence is the pointer's own report.
@@ -146,6 +154,7 @@ void PermanentStorage::Read()
         ++_nextId;
         SetGlobalInt("_nextId", _nextId);
     }
+    return document.IsReadFromBackup();
 }
 
 // An active player without a profile would get a new, empty one on first use,

@@ -27,8 +27,11 @@ public:
     // logs a warning (once a load).
     // Throws AssertionFailedException when neither the file nor its backup
     // can be read; a file whose root is not "Storage" is reported and not
-    // loaded, so that it is never saved over.
+    // loaded, so that it is never saved over. When the backup had to be
+    // read, the changes saved last are lost: the log says so, and the global
+    // bool RESTORED_FROM_BACKUP is set for the game to tell the player.
     static void Load();
+    static const char* const RESTORED_FROM_BACKUP;
     // Writes the file crash-safely; answers whether the new file is in place.
     // A failed save keeps the previous file and reports the failure.
     static bool Save();
@@ -147,7 +150,8 @@ public:
 private:
     template <class Scope>
     static PermanentVariableSet& Variables();
-    static void Read();
+    // Answers whether the file's backup was read in its place.
+    static bool Read();
     // Empties the store, marking the stored elements read.
     static void Drop();
     static void ClearActiveListeners();

@@ -4,13 +4,10 @@
 #include "Utilites/Math.h"
 #include "Utilites/String.h"
 #include "render/ResourceManager.h"
+#include "widgets/SlideTrack.h"
 #include "xml/XmlElement.h"
 
 #include <algorithm>
-
-namespace {
-
-} // namespace
 
 SlideBar::SlideBar(const WeakPointer<XmlElement>& xe)
     : _length(0)
@@ -74,19 +71,7 @@ void SlideBar::Draw()
     if (_count <= 0) {
         return;
     }
-    const int centre = GetKnotCentre();
-    if (_lineCenterTexture) {
-        const float half = static_cast<float>(_lineCenterTexture->GetRectangle().height) * 0.5f;
-        _lineCenterTexture->DrawRect(static_cast<float>(centre - _knotLength / 2),
-                                     static_cast<float>(centre + (_knotLength - _knotLength / 2)),
-                                     static_cast<float>(_position.y) - half, static_cast<float>(_position.y) + half,
-                                     0.0f, 1.0f, 0.0f, 1.0f);
-    }
-    if (_lineSideTexture && _lineCenterTexture) {
-        const int y = _position.y - _lineCenterTexture->GetRectangle().height / 2;
-        _lineSideTexture->Draw(centre - _knotLength / 2 - 1, y);
-        _lineSideTexture->Draw(centre + _knotLength / 2, y);
-    }
+    DrawSlideTrack(_lineSideTexture, _lineCenterTexture, _position.x, _length, _position.y);
     Point knob = GetKnobCorner();
     _textureChanger->Draw(knob.x, knob.y);
 }

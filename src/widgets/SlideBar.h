@@ -11,9 +11,10 @@ class XmlElement;
 // The owner-drawn horizontal scroll bar: a knot on a travel of length L whose
 // length shows how much lies beyond the visible part ("set knot " + N items:
 // 5 / (N + 5) of L), dragged or made to jump under the mouse; its value runs
-// from 0 (left) to 1. The knot is drawn from the track pieces
-// "tr_line_center" and "tr_line_side" and a knob picture that lights up
-// under the mouse. The bar is shown only while N is above 0.
+// from 0 (left) to 1. The travel is drawn as a still track of the pieces
+// "tr_line_center" and "tr_line_side"; the knob picture, which lights up
+// under the mouse, sits at the knot's centre and alone moves, so it shows
+// the position. The bar is shown only while N is above 0.
 //
 // XML (attributes of its element): "x", "y" (the travel's left end and
 // vertical centre; 0 when absent), "normal", "active" (knob pictures),

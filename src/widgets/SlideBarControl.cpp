@@ -5,13 +5,10 @@
 #include "Utilites/String.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentVariable.h"
+#include "widgets/SlideTrack.h"
 #include "xml/XmlElement.h"
 
 #include <algorithm>
-
-namespace {
-
-} // namespace
 
 SlideBarControl::SlideBarControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
     : MessageReceiver(xe)
@@ -173,19 +170,9 @@ void SlideBarControl::Draw()
         return;
     }
     const Point at = GetScreenPos();
-    const float centre = static_cast<float>(at.x + _knotLength / 2) + static_cast<float>(GetTravel()) * _position;
-    const float halfKnot = static_cast<float>(_knotLength / 2);
-    if (_lineCenterTexture) {
-        const int half = _lineCenterTexture->GetRectangle().height / 2;
-        _lineCenterTexture->DrawRect(centre - halfKnot, centre + halfKnot - 1.0f, static_cast<float>(at.y - half),
-                                     static_cast<float>(at.y + half), 0.0f, 1.0f, 0.0f, 1.0f);
-    }
-    if (_lineSideTexture) {
-        const float y = static_cast<float>(at.y - _lineSideTexture->GetRectangle().height / 2);
-        _lineSideTexture->Draw(centre - halfKnot - 1.0f, y);
-        _lineSideTexture->Draw(centre + halfKnot - 1.0f, y);
-    }
+    DrawSlideTrack(_lineSideTexture, _lineCenterTexture, at.x, _length, at.y);
     if (_normalTexture) {
+        const float centre = static_cast<float>(at.x + _knotLength / 2) + static_cast<float>(GetTravel()) * _position;
         const Rect grip = _normalTexture->GetRectangle();
         _textureChanger->Draw(Math::TruncateToInt(centre - static_cast<float>(grip.width / 2)),
                               at.y - grip.height / 2);

@@ -13,9 +13,10 @@
 // the list has (N) and how many are visible (M), and both share the active
 // player's float named by "variable", the position 0 .. 1: the owner writes
 // it to move the knot, the bar writes it, snapped to the stops, when the
-// player drags the knot or clicks the bar. Only the knot is drawn: the track
-// pieces "tr_line_side" (both ends) and "tr_line_center" (its body) and a
-// grip ("normal", lit "active") centred on it.
+// player drags the knot or clicks the bar. The bar is drawn as a still track
+// of the pieces "tr_line_side" (both ends) and "tr_line_center" (its body)
+// with a grip ("normal", lit "active") centred on the knot: only the grip
+// moves, so it shows the position.
 //
 // XML (attributes of its element): "normal", "active", "length" (L),
 // "height" (of the hit area), "variable"; "position" is the bar's left end

@@ -27,6 +27,7 @@ XmlDocumentRead::XmlDocumentRead(const std::string& fileName)
         secondError = e.GetMessage();
     }
     if (isBackupRead) {
+        _isReadFromBackup = true;
         // The backup becomes the file; the move never replaces an existing
         // file, so the damaged one goes first.
         DeleteFile(fileName);

@@ -22,6 +22,10 @@ public:
     // Declaration, comments, root element, comments, end of the text.
     void Parse(WeakPointer<XmlInText> in);
 
+    // Whether the file could not be read and its backup was read instead
+    // (and now stands in its place).
+    bool IsReadFromBackup() const { return _isReadFromBackup; }
+
     // The document of the file with its root element marked visited.
     static HardPointer<XmlDocumentRead> Open(const std::string& fileName);
 
@@ -33,4 +37,6 @@ private:
     struct EmptyTag {};
     explicit XmlDocumentRead(EmptyTag) {}
     void ReadInput(WeakPointer<XmlInText> in);
+
+    bool _isReadFromBackup = false;
 };

@@ -40,10 +40,11 @@ const Spot DEVICES[] = {
     {"medic", 662, 460, {220, 60, 60}},
     {"thermometer", 741, 330, {150, 150, 160}},
 };
-// Lit pictures: bluish green, far from the dark ones.
+// Lit pictures: bluish green, far from the dark ones. The compressors are
+// read in their own middles, clear of the Tanks and Shop buttons.
 const Spot LIT_DEVICES[] = {
-    {"compressor 1", 45, 100, {90, 150, 200}},
-    {"compressor 2", 725, 100, {90, 150, 200}},
+    {"compressor 1", 262, 96, {90, 150, 200}},
+    {"compressor 2", 752, 134, {90, 150, 200}},
     {"filter", 565, 310, {120, 190, 170}},
 };
 const Rgb LIT_WATER{118, 196, 190};

@@ -199,15 +199,17 @@ TEST_F(DesktopIntegrationTest, InstallingNeedsALauncherThatFindsTheGame)
     const std::string launcher = checkout + "data/" + Core::SCREENSAVER_FILE;
     const std::string beside = checkout + "data/aquarium";
     const std::string release = checkout + "build/release/src/aquarium";
+    // The refusal logged, and the reason the player is told.
     const struct {
         const char* layout;
         std::vector<std::string> programs;
         std::string refusal;
+        const char* reason;
     } cases[] = {
-        {"a program beside the launcher", {launcher, beside}, ""},
-        {"the checkout's release build", {launcher, release}, ""},
-        {"no program", {launcher}, "finds no game program (no " + beside + " or " + release},
-        {"a launcher that cannot run", {release}, "is missing or cannot be run"},
+        {"a program beside the launcher", {launcher, beside}, "", ""},
+        {"the checkout's release build", {launcher, release}, "", ""},
+        {"no program", {launcher}, "finds no game program (no " + beside + " or " + release, "no game program"},
+        {"a launcher that cannot run", {release}, "is missing or cannot be run", "failed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
@@ -219,6 +221,7 @@ TEST_F(DesktopIntegrationTest, InstallingNeedsALauncherThatFindsTheGame)
         }
         testing_support::ClearLog();
         EXPECT_EQ(Eval("InstallScreensaver()"), c.refusal.empty() ? "true" : "false");
+        EXPECT_EQ(Eval("DesktopRefusal()"), c.reason);
         if (c.refusal.empty()) {
             EXPECT_EQ(platform::XScreenSaverConfig(Settings()).GetSelectedCommand(), launcher);
             continue;
@@ -249,6 +252,7 @@ TEST_F(DesktopIntegrationTest, WithoutXScreenSaverNothingIsWrittenAndTheLogSaysW
 {
     SetXScreenSaverInstalled(false);
     EXPECT_EQ(Eval("InstallScreensaver()"), "false");
+    EXPECT_EQ(Eval("DesktopRefusal()"), "no xscreensaver");
     EXPECT_EQ(Eval("IsScreensaverEnabled()"), "false");
     EXPECT_EQ(Eval("UninstallScreensaver()"), "false");
     EXPECT_FALSE(utils::FileExists(_home + "/.xscreensaver"));
@@ -302,6 +306,7 @@ TEST_F(DesktopIntegrationTest, TheWallpaperIsComposedOnTheBackgroundAndGivenToTh
     EXPECT_EQ(_started[1],
               (std::vector<std::string>{"gsettings", "set", "org.gnome.desktop.background", "picture-uri-dark", uri}));
     EXPECT_EQ(testing_support::ReadLog().find("ERROR"), std::string::npos);
+    EXPECT_EQ(Eval("DesktopRefusal()"), "");
 
     // A picture larger than the display is clipped to it.
     platform::SetDesktopDisplaySizeForTesting({640, 480});
@@ -315,14 +320,16 @@ TEST_F(DesktopIntegrationTest, ARefusedWallpaperWritesNothingAndIsReportedOnce)
 {
     WritePictures();
     platform::SetDesktopDisplaySizeForTesting({1024, 768});
+    // The refusal logged, and the reason the player is told.
     const struct {
         const char* desktop;
         const char* refusal;
+        const char* reason;
     } cases[] = {
-        {"Sway", "The wallpaper cannot be set on this desktop (XDG_CURRENT_DESKTOP \"Sway\")"},
-        {nullptr, "The wallpaper cannot be set on this desktop (XDG_CURRENT_DESKTOP \"\")"},
-        {"GNOME", "its tool \"gsettings\" is not installed"},
-        {"XFCE", "its tool \"xfconf-query\" is not installed"},
+        {"Sway", "The wallpaper cannot be set on this desktop (XDG_CURRENT_DESKTOP \"Sway\")", "unknown desktop"},
+        {nullptr, "The wallpaper cannot be set on this desktop (XDG_CURRENT_DESKTOP \"\")", "unknown desktop"},
+        {"GNOME", "its tool \"gsettings\" is not installed", "no desktop tool"},
+        {"XFCE", "its tool \"xfconf-query\" is not installed", "no desktop tool"},
     };
     SetXScreenSaverInstalled(false);
     for (const auto& c : cases) {
@@ -333,6 +340,7 @@ TEST_F(DesktopIntegrationTest, ARefusedWallpaperWritesNothingAndIsReportedOnce)
         const std::vector<std::string> errors = app_test::ErrorEntries(testing_support::ReadLog());
         ASSERT_EQ(errors.size(), 1u) << testing_support::ReadLog();
         EXPECT_NE(errors[0].find(c.refusal), std::string::npos) << errors[0];
+        EXPECT_EQ(Eval("DesktopRefusal()"), c.reason);
         EXPECT_FALSE(utils::FileExists(Wallpaper()));
     }
     EXPECT_TRUE(_started.empty());

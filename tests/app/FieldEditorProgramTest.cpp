@@ -61,6 +61,7 @@ const int BORN_TOOL = 1;
 const int GOLDEN_TOOL = 3;
 const int CHIP_TOOL_COLOUR_2 = 8;
 const int SAVE_COMMAND = 11 + (18 - 16);
+const int SET_TIME_COMMAND = 11 + (20 - 16);
 
 std::string Click(const std::string& at) { return "move " + at + "\nleft-down\nleft-up\n"; }
 // A press that paints the one cell: the captured move inside it paints.
@@ -87,6 +88,8 @@ std::string Events(const std::vector<std::pair<long, std::string>>& input)
 const std::string START_GAME = "move 400 272\nleft-down\nleft-up\n";
 // The name dialog's OK: its lower left corner at (230, 176), 150 x 44.
 const std::string NAME_OK = Click(At(305, 198));
+// The OK of a message box of 120 units of text: 150 x 44 from (325, 218).
+const std::string BOX_OK = Click(At(400, 240));
 
 // The developer's session; the key lines open and close the editor.
 std::string Session(const std::string& editorKey)
@@ -267,6 +270,28 @@ TEST_F(FieldEditorProgramTest, AnUntouchedLevelIsNeitherRewrittenNorSavedWithIts
     const std::string copy = LevelOf(file, "copy");
     EXPECT_EQ(Rows(copy, "Line"), (std::vector<std::string>{"AAAAA", "aaaaa", "aaaaa", "adada"})) << file;
     EXPECT_EQ(Rows(copy, "Chip"), std::vector<std::string>()) << file;
+}
+
+// A time that is no whole number is refused with a box over the time
+// dialog; its OK leaves the dialog for another try, whose time is saved.
+TEST_F(FieldEditorProgramTest, ARefusedLevelTimeIsToldAndTheDialogTakesAnother)
+{
+    SetDeveloperMode(true);
+    AddAfter("start.lua", "local screensaver = PermanentStorage.GetGlobalBoolOrDef(\"temp:ScreensaverMode\", false)",
+        "local okDialog = OkDialog\n"
+        "function OkDialog(dialog, size, text, receiver, message)\n"
+        "    WriteToLog('Box ' .. text)\n"
+        "    okDialog(dialog, size, text, receiver, message)\n"
+        "end\n");
+    RunSession(Events({{0, START_GAME}, {160, F5}, {200, Click(PaletteButton(SET_TIME_COMMAND))},
+        {230, "text abc\n"}, {240, NAME_OK}, {280, BOX_OK}, {320, "text 90\n"}, {330, NAME_OK}, {360, F5},
+        {500, "close\n"}}));
+    EXPECT_EQ(Count("Box EditorTimeRefused"), 1) << Log();
+    const std::vector<std::string> errors = ErrorEntries(Log());
+    ASSERT_EQ(errors.size(), 1u) << Log();
+    EXPECT_NE(errors[0].find("'abc' is no level time"), std::string::npos) << errors[0];
+    const std::string level = LevelOf(LevelFile(), "01");
+    EXPECT_NE(level.find("time=\"90\""), std::string::npos) << LevelFile();
 }
 
 TEST_F(FieldEditorProgramTest, WithoutDeveloperModeOrWithShiftF5OpensNoEditor)

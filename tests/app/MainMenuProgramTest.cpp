@@ -29,9 +29,10 @@ const int HELP_X = 627;
 const int HELP_Y = 290;
 const int FACE_WIDTH = 96;
 const int FACE_HEIGHT = 48;
-// A point on the hint's frame (its left edge).
-const int HINT_FRAME_X = 587;
-const int HINT_FRAME_Y = 196;
+// A point on the hint's frame: the middle of its top edge, below the panel
+// (the panel's picture buttons must not hide their own hint).
+const int HINT_FRAME_X = 685;
+const int HINT_FRAME_Y = 157;
 
 class MainMenuProgramTest : public GameDataProgramTest {
 protected:

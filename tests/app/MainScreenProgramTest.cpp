@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 namespace app_test {
 namespace {
@@ -129,6 +130,32 @@ TEST_F(MainScreenProgramTest, TheShopLinkOpensTheShopAsTheShopButtonDoesAndTheAl
         EXPECT_EQ(Count("Assertion failed"), 0) << log;
         EXPECT_TRUE(Logged("Application shutdown!")) << log;
     }
+}
+
+// A storage file that cannot be read gives way to its backup: the player is
+// told once, on the main screen, that the changes of the last session are
+// lost. The box closes with its OK, and the next start says nothing more.
+TEST_F(MainScreenProgramTest, ABackupLoadedForABrokenStorageIsToldOnce)
+{
+    const long mainScreen = MainScreenFrame();
+    // A first run leaves the storage file and its backup.
+    ASSERT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
+    const std::string storage = _dataFolder + "Storage.xml";
+    ASSERT_EQ(::access((storage + ".bak").c_str(), F_OK), 0);
+    testing_support::WriteFile(storage, "<Storage><Globals>");
+    // The box's OK, (400, 220) on the logical screen; then the Players
+    // button, whose click shows that the box has gone.
+    ASSERT_EQ(RunEvents("100 move 400 380\n101 left-down\n102 left-up\n"
+                        "140 move 675 366\n141 left-down\n142 left-up\n",
+                  mainScreen, 200),
+        0);
+    EXPECT_EQ(Count("Main screen: StorageRestored"), 1) << Log();
+    EXPECT_TRUE(Logged("could not be read: its backup was loaded, and the changes saved last are lost")) << Log();
+    EXPECT_TRUE(Logged("Main screen: Players")) << Log();
+
+    ASSERT_EQ(Run({"--frames", Int::ToString(static_cast<int>(mainScreen + 100)), "--fixed-step", "0.02"}), 0);
+    EXPECT_EQ(Count("StorageRestored"), 0) << Log();
+    EXPECT_TRUE(Logged("Application shutdown!")) << Log();
 }
 
 } // namespace

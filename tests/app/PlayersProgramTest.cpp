@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace app_test {
@@ -146,6 +147,39 @@ TEST_F(PlayersProgramTest, ANewPlayerIsNamedAndTheOldOneChosenAgainWhileRefusals
     EXPECT_TRUE(Logged("Box YouCannotDeleteActivePlayer: You cannot delete the active player.")) << log;
     EXPECT_EQ(Count("Main screen: Players closed"), 1);
     EXPECT_TRUE(ErrorEntries(log).empty()) << log;
+}
+
+// A long name, typed at once, stands whole in the name plate and is stored
+// whole: in the shipped settings, and with only the locale switched to
+// Russian, whose letters reach the field through the code page the locale
+// needs.
+TEST_F(PlayersProgramTest, ATwelveLetterNameIsTypedAndStoredWholeInEitherLanguage)
+{
+    const long mainScreen = MainScreenFrame();
+    const std::string shipped = testing_support::ReadFile(_workFolder + "settings.xml");
+    const std::string english = "locale=\"en\" codepage=\"1252\"";
+    ASSERT_NE(shipped.find(english), std::string::npos) << shipped;
+    const struct {
+        const char* locale;
+        const char* name;
+    } cases[] = {{"en", "Konstantinos"}, {"ru", "Владимировна"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        std::string settings = shipped;
+        settings.replace(settings.find(english), english.size(),
+            "locale=\"" + std::string(c.locale) + "\" codepage=\"1252\"");
+        Write("settings.xml", settings);
+        for (const char* left : {"Storage.xml", "Storage.xml.bak"}) {
+            std::remove((_dataFolder + left).c_str());
+        }
+        const std::string session = Click(100, PLAYERS_BUTTON) + Click(140, NEW_BUTTON) + "200 text " + c.name +
+                                    "\n" + Click(215, NAME_OK);
+        ASSERT_EQ(RunEvents(session, mainScreen, 300), 0) << Log();
+        const std::string storage = Storage();
+        EXPECT_NE(PlayerPart(storage, c.name), "") << storage;
+        EXPECT_TRUE(Logged(std::string("Players: new player ") + c.name)) << Log();
+        EXPECT_TRUE(ErrorEntries(Log()).empty()) << Log();
+    }
 }
 
 } // namespace

@@ -151,6 +151,20 @@ TEST_F(ProgramTest, StartedOutsideTheGameDataItNamesWhatIsMissingWhereAndHowToSt
     EXPECT_EQ(testing_support::ReadFile(storage), "<Storage><Globals>") << "nothing is written over it";
 }
 
+// A data folder that cannot be made, a file standing where one of its
+// folders should be, is named in the box that ends the start, with the file.
+TEST_F(ProgramTest, ADataFolderThatCannotBeMadeIsNamedWithWhatStandsInItsWay)
+{
+    const std::string blocking = _folder + "xdg-data";
+    testing_support::WriteFile(blocking, "not a folder");
+    _captureErrorOutput = true;
+    EXPECT_EQ(Run({"--frames", "3"}), 1);
+    const std::string problem = "Cannot read \"" + _dataFolder + "Storage.xml\": the data folder \"" + _dataFolder +
+                                "\" could not be made (\"" + blocking + "\" is a file, not a folder)";
+    EXPECT_NE(ErrorOutput().find("Message box \"Error\": " + problem), std::string::npos) << ErrorOutput();
+    EXPECT_EQ(testing_support::ReadFile(blocking), "not a folder");
+}
+
 // Under the offscreen driver no box can be seen, even with a display in the
 // environment: its text goes to standard error, its default button answers
 // and the failed start ends.

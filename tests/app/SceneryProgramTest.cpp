@@ -83,16 +83,16 @@ int GhostPixels(const Shot& shot, const Area& area)
 // other's way, the plants above the walking shadow, the mesh lamps beside
 // the ghost).
 const Area MOVING[] = {
-    {"waterplant", 194, 104, 60, 172},
+    {"waterplant", 250, 116, 60, 172},
     {"shadow", 274, 244, 172, 52},
     {"tentenaki", 624, 146, 106, 69},
     {"parus", 464, 144, 92, 112},
     {"Bridge", 194, 294, 212, 72},
-    {"DustInLight", 440, 330, 110, 200},
+    {"DustInLight", 440, 330, 110, 180},
     {"UnderWaterLight", 50, 396, 68, 26},
-    {"SnowLight", 34, 506, 60, 24},
-    {"WalkingShadow", 138, 78, 564, 28},
-    {"CristmasSmallLamp", 762, 480, 6, 22},
+    {"SnowLight", 34, 476, 60, 24},
+    {"WalkingShadow", 268, 78, 324, 28},
+    {"CristmasSmallLamp", 720, 498, 6, 22},
     {"MovingThing", 0, 0, 140, 170},
     {"Prizrak", 160, 390, 254, 120},
 };
@@ -100,12 +100,13 @@ const Area MOVING[] = {
 // dust and the small lamp; the glow and the snow): they are measured in a
 // tank without those four.
 const Area MOVING_ALONE[] = {
-    {"contrajur", 560, 300, 200, 200},
-    {"ChristmasMeshLamps", 118, 376, 32, 204},
+    {"contrajur", 530, 300, 200, 200},
+    {"ChristmasMeshLamps", 88, 316, 32, 204},
 };
 const char* const IN_THEIR_WAY[] = {"DustInLight", "CristmasSmallLamp", "UnderWaterLight", "SnowLight"};
 const Area STILL_SHADOW = {"shadow of shift 0", 380, 20, 160, 40};
-const Area DNO = {"spriteVariable", 219, 29, 152, 32};
+// The bottom's inside left of the still shadow's sand (from x 380).
+const Area DNO = {"spriteVariable", 244, 26, 130, 32};
 const Area GHOST = {"Prizrak", 140, 385, 290, 130};
 const Rgb DNO_COLOUR{150, 118, 84};
 

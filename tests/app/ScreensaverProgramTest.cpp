@@ -1,7 +1,7 @@
 // The screensaver's settings screen in the running program on a copy of the
 // game's data: reached from the tank screen, a tank picked after scrolling
 // the row with its button, the choice saved; the screensaver and wallpaper
-// buttons on a machine without XScreenSaver and without a known desktop.
+// buttons refused, each saying why.
 // (Installing and running the screensaver: ScreensaverRunTest.)
 #include "ProgramFixture.h"
 
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -87,37 +88,69 @@ TEST_F(ScreensaverProgramTest, ThePlayerScrollsToTheFifthTankPicksItAndComesBack
     }
 }
 
-TEST_F(ScreensaverProgramTest, WithoutXScreenSaverOrAKnownDesktopTheButtonsSayWhyAndTouchNothing)
+// Each refusal is told on screen with its reason: no XScreenSaver, or no
+// game program for its launcher to start (the copy of the game's data has
+// none beside it and no build); a desktop without a known wallpaper command,
+// or without its tool. Nothing is written for nothing.
+TEST_F(ScreensaverProgramTest, ARefusedScreensaverOrWallpaperIsToldOnScreenWithItsReason)
 {
     const long mainScreenFrame = MainScreenFrame();
-    // No program on the path, no desktop named.
-    const std::string emptyPath = _folder + "path";
-    std::filesystem::create_directories(emptyPath);
+    // Only the test's own programs on the path.
+    const std::string path = _folder + "path";
+    std::filesystem::create_directories(path);
     testing_support::ScopedEnvironment environment;
-    environment.Set("PATH", emptyPath.c_str());
-    environment.Set("XDG_CURRENT_DESKTOP", nullptr);
-    // The Screensaver button, (160, 78); the message box's OK, (400, 240);
-    // the Wallpaper button, (400, 78).
-    EXPECT_EQ(RunEvents(std::string(TO_THE_SCREEN) +
-                            "80 move 160 522\n81 left-down\n82 left-up\n"
-                            "120 move 400 360\n121 left-down\n122 left-up\n"
-                            "160 move 400 522\n161 left-down\n162 left-up\n" +
-                            BACK_AND_OUT,
-                  mainScreenFrame),
-        0);
-    EXPECT_TRUE(Logged("Screensaver screen: ScreensaverNotInstalled")) << Log();
-    // The message box closed: the buttons under it took their clicks.
-    EXPECT_TRUE(Logged("Screensaver screen: wallpaper")) << Log();
-    EXPECT_TRUE(Logged("Screensaver screen: back")) << Log();
-    EXPECT_TRUE(Logged("Main screen: back")) << Log();
-    const std::vector<std::string> errors = ErrorEntries(Log());
-    ASSERT_EQ(errors.size(), 2u) << Log();
-    EXPECT_NE(errors[0].find("XScreenSaver is not installed"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("The wallpaper cannot be set on this desktop"), std::string::npos) << errors[1];
-    // Nothing in the home folder: no XScreenSaver settings; no wallpaper
-    // picture made for nothing.
-    EXPECT_TRUE(std::filesystem::is_empty(_folder + "home"));
-    EXPECT_FALSE(std::filesystem::exists(_dataFolder + "brimora_wallpaper.bmp"));
+    environment.Set("PATH", path.c_str());
+    const struct {
+        const char* machine;
+        bool hasXScreenSaver;
+        const char* desktop;
+        const char* screensaverBox;
+        const char* wallpaperBox;
+        const char* screensaverLog;
+        const char* wallpaperLog;
+    } cases[] = {
+        {"no XScreenSaver, no desktop", false, nullptr, "ScreensaverNeedsXScreenSaver", "WallpaperUnknownDesktop",
+            "XScreenSaver is not installed", "The wallpaper cannot be set on this desktop (XDG_CURRENT_DESKTOP \"\")"},
+        {"XScreenSaver, GNOME without its tool", true, "GNOME", "ScreensaverNeedsProgram", "WallpaperNeedsTool",
+            "finds no game program", "its tool \"gsettings\" is not installed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        std::filesystem::remove(path + "/xscreensaver");
+        if (c.hasXScreenSaver) {
+            testing_support::WriteFile(path + "/xscreensaver", "#!/bin/sh\n");
+            std::filesystem::permissions(path + "/xscreensaver", std::filesystem::perms::owner_all);
+        }
+        environment.Set("XDG_CURRENT_DESKTOP", c.desktop);
+        // The Screensaver button, (160, 78); the message box's OK, (400,
+        // 220); the Wallpaper button, (400, 78); the box's OK again.
+        EXPECT_EQ(RunEvents(std::string(TO_THE_SCREEN) +
+                                "80 move 160 522\n81 left-down\n82 left-up\n"
+                                "120 move 400 380\n121 left-down\n122 left-up\n"
+                                "160 move 400 522\n161 left-down\n162 left-up\n"
+                                "180 move 400 380\n181 left-down\n182 left-up\n" +
+                                BACK_AND_OUT,
+                      mainScreenFrame),
+            0);
+        const std::string log = Log();
+        EXPECT_TRUE(Logged(std::string("Screensaver screen: ") + c.screensaverBox)) << log;
+        EXPECT_TRUE(Logged(std::string("Screensaver screen: ") + c.wallpaperBox)) << log;
+        // Both boxes closed: the buttons under them took their clicks.
+        EXPECT_LT(log.find("Screensaver screen: wallpaper"), log.find(c.wallpaperBox));
+        EXPECT_TRUE(Logged("Screensaver screen: back")) << log;
+        EXPECT_TRUE(Logged("Main screen: back")) << log;
+        // The log keeps the details (finding the launcher logs its tries).
+        const std::vector<std::string> errors = ErrorEntries(log);
+        for (const char* detail : {c.screensaverLog, c.wallpaperLog}) {
+            EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
+                [detail](const std::string& error) { return error.find(detail) != std::string::npos; }))
+                << detail << "\n" << log;
+        }
+        // Nothing in the home folder: no XScreenSaver settings; no wallpaper
+        // picture made for nothing.
+        EXPECT_TRUE(std::filesystem::is_empty(_folder + "home"));
+        EXPECT_FALSE(std::filesystem::exists(_dataFolder + "brimora_wallpaper.bmp"));
+    }
 }
 
 } // namespace

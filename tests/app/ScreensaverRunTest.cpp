@@ -32,7 +32,7 @@ const int WINDOW_HEIGHT = 300;
 const char* const INSTALL = "0 move 400 192\n1 left-down\n2 left-up\n"
                             "40 move 670 48\n41 left-down\n42 left-up\n"
                             "80 move 160 522\n81 left-down\n82 left-up\n"
-                            "120 move 400 360\n121 left-down\n122 left-up\n"
+                            "120 move 400 380\n121 left-down\n122 left-up\n"
                             "160 move 640 522\n161 left-down\n162 left-up\n"
                             "200 key-down Escape\n201 key-up Escape\n"
                             "230 key-down Escape\n231 key-up Escape\n";
@@ -138,9 +138,9 @@ TEST_F(ScreensaverRunTest, TheInstalledLauncherShowsTheChosenTankInXScreenSavers
     _environment.Set("PATH", (bin + ":/usr/bin:/bin").c_str());
     const std::string settings = _folder + "home/.xscreensaver";
 
-    // Nothing built where the launcher looks.
+    // Nothing built where the launcher looks: the box says so.
     ASSERT_EQ(RunEvents(INSTALL, mainScreen), 0);
-    EXPECT_TRUE(Logged("Screensaver screen: ScreensaverNotInstalled")) << Log();
+    EXPECT_TRUE(Logged("Screensaver screen: ScreensaverNeedsProgram")) << Log();
     EXPECT_TRUE(Logged("finds no game program")) << Log();
     EXPECT_FALSE(std::filesystem::exists(settings));
 

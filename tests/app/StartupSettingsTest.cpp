@@ -1,6 +1,7 @@
 // The start-up settings file read attribute by attribute: a bad value costs
 // only its own setting and is named; a file that cannot be read, or is no
 // settings file, gives the defaults, whose locale finds the game's texts.
+// The code page follows the locale unless it holds the language's letters.
 #include "TestEnvironment.h"
 
 #include "app/Startup.h"
@@ -34,7 +35,20 @@ const SettingsCase SETTINGS_CASES[] = {
         false,
         {"\"useAppData\" = \"maybe\" is neither \"true\" nor \"false\": its default, \"true\", is used",
             "\"codepage\" = \"12x\" is no whole number: its default, \"0\", is used", "\"ignoreSpaces\" = \"1\""},
-        "T", true, true, "ru", 0},
+        "T", true, true, "ru", 1251},
+    // The shipped settings with the locale switched: typed Russian letters
+    // need a code page that holds them.
+    {"RussianWithTheShippedCodePage", "<Settings locale=\"ru\" codepage=\"1252\"/>", true, {},
+        "Brimora Vantic Splash", true, false, "ru", 1251},
+    {"RussianWithoutCodePage", "<Settings locale=\"ru\"/>", true, {}, "Brimora Vantic Splash", true, false, "ru",
+        1251},
+    {"RussianKeepsKoi8", "<Settings locale=\"ru\" codepage=\"20866\"/>", true, {}, "Brimora Vantic Splash", true,
+        false, "ru", 20866},
+    // UTF-8 holds the letters, but not a byte each, as typed text arrives.
+    {"RussianWithUtf8", "<Settings locale=\"ru\" codepage=\"65001\"/>", true, {}, "Brimora Vantic Splash", true,
+        false, "ru", 1251},
+    {"EnglishKeepsACyrillicCodePage", "<Settings locale=\"en\" codepage=\"1251\"/>", true, {},
+        "Brimora Vantic Splash", true, false, "en", 1251},
     {"EmptyLocale", "<Settings dev=\"true\" locale=\"\"/>", false,
         {"\"locale\" = \"\" is empty: its default, \"en\", is used"}, "Brimora Vantic Splash", true, true, "en", 0},
     {"Empty", "", false, {"the default settings are used"}, "Brimora Vantic Splash", true, false, "en", 0},

@@ -302,6 +302,52 @@ TEST_F(TankChoiceProgramTest, AnIndicatorPanelShowsItsTanksToolTipAfterTheRest)
     EXPECT_GT(shown, before + 400) << before << " " << shown;
 }
 
+// The row's slide bar (tools/datagen/tanks_choice.py: its travel from x 40,
+// 720 long, centred on y 120; the grip 24 high, the track 12), with four
+// tanks and the place for a new one. Tank 3 current, the row shows its
+// second page; the min button (20, 348) scrolls to the first, three presses
+// of the max button (780, 348) to the last. On both the track lies still
+// over the whole travel, and only the grip has moved, from the left end of
+// the travel to the right.
+TEST_F(TankChoiceProgramTest, TheSlideBarsTrackStaysStillWhileItsGripShowsThePage)
+{
+    const long mainScreenFrame = MainScreenFrame();
+    AddStoredTanks({{"2", "Lagoon"}});
+    AddToScript(ShotScript({3.0, 7.5}));
+    const std::string events = "0 move 400 192\n1 left-down\n2 left-up\n"
+                               "40 move 130 508\n41 left-down\n42 left-up\n"
+                               "100 move 20 252\n101 left-down\n102 left-up\n"
+                               "200 move 780 252\n201 left-down\n202 left-up\n"
+                               "240 left-down\n241 left-up\n"
+                               "280 left-down\n281 left-up\n"
+                               "440 key-down Escape\n441 key-up Escape\n"
+                               "480 key-down Escape\n481 key-up Escape\n"
+                               "520 key-down Escape\n521 key-up Escape\n";
+    EXPECT_EQ(RunEvents(events, mainScreenFrame, 580), 0);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    Shot first, last;
+    ASSERT_TRUE(LoadShot("choose0.jpg", first));
+    ASSERT_TRUE(LoadShot("choose1.jpg", last));
+    // The light blue of the track's middle row and of the grip's upper half
+    // (tools/datagen/widgets.py); the screen behind them is darker.
+    const auto track = [](const Rgb& c) { return c.g > 140 && c.b > 180; };
+    const auto grip = [&track](const Shot& shot) {
+        const auto found = shot.Find(40, 127, 760, 130, track);
+        long sum = 0;
+        for (const auto& [x, y] : found) {
+            sum += x;
+        }
+        return found.empty() ? -1 : static_cast<int>(sum / static_cast<long>(found.size()));
+    };
+    for (const Shot* shot : {&first, &last}) {
+        EXPECT_GT(shot->Find(42, 120, 90, 121, track).size(), 40u) << "the track's left end";
+        EXPECT_GT(shot->Find(710, 120, 758, 121, track).size(), 40u) << "the track's right end";
+    }
+    EXPECT_GT(grip(first), 40) << "the grip on the first page";
+    EXPECT_LT(grip(first), 250) << "the first page";
+    EXPECT_GT(grip(last), 550) << "the last page";
+}
+
 // The mean colour of a rectangle of a shot.
 Rgb Mean(const Shot& shot, int left, int bottom, int right, int top)
 {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -393,6 +394,41 @@ TEST_F(GraphicsDeviceTest, StatsCountTheDistinctTexturesOfEachFrame)
     EXPECT_EQ(_device->GetStats().textures, 4);
 }
 
+// Draws of two pictures in turns share one call per picture where they lie
+// apart, and keep their order where one covers the other: later over earlier.
+TEST_F(GraphicsDeviceTest, DrawsInTurnsShareCallsOnlyWhereTheyLieApart)
+{
+    auto green = MakeTexture(1, 1, {GREEN});
+    auto red = MakeTexture(1, 1, {RED});
+    struct Case {
+        const char* what;
+        float greenX[2]; // the first and the second green quad
+        float redX;
+        long long calls;
+        int coveredX; // where the later quad must show
+        gfx::ArgbColor covered;
+    };
+    const Case cases[] = {
+        {"all apart", {0, 40}, 20, 2, 45, GREEN},
+        {"the second green over the red", {0, 22}, 20, 2, 27, GREEN},
+        {"the red over the first green, the second green apart", {0, 40}, 5, 2, 12, RED},
+        {"each over the one before", {0, 12}, 5, 3, 13, GREEN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear(BLACK);
+        _device->ResetStats();
+        _device->SetTexture(0, green);
+        Quad(c.greenX[0], 0, c.greenX[0] + 10, 10, WHITE);
+        _device->SetTexture(0, red);
+        Quad(c.redX, 0, c.redX + 10, 10, WHITE);
+        _device->SetTexture(0, green);
+        Quad(c.greenX[1], 0, c.greenX[1] + 10, 10, WHITE);
+        EXPECT_EQ(Pixel(c.coveredX, 5), c.covered);
+        EXPECT_EQ(_device->GetStats().drawCalls, c.calls);
+    }
+}
+
 // A texture let go while draws with it still wait to be sent stays until
 // they are drawn.
 TEST_F(GraphicsDeviceTest, ATextureLetGoWhileItsDrawsWaitStillShows)
@@ -424,6 +460,40 @@ TEST_F(GraphicsDeviceTest, TextureWritesDoNotReachDrawsMadeBefore)
     Quad(10, 0, 20, 10, WHITE);
     EXPECT_EQ(Pixel(5, 5), RED);
     EXPECT_EQ(Pixel(15, 5), GREEN);
+}
+
+// What a lock gives is what the texture holds: what was written before, or
+// blank, and opaque in a texture without alpha.
+TEST_F(GraphicsDeviceTest, LocksReadWhatTheTextureHolds)
+{
+    struct Case {
+        gfx::Format format;
+        bool filled;
+        gfx::ArgbColor expected;
+    };
+    for (const Case& c : {Case{gfx::Format::A8R8G8B8, true, 0x80FF0000u}, Case{gfx::Format::A8R8G8B8, false, 0u},
+             Case{gfx::Format::X8R8G8B8, true, 0xFFFF0000u}, Case{gfx::Format::X8R8G8B8, false, 0xFF000000u}}) {
+        std::shared_ptr<gfx::Texture> texture;
+        ASSERT_EQ(_device->CreateTexture(4, 2, 1, 0, c.format, gfx::Pool::Managed, &texture), gfx::Result::Ok);
+        gfx::LockedRect locked;
+        if (c.filled) {
+            ASSERT_EQ(texture->LockRect(0, &locked, gfx::LockFlags::Discard), gfx::Result::Ok);
+            for (int row = 0; row < 2; ++row) {
+                std::fill_n(reinterpret_cast<gfx::ArgbColor*>(static_cast<char*>(locked.bits) + row * locked.pitch),
+                    4, 0x80FF0000u);
+            }
+            ASSERT_EQ(texture->UnlockRect(0), gfx::Result::Ok);
+        }
+        // A read-only lock leaves the texture as it is for the next one.
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_EQ(texture->LockRect(0, &locked, gfx::LockFlags::ReadOnly), gfx::Result::Ok);
+            const auto* row =
+                reinterpret_cast<const gfx::ArgbColor*>(static_cast<const char*>(locked.bits) + locked.pitch);
+            EXPECT_EQ(row[0], c.expected) << "format " << static_cast<int>(c.format) << ", pass " << pass;
+            EXPECT_EQ(row[3], c.expected) << "format " << static_cast<int>(c.format) << ", pass " << pass;
+            ASSERT_EQ(texture->UnlockRect(0), gfx::Result::Ok);
+        }
+    }
 }
 
 // A released texture's storage may serve the next texture of its size: that
@@ -471,6 +541,24 @@ TEST_F(GraphicsDeviceTest, TextureBlocksComeFromTheHeapNotFromNewMappings)
         EXPECT_EQ(mallinfo2().hblks, mappedBefore) << "round " << round;
         _device->SetTexture(0, nullptr);
     }
+}
+// Texels live in ordinary memory only while a texture is locked: a texture
+// at rest is the driver's storage alone (in the heap with a software driver,
+// in video memory otherwise), not that and a copy of its own.
+TEST_F(GraphicsDeviceTest, TexturesAtRestHoldNoCopyOfTheirTexels)
+{
+    const int size = 256, count = 8;
+    const size_t textureBytes = static_cast<size_t>(size) * size * 4;
+    std::vector<gfx::ArgbColor> texels(static_cast<size_t>(size) * size, GREEN);
+    std::vector<std::shared_ptr<gfx::Texture>> textures;
+    MakeTexture(size, size, texels); // the heap's first blocks of this size
+    const size_t heldBefore = mallinfo2().uordblks + mallinfo2().hblkhd;
+    for (int i = 0; i < count; ++i) {
+        textures.push_back(MakeTexture(size, size, texels));
+    }
+    _device->Finish();
+    const size_t held = mallinfo2().uordblks + mallinfo2().hblkhd - heldBefore;
+    EXPECT_LT(held, count * textureBytes * 3 / 2) << held / count << " bytes a texture";
 }
 #endif
 

@@ -237,8 +237,8 @@ TEST_F(SlideBarControlTest, WithoutStopsTheBarIgnoresTheMouseAndDrawsNothing)
     SetParam("10,3");
     DrawFrame();
     EXPECT_EQ(Pixel(130, 100), 0xFFFFFFu) << "the grip on the knot";
-    EXPECT_EQ(Pixel(105, 100), 0x0000FFu) << "the knot's body";
-    EXPECT_EQ(Pixel(200, 100), 0x000000u) << "no track beyond the knot";
+    EXPECT_EQ(Pixel(105, 100), 0x0000FFu) << "the track under the knot";
+    EXPECT_EQ(Pixel(200, 100), 0x0000FFu) << "the still track beyond the knot";
     EndFrame();
 }
 

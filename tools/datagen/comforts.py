@@ -60,15 +60,19 @@ ROPE_SIZE = (60, 600 - FEEDER_HOME[1])
 # the box's top and its middle row halfway up.
 ROPE_UP = "%.3f" % ((ROPE_SIZE[1] + 50) / 3.0 - 50)
 MEDIC_PLACE = (660, 440)
-COMPRESSOR1_PLACE = (40, 60)
-COMPRESSOR2_PLACE = (720, 60)
+# The compressors stand on the sand clear of the Tanks and Shop buttons: the
+# first beside the first bottom, the second above the tank's name.
+COMPRESSOR1_PLACE = (250, 66)
+COMPRESSOR2_PLACE = (740, 104)
 FILTER_PLACE = (560, 300)
 THERM_PLACE = (740, 250)
 PLACES = {"Feed": FEEDER_HOME, "Medic": MEDIC_PLACE, "Compressor1": COMPRESSOR1_PLACE,
           "Compressor2": COMPRESSOR2_PLACE, "AquaFilter": FILTER_PLACE, "Thermoregulator": THERM_PLACE}
 
 BAR_NAMES = ["FishIndicator", "BeautyIndicator", "ComfortIndicator"]
-BAR_POSITIONS = [(20, 578), (300, 578), (580, 578)]
+# Along the top edge, above the Back, Photo and Screensaver buttons (their
+# tops at 580).
+BAR_POSITIONS = [(20, 580), (300, 580), (580, 580)]
 BAR_FILL = (3, 3)
 BAR_LENGTH = 194
 FULL_SAMPLE = "100percents"

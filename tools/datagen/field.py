@@ -161,6 +161,12 @@ CUP_BONUS = [("11", 5), ("12", 10), ("13", 20), ("21", 5), ("22", 10), ("23", 20
 TIME_BONUS = "0.5"
 SCORE_BONUS = "0.02"
 
+# The level editor's box over its time dialog when a time is refused.
+EDITOR_MESSAGES = [
+    ("EditorTimeRefused", "A level time is a whole number of seconds above 0.",
+     "Время уровня — целое число секунд больше нуля."),
+]
+
 # Texts of the field: id, English, Russian.
 TEXT_ROWS = [
     ("BoomText", "Boom", "Бабах"),
@@ -734,4 +740,6 @@ def write(output, samples):
     _write_checked(output, field_particles.FILE, field_particles.effects_xml())
     _write_checked(output, FIELD_SCREEN, field_screen())
     _write_checked(output, TEMPLATES_FILE, templates_xml())
-    return TEXT_ROWS
+    from . import options
+    return TEXT_ROWS + [(text_id, options.message_text(en), options.message_text(ru))
+                        for text_id, en, ru in EDITOR_MESSAGES]

@@ -69,7 +69,9 @@ FACE_LOOKS = {
 HELP_TEXT = "?"
 ARROW_SIZE = 32
 ARROW_POSITION = (595, 394)
-HINT = (585, 168, 200, 56)
+# Below the panel, whose picture buttons it explains, above the Options
+# button.
+HINT = (585, 104, 200, 56)
 HINT_FILL = (12, 40, 70)
 HINT_FRAME_COLOUR = (255, 210, 74)
 FRAME = 5

@@ -36,29 +36,36 @@ GHOST_WANDER = (100, 30)
 DNO_COLOUR = (150, 118, 84)
 DNO2_COLOUR = (98, 132, 96)
 DNO_SIZE = (160, 40)
-DNO_PLACE = (215, 25)
-DNO2_PLACE = (560, 30)
+# Side by side on the sand between the Tanks and the Shop buttons.
+DNO_PLACE = (240, 22)
+DNO2_PLACE = (400, 22)
 MAIN_FISH_FOG = "#1e4a5a"
+# The main screen's pumpkin eyes right of the picture-button panel, and the
+# tentacles rising from the bottom edge between the Story button and the
+# shop link: clear of the buttons, the sand dollar and the logo.
+MAIN_EYES = (752, 240)
+MAIN_TENTACLES = (244, -40)
 
-# Element, place, picture size. The kinds drawn in tank coordinates or over
+# Element, place, picture size: clear of the tank screen's buttons, bars,
+# name and cup. The kinds drawn in tank coordinates or over
 # an area have the place of their area.
 SPRITES = [
-    ("DustInLight", (440, 330), (240, 220)),
+    ("DustInLight", (440, 330), (240, 190)),
     ("UnderWaterLight", (20, 380), (128, 128)),
-    ("waterplant", (200, 110), (48, 160)),
+    ("waterplant", (256, 122), (48, 160)),
     ("shadow", (280, 250), (160, 40)),
     ("tentenaki", (640, 120), (96, 96)),
     ("parus", (470, 150), (80, 100)),
     ("Bridge", (200, 300), (200, 60)),
-    ("contrajur", (560, 300), (200, 200)),
+    ("contrajur", (530, 300), (200, 200)),
     ("Prizrak", GHOST_PLACE, GHOST_SIZE),
-    ("SnowLight", (30, 430), (120, 120)),
-    ("WalkingShadow", (138, 83), (564, 37)),
+    ("SnowLight", (30, 400), (120, 120)),
+    ("WalkingShadow", (268, 83), (324, 37)),
     ("spriteVariable", DNO_PLACE, DNO_SIZE),
     ("SpriteRolShowVariable", DNO2_PLACE, DNO_SIZE),
-    ("HelloweenEyes", (700, 250), (48, 24)),
-    ("CristmasSmallLamp", (742, 480), (24, 24)),
-    ("ChristmasMeshLamps", (130, 480), (8, 96)),
+    ("HelloweenEyes", (690, 250), (48, 24)),
+    ("CristmasSmallLamp", (700, 498), (24, 24)),
+    ("ChristmasMeshLamps", (100, 420), (8, 96)),
     ("MovingThing", (0, 0), (120, 160)),
 ]
 STILL_SHADOW = ((380, 20), (160, 40))
@@ -305,18 +312,18 @@ def background_layers():
     ])
     light = E("layer", [], [
         E("DustInLight", [("textureId", "scenery_mote"), ("count", 120), ("timescale", "0.6"), ("minX", 440),
-                          ("maxX", 680), ("minY", 330), ("maxY", 550)]),
+                          ("maxX", 680), ("minY", 330), ("maxY", 520)]),
         E("UnderWaterLight", [("textureId", "scenery_glow"), ("timeScale", "0.5"), ("minAlpha", "40"),
                               ("maxAlpha", "220")] + _place("UnderWaterLight")),
         E("Prizrak", [("textureId", "scenery_ghost")] + _place("Prizrak")),
         E("SnowLight", [], [
             E("texture", [("textureId", "scenery_flake")]),
-            E("points", [], [E("point", [("x", x), ("y", y)]) for x, y in [(30, 430), (150, 430), (150, 550),
-                                                                           (30, 550)]]),
+            E("points", [], [E("point", [("x", x), ("y", y)]) for x, y in [(30, 400), (150, 400), (150, 520),
+                                                                           (30, 520)]]),
             E("attributes", [("timeScale", "0.5"), ("countP", 60)]),
         ]),
         E("WalkingShadow", [("texture", "scenery_walker"), ("timeScale", "0.4")], [
-            E("spline", [], [E("point", [("x", x), ("y", y)]) for x, y in [(170, 105), (420, 95), (670, 108)]]),
+            E("spline", [], [E("point", [("x", x), ("y", y)]) for x, y in [(300, 105), (430, 95), (560, 108)]]),
             E("alpha", [], [E("value", [("val", v)]) for v in ("0.6", "0.9", "0.6")]),
         ]),
     ])
@@ -352,10 +359,10 @@ def main_screen_controls():
         E("LampsControl", [], [_texture("scenery_glow", timescale="0.6"), _position(20, 460)]),
         E("GirlandsControl", [], [_texture("scenery_garland", cols="12", timescale="1"), _position(280, 570)]),
         E("PumkinEyesControl", [], [_texture("scenery_eyes", timescale_tolight="0.5", timescale_todark="0.25"),
-                                    _position(730, 30)]),
+                                    _position(*MAIN_EYES)]),
         E("WaterPlantNewControl", [], [_texture("scenery_weed", maxShift="6", timescale="1"), _position(740, 440),
                                        E("block", [("blockUp", 1)])]),
-        E("TentenakiControl", [("maxShift", "4")], [_texture("scenery_tentacles"), _position(40, 20),
+        E("TentenakiControl", [("maxShift", "4")], [_texture("scenery_tentacles"), _position(*MAIN_TENTACLES),
                                                      E("center", [("x", 2), ("y", 2)])]),
         E("ContrajurControl", [("column", 8)], [_texture("scenery_rays"), _position(560, 360)]),
         E("BackgroundFishesControl", [], [

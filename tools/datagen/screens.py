@@ -431,6 +431,23 @@ def _main_still_layers():
     ])])
 
 
+# The global bool the storage sets when it had to load its backup, and the
+# main screen's notice of it (id, English, Russian).
+RESTORED_VARIABLE = "temp:storageRestored"
+RESTORED_NOTICE = ("StorageRestored",
+                   "The game's saved data could not be read, so its backup copy was loaded. "
+                   "The changes of your last session are lost.",
+                   "Сохранённые данные игры не удалось прочитать, поэтому загружена их резервная копия. "
+                   "Изменения последнего сеанса потеряны.")
+
+
+def text_rows():
+    """The main screen's own message, broken to fit its box."""
+    from . import options
+    text_id, en, ru = RESTORED_NOTICE
+    return [(text_id, options.message_text(en), options.message_text(ru))]
+
+
 def start_script():
     # The fish's and the field's modules draw on this one's elements:
     # imported here, once all are loaded.
@@ -463,6 +480,7 @@ function MainScreenFunc(message)
         -- The bubbles rise once the screen has settled.
         SendMessage("%(later)s", "%(main_bubbles)s, run, 0.5")
 %(start_effects)s%(menu_created)s%(album_created)s%(help_created)s        SendMessage("%(options_help)s", "Template:%(options_tip)s")
+        ShowRestoredNotice()
         ShowStoryOnce()
     elseif message == "Play" then
         WriteToLog("Main screen: " .. message)
@@ -488,9 +506,23 @@ function MainScreenFunc(message)
         ShowPlayers("lua:MainScreenFunc", "%(players_closed)s")
     elseif message == "%(players_closed)s" then
         WriteToLog("Main screen: " .. message)
-%(story_messages)s%(album_messages)s%(help_messages)s    elseif message == "Exit" or message == "back" then
+%(story_messages)s%(album_messages)s%(help_messages)s    elseif message == "%(notice_closed)s" then
+        SendMessage("%(main_dialog)s", "hide")
+    elseif message == "Exit" or message == "back" then
         WriteToLog("Main screen: " .. message)
         Application.Close()
+    end
+end
+
+-- Once, when the storage file could not be read and its backup was loaded
+-- in its place: the player learns that the changes saved last are lost. A
+-- new player's story comes first; the notice waits for the screen's return.
+function ShowRestoredNotice()
+    if PermanentStorage.GetGlobalBoolOrDef("%(restored)s", false)
+            and PermanentStorage.GetLocalBoolOrDef("Story seen", false) then
+        PermanentStorage.SetGlobalBool("%(restored)s", false)
+        WriteToLog("Main screen: %(notice)s")
+        OkDialog("%(main_dialog)s", 160, "%(notice)s", "lua:MainScreenFunc", "%(notice_closed)s")
     end
 end
 
@@ -533,7 +565,8 @@ ShowScreen("ui/mainscreen.xml")
 -- The menu music of the active player's tank type.
 Sound:FadeInTrack(MenuTrack(), 2.0)
 Application.StartGame()
-""" % {"text_table": texts.TEXT_TABLE, "created": MAIN_SCREEN_CREATED, "main_bubbles": MAIN_BUBBLES,
+""" % {"text_table": texts.TEXT_TABLE, "created": MAIN_SCREEN_CREATED, "restored": RESTORED_VARIABLE,
+       "notice": RESTORED_NOTICE[0], "notice_closed": "Restored notice closed", "main_dialog": options.MAIN_DIALOG, "main_bubbles": MAIN_BUBBLES,
        "load_bubbles": LOAD_BUBBLES, "statistics": STATISTICS, "later": MAIN_LATER,
        "options_help": OPTIONS_HELP, "options_tip": tooltips.OPTIONS_TIP, "tips_loading": tooltips.script_loading(),
        "start_effects": "".join('        SendMessage("%s", "start")\n' % receiver for receiver, _, _, _ in MAIN_EFFECTS),

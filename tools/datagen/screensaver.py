@@ -161,11 +161,28 @@ TEXT_ROWS = [
     ("ButtonScreensaver", "Screensaver", "Заставка"),
     ("ButtonWallpaper", "Wallpaper", "Обои"),
     ("ScreensaverInstalled", "The aquarium is your screensaver now.", "Теперь аквариум — твоя заставка."),
-    ("ScreensaverNotInstalled", "The screensaver could not be set up: it needs XScreenSaver. The game's log tells more.",
-     "Заставку не удалось включить: ей нужен XScreenSaver. Подробности в журнале игры."),
+    ("ScreensaverNotInstalled", "The screensaver could not be set up. The game's log tells why.",
+     "Заставку не удалось включить. Причина — в журнале игры."),
+    ("ScreensaverNeedsXScreenSaver", "The screensaver needs XScreenSaver, which is not installed. "
+     "Install it and try again.",
+     "Для заставки нужен XScreenSaver, а он не установлен. Установи его и попробуй снова."),
+    ("ScreensaverNeedsProgram", "The screensaver could not be set up: the game's program has not been built. "
+     "Build it with tools/play.sh and try again.",
+     "Заставку не удалось включить: программа игры не собрана. Собери её через tools/play.sh и попробуй снова."),
+    ("WallpaperUnknownDesktop", "The wallpaper can be set on the GNOME, KDE Plasma, Xfce, Cinnamon, MATE, Budgie "
+     "and Unity desktops, but not on this one.",
+     "Обои можно поставить на рабочих столах GNOME, KDE Plasma, Xfce, Cinnamon, MATE, Budgie и Unity, "
+     "а на этом нельзя."),
+    ("WallpaperNeedsTool", "The wallpaper could not be set: this desktop's own settings tool is not installed. "
+     "The game's log names it.",
+     "Обои не удалось поставить: не установлена программа настройки этого рабочего стола. "
+     "Её имя — в журнале игры."),
+    ("WallpaperNotSet", "The wallpaper could not be set. The game's log tells why.",
+     "Обои не удалось поставить. Причина — в журнале игры."),
 ]
 # The message box's texts fit inside its panel.
-MESSAGE_TEXTS = ["ScreensaverInstalled", "ScreensaverNotInstalled"]
+MESSAGE_TEXTS = ["ScreensaverInstalled", "ScreensaverNotInstalled", "ScreensaverNeedsXScreenSaver",
+                 "ScreensaverNeedsProgram", "WallpaperUnknownDesktop", "WallpaperNeedsTool", "WallpaperNotSet"]
 TEXT_ROWS = [(text_id, options.message_text(en), options.message_text(ru)) if text_id in MESSAGE_TEXTS
              else (text_id, en, ru) for text_id, en, ru in TEXT_ROWS]
 
@@ -386,19 +403,38 @@ function ScreensaverTankPicture()
         string.format("%%d_tank_%%d.jpg", PermanentStorage.GetLocalInt("_Id"), tank)
 end
 
+-- What the player is told when the desktop refuses the screensaver or the
+-- wallpaper, by the reason DesktopRefusal gives; any other reason is told
+-- by the log.
+ScreensaverRefusalTexts = {
+    ["%(no_xscreensaver)s"] = "ScreensaverNeedsXScreenSaver",
+    ["%(no_program)s"] = "ScreensaverNeedsProgram",
+    ["%(unknown_desktop)s"] = "WallpaperUnknownDesktop",
+    ["%(no_tool)s"] = "WallpaperNeedsTool",
+}
+
+-- A message box of up to five lines.
+function ScreensaverMessage(text)
+    WriteToLog("Screensaver screen: " .. text)
+    OkDialog("%(dialog)s", 160, text, "lua:ScreensaverScreenFunc", "dialog closed")
+end
+
 -- Messages of the screensaver's settings screen: its buttons, its message
 -- box and Escape.
 function ScreensaverScreenFunc(message)
     if message == "install" then
-        local text = "ScreensaverNotInstalled"
-        if InstallScreensaver() then
-            text = "ScreensaverInstalled"
+        local text = "ScreensaverInstalled"
+        if not InstallScreensaver() then
+            text = ScreensaverRefusalTexts[DesktopRefusal()] or "ScreensaverNotInstalled"
         end
-        WriteToLog("Screensaver screen: " .. text)
-        OkDialog("%(dialog)s", 120, text, "lua:ScreensaverScreenFunc", "dialog closed")
+        ScreensaverMessage(text)
     elseif message == "wallpaper" then
         WriteToLog("Screensaver screen: wallpaper")
         InstallWallpaperAsBmp(ScreensaverTankPicture())
+        local refusal = DesktopRefusal()
+        if refusal ~= "" then
+            ScreensaverMessage(ScreensaverRefusalTexts[refusal] or "WallpaperNotSet")
+        end
     elseif message == "dialog closed" then
         SendMessage("%(dialog)s", "hide")
     elseif message == "back" then
@@ -406,7 +442,8 @@ function ScreensaverScreenFunc(message)
         ShowTank()
     end
 end
-""" % {"screen": SCREEN_FILE, "dialog": DIALOG}
+""" % {"screen": SCREEN_FILE, "dialog": DIALOG, "no_xscreensaver": "no xscreensaver", "no_program": "no game program",
+       "unknown_desktop": "unknown desktop", "no_tool": "no desktop tool"}
 
 
 def write(output):

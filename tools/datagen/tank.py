@@ -34,10 +34,10 @@ TANK_SCREEN_RECEIVER = "post:lua:TankScreenFunc"
 # settings, top right.
 BACK_BUTTON_POSITION = (20, 524)
 SCREENSAVER_BUTTON_POSITION = (560, 524)
-# The button to the tank-choice screen in the bottom right corner, on the
-# sand, and the tank's name above it.
+# The button to the tank-choice screen in the bottom left corner, on the
+# sand, and the tank's name above the Shop button (its top at 76).
 TANKS_BUTTON_POSITION = (20, 64)
-TANK_NAME_POSITION = (686, 64)
+TANK_NAME_POSITION = (670, 82)
 TEMPLATES_FILE = "ui/tank_templates.xml"
 RESOURCES_FILE = "tank_resources.xml"
 

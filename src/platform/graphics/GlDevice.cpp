@@ -5,9 +5,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -16,6 +18,11 @@
 namespace platform::gfx {
 
 namespace {
+
+// Batches kept open for later draws to join. A draw looks back through them
+// for one of its states, so a few suffice for pictures drawn in turns (fish of
+// two kinds, a panel and its text) and the look-back stays short.
+constexpr int MAX_OPEN_BATCHES = 8;
 
 bool HasContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 
@@ -28,7 +35,7 @@ bool HasContext() { return SDL_GL_GetCurrentContext() != nullptr; }
 //
 // Setting the trim threshold also ends the C library's own rise of its
 // mapping threshold, which would otherwise keep blocks of a texture's size
-// (our texel copy, the driver's storage) in the heap once the first was
+// (a locked texture's texels, the driver's storage) in the heap once the first was
 // freed. Left at its start value, every such block is a new mapping that the
 // system zero-fills and faults in at each texture load, several times the
 // cost of decoding the picture. The mapping threshold is raised with it, to
@@ -228,22 +235,22 @@ GlTexture::~GlTexture() { Drop(); }
 
 void GlTexture::Touch() { _generation = NextGeneration(); }
 
+std::size_t GlTexture::GetByteSize() const
+{
+    return static_cast<std::size_t>(_desc.width) * static_cast<std::size_t>(_desc.height) * 4;
+}
+
 bool GlTexture::Create(std::string* error)
 {
     Touch();
-    _texels.assign(static_cast<size_t>(_desc.width) * static_cast<size_t>(_desc.height) * 4, 0);
-    if (_desc.format == Format::X8R8G8B8) {
-        for (size_t i = 3; i < _texels.size(); i += 4) {
-            _texels[i] = 255;
-        }
-    }
     if (IsRenderTarget()) {
         if (!_target.Create(_desc.width, _desc.height, true, error)) {
             return false;
         }
+        _defined = true;
     } else {
-        // The texels reach GL on the first unlock or draw, so a texture that
-        // is filled right after creation is uploaded once, not twice.
+        // The texels reach GL on the first write, or blank on the first draw,
+        // so a texture that is filled right after creation is uploaded once.
         _target.texture = _link->device->TakeSpareTexture(_desc.width, _desc.height);
         _allocated = _target.texture != 0;
         if (!_allocated) {
@@ -251,9 +258,8 @@ bool GlTexture::Create(std::string* error)
         }
         _target.width = _desc.width;
         _target.height = _desc.height;
-        _stale = true;
     }
-    _link->device->CountTextureBytes(static_cast<long long>(_texels.size()));
+    _link->device->CountTextureBytes(static_cast<long long>(GetByteSize()));
     return true;
 }
 
@@ -265,40 +271,71 @@ void GlTexture::Drop()
     _dropped = true;
     if (_link->device) {
         _link->device->Flush();
-        _link->device->CountTextureBytes(-static_cast<long long>(_texels.size()));
+        _link->device->CountTextureBytes(-static_cast<long long>(GetByteSize()));
         if (_allocated && !IsRenderTarget()) {
             _link->device->KeepSpareTexture(_target.texture, _target.width, _target.height);
             _target.texture = 0;
         }
         _target.Destroy();
     }
-    _texels.clear();
-    _texels.shrink_to_fit();
+    _lockedTexels.reset();
 }
 
-void GlTexture::Upload()
+void GlTexture::Upload(const std::uint8_t* texels)
 {
     glBindTexture(GL_TEXTURE_2D, _target.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (_allocated) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE,
-            _texels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE, texels);
     } else {
         // The unsized GL_RGBA lets the driver store the texels as they come
         // (8-bit B, G, R, A): with GL_RGBA8 Mesa picks R, G, B, A storage and
         // swizzles every texel of every upload.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _desc.width, _desc.height, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-            _texels.data());
+        glTexImage2D(
+            GL_TEXTURE_2D, 0, GL_RGBA, _desc.width, _desc.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels);
         _allocated = true;
         _sampler = {{0, 0, 0, 0}};
     }
-    _stale = false;
+    _defined = true;
+}
+
+void GlTexture::FillBlank(std::uint8_t* texels) const
+{
+    const std::size_t bytes = GetByteSize();
+    std::memset(texels, 0, bytes);
+    if (_desc.format == Format::X8R8G8B8) {
+        for (std::size_t i = 3; i < bytes; i += 4) {
+            texels[i] = 255;
+        }
+    }
+}
+
+void GlTexture::UploadBlank()
+{
+    std::unique_ptr<std::uint8_t[]> blank(new std::uint8_t[GetByteSize()]);
+    FillBlank(blank.get());
+    Upload(blank.get());
+}
+
+void GlTexture::ReadBack(std::uint8_t* texels)
+{
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    if (IsRenderTarget()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _target.framebuffer);
+        glReadPixels(0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE, texels);
+        _link->device->RebindTarget();
+    } else if (_defined) {
+        glBindTexture(GL_TEXTURE_2D, _target.texture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels);
+    } else {
+        FillBlank(texels);
+    }
 }
 
 GLuint GlTexture::Bind()
 {
-    if (_stale) {
-        Upload();
+    if (!_defined) {
+        UploadBlank();
     } else {
         glBindTexture(GL_TEXTURE_2D, _target.texture);
     }
@@ -311,16 +348,15 @@ Result GlTexture::LockRect(int level, LockedRect* locked, std::uint32_t flags)
         return Result::InvalidCall;
     }
     _link->device->Flush();
-    if (IsRenderTarget()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, _target.framebuffer);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE, _texels.data());
-        _link->device->RebindTarget();
+    // Memory the caller overwrites whole is neither cleared nor read.
+    _lockedTexels.reset(new std::uint8_t[GetByteSize()]);
+    if ((flags & LockFlags::Discard) == 0 || IsRenderTarget()) {
+        ReadBack(_lockedTexels.get());
     }
     _locked = true;
     _lockFlags = flags;
     locked->pitch = _desc.width * 4;
-    locked->bits = _texels.data();
+    locked->bits = _lockedTexels.get();
     return Result::Ok;
 }
 
@@ -330,21 +366,24 @@ Result GlTexture::UnlockRect(int level)
         return Result::InvalidCall;
     }
     _locked = false;
+    std::unique_ptr<std::uint8_t[]> texels = std::move(_lockedTexels);
     if ((_lockFlags & LockFlags::ReadOnly) != 0) {
         return Result::Ok;
     }
     Touch();
     if (_desc.format == Format::X8R8G8B8) {
-        for (size_t i = 3; i < _texels.size(); i += 4) {
-            _texels[i] = 255;
+        const std::size_t bytes = GetByteSize();
+        for (std::size_t i = 3; i < bytes; i += 4) {
+            texels[i] = 255;
         }
     }
     if (IsRenderTarget()) {
         glBindTexture(GL_TEXTURE_2D, _target.texture);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE,
-            _texels.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(
+            GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE, texels.get());
     } else {
-        Upload();
+        Upload(texels.get());
     }
     return Result::Ok;
 }
@@ -441,7 +480,10 @@ GlDevice::GlDevice(GameWindow* window, const DisplayMode& displayMode)
 
 GlDevice::~GlDevice()
 {
-    EndBatch();
+    for (std::unique_ptr<Batch>& batch : _open) {
+        batch->texture.reset();
+    }
+    _lastJoined = nullptr;
     _texture.reset();
     _streamSource.reset();
     _renderTarget.reset();
@@ -1217,43 +1259,112 @@ Result GlDevice::SetStreamSource(int stream, const std::shared_ptr<VertexBuffer>
     return Result::Ok;
 }
 
-void GlDevice::BeginBatch()
+GlDevice::Batch& GlDevice::OpenBatch()
 {
-    _batch = _state;
-    _batchTexture = _texture;
-    _stateChanged = false;
-    _slotWorlds.clear();
-    _slotWorldViewProjections.clear();
-    _slotFogColours.clear();
+    if (static_cast<int>(_open.size()) >= MAX_OPEN_BATCHES) {
+        // Sending it may let its texture go, which flushes the other open
+        // batches after it, in their order.
+        std::unique_ptr<Batch> oldest = std::move(_open.front());
+        _open.erase(_open.begin());
+        if (_lastJoined == oldest.get()) {
+            _lastJoined = nullptr;
+        }
+        SendBatch(*oldest);
+        _spareBatches.push_back(std::move(oldest));
+    }
+    std::unique_ptr<Batch> batch;
+    if (_spareBatches.empty()) {
+        batch = std::make_unique<Batch>();
+    } else {
+        batch = std::move(_spareBatches.back());
+        _spareBatches.pop_back();
+    }
+    batch->state = _state;
+    batch->texture = _texture;
+    _open.push_back(std::move(batch));
+    return *_open.back();
 }
 
-void GlDevice::EndBatch()
+void GlDevice::Box::Add(const Box& other)
 {
-    _pending.clear();
-    _batchTexture.reset();
-    _slotWorlds.clear();
-    _slotWorldViewProjections.clear();
-    _slotFogColours.clear();
+    left = std::min(left, other.left);
+    bottom = std::min(bottom, other.bottom);
+    right = std::max(right, other.right);
+    top = std::max(top, other.top);
 }
 
-int GlDevice::TakeSlot()
+bool GlDevice::Batch::Touches(const Box& box) const
+{
+    if (!bounds.Overlaps(box)) {
+        return false;
+    }
+    return std::any_of(boxes.begin(), boxes.end(), [&box](const Box& drawn) { return drawn.Overlaps(box); });
+}
+
+bool GlDevice::Batch::Touches(const Batch& other) const
+{
+    if (!bounds.Overlaps(other.bounds)) {
+        return false;
+    }
+    return std::any_of(boxes.begin(), boxes.end(), [&other](const Box& drawn) { return other.Touches(drawn); });
+}
+
+GlDevice::Batch* GlDevice::FindBatch(const Box& box)
+{
+    if (_open.empty()) {
+        return nullptr;
+    }
+    if (!_stateChanged && _lastJoined == _open.back().get()) {
+        return _lastJoined;
+    }
+    // The latest open batch the draw touches: the draw goes after it.
+    int touched = -1;
+    for (int k = static_cast<int>(_open.size()) - 1; k >= 0; --k) {
+        Batch& batch = *_open[static_cast<size_t>(k)];
+        if (batch.texture == _texture && SharesBatch(_state, batch.state)) {
+            if (touched < 0) {
+                return &batch;
+            }
+            if (MoveBatchLater(k, touched)) {
+                return _open[static_cast<size_t>(touched)].get();
+            }
+        }
+        if (touched < 0 && batch.Touches(box)) {
+            touched = k;
+        }
+    }
+    return nullptr;
+}
+
+bool GlDevice::MoveBatchLater(int from, int to)
+{
+    const Batch& moved = *_open[static_cast<size_t>(from)];
+    for (int i = from + 1; i <= to; ++i) {
+        if (moved.Touches(*_open[static_cast<size_t>(i)])) {
+            return false;
+        }
+    }
+    std::rotate(_open.begin() + from, _open.begin() + from + 1, _open.begin() + to + 1);
+    return true;
+}
+
+int GlDevice::TakeSlot(Batch& batch)
 {
     const Matrix& world = _state.Get(TransformType::World);
     const std::uint32_t fogColour = _state.Get(RenderState::FogColor);
-    if (!_slotWorlds.empty() && _slotWorlds.back() == world && _lastSlotFogColour == fogColour) {
-        return static_cast<int>(_slotWorlds.size()) - 1;
+    if (!batch.worlds.empty() && batch.worlds.back() == world && batch.lastFogColour == fogColour) {
+        return static_cast<int>(batch.worlds.size()) - 1;
     }
-    if (static_cast<int>(_slotWorlds.size()) == _slotCount) {
-        Flush();
-        BeginBatch();
+    if (static_cast<int>(batch.worlds.size()) == _slotCount) {
+        return -1;
     }
-    _slotWorlds.push_back(world);
-    _slotWorldViewProjections.push_back(WorldViewProjection());
-    _slotFogColours.push_back(((fogColour >> 16) & 0xFF) / 255.0f);
-    _slotFogColours.push_back(((fogColour >> 8) & 0xFF) / 255.0f);
-    _slotFogColours.push_back((fogColour & 0xFF) / 255.0f);
-    _lastSlotFogColour = fogColour;
-    return static_cast<int>(_slotWorlds.size()) - 1;
+    batch.worlds.push_back(world);
+    batch.worldViewProjections.push_back(WorldViewProjection());
+    batch.fogColours.push_back(((fogColour >> 16) & 0xFF) / 255.0f);
+    batch.fogColours.push_back(((fogColour >> 8) & 0xFF) / 255.0f);
+    batch.fogColours.push_back((fogColour & 0xFF) / 255.0f);
+    batch.lastFogColour = fogColour;
+    return static_cast<int>(batch.worlds.size()) - 1;
 }
 
 const Matrix& GlDevice::WorldViewProjection()
@@ -1266,28 +1377,42 @@ const Matrix& GlDevice::WorldViewProjection()
     return _worldViewProjection;
 }
 
-bool GlDevice::IsOutsideViewport(const void* vertices, int stride, int count)
+bool GlDevice::FindBox(const void* vertices, int stride, int count, Box* box)
 {
     // A few pixels beyond the edges: the shift of pixel centres and the
     // rasteriser's rounding never reach that far.
     const float marginX = 1.0f + 8.0f / static_cast<float>(_viewport.width);
     const float marginY = 1.0f + 8.0f / static_cast<float>(_viewport.height);
+    // Two pixels around the box, for the same reasons.
+    const float reachX = 4.0f / static_cast<float>(_viewport.width);
+    const float reachY = 4.0f / static_cast<float>(_viewport.height);
+    const float huge = std::numeric_limits<float>::max();
+    *box = Box{huge, huge, -huge, -huge};
     const Matrix& m = WorldViewProjection();
     int left = 0, right = 0, below = 0, above = 0;
+    bool bounded = true;
     for (int i = 0; i < count; ++i) {
         const Vertex& v = VertexAt(vertices, stride, i);
         float clip[4];
         TransformPoint(m, v.x, v.y, v.z, clip);
         const float w = clip[3];
         if (!(w > 0.0f)) {
-            return false; // behind the eye (or no number): left to the driver
+            bounded = false; // behind the eye (or no number): left to the driver
+            continue;
         }
         left += clip[0] < -w * marginX ? 1 : 0;
         right += clip[0] > w * marginX ? 1 : 0;
         below += clip[1] < -w * marginY ? 1 : 0;
         above += clip[1] > w * marginY ? 1 : 0;
+        const float x = clip[0] / w, y = clip[1] / w;
+        box->Add(Box{x - reachX, y - reachY, x + reachX, y + reachY});
     }
-    return left == count || right == count || below == count || above == count;
+    if (!bounded || !std::isfinite(box->left) || !std::isfinite(box->right) || !std::isfinite(box->bottom) ||
+        !std::isfinite(box->top)) {
+        *box = Box{-huge, -huge, huge, huge};
+        return true;
+    }
+    return !(left == count || right == count || below == count || above == count);
 }
 
 bool SharesBatch(const GlDrawState& a, const GlDrawState& b)
@@ -1305,42 +1430,41 @@ bool SharesBatch(const GlDrawState& a, const GlDrawState& b)
     return a.stageStates == b.stageStates && a.clipPlanes == b.clipPlanes;
 }
 
-bool GlDevice::ApplyBatch()
+bool GlDevice::ApplyBatch(const Batch& batch)
 {
     KeepPresentedPicture(false);
     TouchRenderTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
-    auto* texture = static_cast<GlTexture*>(_batchTexture.get());
+    auto* texture = static_cast<GlTexture*>(batch.texture.get());
     bool textured = texture && !texture->IsDropped();
     if (textured) {
         glActiveTexture(GL_TEXTURE0);
         texture->Bind();
-        texture->ApplySampler(_batch.Get(StageState::AddressU), _batch.Get(StageState::AddressV),
-            _batch.Get(StageState::MagFilter), _batch.Get(StageState::MinFilter));
+        texture->ApplySampler(batch.state.Get(StageState::AddressU), batch.state.Get(StageState::AddressV),
+            batch.state.Get(StageState::MagFilter), batch.state.Get(StageState::MinFilter));
     }
-    if (_dirty || textured != _appliedTextured || !SharesBatch(_batch, _applied)) {
-        ApplyBatchSettings(textured);
+    if (_dirty || textured != _appliedTextured || !SharesBatch(batch.state, _applied)) {
+        ApplyBatchSettings(batch.state, textured);
     }
     if (!_program) {
         return false;
     }
-    const GLsizei slots = static_cast<GLsizei>(_slotWorlds.size());
-    glUniformMatrix4fv(_program->worldViewProjection, slots, GL_FALSE, _slotWorldViewProjections.front().Data());
+    const GLsizei slots = static_cast<GLsizei>(batch.worlds.size());
+    glUniformMatrix4fv(_program->worldViewProjection, slots, GL_FALSE, batch.worldViewProjections.front().Data());
     if (_program->world >= 0) {
-        glUniformMatrix4fv(_program->world, slots, GL_FALSE, _slotWorlds.front().Data());
+        glUniformMatrix4fv(_program->world, slots, GL_FALSE, batch.worlds.front().Data());
     }
     if (_program->fogColor >= 0) {
-        glUniform3fv(_program->fogColor, slots, _slotFogColours.data());
+        glUniform3fv(_program->fogColor, slots, batch.fogColours.data());
     }
     return true;
 }
 
-void GlDevice::ApplyBatchSettings(bool textured)
+void GlDevice::ApplyBatchSettings(const GlDrawState& state, bool textured)
 {
     _dirty = false;
-    _applied = _batch;
+    _applied = state;
     _appliedTextured = textured;
-    const GlDrawState& state = _batch;
 
     glViewport(_viewport.x, _viewport.y, _viewport.width, _viewport.height);
     glDepthRange(_viewport.minZ, _viewport.maxZ);
@@ -1445,14 +1569,14 @@ void GlDevice::BindMergedVertexArrays(const void* base)
     glVertexAttribPointer(GlProgram::SLOT, 1, GL_FLOAT, GL_FALSE, stride, field(offsetof(MergedVertex, slot)));
 }
 
-void GlDevice::DrawDirect(GLenum mode, int first, int count)
+void GlDevice::DrawDirect(GLenum mode, int first, int count, const Texture* texture)
 {
     glDrawArrays(mode, first, count);
     ++_stats.drawCalls;
-    auto* texture = static_cast<GlTexture*>(_batchTexture.get());
-    if (texture && !texture->IsDropped() &&
-        std::find(_frameTextures.begin(), _frameTextures.end(), texture) == _frameTextures.end()) {
-        _frameTextures.push_back(texture);
+    auto* drawn = static_cast<const GlTexture*>(texture);
+    if (drawn && !drawn->IsDropped() &&
+        std::find(_frameTextures.begin(), _frameTextures.end(), drawn) == _frameTextures.end()) {
+        _frameTextures.push_back(drawn);
     }
 }
 
@@ -1460,27 +1584,49 @@ template <class Bind>
 void GlDevice::DrawAlone(GLenum mode, int first, int count, Bind bind)
 {
     Flush();
-    BeginBatch();
-    TakeSlot();
+    _alone.state = _state;
+    _alone.texture = _texture;
+    TakeSlot(_alone);
     // Without a program the driver refused the shaders for these states.
-    if (ApplyBatch()) {
+    if (ApplyBatch(_alone)) {
         bind();
-        DrawDirect(mode, first, count);
+        DrawDirect(mode, first, count, _alone.texture.get());
     }
-    EndBatch();
+    _alone.texture.reset();
+    _alone.worlds.clear();
+    _alone.worldViewProjections.clear();
+    _alone.fogColours.clear();
+}
+
+void GlDevice::SendBatch(Batch& batch)
+{
+    if (!batch.vertices.empty() && ApplyBatch(batch)) {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        BindMergedVertexArrays(batch.vertices.data());
+        DrawDirect(GL_TRIANGLES, 0, static_cast<int>(batch.vertices.size()), batch.texture.get());
+    }
+    batch.texture.reset();
+    batch.vertices.clear();
+    batch.worlds.clear();
+    batch.worldViewProjections.clear();
+    batch.fogColours.clear();
+    batch.boxes.clear();
 }
 
 void GlDevice::Flush()
 {
-    if (_pending.empty()) {
+    if (_open.empty()) {
         return;
     }
-    if (ApplyBatch()) {
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        BindMergedVertexArrays(_pending.data());
-        DrawDirect(GL_TRIANGLES, 0, static_cast<int>(_pending.size()));
+    // A texture let go while its draws waited goes when its batch is sent,
+    // and flushes again: the batches being sent are no longer open then.
+    _sending.swap(_open);
+    _lastJoined = nullptr;
+    for (std::unique_ptr<Batch>& batch : _sending) {
+        SendBatch(*batch);
+        _spareBatches.push_back(std::move(batch));
     }
-    EndBatch();
+    _sending.clear();
 }
 
 Result GlDevice::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount)
@@ -1536,21 +1682,30 @@ Result GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const v
     }
     // Triangles wholly beyond an edge of the target show nothing; a picture
     // moved off the screen costs no call and splits no batch.
-    if (IsOutsideViewport(vertices, stride, VertexCount(type, primitiveCount))) {
+    Box box;
+    if (!FindBox(vertices, stride, VertexCount(type, primitiveCount), &box)) {
         return Result::Ok;
     }
-    // States changed since the batch began are compared with its own only
+    // States changed since the last draw are compared with the batches' only
     // now: a change undone before the next draw, or one that the slots carry,
     // keeps the batch.
-    if (!_pending.empty() && _stateChanged && (_texture != _batchTexture || !SharesBatch(_state, _batch))) {
-        Flush();
-    }
-    if (_pending.empty()) {
-        BeginBatch();
+    Batch* batch = FindBatch(box);
+    int slotNumber = batch ? TakeSlot(*batch) : -1;
+    if (slotNumber < 0) {
+        batch = &OpenBatch();
+        slotNumber = TakeSlot(*batch);
     }
     _stateChanged = false;
-    const float slot = static_cast<float>(TakeSlot());
-    auto add = [&](int index) { _pending.push_back(MergedVertex{VertexAt(vertices, stride, index), slot}); };
+    _lastJoined = batch;
+    batch->boxes.push_back(box);
+    if (batch->boxes.size() == 1) {
+        batch->bounds = box;
+    } else {
+        batch->bounds.Add(box);
+    }
+    std::vector<MergedVertex>& merged = batch->vertices;
+    const float slot = static_cast<float>(slotNumber);
+    auto add = [&](int index) { merged.push_back(MergedVertex{VertexAt(vertices, stride, index), slot}); };
     switch (type) {
     case PrimitiveType::TriangleList:
         for (int i = 0; i < primitiveCount * 3; ++i) {

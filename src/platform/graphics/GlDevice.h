@@ -91,16 +91,26 @@ public:
         std::uint32_t minFilter);
 
 private:
-    void Upload();
+    std::size_t GetByteSize() const;
+    // Gives GL the texels as the texture's.
+    void Upload(const std::uint8_t* texels);
+    // Gives GL what a texture holds before anything is written: black,
+    // transparent but in a texture without alpha.
+    void UploadBlank();
+    void FillBlank(std::uint8_t* texels) const;
+    // Fills the locked texels with what the texture holds.
+    void ReadBack(std::uint8_t* texels);
 
     std::shared_ptr<GlDeviceLink> _link;
     SurfaceDesc _desc;
     GlTarget _target;
-    std::vector<std::uint8_t> _texels; // B, G, R, A; first row first
+    // The texels are held in memory only while the texture is locked (B, G,
+    // R, A; first row first); GL holds the only copy otherwise.
+    std::unique_ptr<std::uint8_t[]> _lockedTexels;
     bool _dropped = false;
     bool _locked = false;
     bool _allocated = false; // GL storage exists
-    bool _stale = false;     // _texels hold what GL has not got yet
+    bool _defined = false;   // GL has been given the texels (a render target's are always GL's)
     std::uint32_t _lockFlags = 0;
     std::array<std::uint32_t, 4> _sampler{{0, 0, 0, 0}};
     std::uint64_t _generation = 0;
@@ -225,20 +235,40 @@ private:
     bool CreateBackBuffers(std::string* error);
     void DropDefaultPool();
     void DeleteSpareTextures();
-    // The current states become those of a new batch without slots.
-    void BeginBatch();
-    void EndBatch();
+    struct Batch;
+    // Where a draw lands in the viewport, in normalised device coordinates.
+    struct Box {
+        float left, bottom, right, top;
+        bool Overlaps(const Box& other) const
+        {
+            return left <= other.right && other.left <= right && bottom <= other.top && other.bottom <= top;
+        }
+        void Add(const Box& other);
+    };
+    // A new batch in the current states, without slots, after the open ones.
+    Batch& OpenBatch();
+    // The open batch a draw in the current states covering the box may join:
+    // one of its states and texture that can stand after every open batch
+    // the draw touches, the batches in between moved before it. Draws change
+    // their order only where their pixels are apart. Null when there is none.
+    Batch* FindBatch(const Box& box);
+    // Moves the open batch from its place to another later one, when it
+    // touches none of the batches it would pass; false when it does.
+    bool MoveBatchLater(int from, int to);
     // The slot of the current world transform and fog colour in the batch:
-    // the last one when they have not changed since, else a new one (a full
-    // batch is sent first and a new one begun).
-    int TakeSlot();
+    // the last one when they have not changed since, else a new one; -1
+    // when the batch has no room for another.
+    int TakeSlot(Batch& batch);
     const Matrix& WorldViewProjection();
-    // Whether every vertex lies beyond the same edge of the viewport.
-    bool IsOutsideViewport(const void* vertices, int stride, int count);
+    // The box of the vertices, widened by the rasteriser's reach; false when
+    // every vertex lies beyond the same edge of the viewport.
+    bool FindBox(const void* vertices, int stride, int count, Box* box);
     // Makes the batch's states GL's and loads its slots; false when no
     // program serves them.
-    bool ApplyBatch();
-    void ApplyBatchSettings(bool textured);
+    bool ApplyBatch(const Batch& batch);
+    void ApplyBatchSettings(const GlDrawState& state, bool textured);
+    // Hands the batch to the driver and empties it.
+    void SendBatch(Batch& batch);
     // Vertices of the device's format (one slot, the first) or merged ones
     // with their slot numbers.
     void BindVertexArrays(const void* base);
@@ -246,7 +276,7 @@ private:
     // A draw of the current states alone, of vertices bound by the caller.
     template <class Bind>
     void DrawAlone(GLenum mode, int first, int count, Bind bind);
-    void DrawDirect(GLenum mode, int first, int count);
+    void DrawDirect(GLenum mode, int first, int count, const Texture* texture);
     const GlTarget& CurrentTarget() const;
     GlTarget& CurrentTarget();
     GlProgram* SelectProgram(const GlDrawState& state, bool textured);
@@ -292,20 +322,35 @@ private:
         Vertex vertex;
         float slot;
     };
-    // The batch of merged immediate draws as a triangle list, in the states
-    // and with the texture they were made in; a state changed since is
-    // compared with them at the next draw only.
-    std::vector<MergedVertex> _pending;
-    GlDrawState _batch;
-    std::shared_ptr<Texture> _batchTexture;
+    // Merged immediate draws as a triangle list, in the states and with the
+    // texture they were made in, with their slots: world transforms (with
+    // world-view-projection) and fog colours (r, g, b).
+    struct Batch {
+        GlDrawState state;
+        std::shared_ptr<Texture> texture;
+        std::vector<MergedVertex> vertices;
+        std::vector<Matrix> worlds;
+        std::vector<Matrix> worldViewProjections;
+        std::vector<float> fogColours;
+        std::uint32_t lastFogColour = 0;
+        // The boxes of its draws, and all of them together.
+        std::vector<Box> boxes;
+        Box bounds{0.0f, 0.0f, 0.0f, 0.0f};
+        bool Touches(const Box& box) const;
+        bool Touches(const Batch& other) const;
+    };
+    // The batches waiting for the driver, in the order they are sent; at most
+    // MAX_OPEN_BATCHES, the oldest sent first to make room. Emptied batches
+    // are kept for their memory.
+    std::vector<std::unique_ptr<Batch>> _open;
+    std::vector<std::unique_ptr<Batch>> _sending;
+    std::vector<std::unique_ptr<Batch>> _spareBatches;
+    Batch _alone;
+    // The batch the last merged draw joined; a state changed since is
+    // compared with its states at the next draw only.
+    Batch* _lastJoined = nullptr;
     bool _stateChanged = false;
-    // The batch's slots: world transforms (with world-view-projection) and
-    // fog colours (r, g, b).
     int _slotCount = 1;
-    std::vector<Matrix> _slotWorlds;
-    std::vector<Matrix> _slotWorldViewProjections;
-    std::vector<float> _slotFogColours;
-    std::uint32_t _lastSlotFogColour = 0;
     Matrix _worldViewProjection;
     bool _worldViewProjectionValid = false;
     bool _merging = true;

@@ -27,7 +27,8 @@ public:
     virtual SurfaceDesc GetDesc() const = 0;
     virtual int GetLevelCount() const = 0;
     // Level 0 only. The locked memory holds the current texels (B, G, R, A
-    // bytes per texel); unlocking uploads what was written unless the lock was
+    // bytes per texel), but after a discarding lock, whose caller writes every
+    // texel; unlocking uploads what was written unless the lock was
     // read-only. A render target reads back its rendered pixels.
     virtual Result LockRect(int level, LockedRect* locked, std::uint32_t flags) = 0;
     virtual Result UnlockRect(int level) = 0;
