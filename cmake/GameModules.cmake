@@ -37,6 +37,11 @@ endif()
 set(GAME_COMMON_HEADERS <algorithm> <cmath> <cstdint> <cstring> <functional> <list> <map> <memory> <optional> <set>
   <string> <utility> <vector>)
 set(GAME_TEST_HEADERS ${GAME_COMMON_HEADERS} <gtest/gtest.h>)
+# The test files only drive the game's code, which keeps the build type's
+# optimisation and debug information: optimising the test files themselves
+# took the greater part of their compile time, and they are more than half of
+# the build.
+set(GAME_TEST_COMPILE_OPTIONS -O0)
 
 # game_module(NAME [DEPENDS lib...])
 # Builds src/<dir>/*.cpp into the static library game_<name>.
@@ -84,6 +89,7 @@ function(game_tests module)
   endif()
   add_executable(${exe} ${sources})
   target_link_libraries(${exe} PRIVATE game_test_support ${T_LIBS} GTest::gtest GTest::gmock)
+  target_compile_options(${exe} PRIVATE ${GAME_TEST_COMPILE_OPTIONS})
   target_precompile_headers(${exe} PRIVATE ${GAME_TEST_HEADERS})
   if(NOT GAME_TEST_BY_SUITE)
     gtest_discover_tests(${exe}
