@@ -195,6 +195,40 @@ TEST_F(NativeTextureTest, SilhouetteTakesColourFromTheDeviceAndAlphaFromThePictu
     EndFrame();
 }
 
+// A black shadow is the picture times black: it joins the picture's draw
+// call and looks as a silhouette did, half-dark where the picture is opaque.
+TEST_F(NativeTextureTest, BlackShadowUnderItsPictureSharesItsCall)
+{
+    CreateDevice(false);
+    HardPointer<Texture> texture(
+        new AlwaysLoadedTexture<AsIsNativeTexture>(Element(WriteQuadrants(), {{"filter", "point"}})));
+    BeginFrame();
+    Render::device.UnbindTexture();
+    Render::device.PushColor(Color(255, 255, 255));
+    Render::device.DrawRect(0, 0, 400, 300);
+    Render::device.PopColor();
+    const long long before = Render::device.GetDevice()->GetStats().drawCalls;
+    Render::device.EnableAlphaBlend(true);
+    Render::device.SetBlendMode(0);
+    Render::device.PushColor(Color(0, 0, 0));
+    Render::device.PushAlpha(0.5f);
+    texture->DrawSilhouette(13, 17);
+    Render::device.PopAlpha();
+    Render::device.PopColor();
+    texture->Draw(10, 20);
+    // Below the picture the shadow of its red quadrant (opaque), right of it
+    // that of the green one (alpha 100), over white.
+    const Rgb underRed = PixelAt(50, 18);
+    const Rgb besideGreen = PixelAt(311, 100);
+    EXPECT_EQ(Render::device.GetDevice()->GetStats().drawCalls - before, 2) << "the background, then shadow and picture";
+    EXPECT_NEAR(underRed.r, 128, 2);
+    EXPECT_EQ(underRed.r, underRed.g);
+    EXPECT_EQ(underRed.r, underRed.b);
+    EXPECT_NEAR(besideGreen.g, 255 - 50, 2);
+    EXPECT_EQ(PixelAt(50, 100), RED_RGB);
+    EndFrame();
+}
+
 // The map is built per pixel with the lowest alpha that counts as opaque;
 // a 9-pixel row also checks that the bits run on into a second byte.
 TEST_F(NativeTextureTest, HitTestsFollowTheOpacityLevel)
