@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -413,3 +414,35 @@ TEST_F(ResourceManagerTest, TexturesNamedByAnExpandedAttributeOrTheirFallback)
 }
 
 } // namespace
+
+// The game's small logo: each letter between the bottom and the top of its
+// bubble, every bubble over a part of the one before. Its pictures are pieces
+// of one sheet, so the whole row reaches the driver in one call.
+TEST_F(ResourceManagerTest, TheGamesSmallLogoRowIsOneCall)
+{
+    CreateDevice(false);
+    ASSERT_EQ(::chdir(GAME_DATA_FOLDER), 0);
+    ResourceManager::LoadResourceFile("loadscreen_resources.xml");
+    ASSERT_EQ(::chdir(_folder.c_str()), 0);
+    std::vector<UsingPointer<Texture>> held;
+    BeginFrame();
+    Render::device.EnableAlphaBlend(true);
+    Render::device.SetBlendMode(0);
+    const long long before = Render::device.GetDevice()->GetStats().drawCalls;
+    const std::string letters = "brimora";
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const int x = 50 + 36 * static_cast<int>(i);
+        const std::string letter = "logo_small_letter_" + letters.substr(i, 1);
+        for (const std::string& id : {std::string("logo_small_bubble_bottom"), letter,
+                 std::string("logo_small_bubble_up")}) {
+            held.push_back(ResourceManager::GetTexture(id));
+            ASSERT_TRUE(static_cast<bool>(held.back())) << id;
+            held.back()->Draw(x, 400);
+        }
+    }
+    Render::device.GetDevice()->Finish();
+    EXPECT_EQ(Render::device.GetDevice()->GetStats().drawCalls - before, 1);
+    EndFrame();
+    held.clear();
+    EXPECT_FALSE(checks::Logged("Can't load texture")) << testing_support::ReadLog();
+}
