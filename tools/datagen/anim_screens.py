@@ -47,11 +47,11 @@ LOAD_LOGO = [(190 + LOGO_STEP * i, 400) for i in range(len(LOGO_LETTERS))]
 # disc shows SMALL_LETTER_RING units above the centre.
 SMALL_BUBBLE_SIZE = 40
 SMALL_LETTER_SIZE = 26
+SMALL_LETTER_RING = 8
 # The small logo's bubbles and letters are pieces of one sheet: the letters
 # in their bubbles overlap their neighbours, and one texture lets the whole
 # row reach the driver in one call.
 SMALL_LOGO_SHEET = ("logo_small_sheet", "textures/logo/small_sheet.png")
-SMALL_LETTER_RING = 8
 MAIN_LOGO = [(50 + 36 * i, 400) for i in range(len(LOGO_LETTERS))]
 # Where the titles stand on each screen.
 LOAD_TITLES = [(330, 310), (490, 260)]
