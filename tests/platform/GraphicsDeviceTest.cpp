@@ -395,7 +395,8 @@ TEST_F(GraphicsDeviceTest, StatsCountTheDistinctTexturesOfEachFrame)
 }
 
 // Draws of two pictures in turns share one call per picture where they lie
-// apart, and keep their order where one covers the other: later over earlier.
+// apart (a gap of two pixels is enough), and keep their order where one
+// covers the other: later over earlier.
 TEST_F(GraphicsDeviceTest, DrawsInTurnsShareCallsOnlyWhereTheyLieApart)
 {
     auto green = MakeTexture(1, 1, {GREEN});
@@ -413,6 +414,8 @@ TEST_F(GraphicsDeviceTest, DrawsInTurnsShareCallsOnlyWhereTheyLieApart)
         {"the second green over the red", {0, 22}, 20, 2, 27, GREEN},
         {"the red over the first green, the second green apart", {0, 40}, 5, 2, 12, RED},
         {"each over the one before", {0, 12}, 5, 3, 13, GREEN},
+        // Two pixels apart, as the field's pieces lie: no pixel is shared.
+        {"each two pixels from the next", {0, 24}, 12, 2, 25, GREEN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

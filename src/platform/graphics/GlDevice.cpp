@@ -1383,9 +1383,13 @@ bool GlDevice::FindBox(const void* vertices, int stride, int count, Box* box)
     // rasteriser's rounding never reach that far.
     const float marginX = 1.0f + 8.0f / static_cast<float>(_viewport.width);
     const float marginY = 1.0f + 8.0f / static_cast<float>(_viewport.height);
-    // Two pixels around the box, for the same reasons.
-    const float reachX = 4.0f / static_cast<float>(_viewport.width);
-    const float reachY = 4.0f / static_cast<float>(_viewport.height);
+    // A draw fills the pixels whose centres its triangles cover: they lie in
+    // the box of its vertices moved by the half-pixel shift of the centres,
+    // give or take the rasteriser's rounding. Three quarters of a pixel
+    // around the box hold them, and pictures two pixels apart (the field's
+    // pieces) stay apart.
+    const float reachX = 1.5f / static_cast<float>(_viewport.width);
+    const float reachY = 1.5f / static_cast<float>(_viewport.height);
     const float huge = std::numeric_limits<float>::max();
     *box = Box{huge, huge, -huge, -huge};
     const Matrix& m = WorldViewProjection();
