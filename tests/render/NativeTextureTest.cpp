@@ -347,6 +347,61 @@ TEST_F(NativeTextureTest, OnQueryStorageKnowsItsSizeOnlyWhileLoaded)
 
 // Unknown values are reported once each, and the default takes their place:
 // the texture still loads and draws.
+// A loader whose device texture the test can read.
+template <class Loader>
+class ReadableLoader : public Loader {
+public:
+    using Loader::Loader;
+    platform::gfx::Texture& DeviceTexture() { return *this->_texture; }
+};
+
+// Whichever way a picture reaches the device texture (from where it lies when
+// it has the texture's size, or laid out with padding), the texture holds the
+// picture and the padding is transparent black.
+TEST_F(NativeTextureTest, DeviceTextureHoldsTheLoadedPictureOnEveryPath)
+{
+    CreateDevice(false);
+    struct Case {
+        bool power2;
+        int width, height;
+        int textureWidth, textureHeight;
+    };
+    for (const Case& c : {Case{false, 3, 5, 3, 5}, Case{true, 4, 8, 4, 8}, Case{true, 3, 5, 4, 8}}) {
+        SCOPED_TRACE(testing::Message() << (c.power2 ? "power of two " : "as is ") << c.width << " x " << c.height);
+        std::vector<unsigned char> pixels(static_cast<size_t>(c.width) * c.height * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = static_cast<unsigned char>(i * 7 + 1);
+        }
+        HardPointer<NativeTextureLoader> loader(
+            c.power2 ? static_cast<NativeTextureLoader*>(new ReadableLoader<NativeTexturePower2Loader>(device))
+                     : new ReadableLoader<NativeTextureIdentityLoader>(device));
+        ASSERT_TRUE(loader->Load(pixels.data(), c.width, c.height));
+        platform::gfx::Texture& texture =
+            c.power2 ? static_cast<ReadableLoader<NativeTexturePower2Loader>&>(*loader).DeviceTexture()
+                     : static_cast<ReadableLoader<NativeTextureIdentityLoader>&>(*loader).DeviceTexture();
+        ASSERT_EQ(texture.GetDesc().width, c.textureWidth);
+        ASSERT_EQ(texture.GetDesc().height, c.textureHeight);
+        platform::gfx::LockedRect locked;
+        ASSERT_EQ(texture.LockRect(0, &locked, platform::gfx::LockFlags::ReadOnly), platform::gfx::Result::Ok);
+        for (int row = 0; row < c.textureHeight; ++row) {
+            const auto* read = static_cast<const unsigned char*>(locked.bits) + row * locked.pitch;
+            for (int x = 0; x < c.textureWidth * 4; ++x) {
+                const bool inside = row < c.height && x < c.width * 4;
+                const int expected = inside ? pixels[static_cast<size_t>(row) * c.width * 4 + x] : 0;
+                ASSERT_EQ(read[x], expected) << "byte " << x << " of row " << row;
+            }
+        }
+        ASSERT_EQ(texture.UnlockRect(0), platform::gfx::Result::Ok);
+        if (c.power2) {
+            float fx = 0, fy = 0;
+            loader->GetFactors(fx, fy);
+            EXPECT_FLOAT_EQ(fx, static_cast<float>(c.width) / c.textureWidth);
+            EXPECT_FLOAT_EQ(fy, static_cast<float>(c.height) / c.textureHeight);
+        }
+        loader->Unload();
+    }
+}
+
 TEST_F(NativeTextureTest, UnknownAttributeValuesFallBackToTheDefaults)
 {
     CreateDevice(false);
