@@ -593,6 +593,29 @@ TEST_F(GraphicsDeviceTest, NewTextureNeverShowsAReleasedOnesTexels)
     EXPECT_EQ(Pixel(5, 5), RED);
 }
 
+// A screen lets go of all its textures before the next one makes its own:
+// a large one let go first still serves the next texture of its size after
+// many small ones were let go behind it.
+TEST_F(GraphicsDeviceTest, ALargeTextureOutlastsTheManySmallOnesLetGoAfterIt)
+{
+    auto name = [](const std::shared_ptr<gfx::Texture>& texture) {
+        return std::static_pointer_cast<gfx::GlTexture>(texture)->GetName();
+    };
+    auto large = MakeTexture(W, H, std::vector<gfx::ArgbColor>(W * H, RED));
+    const GLuint largeName = name(large);
+    std::vector<std::shared_ptr<gfx::Texture>> small;
+    for (int i = 0; i < 20; ++i) {
+        small.push_back(MakeTexture(2, 2, {WHITE, WHITE, WHITE, WHITE}));
+    }
+    large.reset();
+    small.clear();
+    auto again = MakeTexture(W, H, std::vector<gfx::ArgbColor>(W * H, GREEN));
+    EXPECT_EQ(name(again), largeName);
+    _device->SetTexture(0, again);
+    Quad(0, 0, 10, 10, WHITE);
+    EXPECT_EQ(Pixel(5, 5), GREEN);
+}
+
 #if defined(__GLIBC__)
 // The texel blocks of a loaded texture (the device's copy, the driver's
 // storage) are served from the heap, which keeps them for the next texture:

@@ -9,6 +9,7 @@
 #include "render/PartialTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
+#include "render/TextureHandover.h"
 #include "render/TransparentExtensionTexture.h"
 #include "storage/PermanentStorage.h"
 
@@ -411,6 +412,41 @@ TEST_F(ResourceManagerTest, TexturesNamedByAnExpandedAttributeOrTheirFallback)
     PermanentStorage::SetLocalInt("Tank", 3);
     EXPECT_FALSE(ResourceManager::GetTextureByExpandedAttribute(defaults, "textureId", layer));
     EXPECT_TRUE(checks::Logged("Texture 'tank_3' not found"));
+}
+
+// A screen that replaces another goes first: the pictures both show stay
+// loaded across the change instead of being read from their files again,
+// and what the next screen does not take up is unloaded when it is built.
+TEST_F(ResourceManagerTest, AHandoverKeepsTheTexturesTheNextUserTakesUp)
+{
+    CreateDevice(false);
+    WritePictures();
+    Load("<Resources><Textures upload=\"refcount\" storage=\"disk-preload\"><texture id=\"shared\" path=\"sheet.png\"/>"
+         "<texture id=\"left\" path=\"small.png\"/><texture id=\"gone\" path=\"small.png\"/>"
+         "</Textures></Resources>");
+    const int sheetBytes = 256 * 128 * 4;
+    const int smallBytes = 3 * 5 * 4;
+    const int before = NativeTextureLoader::GetCurrentLoaded();
+    std::unique_ptr<UsingPointer<Texture>> next;
+    {
+        auto outgoing = std::make_unique<std::vector<UsingPointer<Texture>>>();
+        for (const char* id : {"shared", "left", "gone"}) {
+            outgoing->push_back(ResourceManager::GetTexture(id));
+        }
+        ASSERT_EQ(NativeTextureLoader::GetCurrentLoaded() - before, sheetBytes + 2 * smallBytes);
+        TextureHandover handover;
+        outgoing.reset();
+        EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded() - before, sheetBytes + 2 * smallBytes);
+        next.reset(new UsingPointer<Texture>(ResourceManager::GetTexture("shared")));
+        // A texture that goes while held ends its use with it, unreported.
+        ResourceManager::RemoveTexture("gone");
+        EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded() - before, sheetBytes + smallBytes);
+    }
+    EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded() - before, sheetBytes);
+    EXPECT_EQ((*next)->GetRectangle().width, 256);
+    next.reset();
+    EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), before);
+    EXPECT_FALSE(checks::Logged("ERROR"));
 }
 
 } // namespace

@@ -650,7 +650,10 @@ void GlDevice::DropDefaultPool()
 namespace {
 
 // At most this many released textures, of at most this many bytes in all.
-const size_t MAX_SPARE_TEXTURES = 4;
+// A screen that goes lets go of all its pictures before the next one loads
+// its own: the count leaves room for a whole screen's, so that a large one
+// released first is not pushed out by the many small ones after it.
+const size_t MAX_SPARE_TEXTURES = 64;
 const long long MAX_SPARE_BYTES = 16LL << 20;
 
 long long TextureBytes(int width, int height) { return static_cast<long long>(width) * height * 4; }
