@@ -1,6 +1,7 @@
 // Building the tank-choice screen for CHOICE_TANKS tanks (their pictures
 // made on the first build), against decoding the same pictures with the
-// image loader: the screen's own cost beyond its pictures.
+// image loader: the screen's own cost beyond its pictures (build_x, in
+// main-thread time, both in one loop).
 //
 // Frames of the game's own screens, run headless by the whole program (its
 // window, device, sound, script engine and start script on a copy of data/):
@@ -46,6 +47,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -98,6 +100,8 @@ struct Game {
             std::fclose(storage);
         }
         PermanentStorage::Load();
+        // A player as the players' screen makes them, with an id.
+        PermanentStorage::SetLocalInt("_Id", 1);
         // A player who has seen the story: the main screen stays.
         PermanentStorage::SetLocalBool("Story seen", true);
         StartupSettings settings;
@@ -279,17 +283,56 @@ void BM_TankScreen(benchmark::State& state)
     state.counters["fish"] = fish;
 }
 
+// The main thread's processor time: the driver's own threads are not the
+// screen's.
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The row's pictures decoded by the image loader, as the row shows them.
+bool DecodeTankPictures(ImageBuffer& image)
+{
+    for (int n = 1; n <= CHOICE_TANKS; ++n) {
+        if (!image.Load(TankVariables::EnsurePicture(n))) {
+            return false;
+        }
+    }
+    benchmark::DoNotOptimize(SharedPixelBuffer[0]);
+    return true;
+}
+
+// The screen built anew and its pictures decoded in turn in one loop, so
+// that the machine's load falls on both alike; build_x is the screen's
+// main-thread time over the decoding's.
 void BM_ChooseTankScreen(benchmark::State& state)
 {
     Game& g = GetGame();
     g.Show("main");
     Game::GiveChoiceTanks();
+    ImageBuffer image;
+    double buildSeconds = 0.0;
+    double decodeSeconds = 0.0;
     for (auto _ : state) {
+        double start = ThreadSeconds();
         ScriptMap::RunLuaString("LoadControlTree('ui/choosetank.xml')");
+        buildSeconds += ThreadSeconds() - start;
+        start = ThreadSeconds();
+        if (!DecodeTankPictures(image)) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        decodeSeconds += ThreadSeconds() - start;
     }
     ScriptMap::RunLuaString("LoadControlTree('Empty.xml')");
     g.screen = "";
+    const double n = static_cast<double>(state.iterations());
     state.counters["tanks"] = CHOICE_TANKS;
+    state.counters["build_ms"] = buildSeconds / n * 1e3;
+    state.counters["decode_ms"] = decodeSeconds / n * 1e3;
+    state.counters["build_x"] = decodeSeconds > 0.0 ? buildSeconds / decodeSeconds : 0.0;
 }
 
 void BM_DecodeTankPictures(benchmark::State& state)
@@ -298,13 +341,10 @@ void BM_DecodeTankPictures(benchmark::State& state)
     Game::GiveChoiceTanks();
     ImageBuffer image;
     for (auto _ : state) {
-        for (int n = 1; n <= CHOICE_TANKS; ++n) {
-            if (!image.Load(TankVariables::EnsurePicture(n))) {
-                state.SkipWithError("load failed");
-                return;
-            }
+        if (!DecodeTankPictures(image)) {
+            state.SkipWithError("load failed");
+            return;
         }
-        benchmark::DoNotOptimize(SharedPixelBuffer[0]);
     }
     state.counters["tanks"] = CHOICE_TANKS;
 }

@@ -6,6 +6,7 @@
 #include "controls/TemplateLib.h"
 #include "controls/XmlFiles.h"
 #include "render/LocaleClass.h"
+#include "render/TextureHandover.h"
 #include "widgets/LongLifeControls.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
@@ -93,6 +94,8 @@ void LoadControlTree(const std::string& fileName)
         return;
     }
     KeepIfLongLived(current);
+    // The pictures both screens show stay loaded across the change.
+    Render::TextureHandover handover;
     // The outgoing screen may still be held by the entry point that asked
     // for the change; its tree goes now, before the new one registers its
     // receivers.

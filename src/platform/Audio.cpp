@@ -43,11 +43,46 @@ bool ApplyPan(int channel, float pan)
 
 } // namespace
 
-// A chunk decoded by the mixer for one opening of the device.
+// The samples of a WAV file as the file holds them, in a buffer of SDL's
+// heap.
+struct WavSamples {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+};
+
+// The mixer's own output format.
+SDL_AudioSpec MixerSpec()
+{
+    SDL_AudioSpec spec{};
+    int frequency = 0;
+    Uint16 format = 0;
+    int speakers = 0;
+    Mix_QuerySpec(&frequency, &format, &speakers);
+    spec.freq = frequency;
+    spec.format = format;
+    spec.channels = static_cast<Uint8>(speakers);
+    return spec;
+}
+
+double BytesPerSecond(const SDL_AudioSpec& spec)
+{
+    return static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+}
+
+// A chunk for one opening of the device. One loaded from a WAV file keeps
+// the file's samples and is converted to the mixer's format (as the mixer
+// converts what it loads itself) when it is first played: converting every
+// sound of the resource files, most of which a run never plays, cost more
+// at start-up than decoding its pictures.
 class MixerChunk final : public AudioChunk {
 public:
     MixerChunk(Mix_Chunk* chunk, double seconds, unsigned opening)
         : AudioChunk(seconds), _chunk(chunk), _opening(opening)
+    {
+    }
+    MixerChunk(const WavSamples& wav, unsigned opening)
+        : AudioChunk(wav.length / BytesPerSecond(wav.spec)), _wav(wav), _opening(opening)
     {
     }
     ~MixerChunk() override
@@ -57,16 +92,74 @@ public:
         if (openDevice) {
             openDevice->DropHeld(*this);
         }
-        Mix_FreeChunk(_chunk);
+        if (_chunk) {
+            Mix_FreeChunk(_chunk);
+        }
+        SDL_free(_wav.buffer);
     }
 
-    std::size_t GetByteLength() const override { return _chunk->alen; }
+    std::size_t GetByteLength() const override
+    {
+        Mix_Chunk* chunk = GetChunk();
+        return chunk ? chunk->alen : 0;
+    }
 
-    Mix_Chunk* GetChunk() const { return _chunk; }
+    // Null when the samples cannot be converted (no memory).
+    Mix_Chunk* GetChunk() const
+    {
+        if (!_chunk && _wav.buffer) {
+            _chunk = Convert();
+        }
+        return _chunk;
+    }
     bool IsOfCurrentOpening() const { return _opening == currentOpening; }
 
 private:
-    Mix_Chunk* _chunk;
+    // The file's samples in the mixer's format, in a chunk that owns them;
+    // the file's own buffer is let go once they are.
+    Mix_Chunk* Convert() const
+    {
+        const SDL_AudioSpec mixer = MixerSpec();
+        SDL_AudioCVT converter;
+        if (SDL_BuildAudioCVT(&converter, _wav.spec.format, _wav.spec.channels, _wav.spec.freq, mixer.format,
+                mixer.channels, mixer.freq) < 0) {
+            return nullptr;
+        }
+        Uint8* samples = _wav.buffer;
+        Uint32 length = _wav.length;
+        if (converter.needed) {
+            const Uint32 frameBytes = (SDL_AUDIO_BITSIZE(_wav.spec.format) / 8) * _wav.spec.channels;
+            converter.len = static_cast<int>(length - length % frameBytes);
+            converter.buf = static_cast<Uint8*>(
+                SDL_calloc(1, static_cast<std::size_t>(converter.len) * static_cast<std::size_t>(converter.len_mult)));
+            if (!converter.buf) {
+                return nullptr;
+            }
+            SDL_memcpy(converter.buf, _wav.buffer, static_cast<std::size_t>(converter.len));
+            if (SDL_ConvertAudio(&converter) < 0) {
+                SDL_free(converter.buf);
+                return nullptr;
+            }
+            samples = converter.buf;
+            length = static_cast<Uint32>(converter.len_cvt);
+        }
+        Mix_Chunk* chunk = Mix_QuickLoad_RAW(samples, length);
+        if (!chunk) {
+            if (samples != _wav.buffer) {
+                SDL_free(samples);
+            }
+            return nullptr;
+        }
+        chunk->allocated = 1;
+        if (samples != _wav.buffer) {
+            SDL_free(_wav.buffer);
+        }
+        _wav.buffer = nullptr;
+        return chunk;
+    }
+
+    mutable Mix_Chunk* _chunk = nullptr;
+    mutable WavSamples _wav;
     unsigned _opening; // which opening of the device decoded it
 };
 
@@ -236,13 +329,41 @@ std::unique_ptr<AudioChunk> Wrap(Mix_Chunk* chunk, std::string* error)
         SetError(error, Mix_GetError());
         return nullptr;
     }
-    int frequency = 0;
-    Uint16 format = 0;
-    int speakers = 0;
-    Mix_QuerySpec(&frequency, &format, &speakers);
-    const double bytesPerSecond = static_cast<double>(frequency) * speakers * (SDL_AUDIO_BITSIZE(format) / 8);
+    const double bytesPerSecond = BytesPerSecond(MixerSpec());
     const double seconds = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0.0;
     return std::make_unique<MixerChunk>(chunk, seconds, currentOpening);
+}
+
+// A WAV file is read whole and checked now (a broken one fails here, not
+// when played), and converted when first played; any other kind the mixer
+// decodes at once.
+std::unique_ptr<AudioChunk> LoadFrom(SDL_RWops* source, std::string* error)
+{
+    if (!source) {
+        SetError(error, SDL_GetError());
+        return nullptr;
+    }
+    const Sint64 start = SDL_RWtell(source);
+    WavSamples wav;
+    if (SDL_LoadWAV_RW(source, 0, &wav.spec, &wav.buffer, &wav.length)) {
+        SDL_RWclose(source);
+        const SDL_AudioSpec mixer = MixerSpec();
+        SDL_AudioCVT converter;
+        if (wav.length == 0 || BytesPerSecond(wav.spec) <= 0 ||
+            SDL_BuildAudioCVT(&converter, wav.spec.format, wav.spec.channels, wav.spec.freq, mixer.format,
+                mixer.channels, mixer.freq) < 0) {
+            SetError(error, wav.length == 0 ? std::string("The sound holds no samples") : SDL_GetError());
+            SDL_free(wav.buffer);
+            return nullptr;
+        }
+        return std::make_unique<MixerChunk>(wav, currentOpening);
+    }
+    if (SDL_RWseek(source, start, RW_SEEK_SET) < 0) {
+        SetError(error, SDL_GetError());
+        SDL_RWclose(source);
+        return nullptr;
+    }
+    return Wrap(Mix_LoadWAV_RW(source, 1), error);
 }
 
 } // namespace
@@ -253,7 +374,7 @@ std::unique_ptr<AudioChunk> AudioDevice::LoadChunk(const std::string& path, std:
         SetError(error, "The audio device is closed");
         return nullptr;
     }
-    return Wrap(Mix_LoadWAV(path.c_str()), error);
+    return LoadFrom(SDL_RWFromFile(path.c_str(), "rb"), error);
 }
 
 std::unique_ptr<AudioChunk> AudioDevice::LoadChunk(const void* data, std::size_t size, std::string* error)
@@ -266,7 +387,7 @@ std::unique_ptr<AudioChunk> AudioDevice::LoadChunk(const void* data, std::size_t
         SetError(error, "Invalid sound data size");
         return nullptr;
     }
-    return Wrap(Mix_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1), error);
+    return LoadFrom(SDL_RWFromConstMem(data, static_cast<int>(size)), error);
 }
 
 int AudioDevice::FindFreeChannel() const

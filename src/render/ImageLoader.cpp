@@ -306,8 +306,10 @@ bool ImageLoader::ReadPng()
     if (!Verify(row_bytes == width * 4u)) {
         return false;
     }
+    // Decoded straight into the picture: a copy through the scratch buffer
+    // would cost as much again as the rows' last step of decoding.
     for (int k = 0; k < height; ++k) {
-        pngRows[k] = ScratchPixelBuffer + (height - 1 - k) * row_bytes;
+        pngRows[k] = SharedPixelBuffer + (height - 1 - k) * row_bytes;
     }
     if (!decoder.ReadImage(pngRows)) {
         return ReportCorrupted(decoder.Message());
@@ -317,7 +319,6 @@ bool ImageLoader::ReadPng()
     _image->height = height;
     _image->components = 4;
     _image->alphaChannel = true;
-    std::memcpy(SharedPixelBuffer, ScratchPixelBuffer, row_bytes * height);
     return true;
 }
 

@@ -93,7 +93,10 @@ bool NativeTexture::BeginDraw(bool silhouette)
     if (!_loader->IsLoaded() || device.GetDevice() == nullptr) {
         return false;
     }
-    BindWithStates(silhouette);
+    // A black silhouette (a shadow) is the picture times black: drawn in the
+    // picture's own states it looks the same and joins the picture's draws.
+    const bool blackPicture = _colorOp->MultipliesColour() && (device.GetCurrentColor() & 0x00FFFFFFu) == 0;
+    BindWithStates(silhouette && !blackPicture);
     return true;
 }
 

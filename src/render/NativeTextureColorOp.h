@@ -12,6 +12,9 @@ class NativeTextureColorOp : public Interface {
 public:
     explicit NativeTextureColorOp(RenderDevice& device) : _device(device) {}
     virtual void Apply() = 0;
+    // Whether the texel colour is multiplied by the vertex colour, so that a
+    // black vertex colour gives black whatever the texels.
+    virtual bool MultipliesColour() const { return false; }
 
 protected:
     RenderDevice& _device;
@@ -22,6 +25,7 @@ class NativeTextureModulateColorOp : public NativeTextureColorOp {
 public:
     using NativeTextureColorOp::NativeTextureColorOp;
     void Apply() override;
+    bool MultipliesColour() const override { return true; }
 };
 
 // Colour added to the vertex colour, alpha multiplied.
@@ -37,6 +41,7 @@ class NativeTextureNoAlphaColorOp : public NativeTextureColorOp {
 public:
     using NativeTextureColorOp::NativeTextureColorOp;
     void Apply() override;
+    bool MultipliesColour() const override { return true; }
 };
 
 } // namespace Render

@@ -53,6 +53,17 @@ bool NativeTextureLoader::Load(const unsigned char* pixels, int imageWidth, int 
     if (!Verify(texture != NULL)) {
         return false;
     }
+    if (textureWidth == imageWidth && textureHeight == imageHeight) {
+        // The picture is laid out as the texture holds it: the device takes
+        // it from where it lies, without a copy.
+        if (texture->WriteTexels(pixels, imageWidth * 4) != gfx::Result::Ok) {
+            AssertionFailed("Assertion failed", "_texture->WriteTexels(pixels, imageWidth * 4) == D3D_OK", __FILE__,
+                __LINE__);
+            return false;
+        }
+        Keep(std::move(texture), textureWidth, textureHeight);
+        return true;
+    }
     // The layout writes every texel of the texture.
     gfx::LockedRect lockRect;
     if (texture->LockRect(0, &lockRect, gfx::LockFlags::Discard) != gfx::Result::Ok) {
@@ -74,11 +85,16 @@ bool NativeTextureLoader::Load(const unsigned char* pixels, int imageWidth, int 
     if (texture->UnlockRect(0) != gfx::Result::Ok) {
         AssertionFailed("Assertion failed", "_texture->UnlockRect(0) == D3D_OK", __FILE__, __LINE__);
     }
+    Keep(std::move(texture), textureWidth, textureHeight);
+    return true;
+}
+
+void NativeTextureLoader::Keep(std::shared_ptr<gfx::Texture> texture, int textureWidth, int textureHeight)
+{
     _texture = std::move(texture);
     _textureSize = textureWidth * textureHeight * 4;
     Assert(_textureSize > 0);
     _currentLoaded += _textureSize;
-    return true;
 }
 
 void NativeTextureLoader::Unload()
@@ -176,8 +192,14 @@ int NativeTexturePower2Loader::NextPowerOfTwo(int value)
 
 void NativeTexturePower2Loader::GetTextureSize(int& width, int& height)
 {
+    const int imageWidth = width;
+    const int imageHeight = height;
     width = NextPowerOfTwo(width);
     height = NextPowerOfTwo(height);
+    // A picture of powers of two is uploaded without CopyPixels, so its
+    // share is known from the sizes alone.
+    _factorX = static_cast<float>(imageWidth) / static_cast<float>(width);
+    _factorY = static_cast<float>(imageHeight) / static_cast<float>(height);
 }
 
 void NativeTexturePower2Loader::CopyPixels(const unsigned char* pixels, unsigned char* destination, int imageWidth,

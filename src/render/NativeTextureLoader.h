@@ -56,6 +56,8 @@ protected:
     int _textureSize = 0;
 
 private:
+    // Takes the filled texture over and counts it.
+    void Keep(std::shared_ptr<platform::gfx::Texture> texture, int textureWidth, int textureHeight);
     void Release();
 };
 

@@ -186,13 +186,17 @@ void RenderDevice::RefillTexture(DeviceTexture& tex)
     int height = std::min(tex.image.height, desc.height);
     gfx::LockedRect locked;
     // A picture that covers the texture replaces every texel, which the
-    // device then need not read back first.
+    // device then need not read back first; it goes from the shared buffer
+    // without a copy.
     const bool whole = width == desc.width && height == desc.height;
+    const size_t sourcePitch = static_cast<size_t>(tex.image.width) * 4;
+    if (whole && tex._tex->WriteTexels(SharedPixelBuffer, static_cast<int>(sourcePitch)) == gfx::Result::Ok) {
+        return;
+    }
     std::uint32_t flags = whole || tex._dynamicTexture ? gfx::LockFlags::Discard : gfx::LockFlags::None;
     if (tex._tex->LockRect(0, &locked, flags) != gfx::Result::Ok) {
         return;
     }
-    const size_t sourcePitch = static_cast<size_t>(tex.image.width) * 4;
     for (int row = 0; row < height; ++row) {
         std::memcpy(static_cast<std::uint8_t*>(locked.bits) + static_cast<size_t>(row) * locked.pitch,
             SharedPixelBuffer + static_cast<size_t>(row) * sourcePitch, static_cast<size_t>(width) * 4);

@@ -213,17 +213,18 @@ TEST_F(GameStartTest, LoadBarGrowsWithTheStepsOfTheLastStart)
     // The first start knows no earlier load: its bar is full at once.
     Start();
     EXPECT_EQ(Notes(), (Seen{"394", "394"}));
-    // A step for each of the 25 pictures (the bubble sheet and its 3 bubbles,
-    // and the logo's 18, among them) and each template.
-    EXPECT_EQ(PermanentStorage::GetGlobalInt("Number of UpdateLoadScreen calls"), 31);
+    // A step for each of the 26 pictures (the bubble sheet and its 3 bubbles,
+    // and the logo's 19: the small logo's sheet and its 8 pieces among them)
+    // and each template.
+    EXPECT_EQ(PermanentStorage::GetGlobalInt("Number of UpdateLoadScreen calls"), 32);
     _app->Shutdown();
     _app.reset();
 
-    // The second measures itself against the first's 31 steps: 28 of them
-    // are 361.3 of the 400 units, less the caps' rounded ends.
+    // The second measures itself against the first's 32 steps: 29 of them
+    // are 362.5 of the 400 units, less the caps' rounded ends.
     Notes().clear();
     Start();
-    EXPECT_EQ(Notes(), (Seen{"355", "394"}));
+    EXPECT_EQ(Notes(), (Seen{"356", "394"}));
 }
 
 TEST_F(GameStartTest, MainScreenShowsBubblesAndPlaysTheMenuMusic)

@@ -177,28 +177,35 @@ TEST_F(GameFishDataTest, EveryKindHasItsValuesAndAnimationsOfTwelveAndEightFrame
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
-// A kind's frames and its shadow lie on one sheet: its fish, each with its
-// shadow in its own place, go to the driver in one call.
-TEST_F(GameFishDataTest, AKindsShadowAndEveryFrameDrawInOneCall)
+// Every kind's frames and shadow lie on one sheet: the fish of a tank, of
+// any kinds, each with its shadow, go to the driver in one call, also where
+// fish of different kinds overlap in turns.
+TEST_F(GameFishDataTest, EveryKindsShadowAndFramesDrawInOneCall)
 {
+    // The pictures are held to the frame's end, as the fish hold theirs.
+    std::vector<UsingPointer<Render::Texture>> shadows;
+    std::vector<UsingPointer<Render::Animation>> held;
+    BeginFrame();
+    Render::device.GetDevice()->ResetStats();
+    int drawn = 0;
     for (const char* kind : KINDS) {
         SCOPED_TRACE(kind);
         WeakPointer<XmlElement> animations = Description(kind)->FindChildElement("animations");
-        UsingPointer<Render::Texture> shadow = ResourceManager::GetTexture(animations->GetAttributeValue("shadow"));
+        shadows.push_back(ResourceManager::GetTexture(animations->GetAttributeValue("shadow")));
+        const UsingPointer<Render::Texture>& shadow = shadows.back();
         ASSERT_TRUE(static_cast<bool>(shadow));
-        std::vector<UsingPointer<Render::Animation>> used;
         for (const char* role : {"side", "side_1", "front", "back"}) {
-            if (animations->HasAttribute(role)) {
-                used.push_back(ResourceManager::GetAnimation(animations->GetAttributeValue(role)));
+            if (!animations->HasAttribute(role)) {
+                continue;
             }
-        }
-        BeginFrame();
-        Render::device.GetDevice()->ResetStats();
-        int drawn = 0;
-        for (const UsingPointer<Render::Animation>& animation : used) {
-            for (int i : {0, animation->GetFrameCount() - 1}) {
+            held.push_back(ResourceManager::GetAnimation(animations->GetAttributeValue(role)));
+            const UsingPointer<Render::Animation>& animation = held.back();
+            // The last frame of each: a call carries a limited number of
+            // transforms.
+            for (int i : {animation->GetFrameCount() - 1}) {
+                // Each fish over half of the one before.
                 Render::device.PushMatrix();
-                Render::device.Translate(20.0f + 70.0f * static_cast<float>(drawn), 100.0f);
+                Render::device.Translate(20.0f + 30.0f * static_cast<float>(drawn % 24), 100.0f + 40.0f * (drawn / 24));
                 shadow->DrawRect(0.0f, 60.0f, 0.0f, 12.0f, 0.0f, 1.0f, 0.0f, 1.0f);
                 Render::device.Rotate(Vec3(0.0f, 0.0f, 1.0f), 10.0f * static_cast<float>(i));
                 animation->GetFrame(i)->Draw(0.0f, 20.0f);
@@ -206,10 +213,10 @@ TEST_F(GameFishDataTest, AKindsShadowAndEveryFrameDrawInOneCall)
                 ++drawn;
             }
         }
-        EndFrame();
-        EXPECT_EQ(Render::device.GetDevice()->GetStats().drawCalls, 1);
-        EXPECT_GE(drawn, 6);
     }
+    EndFrame();
+    EXPECT_EQ(Render::device.GetDevice()->GetStats().drawCalls, 1);
+    EXPECT_GE(drawn, 3 * static_cast<int>(sizeof(KINDS) / sizeof(KINDS[0])));
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -63,6 +64,24 @@ TEST_F(AudioTest, ChunkKnowsItsLengthInTheDeviceFormat)
     ASSERT_TRUE(chunk);
     EXPECT_NEAR(chunk->GetSeconds(), 0.5, 0.01);
     EXPECT_GT(chunk->GetByteLength(), 0u);
+}
+
+// A WAV file's samples reach the mixer as the mixer itself converts such a
+// file, whatever its rate, and it plays.
+TEST_F(AudioTest, WavChunksAreConvertedAsTheMixerConvertsThem)
+{
+    for (int rate : {11025, 22050, 44100}) {
+        const std::string wav = MakeWav(0.5, rate);
+        auto chunk = Load(wav);
+        ASSERT_TRUE(chunk) << rate;
+        EXPECT_NEAR(chunk->GetSeconds(), 0.5, 0.01) << rate;
+        Mix_Chunk* own = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        ASSERT_NE(own, nullptr) << Mix_GetError();
+        EXPECT_EQ(chunk->GetByteLength(), own->alen) << rate;
+        Mix_FreeChunk(own);
+        EXPECT_GE(device->Play(*chunk), 0) << rate;
+        device->Stop(platform::IAudioDevice::AllChannels);
+    }
 }
 
 // Free channels are taken from above the reserved ones; a reserved channel

@@ -395,7 +395,8 @@ TEST_F(GraphicsDeviceTest, StatsCountTheDistinctTexturesOfEachFrame)
 }
 
 // Draws of two pictures in turns share one call per picture where they lie
-// apart, and keep their order where one covers the other: later over earlier.
+// apart (a gap of two pixels is enough), and keep their order where one
+// covers the other: later over earlier.
 TEST_F(GraphicsDeviceTest, DrawsInTurnsShareCallsOnlyWhereTheyLieApart)
 {
     auto green = MakeTexture(1, 1, {GREEN});
@@ -413,6 +414,8 @@ TEST_F(GraphicsDeviceTest, DrawsInTurnsShareCallsOnlyWhereTheyLieApart)
         {"the second green over the red", {0, 22}, 20, 2, 27, GREEN},
         {"the red over the first green, the second green apart", {0, 40}, 5, 2, 12, RED},
         {"each over the one before", {0, 12}, 5, 3, 13, GREEN},
+        // Two pixels apart, as the field's pieces lie: no pixel is shared.
+        {"each two pixels from the next", {0, 24}, 12, 2, 25, GREEN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -496,6 +499,73 @@ TEST_F(GraphicsDeviceTest, LocksReadWhatTheTextureHolds)
     }
 }
 
+// Texels written from the caller's memory, rows further apart than the
+// texture is wide, are what the texture holds, in each kind of texture, the
+// first time and after an earlier write; the alpha of a texture without one
+// reads opaque.
+TEST_F(GraphicsDeviceTest, WrittenTexelsAreWhatTheTextureHolds)
+{
+    struct Case {
+        gfx::Format format;
+        std::uint32_t usage;
+        bool writtenBefore;
+    };
+    const int width = 3, height = 2, pitchTexels = 5;
+    std::vector<gfx::ArgbColor> source(static_cast<size_t>(pitchTexels) * height, 0xDEADBEEFu);
+    for (int row = 0; row < height; ++row) {
+        for (int x = 0; x < width; ++x) {
+            source[static_cast<size_t>(row) * pitchTexels + x] = 0x40102030u + static_cast<gfx::ArgbColor>(row * 16 + x);
+        }
+    }
+    for (const Case& c : {Case{gfx::Format::A8R8G8B8, 0, false}, Case{gfx::Format::A8R8G8B8, 0, true},
+             Case{gfx::Format::X8R8G8B8, 0, false}, Case{gfx::Format::A8R8G8B8, gfx::Usage::RenderTarget, false}}) {
+        SCOPED_TRACE(testing::Message() << "format " << static_cast<int>(c.format) << ", usage " << c.usage
+                                        << ", written before " << c.writtenBefore);
+        std::shared_ptr<gfx::Texture> texture;
+        ASSERT_EQ(_device->CreateTexture(width, height, 1, c.usage, c.format,
+                      c.usage ? gfx::Pool::Default : gfx::Pool::Managed, &texture),
+            gfx::Result::Ok);
+        if (c.writtenBefore) {
+            std::vector<gfx::ArgbColor> other(static_cast<size_t>(width) * height, GREEN);
+            ASSERT_EQ(texture->WriteTexels(other.data(), width * 4), gfx::Result::Ok);
+        }
+        ASSERT_EQ(texture->WriteTexels(source.data(), pitchTexels * 4), gfx::Result::Ok);
+        gfx::LockedRect locked;
+        ASSERT_EQ(texture->LockRect(0, &locked, gfx::LockFlags::ReadOnly), gfx::Result::Ok);
+        for (int row = 0; row < height; ++row) {
+            const auto* read =
+                reinterpret_cast<const gfx::ArgbColor*>(static_cast<const char*>(locked.bits) + row * locked.pitch);
+            for (int x = 0; x < width; ++x) {
+                gfx::ArgbColor expected = source[static_cast<size_t>(row) * pitchTexels + x];
+                if (c.format == gfx::Format::X8R8G8B8) {
+                    expected |= 0xFF000000u;
+                }
+                EXPECT_EQ(read[x], expected) << "texel " << x << ", " << row;
+            }
+        }
+        ASSERT_EQ(texture->UnlockRect(0), gfx::Result::Ok);
+    }
+}
+
+// A write that would read short rows, or one into a texture being locked,
+// is refused and leaves the texture as it was.
+TEST_F(GraphicsDeviceTest, WritesOfBadRowsOrIntoALockedTextureAreRefused)
+{
+    std::vector<gfx::ArgbColor> texels(16, GREEN);
+    auto texture = MakeTexture(4, 4, texels);
+    std::vector<gfx::ArgbColor> red(16, RED);
+    EXPECT_EQ(texture->WriteTexels(red.data(), 12), gfx::Result::InvalidCall);
+    EXPECT_EQ(texture->WriteTexels(red.data(), 18), gfx::Result::InvalidCall);
+    EXPECT_EQ(texture->WriteTexels(nullptr, 16), gfx::Result::InvalidCall);
+    gfx::LockedRect locked;
+    ASSERT_EQ(texture->LockRect(0, &locked, gfx::LockFlags::ReadOnly), gfx::Result::Ok);
+    EXPECT_EQ(texture->WriteTexels(red.data(), 16), gfx::Result::InvalidCall);
+    ASSERT_EQ(texture->UnlockRect(0), gfx::Result::Ok);
+    _device->SetTexture(0, texture);
+    Quad(0, 0, 10, 10, WHITE);
+    EXPECT_EQ(Pixel(5, 5), GREEN);
+}
+
 // A released texture's storage may serve the next texture of its size: that
 // texture still shows only its own texels, blank until written.
 TEST_F(GraphicsDeviceTest, NewTextureNeverShowsAReleasedOnesTexels)
@@ -521,6 +591,29 @@ TEST_F(GraphicsDeviceTest, NewTextureNeverShowsAReleasedOnesTexels)
     Quad(20, 0, 30, 10, WHITE);
     EXPECT_EQ(Pixel(25, 5), GREEN);
     EXPECT_EQ(Pixel(5, 5), RED);
+}
+
+// A screen lets go of all its textures before the next one makes its own:
+// a large one let go first still serves the next texture of its size after
+// many small ones were let go behind it.
+TEST_F(GraphicsDeviceTest, ALargeTextureOutlastsTheManySmallOnesLetGoAfterIt)
+{
+    auto name = [](const std::shared_ptr<gfx::Texture>& texture) {
+        return std::static_pointer_cast<gfx::GlTexture>(texture)->GetName();
+    };
+    auto large = MakeTexture(W, H, std::vector<gfx::ArgbColor>(W * H, RED));
+    const GLuint largeName = name(large);
+    std::vector<std::shared_ptr<gfx::Texture>> small;
+    for (int i = 0; i < 20; ++i) {
+        small.push_back(MakeTexture(2, 2, {WHITE, WHITE, WHITE, WHITE}));
+    }
+    large.reset();
+    small.clear();
+    auto again = MakeTexture(W, H, std::vector<gfx::ArgbColor>(W * H, GREEN));
+    EXPECT_EQ(name(again), largeName);
+    _device->SetTexture(0, again);
+    Quad(0, 0, 10, 10, WHITE);
+    EXPECT_EQ(Pixel(5, 5), GREEN);
 }
 
 #if defined(__GLIBC__)

@@ -195,6 +195,40 @@ TEST_F(NativeTextureTest, SilhouetteTakesColourFromTheDeviceAndAlphaFromThePictu
     EndFrame();
 }
 
+// A black shadow is the picture times black: it joins the picture's draw
+// call and looks as a silhouette did, half-dark where the picture is opaque.
+TEST_F(NativeTextureTest, BlackShadowUnderItsPictureSharesItsCall)
+{
+    CreateDevice(false);
+    HardPointer<Texture> texture(
+        new AlwaysLoadedTexture<AsIsNativeTexture>(Element(WriteQuadrants(), {{"filter", "point"}})));
+    BeginFrame();
+    Render::device.UnbindTexture();
+    Render::device.PushColor(Color(255, 255, 255));
+    Render::device.DrawRect(0, 0, 400, 300);
+    Render::device.PopColor();
+    const long long before = Render::device.GetDevice()->GetStats().drawCalls;
+    Render::device.EnableAlphaBlend(true);
+    Render::device.SetBlendMode(0);
+    Render::device.PushColor(Color(0, 0, 0));
+    Render::device.PushAlpha(0.5f);
+    texture->DrawSilhouette(13, 17);
+    Render::device.PopAlpha();
+    Render::device.PopColor();
+    texture->Draw(10, 20);
+    // Below the picture the shadow of its red quadrant (opaque), right of it
+    // that of the green one (alpha 100), over white.
+    const Rgb underRed = PixelAt(50, 18);
+    const Rgb besideGreen = PixelAt(311, 100);
+    EXPECT_EQ(Render::device.GetDevice()->GetStats().drawCalls - before, 2) << "the background, then shadow and picture";
+    EXPECT_NEAR(underRed.r, 128, 2);
+    EXPECT_EQ(underRed.r, underRed.g);
+    EXPECT_EQ(underRed.r, underRed.b);
+    EXPECT_NEAR(besideGreen.g, 255 - 50, 2);
+    EXPECT_EQ(PixelAt(50, 100), RED_RGB);
+    EndFrame();
+}
+
 // The map is built per pixel with the lowest alpha that counts as opaque;
 // a 9-pixel row also checks that the bits run on into a second byte.
 TEST_F(NativeTextureTest, HitTestsFollowTheOpacityLevel)
@@ -313,6 +347,61 @@ TEST_F(NativeTextureTest, OnQueryStorageKnowsItsSizeOnlyWhileLoaded)
 
 // Unknown values are reported once each, and the default takes their place:
 // the texture still loads and draws.
+// A loader whose device texture the test can read.
+template <class Loader>
+class ReadableLoader : public Loader {
+public:
+    using Loader::Loader;
+    platform::gfx::Texture& DeviceTexture() { return *this->_texture; }
+};
+
+// Whichever way a picture reaches the device texture (from where it lies when
+// it has the texture's size, or laid out with padding), the texture holds the
+// picture and the padding is transparent black.
+TEST_F(NativeTextureTest, DeviceTextureHoldsTheLoadedPictureOnEveryPath)
+{
+    CreateDevice(false);
+    struct Case {
+        bool power2;
+        int width, height;
+        int textureWidth, textureHeight;
+    };
+    for (const Case& c : {Case{false, 3, 5, 3, 5}, Case{true, 4, 8, 4, 8}, Case{true, 3, 5, 4, 8}}) {
+        SCOPED_TRACE(testing::Message() << (c.power2 ? "power of two " : "as is ") << c.width << " x " << c.height);
+        std::vector<unsigned char> pixels(static_cast<size_t>(c.width) * c.height * 4);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = static_cast<unsigned char>(i * 7 + 1);
+        }
+        HardPointer<NativeTextureLoader> loader(
+            c.power2 ? static_cast<NativeTextureLoader*>(new ReadableLoader<NativeTexturePower2Loader>(device))
+                     : new ReadableLoader<NativeTextureIdentityLoader>(device));
+        ASSERT_TRUE(loader->Load(pixels.data(), c.width, c.height));
+        platform::gfx::Texture& texture =
+            c.power2 ? static_cast<ReadableLoader<NativeTexturePower2Loader>&>(*loader).DeviceTexture()
+                     : static_cast<ReadableLoader<NativeTextureIdentityLoader>&>(*loader).DeviceTexture();
+        ASSERT_EQ(texture.GetDesc().width, c.textureWidth);
+        ASSERT_EQ(texture.GetDesc().height, c.textureHeight);
+        platform::gfx::LockedRect locked;
+        ASSERT_EQ(texture.LockRect(0, &locked, platform::gfx::LockFlags::ReadOnly), platform::gfx::Result::Ok);
+        for (int row = 0; row < c.textureHeight; ++row) {
+            const auto* read = static_cast<const unsigned char*>(locked.bits) + row * locked.pitch;
+            for (int x = 0; x < c.textureWidth * 4; ++x) {
+                const bool inside = row < c.height && x < c.width * 4;
+                const int expected = inside ? pixels[static_cast<size_t>(row) * c.width * 4 + x] : 0;
+                ASSERT_EQ(read[x], expected) << "byte " << x << " of row " << row;
+            }
+        }
+        ASSERT_EQ(texture.UnlockRect(0), platform::gfx::Result::Ok);
+        if (c.power2) {
+            float fx = 0, fy = 0;
+            loader->GetFactors(fx, fy);
+            EXPECT_FLOAT_EQ(fx, static_cast<float>(c.width) / c.textureWidth);
+            EXPECT_FLOAT_EQ(fy, static_cast<float>(c.height) / c.textureHeight);
+        }
+        loader->Unload();
+    }
+}
+
 TEST_F(NativeTextureTest, UnknownAttributeValuesFallBackToTheDefaults)
 {
     CreateDevice(false);

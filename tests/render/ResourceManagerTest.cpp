@@ -9,6 +9,7 @@
 #include "render/PartialTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
+#include "render/TextureHandover.h"
 #include "render/TransparentExtensionTexture.h"
 #include "storage/PermanentStorage.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -412,4 +414,71 @@ TEST_F(ResourceManagerTest, TexturesNamedByAnExpandedAttributeOrTheirFallback)
     EXPECT_TRUE(checks::Logged("Texture 'tank_3' not found"));
 }
 
+// A screen that replaces another goes first: the pictures both show stay
+// loaded across the change instead of being read from their files again,
+// and what the next screen does not take up is unloaded when it is built.
+TEST_F(ResourceManagerTest, AHandoverKeepsTheTexturesTheNextUserTakesUp)
+{
+    CreateDevice(false);
+    WritePictures();
+    Load("<Resources><Textures upload=\"refcount\" storage=\"disk-preload\"><texture id=\"shared\" path=\"sheet.png\"/>"
+         "<texture id=\"left\" path=\"small.png\"/><texture id=\"gone\" path=\"small.png\"/>"
+         "</Textures></Resources>");
+    const int sheetBytes = 256 * 128 * 4;
+    const int smallBytes = 3 * 5 * 4;
+    const int before = NativeTextureLoader::GetCurrentLoaded();
+    std::unique_ptr<UsingPointer<Texture>> next;
+    {
+        auto outgoing = std::make_unique<std::vector<UsingPointer<Texture>>>();
+        for (const char* id : {"shared", "left", "gone"}) {
+            outgoing->push_back(ResourceManager::GetTexture(id));
+        }
+        ASSERT_EQ(NativeTextureLoader::GetCurrentLoaded() - before, sheetBytes + 2 * smallBytes);
+        TextureHandover handover;
+        outgoing.reset();
+        EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded() - before, sheetBytes + 2 * smallBytes);
+        next.reset(new UsingPointer<Texture>(ResourceManager::GetTexture("shared")));
+        // A texture that goes while held ends its use with it, unreported.
+        ResourceManager::RemoveTexture("gone");
+        EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded() - before, sheetBytes + smallBytes);
+    }
+    EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded() - before, sheetBytes);
+    EXPECT_EQ((*next)->GetRectangle().width, 256);
+    next.reset();
+    EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), before);
+    EXPECT_FALSE(checks::Logged("ERROR"));
+}
+
 } // namespace
+
+// The game's small logo: each letter between the bottom and the top of its
+// bubble, every bubble over a part of the one before. Its pictures are pieces
+// of one sheet, so the whole row reaches the driver in one call.
+TEST_F(ResourceManagerTest, TheGamesSmallLogoRowIsOneCall)
+{
+    CreateDevice(false);
+    ASSERT_EQ(::chdir(GAME_DATA_FOLDER), 0);
+    ResourceManager::LoadResourceFile("loadscreen_resources.xml");
+    ASSERT_EQ(::chdir(_folder.c_str()), 0);
+    std::vector<UsingPointer<Texture>> held;
+    BeginFrame();
+    Render::device.EnableAlphaBlend(true);
+    Render::device.SetBlendMode(0);
+    const long long before = Render::device.GetDevice()->GetStats().drawCalls;
+    const std::string letters = "brimora";
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const int x = 50 + 36 * static_cast<int>(i);
+        const std::string letter = "logo_small_letter_" + letters.substr(i, 1);
+        for (const std::string& id : {std::string("logo_small_bubble_bottom"), letter,
+                 std::string("logo_small_bubble_up")}) {
+            held.push_back(ResourceManager::GetTexture(id));
+            ASSERT_TRUE(static_cast<bool>(held.back())) << id;
+            held.back()->Draw(x, 400);
+        }
+    }
+    Render::device.GetDevice()->Finish();
+    EXPECT_EQ(Render::device.GetDevice()->GetStats().drawCalls - before, 1);
+    EndFrame();
+    held.clear();
+    EXPECT_FALSE(checks::Logged("Can't load texture")) << testing_support::ReadLog();
+}

@@ -29,7 +29,7 @@ import math
 
 from PIL import Image, ImageDraw, ImageFont
 
-from . import fonts, sounds, widgets
+from . import fonts, sheets, sounds, widgets
 from .screens import E, _document
 
 LOGO_LETTERS = "BRIMORA"
@@ -48,6 +48,10 @@ LOAD_LOGO = [(190 + LOGO_STEP * i, 400) for i in range(len(LOGO_LETTERS))]
 SMALL_BUBBLE_SIZE = 40
 SMALL_LETTER_SIZE = 26
 SMALL_LETTER_RING = 8
+# The small logo's bubbles and letters are pieces of one sheet: the letters
+# in their bubbles overlap their neighbours, and one texture lets the whole
+# row reach the driver in one call.
+SMALL_LOGO_SHEET = ("logo_small_sheet", "textures/logo/small_sheet.png")
 MAIN_LOGO = [(50 + 36 * i, 400) for i in range(len(LOGO_LETTERS))]
 # Where the titles stand on each screen.
 LOAD_TITLES = [(330, 310), (490, 260)]
@@ -219,15 +223,27 @@ def firework_sound():
     return sounds._blip(0.35, 220, 90, 0.08, 0.12, 0.4, 0.3, 47)
 
 
+def small_logo_sheet():
+    """The sheet of the small bubbles and letters and where each piece lies:
+    (picture, [(id, (sheet id, x, y, width, height))], y from its bottom)."""
+    pieces = [("logo_small_bubble_bottom", logo_bubble(False, SMALL_BUBBLE_SIZE)),
+              ("logo_small_bubble_up", logo_bubble(True, SMALL_BUBBLE_SIZE))]
+    pieces += [("logo_small_letter_" + c.lower(), letter(c, SMALL_LETTER_SIZE, 10))
+               for c in sorted(set(LOGO_LETTERS))]
+    sheet = sheets.Sheet(4 * (SMALL_BUBBLE_SIZE + 2))
+    rects = [(i, sheet.add(picture)) for i, picture in pieces]
+    return sheet.picture(), [(i, (SMALL_LOGO_SHEET[0],) + sheet.bottom_up(rect)) for i, rect in rects]
+
+
 def texture_ids():
-    """(id, path) of every picture, for the screens' resources."""
+    """(id, path) of every picture, or (id, (sheet id, x, y, width, height))
+    of a piece of a sheet listed among them, for the screens' resources."""
     letters = sorted(set(LOGO_LETTERS.lower()))
     return ([("logo_letter_" + c, "textures/logo/letter_%s.png" % c) for c in letters]
-            + [("logo_small_letter_" + c, "textures/logo/small_letter_%s.png" % c) for c in letters]
             + [("logo_bubble_bottom", "textures/logo/bubble_bottom.png"),
                ("logo_bubble_up", "textures/logo/bubble_up.png"),
-               ("logo_small_bubble_bottom", "textures/logo/small_bubble_bottom.png"),
-               ("logo_small_bubble_up", "textures/logo/small_bubble_up.png")]
+               SMALL_LOGO_SHEET]
+            + small_logo_sheet()[1]
             + [(i, "textures/logo/%s.png" % i) for i, _, _ in TITLES])
 
 
@@ -563,12 +579,9 @@ def write(output):
     screens' texture entries and samples."""
     for c in sorted(set(LOGO_LETTERS)):
         output.write_png("data/textures/logo/letter_%s.png" % c.lower(), letter(c))
-    for c in sorted(set(LOGO_LETTERS)):
-        output.write_png("data/textures/logo/small_letter_%s.png" % c.lower(), letter(c, SMALL_LETTER_SIZE, 10))
     output.write_png("data/textures/logo/bubble_bottom.png", logo_bubble(False))
     output.write_png("data/textures/logo/bubble_up.png", logo_bubble(True))
-    output.write_png("data/textures/logo/small_bubble_bottom.png", logo_bubble(False, SMALL_BUBBLE_SIZE))
-    output.write_png("data/textures/logo/small_bubble_up.png", logo_bubble(True, SMALL_BUBBLE_SIZE))
+    output.write_png("data/" + SMALL_LOGO_SHEET[1], small_logo_sheet()[0])
     for texture, text, colour in TITLES:
         output.write_png("data/textures/logo/%s.png" % texture, title(text, colour))
     for n, colour in enumerate(SLIDE_COLOURS):

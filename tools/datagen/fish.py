@@ -6,10 +6,11 @@ wish-cloud puffs (data/fish_resources.xml, pictures in data/textures/fish/),
 the fish's particle effects (data/particles/fish_effects.xml, pictures in
 data/textures/Particles/) and the fish's action script data/fish.s.
 
-Each kind draws from one sheet (sheets.py), "<kind>.png" with the texture
-id "<kind>_sheet": the frame sheets of its animations, one a row, and its
-shadow "<kind>_shadow", so that a fish, its shadow and the others of its kind
-are one draw call. Each animation cuts its frames from its part of the sheet.
+Every kind draws from one sheet (sheets.py), "fish.png" with the texture
+id "fish_sheet": the frame sheets of each kind's animations and its shadow
+"<kind>_shadow", so that the fish of a tank, of every kind, and their
+shadows are one draw call where they overlap as well as where they lie
+apart. Each animation cuts its frames from its part of the sheet.
 
 Known values a test can check:
 - every frame of a kind's animations (side, side_1, front, back) is
@@ -52,6 +53,9 @@ SIDE_FRAMES = 12
 TURN_FRAMES = 8
 # An animation's frames lie this many a row.
 SHEET_COLUMNS = 4
+# The fish sheet's width: several kinds' animations a row.
+SHEET_WIDTH = 1024
+SHEET_FILE = "fish.png"
 
 CLOUD_COLOURS = {"purple": (206, 170, 250), "red": (250, 160, 160), "green": (170, 240, 170),
                  "blue": (160, 200, 255)}
@@ -224,16 +228,19 @@ def animations(kind):
     return [(name, _frames(kind, shades), len(shades)) for name, shades in result]
 
 
-def sheet(kind):
-    """The kind's sheet and where its pieces lie (x, y from the bottom,
-    width, height): {"picture", "animations": [(id, rect, count)], "shadow"}."""
-    pieces = animations(kind)
-    layout = sheets.Sheet(max(p.size[0] for _, p, _ in pieces) + 2)
-    placed = [(name, layout.add(picture), count) for name, picture, count in pieces]
-    shadow_rect = layout.add(shadow())
+def sheet():
+    """Every kind's animations and shadow on the one sheet and where its
+    pieces lie (x, y from the bottom, width, height): {"picture",
+    "animations": [(id, rect, count)], "shadows": {kind: rect}}."""
+    layout = sheets.Sheet(SHEET_WIDTH)
+    placed = []
+    shadows = {}
+    for kind in KINDS:
+        placed += [(name, layout.add(picture), count) for name, picture, count in animations(kind)]
+        shadows[kind] = layout.add(shadow())
     return {"picture": layout.picture(),
             "animations": [(name, layout.bottom_up(rect), count) for name, rect, count in placed],
-            "shadow": layout.bottom_up(shadow_rect)}
+            "shadows": {kind: layout.bottom_up(rect) for kind, rect in shadows.items()}}
 
 
 # ---------------------------------------------------------------- other pictures
@@ -423,8 +430,8 @@ def effects_xml():
 
 
 def _picture_entries():
-    """(id, file) of every single picture and every kind's sheet."""
-    entries = [(kind + "_sheet", kind + ".png") for kind in KINDS]
+    """(id, file) of the fish sheet and every single picture."""
+    entries = [("fish_sheet", SHEET_FILE)]
     entries += [(kind + "_icon", kind + "_icon.png") for kind in KINDS]
     entries.append(("bubble", "bubble.png"))
     entries += [(name, name + ".png") for name in ("net", "net_up", "sa4ok", "sa4ok_up")]
@@ -433,6 +440,11 @@ def _picture_entries():
             name = "cloud_%s%s" % (colour, size)
             entries.append((name, name + ".png"))
     return entries
+
+
+def _kind_of(animation):
+    """The kind an animation id "<kind>_<name>" belongs to."""
+    return animation.split("_", 1)[0]
 
 
 def _partial(base, rect, attributes=()):
@@ -446,16 +458,16 @@ def resources():
     textures = [E("texture", [("id", i), ("path", FOLDER + f)]) for i, f in _picture_entries()]
     shadows = []
     animations_ = []
+    layout = sheet()
+    base = "fish_sheet"
     for kind in KINDS:
-        layout = sheet(kind)
-        width, height = FRAME_SIZES[kind]
-        base = kind + "_sheet"
-        shadows.append(_partial(base, layout["shadow"], [("id", kind + "_shadow")]))
-        for name, rect, count in layout["animations"]:
-            animations_.append(E("OneTextureAnimation", [("id", name), ("frameWidth", width),
-                                                         ("frameHeight", height), ("count", count)],
-                                 [_partial(base, rect)]))
-    # The shadows' section follows the sheets': their base must be known.
+        shadows.append(_partial(base, layout["shadows"][kind], [("id", kind + "_shadow")]))
+    for name, rect, count in layout["animations"]:
+        width, height = FRAME_SIZES[_kind_of(name)]
+        animations_.append(E("OneTextureAnimation", [("id", name), ("frameWidth", width),
+                                                     ("frameHeight", height), ("count", count)],
+                             [_partial(base, rect)]))
+    # The shadows' section follows the sheet's: their base must be known.
     return screens._document(E("Resources", [], [
         E("Textures", [("upload", "refcount"), ("storage", "disk-preload")], textures),
         E("Textures", [], shadows),
@@ -503,8 +515,8 @@ def script_loading():
 
 
 def write(output):
+    output.write_png("data/" + FOLDER + SHEET_FILE, sheet()["picture"])
     for kind in KINDS:
-        output.write_png("data/" + FOLDER + kind + ".png", sheet(kind)["picture"])
         output.write_png("data/" + FOLDER + kind + "_icon.png", icon(kind))
     output.write_png("data/" + FOLDER + "bubble.png", bubble())
     output.write_png("data/" + FOLDER + "net.png", _net_mesh(*BAG_SIZE, back=True))

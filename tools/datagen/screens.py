@@ -170,13 +170,29 @@ def _partial_textures(base, pieces):
                                             ("width", w), ("height", h)]) for i, x, y, w, h in pieces])
 
 
+def _files_and_pieces(textures):
+    """The (id, path) pairs among the entries, and the pieces of each sheet
+    by sheet id: entries (id, (sheet id, x, y, width, height))."""
+    files = [t for t in textures if not isinstance(t, tuple) or isinstance(t[1], str)]
+    pieces = {}
+    for t in textures:
+        if isinstance(t, tuple) and not isinstance(t[1], str):
+            pieces.setdefault(t[1][0], []).append((t[0],) + tuple(t[1][1:]))
+    return files, pieces
+
+
 def loadscreen_resources(texture_ids, bubbles, samples=()):
     """The pictures and sounds the load screen shows, loaded before it
-    appears: the bubbles are pieces of one sheet."""
+    appears: the bubbles are pieces of one sheet. texture_ids: ids, (id,
+    path) pairs, or (id, (sheet id, x, y, width, height)) for a piece of a
+    sheet listed among them."""
     sheet_id, sheet_path = pictures.BUBBLE_SHEET
+    files, pieces = _files_and_pieces(list(texture_ids))
+    pieces[sheet_id] = bubbles
     sounds = [E("Sounds", [], [E("sample", [("id", i), ("path", p), ("mix", m)]) for i, p, m in samples])]
-    return _document(E("Resources", [], [_textures(list(texture_ids) + [(sheet_id, sheet_path)]),
-                                         _partial_textures(sheet_id, bubbles)] + (sounds if samples else [])))
+    return _document(E("Resources", [], [_textures(files + [(sheet_id, sheet_path)]),
+                                         *[_partial_textures(base, pieces[base]) for base in sorted(pieces)]]
+                       + (sounds if samples else [])))
 
 
 def resources(fonts, samples, tracks, textures):
@@ -184,11 +200,7 @@ def resources(fonts, samples, tracks, textures):
     take video memory only while a screen shows them. textures: (id, path)
     pairs, or (id, (sheet id, x, y, width, height)) for a piece of a sheet
     listed among them."""
-    files = [(i, p) for i, p in textures if isinstance(p, str)]
-    pieces = {}
-    for i, p in textures:
-        if not isinstance(p, str):
-            pieces.setdefault(p[0], []).append((i,) + tuple(p[1:]))
+    files, pieces = _files_and_pieces(textures)
     return _document(E("Resources", [], [
         E("Fonts", [], [E("font", [("name", n), ("track", t), ("spaceSize", s)]) for n, t, s in fonts]),
         _textures(files, upload="refcount"),

@@ -281,11 +281,14 @@ void GlTexture::Drop()
     _lockedTexels.reset();
 }
 
-void GlTexture::Upload(const std::uint8_t* texels)
+void GlTexture::Upload(const std::uint8_t* texels, int rowLength)
 {
     glBindTexture(GL_TEXTURE_2D, _target.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (_allocated) {
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength == _desc.width ? 0 : rowLength);
+    if (IsRenderTarget()) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE, texels);
+    } else if (_allocated) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE, texels);
     } else {
         // The unsized GL_RGBA lets the driver store the texels as they come
@@ -296,6 +299,7 @@ void GlTexture::Upload(const std::uint8_t* texels)
         _allocated = true;
         _sampler = {{0, 0, 0, 0}};
     }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     _defined = true;
 }
 
@@ -314,7 +318,7 @@ void GlTexture::UploadBlank()
 {
     std::unique_ptr<std::uint8_t[]> blank(new std::uint8_t[GetByteSize()]);
     FillBlank(blank.get());
-    Upload(blank.get());
+    Upload(blank.get(), _desc.width);
 }
 
 void GlTexture::ReadBack(std::uint8_t* texels)
@@ -377,14 +381,33 @@ Result GlTexture::UnlockRect(int level)
             texels[i] = 255;
         }
     }
-    if (IsRenderTarget()) {
-        glBindTexture(GL_TEXTURE_2D, _target.texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(
-            GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE, texels.get());
-    } else {
-        Upload(texels.get());
+    Upload(texels.get(), _desc.width);
+    return Result::Ok;
+}
+
+Result GlTexture::WriteTexels(const void* texels, int pitch)
+{
+    if (_dropped || !_link->device || _locked || !texels || pitch < _desc.width * 4 || pitch % 4 != 0) {
+        return Result::InvalidCall;
     }
+    const auto* rows = static_cast<const std::uint8_t*>(texels);
+    if (_desc.format == Format::X8R8G8B8) {
+        // The alpha bytes must read opaque whatever the caller's hold: they
+        // are set in a copy, as an unlock sets them.
+        LockedRect locked;
+        if (LockRect(0, &locked, LockFlags::Discard) != Result::Ok) {
+            return Result::InvalidCall;
+        }
+        const std::size_t rowBytes = static_cast<std::size_t>(_desc.width) * 4;
+        for (int row = 0; row < _desc.height; ++row) {
+            std::memcpy(static_cast<std::uint8_t*>(locked.bits) + row * rowBytes,
+                rows + static_cast<std::size_t>(row) * pitch, rowBytes);
+        }
+        return UnlockRect(0);
+    }
+    _link->device->Flush();
+    Touch();
+    Upload(rows, pitch / 4);
     return Result::Ok;
 }
 
@@ -627,7 +650,10 @@ void GlDevice::DropDefaultPool()
 namespace {
 
 // At most this many released textures, of at most this many bytes in all.
-const size_t MAX_SPARE_TEXTURES = 4;
+// A screen that goes lets go of all its pictures before the next one loads
+// its own: the count leaves room for a whole screen's, so that a large one
+// released first is not pushed out by the many small ones after it.
+const size_t MAX_SPARE_TEXTURES = 64;
 const long long MAX_SPARE_BYTES = 16LL << 20;
 
 long long TextureBytes(int width, int height) { return static_cast<long long>(width) * height * 4; }
@@ -1383,9 +1409,13 @@ bool GlDevice::FindBox(const void* vertices, int stride, int count, Box* box)
     // rasteriser's rounding never reach that far.
     const float marginX = 1.0f + 8.0f / static_cast<float>(_viewport.width);
     const float marginY = 1.0f + 8.0f / static_cast<float>(_viewport.height);
-    // Two pixels around the box, for the same reasons.
-    const float reachX = 4.0f / static_cast<float>(_viewport.width);
-    const float reachY = 4.0f / static_cast<float>(_viewport.height);
+    // A draw fills the pixels whose centres its triangles cover: they lie in
+    // the box of its vertices moved by the half-pixel shift of the centres,
+    // give or take the rasteriser's rounding. Three quarters of a pixel
+    // around the box hold them, and pictures two pixels apart (the field's
+    // pieces) stay apart.
+    const float reachX = 1.5f / static_cast<float>(_viewport.width);
+    const float reachY = 1.5f / static_cast<float>(_viewport.height);
     const float huge = std::numeric_limits<float>::max();
     *box = Box{huge, huge, -huge, -huge};
     const Matrix& m = WorldViewProjection();

@@ -72,6 +72,7 @@ public:
     int GetLevelCount() const override { return 1; }
     Result LockRect(int level, LockedRect* locked, std::uint32_t flags) override;
     Result UnlockRect(int level) override;
+    Result WriteTexels(const void* texels, int pitch) override;
 
     bool Create(std::string* error);
     void Drop(); // the default pool loses its objects on reset
@@ -92,8 +93,8 @@ public:
 
 private:
     std::size_t GetByteSize() const;
-    // Gives GL the texels as the texture's.
-    void Upload(const std::uint8_t* texels);
+    // Gives GL the texels as the texture's, rows rowLength texels apart.
+    void Upload(const std::uint8_t* texels, int rowLength);
     // Gives GL what a texture holds before anything is written: black,
     // transparent but in a texture without alpha.
     void UploadBlank();

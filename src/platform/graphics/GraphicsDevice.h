@@ -32,6 +32,12 @@ public:
     // read-only. A render target reads back its rendered pixels.
     virtual Result LockRect(int level, LockedRect* locked, std::uint32_t flags) = 0;
     virtual Result UnlockRect(int level) = 0;
+    // Replaces every texel of level 0 with rows of the caller's memory (B, G,
+    // R, A bytes per texel, first row first, pitch bytes from one row to the
+    // next), as a discarding lock that copied them would, but without taking
+    // a buffer of its own: a picture just decoded goes to the driver as it
+    // lies.
+    virtual Result WriteTexels(const void* texels, int pitch) = 0;
 };
 
 class VertexBuffer {
