@@ -75,14 +75,16 @@ HINT = (585, 104, 200, 56)
 HINT_FILL = (12, 40, 70)
 HINT_FRAME_COLOUR = (255, 210, 74)
 FRAME = 5
-TIP_POSITION = (400, 572)
+# Below the garland, above the title.
+TIP_POSITION = (400, 564)
 DECORATION_SIZE = 64
-DECORATION_POSITION = (40, 60)
+# Between the Story button (its top at 72) and the Album button.
+DECORATION_POSITION = (40, 78)
 FPS_POSITION = (60, 580)
 MEMORY_POSITION = (10, 24)
-# The glint sheet covers the title (drawn into the background at y 500).
+# The glint sheet covers the title (drawn into the background).
 GLINT_HEIGHT = 64
-TITLE_Y = 500
+TITLE_Y = screens.TITLE_CENTRE[1]
 
 TEXT_ROWS = [
     ("MenuHintShop", "Fish, plants and toys for your tank", "Рыбки, растения и игрушки для аквариума"),
@@ -135,7 +137,7 @@ def arrow():
 
 def glint_width():
     """The title's width and a margin."""
-    font = ImageFont.truetype(fonts.DEJAVU + "DejaVuSans-Bold.ttf", 54)
+    font = ImageFont.truetype(fonts.DEJAVU + "DejaVuSans-Bold.ttf", screens.TITLE_SIZE)
     left, _, right, _ = font.getbbox(screens.TITLE)
     return right - left + 40
 
@@ -259,7 +261,7 @@ def main_screen_controls():
     """Below the menu buttons and the greeting: the overlays, the panel, the
     hint and the tip, then the fade from black over the rest of the screen
     and the decorations under it."""
-    glint_x = 400 - glint_width() // 2
+    glint_x = screens.TITLE_CENTRE[0] - glint_width() // 2
     return [
         E("FpsControl", [], [E("position", [("x", FPS_POSITION[0]), ("y", FPS_POSITION[1])]), _dev_switch(),
                              E("font", [("name", TEXT_FONT)])]),
