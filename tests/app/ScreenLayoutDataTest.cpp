@@ -114,7 +114,7 @@ protected:
     void SetUp() override
     {
         for (const char* file : {"resources.xml", "tank_resources.xml", "cups_resources.xml",
-                 "shop_screen_resources.xml"}) {
+                 "shop_screen_resources.xml", "field_resources.xml"}) {
             std::vector<Element> all;
             Walk(Root(file), all);
             for (const Element& e : all) {
@@ -665,6 +665,24 @@ TEST_F(ScreenLayoutDataTest, NothingOnTheMainScreensButtonsPanelAndHintsHidesAno
         }
     }
     EXPECT_EQ(covered, std::vector<std::string>());
+}
+
+// The level result's big total is centred on the table's x in the table's
+// last row; a total of four digits starts no further left than the value
+// column of that row, where the amounts above it start.
+TEST_F(ScreenLayoutDataTest, TheResultsTotalStartsAtItsValueColumn)
+{
+    std::vector<Element> all;
+    Walk(Root("ui/field_templates.xml"), all);
+    const auto table = std::find_if(all.begin(), all.end(), [](const Element& e) { return e->RefName() == "delayText"; });
+    ASSERT_TRUE(table != all.end());
+    const std::vector<Element> lines = Children(*table);
+    ASSERT_FALSE(lines.empty());
+    const int x = X(*table);
+    const int column = x + X(lines.back());
+    EXPECT_GE(x - Width("Orange_65", "$1234") / 2, column);
+    // Inside the board it stands on, centred on the screen.
+    EXPECT_LE(x + Width("Orange_65", "$1234") / 2, 400 + Size("result_back").first / 2);
 }
 
 } // namespace
