@@ -120,6 +120,8 @@ protected:
             for (const Element& e : all) {
                 if (e->RefName() == "texture" && e->HasAttribute("id") && e->HasAttribute("path")) {
                     _paths[e->GetAttributeValue("id")] = e->GetAttributeValue("path");
+                } else if (e->RefName() == "texture" && e->GetAttributeValue("kind") == "partial") {
+                    _parts[e->GetAttributeValue("id")] = {e->GetIntAttribute("width"), e->GetIntAttribute("height")};
                 }
             }
         }
@@ -134,6 +136,9 @@ protected:
 
     std::pair<int, int> Size(const std::string& textureId)
     {
+        if (_parts.count(textureId)) {
+            return _parts.at(textureId);
+        }
         ImageBuffer picture;
         const auto path = _paths.find(textureId);
         EXPECT_TRUE(path != _paths.end() && picture.Load(DATA + path->second)) << textureId;
@@ -276,17 +281,60 @@ protected:
                                                                   : line->GetAttributeValue("resourceName");
         const std::string font = div->GetAttributeValue("fontName");
         const Element at = Child(text, "position");
-        return Line(id, kind, X(at) + dx, Y(at) + dy, font, WidestText(font, id),
-            div->HasAttribute("align") ? div->GetAttributeValue("align") : "center",
-            div->GetAttributeValue("valign") == "middle");
+        const bool middle =
+            div->GetAttributeValue("valign") == "middle" || text->GetAttributeValue("valign") == "true";
+        Piece block = Line(id, kind, X(at) + dx, Y(at) + dy, font, WidestText(font, id),
+            div->HasAttribute("align") ? div->GetAttributeValue("align") : "center", middle);
+        // The lines of a text of several stack downwards, the block as a
+        // whole centred on its place (the div's "valign" middle or the
+        // control's "valign") or hanging below it.
+        block.height = LineCount(id) * FontOf(font).height;
+        block.y = Y(at) + dy - (middle ? block.height / 2 : block.height);
+        return block;
+    }
+
+    // The most lines a text id has in any language.
+    int LineCount(const std::string& id)
+    {
+        int most = 0;
+        for (const std::string& text : Texts(id)) {
+            most = std::max(most, 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')));
+        }
+        return most;
+    }
+
+    static void ExpectInside(const Piece& outer, const Piece& inner)
+    {
+        EXPECT_TRUE(outer.x <= inner.x && inner.x + inner.width <= outer.x + outer.width && outer.y <= inner.y &&
+                    inner.y + inner.height <= outer.y + outer.height)
+            << inner.name << " runs off " << outer.name;
+    }
+
+    // The clear middle of a frame's picture at its place: the picture less
+    // its opaque rim, measured along its middle row and column.
+    Piece ClearMiddle(const std::string& name, int x, int y, const std::string& textureId)
+    {
+        ImageBuffer picture;
+        const auto path = _paths.find(textureId);
+        EXPECT_TRUE(path != _paths.end() && picture.Load(DATA + path->second)) << textureId;
+        const auto alpha = [&picture](int px, int py) {
+            return SharedPixelBuffer[(static_cast<std::size_t>(py) * picture.width + px) * 4 + 3];
+        };
+        int side = 0;
+        while (side < picture.width / 2 && alpha(side, picture.height / 2) > 0) {
+            ++side;
+        }
+        int rim = 0;
+        while (rim < picture.height / 2 && alpha(picture.width / 2, rim) > 0) {
+            ++rim;
+        }
+        return {name, Kind::FRONT, x + side, y + rim, picture.width - 2 * side, picture.height - 2 * rim};
     }
 
     // A hint's text lies on its plate: the plate stands for both.
     void AddHint(const Piece& plate, const Piece& text)
     {
-        EXPECT_TRUE(plate.x <= text.x && text.x + text.width <= plate.x + plate.width && plate.y <= text.y &&
-                    text.y + text.height <= plate.y + plate.height)
-            << text.name << " runs off its plate";
+        ExpectInside(plate, text);
         if (!Has(plate.name)) {
             _pieces.push_back(plate);
         }
@@ -503,8 +551,14 @@ protected:
         for (const Element& tmpl : Children(Root("ui/menu_templates.xml"))) {
             const Element frame = Child(tmpl, "TextureFrameControl");
             if (frame) {
-                Add(tmpl->GetAttributeValue("templateName"), Kind::FRONT, X(Child(frame, "position")),
-                    Y(Child(frame, "position")), Child(frame, "texture")->GetAttributeValue("textureId"));
+                // The frame clips its text, and its rim covers the text's
+                // edges: the text lies in the frame's clear middle.
+                const std::string name = tmpl->GetAttributeValue("templateName");
+                const Element at = Child(frame, "position");
+                const std::string texture = Child(frame, "texture")->GetAttributeValue("textureId");
+                Add(name, Kind::FRONT, X(at), Y(at), texture);
+                ExpectInside(ClearMiddle(name, X(at), Y(at), texture),
+                    StaticText(Child(Child(frame, "children"), "StaticTextControl"), Kind::FRONT, X(at), Y(at)));
             }
         }
         for (const Element& child : Children(Child(Child(screen, "ContextHelpServerControl"), "children"))) {
@@ -548,6 +602,8 @@ protected:
         } else if (name == "MoneyControl") {
             const std::string font = Child(e, "options")->GetAttributeValue("font");
             AddLine("money", Kind::FRONT, X(at), Y(at), font, Width(font, "$99999"), "center", true);
+        } else if (name == "StretchPanelControl") {
+            AddStretchPanel(e);
         } else if (name == "IfMoneyControl") {
             for (const char* note : {"MoneyEnough", "MoneyShort"}) {
                 AddLine(note, Kind::FRONT, X(at), Y(at), MAIN_FONT, WidestText(MAIN_FONT, note), "center", false);
@@ -555,6 +611,25 @@ protected:
         } else if (name == "StaticTextureControl" && Child(e, "texture")->GetAttributeValue("textureId") == "coin") {
             Add("coin", Kind::FRONT, X(at), Y(at), "coin");
         }
+    }
+
+    // The panel of the caption and the money widens to the left by what its
+    // caption (in the wider language) and the money ("$99999") lack of
+    // their columns' room, its right edge kept; it stays on the screen.
+    void AddStretchPanel(const Element& e)
+    {
+        const Element at = Child(e, "position");
+        const Element caption = Child(e, "text");
+        const Element money = Child(e, "invisibleText");
+        const std::string moneyFont = Child(money, "options")->GetAttributeValue("font");
+        const int widened =
+            std::max(0, WidestText(caption->GetAttributeValue("font"), caption->GetAttributeValue("id")) -
+                            caption->GetIntAttribute("width")) +
+            std::max(0, Width(moneyFont, "$99999") - money->GetIntAttribute("width"));
+        const auto [width, height] = Size(Child(e, "texture")->GetAttributeValue("textureId"));
+        const Piece panel{"stretch panel", Kind::FRONT, X(at) - widened, Y(at), width + widened, height};
+        ExpectInside(Piece{"the screen", Kind::FRONT, 0, 0, 800, 600}, panel);
+        _pieces.push_back(panel);
     }
 
     // A block of divs hanging below its place, each a text id (the div's own,
@@ -625,6 +700,8 @@ protected:
     std::map<std::string, std::vector<std::string>> _texts;
     std::map<std::string, Font> _fonts;
     std::map<std::string, std::string> _paths;
+    // The sizes of the pictures that are pieces of a sheet.
+    std::map<std::string, std::pair<int, int>> _parts;
     std::vector<HardPointer<XmlDocumentRead>> _documents;
     std::vector<Piece> _pieces;
 };
@@ -646,9 +723,9 @@ TEST_F(ScreenLayoutDataTest, NothingOnTheMainScreensButtonsPanelAndHintsHidesAno
     ReadMainScreen();
     for (const char* name : {"MenuTank", "MenuPlay", "MenuExit", "MenuOptions", "MenuStory", "MenuAlbum", "panel",
              "Menu hint shop", "Menu hint help", "Menu hint players", "title", "Welcome!", "MenuTip0", "MenuTip1",
-             "Greeting", "Tagline", "LinkShop", "money", "coin", "MoneyEnough", "MoneyShort", "sand dollar",
-             "LampsControl", "GirlandsControl", "PumkinEyesControl", "WaterPlantNewControl", "TentenakiControl",
-             "ContrajurControl"}) {
+             "Greeting", "Tagline", "LinkShop", "money", "coin", "stretch panel", "MoneyEnough", "MoneyShort",
+             "sand dollar", "LampsControl", "GirlandsControl", "PumkinEyesControl", "WaterPlantNewControl",
+             "TentenakiControl", "ContrajurControl"}) {
         EXPECT_TRUE(Has(name)) << name << " was not read";
     }
     // The hints take turns in one place, as do the tips and the money's two

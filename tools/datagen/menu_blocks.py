@@ -86,9 +86,13 @@ MEMORY_POSITION = (10, 24)
 GLINT_HEIGHT = 64
 TITLE_Y = screens.TITLE_CENTRE[1]
 
+# A hint's text is a multi-line one (its font as the parameter, so that even
+# a text of one line is), two lines at most: each line fits the frame's
+# clear middle.
+HINT_PARAMS = "font=" + TEXT_FONT
 TEXT_ROWS = [
-    ("MenuHintShop", "Fish, plants and toys for your tank", "Рыбки, растения и игрушки для аквариума"),
-    ("MenuHintHelp", "How to play, step by step", "Как играть — шаг за шагом"),
+    ("MenuHintShop", HINT_PARAMS, "Fish, plants and toys\nfor your tank", "Рыбки, растения\nи игрушки в аквариум"),
+    ("MenuHintHelp", HINT_PARAMS, "How to play,\nstep by step", "Как играть —\nшаг за шагом"),
     ("MenuTip0", "Tip: three of a kind in a row vanish.", "Совет: три одинаковых в ряд исчезают."),
     ("MenuTip1", "Tip: happy fish win cups for their tank.", "Совет: довольные рыбки приносят кубки."),
 ]
@@ -302,16 +306,16 @@ def main_screen_controls():
 
 def _hint(text_id):
     """The hint in its frame: the panel and the text clipped to the frame,
-    the frame over them."""
+    the frame over them. The text's block of lines is centred on the
+    frame's middle."""
     x, y, width, height = HINT
     return E("TextureFrameControl", [], [
         E("position", [("x", x), ("y", y)]),
         E("texture", [("textureId", "menu_hint_frame")]),
         E("children", [], [
-            E("StaticTextControl", [], [
+            E("StaticTextControl", [("valign", "true")], [
                 E("position", [("x", width // 2), ("y", height // 2)]),
-                E("div", [("fontName", TEXT_FONT), ("align", "center"), ("valign", "middle")],
-                  [E("line", [("resourceName", text_id)])]),
+                E("div", [("fontName", TEXT_FONT), ("align", "center"), ("resourceName", text_id)]),
             ]),
             E("StaticTextureControl", [], [E("texture", [("textureId", "menu_hint_panel")])]),
         ]),

@@ -383,7 +383,7 @@ def mainscreen(bubble_ids):
         _main_text(),
         *menu_blocks.main_screen_controls(),
         _shop_link(),
-        *album.main_screen_panels((MONEY_FONT, MONEY_COUNT)),
+        *album.main_screen_panels(MONEY_COUNT),
         *_money(),
         E("KeyListeningControl", [], [E("keys", [], [
             E("key", [("value", "VK_ESCAPE"), ("receiver", MAIN_SCREEN_RECEIVER), ("message", "back")]),
