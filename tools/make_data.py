@@ -27,10 +27,10 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 try:
-    from datagen import (album, anim_screens, cups, cursors, field, field_sounds, fish, fonts, helpwindow,  # noqa: E402
-                         menu_blocks, options, particles, pictures, plants, players, scenery, scenes, screens,
-                         screensaver, shop, shop_screen, sounds, tank, tanks_choice, texts, tips, tooltips, tutorial,
-                         widgets)
+    from datagen import (album, anim_screens, comforts, cups, cursors, field, field_sounds, fish, fonts,  # noqa: E402
+                         helpwindow, menu_blocks, options, particles, pictures, plants, players, scenery, scenes,
+                         screens, screensaver, shop, shop_screen, sounds, tank, tanks_choice, texts, tips, tooltips,
+                         tutorial, widgets)
     from datagen.output import Output  # noqa: E402
 except ImportError as error:
     sys.exit("%s: run tools/setup.sh --data first (Pillow for /usr/bin/python3)" % error)
@@ -62,6 +62,7 @@ def main():
     texts.write(output, list(field_texts) + [(text_id, en, ru) for text_id, _, en, ru in options.TEXT_ROWS] +
                 screensaver.TEXT_ROWS + menu_blocks.TEXT_ROWS + anim_screens.TEXT_ROWS + players.TEXT_ROWS +
                 scenes.TEXT_ROWS + album.TEXT_ROWS + shop.TEXT_ROWS + shop_screen.text_rows() + cups.TEXT_ROWS +
+                comforts.TEXT_ROWS +
                 [(text_id, en, ru) for text_id, _, en, ru in tanks_choice.TEXT_ROWS] +
                 [(text_id, en, ru) for text_id, _, en, ru in tooltips.TEXT_ROWS] + tips.TEXT_ROWS
                 + helpwindow.TEXT_ROWS + tutorial.TEXT_ROWS + screens.text_rows())

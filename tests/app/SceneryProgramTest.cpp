@@ -88,11 +88,11 @@ const Area MOVING[] = {
     {"tentenaki", 624, 146, 106, 69},
     {"parus", 464, 144, 92, 112},
     {"Bridge", 194, 294, 212, 72},
-    {"DustInLight", 440, 330, 110, 180},
-    {"UnderWaterLight", 50, 396, 68, 26},
-    {"SnowLight", 34, 476, 60, 24},
+    {"DustInLight", 440, 330, 110, 166},
+    {"UnderWaterLight", 50, 372, 68, 26},
+    {"SnowLight", 34, 452, 60, 24},
     {"WalkingShadow", 268, 78, 324, 28},
-    {"CristmasSmallLamp", 720, 498, 6, 22},
+    {"CristmasSmallLamp", 734, 474, 6, 22},
     {"MovingThing", 0, 0, 140, 170},
     {"Prizrak", 160, 390, 254, 120},
 };
@@ -101,7 +101,7 @@ const Area MOVING[] = {
 // tank without those four.
 const Area MOVING_ALONE[] = {
     {"contrajur", 530, 300, 200, 200},
-    {"ChristmasMeshLamps", 88, 316, 32, 204},
+    {"ChristmasMeshLamps", 88, 292, 32, 204},
 };
 const char* const IN_THEIR_WAY[] = {"DustInLight", "CristmasSmallLamp", "UnderWaterLight", "SnowLight"};
 const Area STILL_SHADOW = {"shadow of shift 0", 380, 20, 160, 40};

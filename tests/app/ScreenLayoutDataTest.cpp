@@ -1,14 +1,19 @@
-// The layout of the tank screen and of the main screen's buttons, panel and
-// hints in the game's own data (tools/datagen): the screen rectangles of
-// every button, bar, label, equipment piece and scenery piece, read from
-// the UI files and the sizes of their pictures. Nothing a player must see or
-// click lies in another's rectangle, but for the few pairs meant so.
+// The layout of the tank screen and of the main screen in the game's own
+// data (tools/datagen): the screen rectangles of every button, bar, label,
+// text, equipment piece and scenery piece, read from the UI files, the sizes
+// of their pictures and the widths of their texts in English and Russian.
+// Nothing a player must see or click lies in another's rectangle, but for
+// the few pairs meant so.
 #include "render/ImageBuffer.h"
 #include "xml/XmlDocumentRead.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -18,11 +23,17 @@
 namespace {
 
 const std::string DATA = GAME_DATA_FOLDER;
+// The main screen's texts without a font of their own are in this one.
+const std::string MAIN_FONT = "White_14";
+// The title's glint reaches this far past each end of the title.
+const int TITLE_MARGIN = 20;
 
 // What a piece is to the player: the water's light and shade may lie under
 // equipment and scenery (they are drawn over the wall, under everything
-// standing in the water), never under a button, a bar or a label.
-enum class Kind { FRONT, PIECE, LIGHT };
+// standing in the water), never under a button, a bar or a label. A hint
+// shown while a plant is carried may cover the equipment and scenery for
+// that moment, never a button, a bar, a label or another hint.
+enum class Kind { FRONT, PIECE, LIGHT, HINT };
 
 struct Piece {
     std::string name;
@@ -44,11 +55,24 @@ const std::set<std::pair<std::string, std::string>> INTENDED = {
     // Back button and the fish bar.
     {"MenuBack", "feederComfort rope"},
     {"FishIndicator", "feederComfort rope"},
+    {"BarFish", "feederComfort rope"},
+    // While a plant is carried the basket slides in over the Shop button,
+    // which a held mouse button cannot press.
+    {"MenuShop", "basket"},
+    // The light columns fall through the water behind the main screen's
+    // panel.
+    {"panel", "ContrajurControl"},
 };
 
 bool Intended(const Piece& a, const Piece& b)
 {
     if ((a.kind == Kind::LIGHT && b.kind != Kind::FRONT) || (b.kind == Kind::LIGHT && a.kind != Kind::FRONT)) {
+        return true;
+    }
+    const auto hintOver = [](const Piece& hint, const Piece& other) {
+        return hint.kind == Kind::HINT && (other.kind == Kind::PIECE || other.kind == Kind::LIGHT);
+    };
+    if (hintOver(a, b) || hintOver(b, a)) {
         return true;
     }
     return INTENDED.count({a.name, b.name}) + INTENDED.count({b.name, a.name}) > 0;
@@ -89,12 +113,15 @@ class ScreenLayoutDataTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* file : {"resources.xml", "tank_resources.xml", "cups_resources.xml"}) {
+        for (const char* file : {"resources.xml", "tank_resources.xml", "cups_resources.xml",
+                 "shop_screen_resources.xml", "field_resources.xml"}) {
             std::vector<Element> all;
             Walk(Root(file), all);
             for (const Element& e : all) {
                 if (e->RefName() == "texture" && e->HasAttribute("id") && e->HasAttribute("path")) {
                     _paths[e->GetAttributeValue("id")] = e->GetAttributeValue("path");
+                } else if (e->RefName() == "texture" && e->GetAttributeValue("kind") == "partial") {
+                    _parts[e->GetAttributeValue("id")] = {e->GetIntAttribute("width"), e->GetIntAttribute("height")};
                 }
             }
         }
@@ -109,6 +136,9 @@ protected:
 
     std::pair<int, int> Size(const std::string& textureId)
     {
+        if (_parts.count(textureId)) {
+            return _parts.at(textureId);
+        }
         ImageBuffer picture;
         const auto path = _paths.find(textureId);
         EXPECT_TRUE(path != _paths.end() && picture.Load(DATA + path->second)) << textureId;
@@ -119,6 +149,201 @@ protected:
     {
         const auto [width, height] = Size(textureId);
         _pieces.push_back({name, kind, x, y, width, height});
+    }
+
+    // The texts of a text id in each language of the text table (its "en"
+    // and "ru" columns, a cell's column moved on by "ss:Index"), read as the
+    // game reads it: by TinyXML, blanks and line breaks kept.
+    std::vector<std::string> Texts(const std::string& id)
+    {
+        if (_texts.empty()) {
+            const bool condensed = TiXmlBase::IsWhiteSpaceCondensed();
+            TiXmlBase::SetCondenseWhiteSpace(false);
+            TiXmlDocument table(DATA + "text/texts.xml");
+            EXPECT_TRUE(table.LoadFile(TIXML_ENCODING_UTF8)) << table.ErrorDesc();
+            TiXmlBase::SetCondenseWhiteSpace(condensed);
+            const TiXmlElement* rows = TiXmlHandle(&table).FirstChildElement("Workbook").FirstChildElement("Worksheet")
+                .FirstChildElement("Table").Element();
+            for (const TiXmlElement* row = rows ? rows->FirstChildElement("Row") : nullptr; row;
+                 row = row->NextSiblingElement("Row")) {
+                std::map<int, std::string> cells;
+                int column = 0;
+                for (const TiXmlElement* cell = row->FirstChildElement("Cell"); cell;
+                     cell = cell->NextSiblingElement("Cell")) {
+                    const char* index = cell->Attribute("ss:Index");
+                    column = index ? std::atoi(index) : column + 1;
+                    const TiXmlElement* data = cell->FirstChildElement("Data");
+                    cells[column] = data && data->GetText() ? data->GetText() : "";
+                }
+                _texts[cells[1]] = {cells[3], cells[4]};
+            }
+        }
+        const auto found = _texts.find(id);
+        EXPECT_TRUE(found != _texts.end()) << id;
+        return found != _texts.end() ? found->second : std::vector<std::string>();
+    }
+
+    struct Font {
+        int height = 0;
+        int tracking = 0;
+        int space = 0;
+        std::map<unsigned, int> advances;
+    };
+
+    // A font's line height and advances, from its metrics file and its entry
+    // in the resources.
+    const Font& FontOf(const std::string& name)
+    {
+        Font& font = _fonts[name];
+        if (font.height > 0) {
+            return font;
+        }
+        std::vector<Element> all;
+        Walk(Root("resources.xml"), all);
+        for (const Element& e : all) {
+            if (e->RefName() == "font" && e->GetAttributeValue("name") == name) {
+                font.tracking = e->GetIntAttributeOr("track", 0);
+                font.space = e->GetIntAttributeOr("spaceSize", 0);
+            }
+        }
+        std::ifstream metrics(DATA + "fonts/" + name + ".txt");
+        EXPECT_TRUE(metrics.good()) << name;
+        for (std::string line; std::getline(metrics, line);) {
+            unsigned code = 0;
+            int a = 0, b = 0, c = 0;
+            if (std::sscanf(line.c_str(), "char = %u; A = %d; B = %d; C = %d;", &code, &a, &b, &c) == 4) {
+                font.advances[code] = a + b + c;
+            } else {
+                std::sscanf(line.c_str(), "height = %d", &font.height);
+            }
+        }
+        return font;
+    }
+
+    // The width of a line of text in the font: its glyphs' advances, the
+    // tracking after each.
+    int Width(const std::string& fontName, const std::string& text)
+    {
+        const Font& font = FontOf(fontName);
+        int width = 0;
+        for (std::size_t i = 0; i < text.size();) {
+            const unsigned char lead = static_cast<unsigned char>(text[i]);
+            const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            unsigned code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+            for (int k = 1; k < length && i + k < text.size(); ++k) {
+                code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            }
+            const auto advance = font.advances.find(code);
+            width += (code == ' ' ? font.space : advance != font.advances.end() ? advance->second : 0) + font.tracking;
+            i += static_cast<std::size_t>(length);
+        }
+        return width;
+    }
+
+    // The widest of a text id's texts, line by line, in the font.
+    int WidestText(const std::string& fontName, const std::string& id)
+    {
+        int widest = 0;
+        for (const std::string& text : Texts(id)) {
+            std::size_t start = 0;
+            for (std::size_t end = text.find('\n'); start != std::string::npos;
+                 start = end == std::string::npos ? end : end + 1, end = text.find('\n', start)) {
+                widest = std::max(widest, Width(fontName, text.substr(start, end - start)));
+            }
+        }
+        return widest;
+    }
+
+    // A line of text in its font, "align" (left, center or right of x) and
+    // "valign" middle (centred on y) or the line hanging below y.
+    Piece Line(const std::string& name, Kind kind, int x, int y, const std::string& font, int width,
+        const std::string& align, bool middle)
+    {
+        const int height = FontOf(font).height;
+        const int left = align == "left" ? x : align == "right" ? x - width : x - width / 2;
+        return {name, kind, left, middle ? y - height / 2 : y - height, width, height};
+    }
+
+    void AddLine(const std::string& name, Kind kind, int x, int y, const std::string& font, int width,
+        const std::string& align, bool middle)
+    {
+        _pieces.push_back(Line(name, kind, x, y, font, width, align, middle));
+    }
+
+    void AddStaticText(const Element& text, Kind kind, int dx, int dy) { _pieces.push_back(StaticText(text, kind, dx, dy)); }
+
+    // A static text of one div and one text id (the div's own or its line's).
+    Piece StaticText(const Element& text, Kind kind, int dx, int dy)
+    {
+        const Element div = Child(text, "div");
+        const Element line = Child(div, "line");
+        const std::string id = div->HasAttribute("resourceName") ? div->GetAttributeValue("resourceName")
+                                                                  : line->GetAttributeValue("resourceName");
+        const std::string font = div->GetAttributeValue("fontName");
+        const Element at = Child(text, "position");
+        const bool middle =
+            div->GetAttributeValue("valign") == "middle" || text->GetAttributeValue("valign") == "true";
+        Piece block = Line(id, kind, X(at) + dx, Y(at) + dy, font, WidestText(font, id),
+            div->HasAttribute("align") ? div->GetAttributeValue("align") : "center", middle);
+        // The lines of a text of several stack downwards, the block as a
+        // whole centred on its place (the div's "valign" middle or the
+        // control's "valign") or hanging below it.
+        block.height = LineCount(id) * FontOf(font).height;
+        block.y = Y(at) + dy - (middle ? block.height / 2 : block.height);
+        return block;
+    }
+
+    // The most lines a text id has in any language.
+    int LineCount(const std::string& id)
+    {
+        int most = 0;
+        for (const std::string& text : Texts(id)) {
+            most = std::max(most, 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')));
+        }
+        return most;
+    }
+
+    static void ExpectInside(const Piece& outer, const Piece& inner)
+    {
+        EXPECT_TRUE(outer.x <= inner.x && inner.x + inner.width <= outer.x + outer.width && outer.y <= inner.y &&
+                    inner.y + inner.height <= outer.y + outer.height)
+            << inner.name << " runs off " << outer.name;
+    }
+
+    // The clear middle of a frame's picture at its place: the picture less
+    // its opaque rim, measured along its middle row and column.
+    Piece ClearMiddle(const std::string& name, int x, int y, const std::string& textureId)
+    {
+        ImageBuffer picture;
+        const auto path = _paths.find(textureId);
+        EXPECT_TRUE(path != _paths.end() && picture.Load(DATA + path->second)) << textureId;
+        const auto alpha = [&picture](int px, int py) {
+            return SharedPixelBuffer[(static_cast<std::size_t>(py) * picture.width + px) * 4 + 3];
+        };
+        int side = 0;
+        while (side < picture.width / 2 && alpha(side, picture.height / 2) > 0) {
+            ++side;
+        }
+        int rim = 0;
+        while (rim < picture.height / 2 && alpha(picture.width / 2, rim) > 0) {
+            ++rim;
+        }
+        return {name, Kind::FRONT, x + side, y + rim, picture.width - 2 * side, picture.height - 2 * rim};
+    }
+
+    // A hint's text lies on its plate: the plate stands for both.
+    void AddHint(const Piece& plate, const Piece& text)
+    {
+        ExpectInside(plate, text);
+        if (!Has(plate.name)) {
+            _pieces.push_back(plate);
+        }
+    }
+
+    Piece Picture(const std::string& name, Kind kind, int x, int y, const std::string& textureId)
+    {
+        const auto [width, height] = Size(textureId);
+        return {name, kind, x, y, width, height};
     }
 
     static int X(const Element& e) { return e ? e->GetIntAttributeOr("x", 0) : 0; }
@@ -153,8 +378,11 @@ protected:
                 const Element cup = Child(Child(child, "children"), "CupRenderControl");
                 const Element at = Child(cup, "position");
                 Add("cup", Kind::FRONT, X(at), Y(at), Child(Child(cup, "tank_1"), "third")->GetAttributeValue("textureId"));
+            } else if (name == "StaticTextControl") {
+                AddStaticText(child, Kind::FRONT, 0, 0);
             }
         }
+        ReadCarriedPlant();
         for (const Element& tmpl : Children(Root("ui/tank_templates.xml"))) {
             const std::string name = tmpl->GetAttributeValue("templateName");
             if (name == "1 Comforts") {
@@ -168,6 +396,44 @@ protected:
                     AddScenery(e);
                 }
             }
+        }
+    }
+
+    // What comes in while a plant is carried: the basket (its back and its
+    // closed lid's frame), its help (the longer of its two, a plate and a
+    // line) and the hint where the plant may go.
+    void ReadCarriedPlant()
+    {
+        std::vector<Element> all;
+        Walk(Root("ui/shop_screen_templates.xml"), all);
+        for (const Element& e : all) {
+            if (e->RefName() == "BasketControl") {
+                const Element at = Child(e, "position");
+                Add("basket", Kind::HINT, X(at), Y(at), Child(e, "textures")->GetAttributeValue("backId"));
+                AddBasketHelp(X(at), Y(at));
+            } else if (e->RefName() == "InOutMovingControl" &&
+                       Child(e, "messageReceiver")->GetAttributeValue("name") == "Mouse help mover") {
+                const Element text = Child(Child(e, "children"), "StaticTextControl");
+                const Element plate = Child(Child(e, "children"), "StaticTextureControl");
+                const Element at = Child(plate, "position");
+                AddHint(Picture("mouse help", Kind::HINT, X(at), Y(at),
+                            Child(plate, "texture")->GetAttributeValue("textureId")),
+                    StaticText(text, Kind::HINT, 0, 0));
+            }
+        }
+    }
+
+    // The basket's two helps take turns in one place.
+    void AddBasketHelp(int x, int y)
+    {
+        for (const Element& tmpl : Children(Root("ui/cups_templates.xml"))) {
+            const Element help = Child(tmpl, "FixedChildrenListControl");
+            const int left = x + X(Child(help, "position"));
+            const int bottom = y + Y(Child(help, "position"));
+            const Element plate = Child(Child(help, "children"), "StaticTextureControl");
+            AddHint(Picture("basket help", Kind::HINT, left + X(Child(plate, "position")),
+                        bottom + Y(Child(plate, "position")), Child(plate, "texture")->GetAttributeValue("textureId")),
+                StaticText(Child(Child(help, "children"), "StaticTextControl"), Kind::HINT, left, bottom));
         }
     }
 
@@ -285,8 +551,127 @@ protected:
         for (const Element& tmpl : Children(Root("ui/menu_templates.xml"))) {
             const Element frame = Child(tmpl, "TextureFrameControl");
             if (frame) {
-                Add(tmpl->GetAttributeValue("templateName"), Kind::FRONT, X(Child(frame, "position")),
-                    Y(Child(frame, "position")), Child(frame, "texture")->GetAttributeValue("textureId"));
+                // The frame clips its text, and its rim covers the text's
+                // edges: the text lies in the frame's clear middle.
+                const std::string name = tmpl->GetAttributeValue("templateName");
+                const Element at = Child(frame, "position");
+                const std::string texture = Child(frame, "texture")->GetAttributeValue("textureId");
+                Add(name, Kind::FRONT, X(at), Y(at), texture);
+                ExpectInside(ClearMiddle(name, X(at), Y(at), texture),
+                    StaticText(Child(Child(frame, "children"), "StaticTextControl"), Kind::FRONT, X(at), Y(at)));
+            }
+        }
+        for (const Element& child : Children(Child(Child(screen, "ContextHelpServerControl"), "children"))) {
+            ReadMainScreenPiece(child);
+        }
+    }
+
+    // The main screen's texts, its title and its scenery.
+    void ReadMainScreenPiece(const Element& e)
+    {
+        static const std::map<std::string, Kind> scenery = {{"LampsControl", Kind::LIGHT},
+            {"GirlandsControl", Kind::PIECE}, {"PumkinEyesControl", Kind::PIECE},
+            {"WaterPlantNewControl", Kind::PIECE}, {"TentenakiControl", Kind::PIECE},
+            {"ContrajurControl", Kind::LIGHT}};
+        const std::string& name = e->RefName();
+        const Element at = Child(e, "position");
+        if (scenery.count(name)) {
+            Add(name, scenery.at(name), X(at), Y(at), Child(e, "texture")->GetAttributeValue("textureId"));
+        } else if (name == "BlicControl") {
+            // The glint sweeps the title, which the background holds, and
+            // reaches its margin past each end.
+            const auto [width, height] = Size(Child(e, "texture")->GetAttributeValue("textureId"));
+            _pieces.push_back({"title", Kind::FRONT, X(at) + TITLE_MARGIN, Y(at), width - 2 * TITLE_MARGIN, height});
+        } else if (name == "RotationExtControl") {
+            Add("sand dollar", Kind::PIECE, X(at), Y(at),
+                Child(Child(Child(e, "children"), "BlinkingTextureControl"), "texture")->GetAttributeValue("textureId"));
+        } else if (name == "DynamicTextControl") {
+            // Drawn a line and a half of its font below its place.
+            const Element div = Child(e, "div");
+            const std::string font = div->GetAttributeValue("fontName");
+            const std::string text = Child(div, "line")->GetText();
+            const int y = Y(at) - (3 * FontOf(font).height + 1) / 2;
+            AddLine(text, Kind::FRONT, X(at), y, font, Width(font, text), "center", true);
+        } else if (name == "VariableTextChangeControl") {
+            for (const Element& state : Children(Child(e, "states"))) {
+                const std::string id = state->GetAttributeValue("resourceName");
+                AddLine(id, Kind::FRONT, X(at), Y(at), MAIN_FONT, WidestText(MAIN_FONT, id), "center", true);
+            }
+        } else if (name == "StaticTextControl" && at) {
+            AddBlock(e);
+        } else if (name == "MoneyControl") {
+            const std::string font = Child(e, "options")->GetAttributeValue("font");
+            AddLine("money", Kind::FRONT, X(at), Y(at), font, Width(font, "$99999"), "center", true);
+        } else if (name == "StretchPanelControl") {
+            AddStretchPanel(e);
+        } else if (name == "IfMoneyControl") {
+            for (const char* note : {"MoneyEnough", "MoneyShort"}) {
+                AddLine(note, Kind::FRONT, X(at), Y(at), MAIN_FONT, WidestText(MAIN_FONT, note), "center", false);
+            }
+        } else if (name == "StaticTextureControl" && Child(e, "texture")->GetAttributeValue("textureId") == "coin") {
+            Add("coin", Kind::FRONT, X(at), Y(at), "coin");
+        }
+    }
+
+    // The panel of the caption and the money widens to the left by what its
+    // caption (in the wider language) and the money ("$99999") lack of
+    // their columns' room, its right edge kept; it stays on the screen.
+    void AddStretchPanel(const Element& e)
+    {
+        const Element at = Child(e, "position");
+        const Element caption = Child(e, "text");
+        const Element money = Child(e, "invisibleText");
+        const std::string moneyFont = Child(money, "options")->GetAttributeValue("font");
+        const int widened =
+            std::max(0, WidestText(caption->GetAttributeValue("font"), caption->GetAttributeValue("id")) -
+                            caption->GetIntAttribute("width")) +
+            std::max(0, Width(moneyFont, "$99999") - money->GetIntAttribute("width"));
+        const auto [width, height] = Size(Child(e, "texture")->GetAttributeValue("textureId"));
+        const Piece panel{"stretch panel", Kind::FRONT, X(at) - widened, Y(at), width + widened, height};
+        ExpectInside(Piece{"the screen", Kind::FRONT, 0, 0, 800, 600}, panel);
+        _pieces.push_back(panel);
+    }
+
+    // A block of divs hanging below its place, each a text id (the div's own,
+    // its line's, or the text resource of its link) in the div's font, scale
+    // and line height. The player's name stands for itself at its default.
+    void AddBlock(const Element& block)
+    {
+        const Element at = Child(block, "position");
+        int top = Y(at);
+        for (const Element& div : Children(block)) {
+            if (div->RefName() != "div") {
+                continue;
+            }
+            const Element line = Child(div, "line");
+            std::string id = div->HasAttribute("resourceName") ? div->GetAttributeValue("resourceName")
+                                                               : line->GetAttributeValue("resourceName");
+            if (id.empty()) {
+                const std::string markup = line->GetText();
+                const std::size_t from = markup.find("textResource:") + 13;
+                id = markup.substr(from, markup.find('{', from) - from);
+            }
+            const std::string font = div->GetAttributeValue("fontName");
+            const float scale = div->GetFloatAttributeOr("fontScale", 1.0f);
+            const float lineHeight = FontOf(font).height * scale * div->GetFloatAttributeOr("heightScale", 1.0f);
+            // The widest of each line over the languages.
+            std::vector<int> widths;
+            for (std::string text : Texts(id)) {
+                const std::string player = "#active-player-name#";
+                if (text.find(player) != std::string::npos) {
+                    text.replace(text.find(player), player.size(), "Player");
+                }
+                std::size_t line = 0;
+                for (std::size_t start = 0, end = text.find('\n'); start != std::string::npos;
+                     start = end == std::string::npos ? end : end + 1, end = text.find('\n', start), ++line) {
+                    widths.resize(std::max(widths.size(), line + 1));
+                    widths[line] = std::max(widths[line], static_cast<int>(scale * Width(font, text.substr(start, end - start))));
+                }
+            }
+            for (const int width : widths) {
+                const int bottom = static_cast<int>(top - lineHeight + 0.5f);
+                _pieces.push_back({id, Kind::FRONT, X(at) - width / 2, bottom, width, top - bottom});
+                top = bottom;
             }
         }
     }
@@ -312,7 +697,11 @@ protected:
         return std::any_of(_pieces.begin(), _pieces.end(), [&name](const Piece& p) { return p.name == name; });
     }
 
+    std::map<std::string, std::vector<std::string>> _texts;
+    std::map<std::string, Font> _fonts;
     std::map<std::string, std::string> _paths;
+    // The sizes of the pictures that are pieces of a sheet.
+    std::map<std::string, std::pair<int, int>> _parts;
     std::vector<HardPointer<XmlDocumentRead>> _documents;
     std::vector<Piece> _pieces;
 };
@@ -321,8 +710,9 @@ TEST_F(ScreenLayoutDataTest, NothingOnTheTankScreenHidesAnotherButThePairsMeantS
 {
     ReadTankScreen();
     for (const char* name : {"MenuShop", "MenuTanks", "MenuBack", "MenuPhoto", "MenuScreensaver", "FishIndicator",
-             "BeautyIndicator", "ComfortIndicator", "tank name", "cup", "compressor1Comfort", "compressor2Comfort",
-             "medicComfort", "feederComfort", "spriteVariable", "SpriteRolShowVariable", "MovingThing", "contrajur"}) {
+             "BeautyIndicator", "ComfortIndicator", "BarFish", "BarBeauty", "BarComfort", "tank name", "cup",
+             "compressor1Comfort", "compressor2Comfort", "medicComfort", "feederComfort", "spriteVariable",
+             "SpriteRolShowVariable", "MovingThing", "contrajur", "basket", "basket help", "mouse help"}) {
         EXPECT_TRUE(Has(name)) << name << " was not read";
     }
     EXPECT_EQ(Covered(), std::vector<std::string>());
@@ -332,17 +722,44 @@ TEST_F(ScreenLayoutDataTest, NothingOnTheMainScreensButtonsPanelAndHintsHidesAno
 {
     ReadMainScreen();
     for (const char* name : {"MenuTank", "MenuPlay", "MenuExit", "MenuOptions", "MenuStory", "MenuAlbum", "panel",
-             "Menu hint shop", "Menu hint help", "Menu hint players"}) {
+             "Menu hint shop", "Menu hint help", "Menu hint players", "title", "Welcome!", "MenuTip0", "MenuTip1",
+             "Greeting", "Tagline", "LinkShop", "money", "coin", "stretch panel", "MoneyEnough", "MoneyShort",
+             "sand dollar", "LampsControl", "GirlandsControl", "PumkinEyesControl", "WaterPlantNewControl",
+             "TentenakiControl", "ContrajurControl"}) {
         EXPECT_TRUE(Has(name)) << name << " was not read";
     }
-    // The hints take turns in one place.
+    // The hints take turns in one place, as do the tips and the money's two
+    // notes.
+    const std::vector<std::pair<std::string, std::string>> turns = {
+        {"Menu hint", "Menu hint"}, {"MenuTip", "MenuTip"}, {"MoneyEnough", "MoneyShort"}};
     std::vector<std::string> covered;
     for (const std::string& pair : Covered()) {
-        if (pair.rfind("Menu hint", 0) != 0 || pair.find(" and Menu hint") == std::string::npos) {
+        const bool takesTurns = std::any_of(turns.begin(), turns.end(), [&pair](const auto& turn) {
+            return pair.rfind(turn.first, 0) == 0 && pair.find(" and " + turn.second) != std::string::npos;
+        });
+        if (!takesTurns) {
             covered.push_back(pair);
         }
     }
     EXPECT_EQ(covered, std::vector<std::string>());
+}
+
+// The level result's big total is centred on the table's x in the table's
+// last row; a total of four digits starts no further left than the value
+// column of that row, where the amounts above it start.
+TEST_F(ScreenLayoutDataTest, TheResultsTotalStartsAtItsValueColumn)
+{
+    std::vector<Element> all;
+    Walk(Root("ui/field_templates.xml"), all);
+    const auto table = std::find_if(all.begin(), all.end(), [](const Element& e) { return e->RefName() == "delayText"; });
+    ASSERT_TRUE(table != all.end());
+    const std::vector<Element> lines = Children(*table);
+    ASSERT_FALSE(lines.empty());
+    const int x = X(*table);
+    const int column = x + X(lines.back());
+    EXPECT_GE(x - Width("Orange_65", "$1234") / 2, column);
+    // Inside the board it stands on, centred on the screen.
+    EXPECT_LE(x + Width("Orange_65", "$1234") / 2, 400 + Size("result_back").first / 2);
 }
 
 } // namespace

@@ -54,9 +54,18 @@ SAMPLES = ["screenshot_in", "screenshot_out", "screenshot_moves", "del_screensho
 # The main screen's stretch panel (three columns, the middle one stretching)
 # and the cup panel, both in the left column. The panel's picture and the
 # cups are pieces of one sheet, so that the device draws them in one call;
-# the caption and the money share the money's font for the same reason.
+# the caption and the money share one font for the same reason. The panel
+# widens to the left by what its texts lack of their columns' room, and
+# there is no room left of it: the font is small enough that the longer
+# caption (Russian) and five digits of money fit their columns.
 STRETCH_POSITION = (40, 220)
 STRETCH_SIZE = (240, 60)
+STRETCH_FONT = "Orange_15"
+# The lower edges of the money's and the caption's cells (the caption's
+# "y" is its top: the font's cell of 23 above it), both in the panel's
+# middle, the caption a little lower as it stands on its baseline.
+STRETCH_MONEY_Y = 17
+STRETCH_CAPTION_Y = 14 + 23
 CUP_PANEL_IN = (20, 412)
 CUP_PANEL_OUT = (-220, 412)
 CUP_RECEIVER = "Main screen cups"
@@ -252,11 +261,9 @@ def main_screen_button(menu_button):
     return menu_button("MenuAlbum", "Album", ALBUM_BUTTON[1], ALBUM_BUTTON[0])
 
 
-def main_screen_panels(money_options):
-    """The stretch panel with the money and the cups. They lie next to the
-    main screen's own money display, so that their text goes on in its
-    font."""
-    money_font, money_flare = money_options
+def main_screen_panels(money_flare):
+    """The stretch panel with the money and the cups; the money flares as
+    the main screen's own money display does."""
     frames = [E("frame", [("x", 10 + 50 * n), ("y", 10), ("normalTextureId", "cup_dark"),
                           ("activeTextureId", "cup_lit"), ("textureChangeTime", "0.25")]) for n in range(3)]
     return [
@@ -265,11 +272,11 @@ def main_screen_panels(money_options):
         E("StretchPanelControl", [], [
             E("position", [("x", STRETCH_POSITION[0]), ("y", STRETCH_POSITION[1])]),
             E("texture", [("textureId", "stretch_panel"), ("div", 3)]),
-            E("text", [("x", 150), ("y", 40), ("col", 1), ("width", 134), ("font", money_font),
+            E("text", [("x", 145), ("y", STRETCH_CAPTION_Y), ("col", 1), ("width", 134), ("font", STRETCH_FONT),
                        ("id", "MoneyCaption"), ("align", "right")]),
-            E("invisibleText", [("x", 196), ("y", 14), ("col", 2), ("width", 64)], [
+            E("invisibleText", [("x", 185), ("y", STRETCH_MONEY_Y), ("col", 2), ("width", 64)], [
                 E("options", [("variableName", "Money"), ("oldValueStoreTo", "Stretch panel shown money"),
-                              ("font", money_font)]),
+                              ("font", STRETCH_FONT)]),
                 E("CountingFlare", money_flare),
             ]),
         ]),

@@ -87,7 +87,8 @@ END_COLOUR = (12, 40, 76)
 PHOTO_STATE = "Photo panel"
 PHOTO_LIST = "Photo list"
 PHOTO_CORNER = "Photo corner"
-PHOTO_BUTTON_POSITION = (290, 524)
+# In the row of the tank screen's Back and Screensaver buttons.
+PHOTO_BUTTON_POSITION = (290, 500)
 # x, y of the panel shown, x hidden; its size and colour.
 PHOTO_PANEL = {"in": (20, 150), "out": (-220, 150), "size": (200, 60), "colour": (30, 90, 130)}
 PHOTO_DONE = "photo done"

@@ -6,7 +6,8 @@ light-ray decorations of the main and the load screen.
 - Pictures in data/textures/comforts/ (listed in data/tank_resources.xml),
   the textures "ray" and "hole" of the sunlight and the main screen's rays,
   the picture "100percents" and the sample "100percents".
-- The three indicator bars of the tank screen (indicator_controls), the
+- The three indicator bars of the tank screen with their names
+  (indicator_controls, the texts in TEXT_ROWS), the
   main screen's LightRaysGameBackGround and the load screen's
   LightRaysControl (its rays a unit or two wide: any picture of the load
   screen serves, so that the load screen loads nothing more).
@@ -15,7 +16,8 @@ Known values a test can check (logical units, origin at the bottom left):
 every picture is flat (its colour in PICTURES), frames are transparent
 inside their border; each device's resting place is in PLACES; the bars
 stand at BAR_POSITIONS with the filling from BAR_FILL (x, y of the bar's
-first filled pixel row) over BAR_LENGTH pixels.
+first filled pixel row) over BAR_LENGTH pixels, each bar's name centred
+below it at BAR_LABEL_Y.
 """
 from PIL import Image
 
@@ -71,13 +73,22 @@ PLACES = {"Feed": FEEDER_HOME, "Medic": MEDIC_PLACE, "Compressor1": COMPRESSOR1_
 
 BAR_NAMES = ["FishIndicator", "BeautyIndicator", "ComfortIndicator"]
 # Along the top edge, above the Back, Photo and Screensaver buttons (their
-# tops at 580).
+# tops at 556); each bar's name centred in the strip between.
 BAR_POSITIONS = [(20, 580), (300, 580), (580, 580)]
+BAR_LABELS = ["BarFish", "BarBeauty", "BarComfort"]
+BAR_LABEL_FONT = "White_16"
+BAR_LABEL_Y = 568
 BAR_FILL = (3, 3)
 BAR_LENGTH = 194
 FULL_SAMPLE = "100percents"
 
 # The rays lean towards (400, 900): angles of 45 degrees either side.
+TEXT_ROWS = [
+    ("BarFish", "Fish", "Рыбки"),
+    ("BarBeauty", "Decorations", "Украшения"),
+    ("BarComfort", "Equipment", "Оборудование"),
+]
+
 SUN_RAYS = [("minAngle", "-45"), ("maxAngle", "45"), ("minX", "100"), ("maxX", "700"), ("minY", "260")]
 
 
@@ -218,9 +229,19 @@ def _bar(name, position):
     ])
 
 
+def _bar_label(text_id, position):
+    E = screens.E
+    return E("StaticTextControl", [], [
+        E("position", [("x", position[0] + PICTURES["indicator_back"][0] // 2), ("y", BAR_LABEL_Y)]),
+        E("div", [("fontName", BAR_LABEL_FONT), ("align", "center"), ("valign", "middle")],
+          [E("line", [("resourceName", text_id)])]),
+    ])
+
+
 def indicator_controls():
-    """The tank screen's three bars, above the tank."""
-    return [_bar(name, position) for name, position in zip(BAR_NAMES, BAR_POSITIONS)]
+    """The tank screen's three bars, above the tank, each named below it."""
+    return [_bar_label(text_id, position) for text_id, position in zip(BAR_LABELS, BAR_POSITIONS)] + \
+        [_bar(name, position) for name, position in zip(BAR_NAMES, BAR_POSITIONS)]
 
 
 def main_screen_rays():

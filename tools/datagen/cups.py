@@ -13,7 +13,8 @@ Known values a test can check (logical units, origin at the bottom left):
   the flat colour.
 - the basket "Sell target" at BASKET_POSITION: its back BASKET_BACK_SIZE,
   the fronts BASKET_FRONT_SIZE at (0, 0) from it, the lid LID_SIZE at
-  LID_OFFSET, closed on frame 0 and fully open on the last frame.
+  LID_OFFSET, closed on frame 0 and fully open on the last frame; its help
+  plate HELP_PLATE_SIZE at HELP_OFFSET from it.
 """
 import io
 import math
@@ -47,6 +48,11 @@ CUP_POSITION = (740, 446)
 CUP_SHIFT = 42
 
 BASKET_POSITION = (694, 6)
+# The basket's help, over the sand above the basket: clear of the Shop
+# button, the tank's name, the second compressor (its top at 164) and the
+# hint shown with it; wide enough for its longest line.
+HELP_OFFSET = (-254, 170)
+HELP_PLATE_SIZE = (350, 34)
 BASKET_BACK_SIZE = (96, 60)
 BASKET_FRONT_SIZE = (96, 40)
 LID_SIZE = (96, 64)
@@ -159,8 +165,9 @@ def lid(frame):
 
 
 def help_plate():
-    image = Image.new("RGBA", (230, 34), (12, 30, 48, 200))
-    ImageDraw.Draw(image).rectangle((0, 0, 229, 33), outline=(220, 230, 240, 255))
+    width, height = HELP_PLATE_SIZE
+    image = Image.new("RGBA", HELP_PLATE_SIZE, (12, 30, 48, 200))
+    ImageDraw.Draw(image).rectangle((0, 0, width - 1, height - 1), outline=(220, 230, 240, 255))
     return image
 
 
@@ -262,10 +269,11 @@ def tank_screen_controls():
 def _help(text_id):
     E = screens.E
     return E("FixedChildrenListControl", [], [
-        E("position", [("x", -236), ("y", 90)]),
+        E("position", [("x", HELP_OFFSET[0]), ("y", HELP_OFFSET[1])]),
         E("children", [], [
             E("StaticTextControl", [], [
-                E("position", [("x", 10), ("y", 12)]),
+                # The line hangs below its place: centred on the plate.
+                E("position", [("x", 10), ("y", HELP_PLATE_SIZE[1] - 8)]),
                 E("div", [("fontName", HELP_FONT), ("align", "left"), ("resourceName", text_id)]),
             ]),
             E("StaticTextureControl", [], [E("texture", [("textureId", "basket_help_plate")])]),

@@ -463,22 +463,33 @@ def _line(x, y, font, text, align, start, time="0.4"):
                       ("startTime", start)])
 
 
+# The result table's value column starts at the screen's middle, where the
+# amounts fly in; the labels stand 200 units left of it. The big total is
+# centred on the table's own x: that x stands TOTAL_SHIFT right of the
+# column, so that a total of four digits starts at the column and a shorter
+# one right of it, inside the board.
+VALUE_COLUMN_X = 400
+TOTAL_SHIFT = 120
+
+
 def _result_lines():
-    """The table of the result screen. The line indexes are fixed: 5 and 6
-    are the time rows, 7 and 8 the cup rows, the last line is the total."""
+    """The table of the result screen, relative to the table's x. The line
+    indexes are fixed: 5 and 6 are the time rows, 7 and 8 the cup rows, the
+    last line is the total."""
     tiles, score, time, cups, total = RESULT_ROWS
+    label, value = -200 - TOTAL_SHIFT, -TOTAL_SHIFT
     return [
-        _line(-200, tiles, "White_21", "res:StatTiles", "Left", "0.2"),
-        _line(-20, tiles, "White_21", "%silverTiles%%goldenTiles%", "Right", "0.4"),
-        _line(0, tiles, "Orange_21", "%TilesLevelMoney%", "Left", "0.6"),
-        _line(-200, score, "White_21", "res:StatScore", "Left", "1.4"),
-        _line(0, score, "Orange_21", "%ScoreLevelMoney%", "Left", "1.6"),
-        _line(-200, time, "White_21", "res:StatTime", "Left", "2.6"),
-        _line(0, time, "Orange_21", "%TimeLevelMoney%", "Left", "2.8"),
-        _line(-200, cups, "White_21", "res:StatCups", "Left", "3.1"),
-        _line(0, cups, "Orange_21", "%CupLevelMoney%", "Left", "3.4"),
-        _line(-200, total, "White_21", "res:StatTotal", "Left", "4.0"),
-        _line(0, total, "Orange_21", "%LevelMoney%", "Left", "4.2"),
+        _line(label, tiles, "White_21", "res:StatTiles", "Left", "0.2"),
+        _line(value - 20, tiles, "White_21", "%silverTiles%%goldenTiles%", "Right", "0.4"),
+        _line(value, tiles, "Orange_21", "%TilesLevelMoney%", "Left", "0.6"),
+        _line(label, score, "White_21", "res:StatScore", "Left", "1.4"),
+        _line(value, score, "Orange_21", "%ScoreLevelMoney%", "Left", "1.6"),
+        _line(label, time, "White_21", "res:StatTime", "Left", "2.6"),
+        _line(value, time, "Orange_21", "%TimeLevelMoney%", "Left", "2.8"),
+        _line(label, cups, "White_21", "res:StatCups", "Left", "3.1"),
+        _line(value, cups, "Orange_21", "%CupLevelMoney%", "Left", "3.4"),
+        _line(label, total, "White_21", "res:StatTotal", "Left", "4.0"),
+        _line(value, total, "Orange_21", "%LevelMoney%", "Left", "4.2"),
     ]
 
 
@@ -501,7 +512,7 @@ def _result():
         _text(400, 470, "Orange_48", "LevelComplete"),
         E("RifGameFieldStatistic", [], [
             _receiver("RifFieldStatistic"),
-            E("delayText", [("x", 400), ("y", 0), ("startTime", "0")], _result_lines()),
+            E("delayText", [("x", VALUE_COLUMN_X + TOTAL_SHIFT), ("y", 0), ("startTime", "0")], _result_lines()),
             E("main", [("texture", "result_back"), ("x", 400), ("y", 300), ("pause", "0.3"), ("break", "0.4"),
                        ("time", "0.8")], [
                 _keys("alpha", [("0", "0"), ("0.5", "1"), ("1", "1")]),

@@ -75,18 +75,24 @@ HINT = (585, 104, 200, 56)
 HINT_FILL = (12, 40, 70)
 HINT_FRAME_COLOUR = (255, 210, 74)
 FRAME = 5
-TIP_POSITION = (400, 572)
+# Below the garland, above the title.
+TIP_POSITION = (400, 564)
 DECORATION_SIZE = 64
-DECORATION_POSITION = (40, 60)
+# Between the Story button (its top at 72) and the Album button.
+DECORATION_POSITION = (40, 78)
 FPS_POSITION = (60, 580)
 MEMORY_POSITION = (10, 24)
-# The glint sheet covers the title (drawn into the background at y 500).
+# The glint sheet covers the title (drawn into the background).
 GLINT_HEIGHT = 64
-TITLE_Y = 500
+TITLE_Y = screens.TITLE_CENTRE[1]
 
+# A hint's text is a multi-line one (its font as the parameter, so that even
+# a text of one line is), two lines at most: each line fits the frame's
+# clear middle.
+HINT_PARAMS = "font=" + TEXT_FONT
 TEXT_ROWS = [
-    ("MenuHintShop", "Fish, plants and toys for your tank", "Рыбки, растения и игрушки для аквариума"),
-    ("MenuHintHelp", "How to play, step by step", "Как играть — шаг за шагом"),
+    ("MenuHintShop", HINT_PARAMS, "Fish, plants and toys\nfor your tank", "Рыбки, растения\nи игрушки в аквариум"),
+    ("MenuHintHelp", HINT_PARAMS, "How to play,\nstep by step", "Как играть —\nшаг за шагом"),
     ("MenuTip0", "Tip: three of a kind in a row vanish.", "Совет: три одинаковых в ряд исчезают."),
     ("MenuTip1", "Tip: happy fish win cups for their tank.", "Совет: довольные рыбки приносят кубки."),
 ]
@@ -135,7 +141,7 @@ def arrow():
 
 def glint_width():
     """The title's width and a margin."""
-    font = ImageFont.truetype(fonts.DEJAVU + "DejaVuSans-Bold.ttf", 54)
+    font = ImageFont.truetype(fonts.DEJAVU + "DejaVuSans-Bold.ttf", screens.TITLE_SIZE)
     left, _, right, _ = font.getbbox(screens.TITLE)
     return right - left + 40
 
@@ -259,7 +265,7 @@ def main_screen_controls():
     """Below the menu buttons and the greeting: the overlays, the panel, the
     hint and the tip, then the fade from black over the rest of the screen
     and the decorations under it."""
-    glint_x = 400 - glint_width() // 2
+    glint_x = screens.TITLE_CENTRE[0] - glint_width() // 2
     return [
         E("FpsControl", [], [E("position", [("x", FPS_POSITION[0]), ("y", FPS_POSITION[1])]), _dev_switch(),
                              E("font", [("name", TEXT_FONT)])]),
@@ -300,16 +306,16 @@ def main_screen_controls():
 
 def _hint(text_id):
     """The hint in its frame: the panel and the text clipped to the frame,
-    the frame over them."""
+    the frame over them. The text's block of lines is centred on the
+    frame's middle."""
     x, y, width, height = HINT
     return E("TextureFrameControl", [], [
         E("position", [("x", x), ("y", y)]),
         E("texture", [("textureId", "menu_hint_frame")]),
         E("children", [], [
-            E("StaticTextControl", [], [
+            E("StaticTextControl", [("valign", "true")], [
                 E("position", [("x", width // 2), ("y", height // 2)]),
-                E("div", [("fontName", TEXT_FONT), ("align", "center"), ("valign", "middle")],
-                  [E("line", [("resourceName", text_id)])]),
+                E("div", [("fontName", TEXT_FONT), ("align", "center"), ("resourceName", text_id)]),
             ]),
             E("StaticTextureControl", [], [E("texture", [("textureId", "menu_hint_panel")])]),
         ]),

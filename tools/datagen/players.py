@@ -79,7 +79,9 @@ TEXT_ROWS = [
     ("PlayerAlreadyExists", "A player of this name already exists.", "Игрок с таким именем уже есть."),
     ("DoYouReallyWantToDeleteThisPlayer", "Do you really want to delete this player?",
      "Вы действительно хотите удалить этого игрока?"),
-    ("MenuHintPlayers", "Choose who is playing", "Выберите, кто играет"),
+    # The main screen's hint of the Players button, a multi-line text in the
+    # main screen's font as the other buttons' hints are.
+    ("MenuHintPlayers", "font=" + screens.MAIN_TEXT_FONT, "Choose who is playing", "Выберите, кто играет"),
 ]
 
 SCALE = widgets.SCALE

@@ -44,14 +44,14 @@ MAIN_FISH_FOG = "#1e4a5a"
 # tentacles rising from the bottom edge between the Story button and the
 # shop link: clear of the buttons, the sand dollar and the logo.
 MAIN_EYES = (752, 240)
-MAIN_TENTACLES = (244, -40)
+MAIN_TENTACLES = (244, -54)
 
-# Element, place, picture size: clear of the tank screen's buttons, bars,
-# name and cup. The kinds drawn in tank coordinates or over
+# Element, place, picture size: clear of the tank screen's buttons (their
+# tops at 556), bars, their names, the tank's name and the cup. The kinds drawn in tank coordinates or over
 # an area have the place of their area.
 SPRITES = [
-    ("DustInLight", (440, 330), (240, 190)),
-    ("UnderWaterLight", (20, 380), (128, 128)),
+    ("DustInLight", (440, 330), (240, 166)),
+    ("UnderWaterLight", (20, 356), (128, 128)),
     ("waterplant", (256, 122), (48, 160)),
     ("shadow", (280, 250), (160, 40)),
     ("tentenaki", (640, 120), (96, 96)),
@@ -59,13 +59,13 @@ SPRITES = [
     ("Bridge", (200, 300), (200, 60)),
     ("contrajur", (530, 300), (200, 200)),
     ("Prizrak", GHOST_PLACE, GHOST_SIZE),
-    ("SnowLight", (30, 400), (120, 120)),
+    ("SnowLight", (30, 376), (120, 120)),
     ("WalkingShadow", (268, 83), (324, 37)),
     ("spriteVariable", DNO_PLACE, DNO_SIZE),
     ("SpriteRolShowVariable", DNO2_PLACE, DNO_SIZE),
     ("HelloweenEyes", (690, 250), (48, 24)),
-    ("CristmasSmallLamp", (700, 498), (24, 24)),
-    ("ChristmasMeshLamps", (100, 420), (8, 96)),
+    ("CristmasSmallLamp", (714, 474), (24, 24)),
+    ("ChristmasMeshLamps", (100, 396), (8, 96)),
     ("MovingThing", (0, 0), (120, 160)),
 ]
 STILL_SHADOW = ((380, 20), (160, 40))
@@ -286,6 +286,14 @@ def sample_entries():
     return [(REVEAL_SAMPLE, REVEAL_SAMPLE + ".wav", 1)]
 
 
+def _area(name):
+    """The place and size of a kind drawn over an area."""
+    for element, place, size in SPRITES:
+        if element == name:
+            return place, size
+    raise KeyError(name)
+
+
 def _place(name):
     for element, (x, y), _ in SPRITES:
         if element == name:
@@ -310,16 +318,19 @@ def background_layers():
                      ("maxShift", "10")] + _place("Bridge")),
         E("contrajur", [("textureId", "scenery_rays"), ("cols", 8)] + _place("contrajur")),
     ])
+    (dust_x, dust_y), (dust_width, dust_height) = _area("DustInLight")
+    (snow_x, snow_y), (snow_width, snow_height) = _area("SnowLight")
     light = E("layer", [], [
-        E("DustInLight", [("textureId", "scenery_mote"), ("count", 120), ("timescale", "0.6"), ("minX", 440),
-                          ("maxX", 680), ("minY", 330), ("maxY", 520)]),
+        E("DustInLight", [("textureId", "scenery_mote"), ("count", 120), ("timescale", "0.6"), ("minX", dust_x),
+                          ("maxX", dust_x + dust_width), ("minY", dust_y), ("maxY", dust_y + dust_height)]),
         E("UnderWaterLight", [("textureId", "scenery_glow"), ("timeScale", "0.5"), ("minAlpha", "40"),
                               ("maxAlpha", "220")] + _place("UnderWaterLight")),
         E("Prizrak", [("textureId", "scenery_ghost")] + _place("Prizrak")),
         E("SnowLight", [], [
             E("texture", [("textureId", "scenery_flake")]),
-            E("points", [], [E("point", [("x", x), ("y", y)]) for x, y in [(30, 400), (150, 400), (150, 520),
-                                                                           (30, 520)]]),
+            E("points", [], [E("point", [("x", x), ("y", y)])
+                             for x, y in [(snow_x, snow_y), (snow_x + snow_width, snow_y),
+                                          (snow_x + snow_width, snow_y + snow_height), (snow_x, snow_y + snow_height)]]),
             E("attributes", [("timeScale", "0.5"), ("countP", 60)]),
         ]),
         E("WalkingShadow", [("texture", "scenery_walker"), ("timeScale", "0.4")], [
@@ -356,15 +367,19 @@ def main_screen_controls():
     swimming behind them."""
     E = screens.E
     return [
-        E("LampsControl", [], [_texture("scenery_glow", timescale="0.6"), _position(20, 460)]),
-        E("GirlandsControl", [], [_texture("scenery_garland", cols="12", timescale="1"), _position(280, 570)]),
+        # The lamps' glow above the title, the garland along the top edge
+        # above the tip.
+        E("LampsControl", [], [_texture("scenery_glow", timescale="0.6"), _position(20, 546)]),
+        E("GirlandsControl", [], [_texture("scenery_garland", cols="12", timescale="1"), _position(280, 576)]),
         E("PumkinEyesControl", [], [_texture("scenery_eyes", timescale_tolight="0.5", timescale_todark="0.25"),
                                     _position(*MAIN_EYES)]),
-        E("WaterPlantNewControl", [], [_texture("scenery_weed", maxShift="6", timescale="1"), _position(740, 440),
+        # The weed at the right edge below the money's notes, clear of the
+        # panel; the light columns behind the panel, below the money.
+        E("WaterPlantNewControl", [], [_texture("scenery_weed", maxShift="6", timescale="1"), _position(756, 290),
                                        E("block", [("blockUp", 1)])]),
         E("TentenakiControl", [("maxShift", "4")], [_texture("scenery_tentacles"), _position(*MAIN_TENTACLES),
                                                      E("center", [("x", 2), ("y", 2)])]),
-        E("ContrajurControl", [("column", 8)], [_texture("scenery_rays"), _position(560, 360)]),
+        E("ContrajurControl", [("column", 8)], [_texture("scenery_rays"), _position(600, 300)]),
         E("BackgroundFishesControl", [], [
             E("scale", [("value", "0.7")]),
             E("fog", [("z", "-300"), ("color", MAIN_FISH_FOG)]),

@@ -8,6 +8,11 @@ import random
 from . import pictures, tank, texts
 
 TITLE = "Brimora Vantic Splash"
+# The title in the main screen's background: its middle (logical units,
+# origin at the bottom left) and its size in points. It stands left of the
+# right panel and the money, between the tip above and the greeting below.
+TITLE_CENTRE = (305, 512)
+TITLE_SIZE = 44
 ACTIVE_PLAYER = "Player"
 
 LOAD_BUBBLES = "Load screen bubbles"
@@ -62,12 +67,14 @@ MAIN_SCREEN_RECEIVER = "lua:MainScreenFunc"
 # click.
 MAIN_MENU_RECEIVER = "post:" + MAIN_SCREEN_RECEIVER
 # Caption's text id, message, y, help text's id.
-MAIN_BUTTONS = [("MenuTank", "Tank", 380, "HelpTank"), ("MenuPlay", "Play", 300, "HelpPlay"),
+MAIN_BUTTONS = [("MenuTank", "Tank", 372, "HelpTank"), ("MenuPlay", "Play", 296, "HelpPlay"),
                 ("MenuExit", "Exit", 220, "HelpExit")]
 MAIN_BUTTON_X = 290
 # The greeting and the tagline centred below the buttons, the block going
-# down from its position; below them the link to the shop.
-MAIN_TEXT_POSITION = (400, 200)
+# down from its position, clear of the Album button on its left and of the
+# picture buttons' hint on its right; below them the link to the shop.
+MAIN_TEXT_POSITION = (380, 180)
+GREETING_SCALE = "0.65"
 LINK_POSITION = (400, 68)
 MAIN_TEXT_FONT = "White_14"
 CAPTION_FONT = "Green_34"
@@ -279,7 +286,7 @@ def _main_text():
     return E("StaticTextControl", [], [
         E("position", [("x", MAIN_TEXT_POSITION[0]), ("y", MAIN_TEXT_POSITION[1])]),
         # Two lines in the font and line height the text table gives them.
-        E("div", [("fontName", CAPTION_FONT), ("fontScale", "0.8"), ("resourceName", "Greeting")]),
+        E("div", [("fontName", CAPTION_FONT), ("fontScale", GREETING_SCALE), ("resourceName", "Greeting")]),
         E("div", [("fontName", MAIN_TEXT_FONT), ("heightScale", "1.2")], [E("line", [("resourceName", "Tagline")])]),
     ])
 
@@ -322,15 +329,22 @@ def _keys(name, values):
     return E(name, [], [E("key", [("value", v)]) for v in values])
 
 
+# The greeting's place: it is drawn a line and a half of its font lower,
+# between the title and the Tank button.
+WELCOME_POSITION = (400, 524)
+
+
 def _welcome_text():
-    """The greeting: zooms, turns and slides in, stays, zooms away."""
+    """The greeting: zooms, turns and slides in from the side, stays, shrinks
+    away; never larger than at rest, so that it keeps off the title and the
+    Tank button."""
     return E("DynamicTextControl", [("pause", "0.5"), ("start", "1"), ("idle", "3"), ("finish", "1")], [
-        E("position", [("x", 400), ("y", 520)]),
-        _keys("showScaleSpline", ["0.2", "1.2", "1"]),
-        _keys("hideScaleSpline", ["1", "1.8"]),
+        E("position", [("x", WELCOME_POSITION[0]), ("y", WELCOME_POSITION[1])]),
+        _keys("showScaleSpline", ["0.2", "0.7", "1"]),
+        _keys("hideScaleSpline", ["1", "0.4"]),
         _keys("showAngleSpline", ["-30", "0"]),
         _keys("hideAngleSpline", ["0", "10"]),
-        E("moveIn", [], [E("point", [("x", 0), ("y", -60)]), E("point", [("x", 0), ("y", 0)])]),
+        E("moveIn", [], [E("point", [("x", -60), ("y", 0)]), E("point", [("x", 0), ("y", 0)])]),
         E("div", [("fontName", "Green_34")], [E("line", text="Welcome!")]),
     ])
 
@@ -381,7 +395,7 @@ def mainscreen(bubble_ids):
         _main_text(),
         *menu_blocks.main_screen_controls(),
         _shop_link(),
-        *album.main_screen_panels((MONEY_FONT, MONEY_COUNT)),
+        *album.main_screen_panels(MONEY_COUNT),
         *_money(),
         E("KeyListeningControl", [], [E("keys", [], [
             E("key", [("value", "VK_ESCAPE"), ("receiver", MAIN_SCREEN_RECEIVER), ("message", "back")]),

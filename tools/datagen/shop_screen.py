@@ -50,8 +50,10 @@ MONEY_POSITION = (745, 140)
 # The advice tips and the not-enough-money message, on the screen.
 TIP = {"textWidth": 260, "x": 240, "y": 200, "visibleTime": "6"}
 NOT_ENOUGH_POSITION = (250, 260)
-MOUSE_HELP_POSITION = (20, 110)
-MOUSE_HELP_SIZE = (440, 44)
+# The hint while an item is carried: above the Tanks button (its top at
+# 120), wide enough for its longest line.
+MOUSE_HELP_POSITION = (20, 124)
+MOUSE_HELP_SIZE = (540, 44)
 NOT_ENOUGH_SIZE = (300, 70)
 # The sell dialogs over the options' dialog panel.
 SELL_LINES_Y = (390, 360)

@@ -31,9 +31,10 @@ SCREENSAVER_SCREEN = "ui/tank_screensaver.xml"
 TANK_SCREEN_RECEIVER = "post:lua:TankScreenFunc"
 # The tank screen's button back to the main screen (a menu button with the
 # caption "MenuBack"), top left, and the one that opens the screensaver's
-# settings, top right.
-BACK_BUTTON_POSITION = (20, 524)
-SCREENSAVER_BUTTON_POSITION = (560, 524)
+# settings, top right; their tops 24 units below the bars, whose names
+# stand between.
+BACK_BUTTON_POSITION = (20, 500)
+SCREENSAVER_BUTTON_POSITION = (560, 500)
 # The button to the tank-choice screen in the bottom left corner, on the
 # sand, and the tank's name above the Shop button (its top at 76).
 TANKS_BUTTON_POSITION = (20, 64)

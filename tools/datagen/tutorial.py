@@ -46,7 +46,7 @@ BUTTONS = {
     # Beside the panel's upper right corner.
     "skip": (PANEL_SIZE[0] + 6, PANEL_SIZE[1] - BUTTON_SIZE),
 }
-MENU = (20, 524, 220, 56)
+MENU = (20, 500, 220, 56)
 HOLES = {
     "shop button": (560, 20, 220, 56),
     "fish tab": (12, 96, 120, 40),

@@ -19,7 +19,7 @@
 from PIL import Image, ImageDraw
 
 from . import pictures
-from .screens import TITLE
+from .screens import TITLE, TITLE_CENTRE, TITLE_SIZE
 
 # Drawn at this many times the size and scaled down, for smooth edges.
 SCALE = 4
@@ -142,7 +142,8 @@ def background():
     """The splash pictures' water with the title at the top, clear of the
     buttons in the middle."""
     image = pictures._water(3, 140 * pictures.SCALE, [(60, 150)])
-    pictures._text(image, (400, 100), TITLE, "DejaVuSans-Bold.ttf", 54, (214, 250, 255), 3, (8, 40, 70))
+    x, y = TITLE_CENTRE
+    pictures._text(image, (x, 600 - y), TITLE, "DejaVuSans-Bold.ttf", TITLE_SIZE, (214, 250, 255), 3, (8, 40, 70))
     return pictures._finish(image)
 
 
