@@ -46,28 +46,37 @@ bool ApplyPan(int channel, float pan)
 // The samples of a WAV file as the file holds them, in a buffer of SDL's
 // heap.
 struct WavSamples {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
 };
 
 // The mixer's own output format.
-SDL_AudioSpec MixerSpec()
+SDL_AudioSpec MixerLayout()
 {
-    SDL_AudioSpec spec{};
     int frequency = 0;
     Uint16 format = 0;
     int speakers = 0;
     Mix_QuerySpec(&frequency, &format, &speakers);
-    spec.freq = frequency;
-    spec.format = format;
-    spec.channels = static_cast<Uint8>(speakers);
-    return spec;
+    SDL_AudioSpec layout{};
+    layout.freq = frequency;
+    layout.format = format;
+    layout.channels = static_cast<Uint8>(speakers);
+    return layout;
 }
 
-double BytesPerSecond(const SDL_AudioSpec& spec)
+// A converter from the samples' layout to the mixer's, the one the mixer's
+// loader would use; false when SDL refuses it.
+bool BuildMixerConverter(SDL_AudioCVT& converter, const SDL_AudioSpec& from)
 {
-    return static_cast<double>(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    const SDL_AudioSpec mixer = MixerLayout();
+    return SDL_BuildAudioCVT(&converter, from.format, from.channels, from.freq, mixer.format, mixer.channels,
+               mixer.freq) >= 0;
+}
+
+double BytesPerSecond(const SDL_AudioSpec& layout)
+{
+    return static_cast<double>(layout.freq) * layout.channels * (SDL_AUDIO_BITSIZE(layout.format) / 8);
 }
 
 // A chunk for one opening of the device. One loaded from a WAV file keeps
@@ -82,7 +91,7 @@ public:
     {
     }
     MixerChunk(const WavSamples& wav, unsigned opening)
-        : AudioChunk(wav.length / BytesPerSecond(wav.spec)), _wav(wav), _opening(opening)
+        : AudioChunk(wav.length / BytesPerSecond(wav.layout)), _wav(wav), _opening(opening)
     {
     }
     ~MixerChunk() override
@@ -119,16 +128,14 @@ private:
     // the file's own buffer is let go once they are.
     Mix_Chunk* Convert() const
     {
-        const SDL_AudioSpec mixer = MixerSpec();
         SDL_AudioCVT converter;
-        if (SDL_BuildAudioCVT(&converter, _wav.spec.format, _wav.spec.channels, _wav.spec.freq, mixer.format,
-                mixer.channels, mixer.freq) < 0) {
+        if (!BuildMixerConverter(converter, _wav.layout)) {
             return nullptr;
         }
         Uint8* samples = _wav.buffer;
         Uint32 length = _wav.length;
         if (converter.needed) {
-            const Uint32 frameBytes = (SDL_AUDIO_BITSIZE(_wav.spec.format) / 8) * _wav.spec.channels;
+            const Uint32 frameBytes = (SDL_AUDIO_BITSIZE(_wav.layout.format) / 8) * _wav.layout.channels;
             converter.len = static_cast<int>(length - length % frameBytes);
             converter.buf = static_cast<Uint8*>(
                 SDL_calloc(1, static_cast<std::size_t>(converter.len) * static_cast<std::size_t>(converter.len_mult)));
@@ -329,7 +336,7 @@ std::unique_ptr<AudioChunk> Wrap(Mix_Chunk* chunk, std::string* error)
         SetError(error, Mix_GetError());
         return nullptr;
     }
-    const double bytesPerSecond = BytesPerSecond(MixerSpec());
+    const double bytesPerSecond = BytesPerSecond(MixerLayout());
     const double seconds = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0.0;
     return std::make_unique<MixerChunk>(chunk, seconds, currentOpening);
 }
@@ -345,13 +352,10 @@ std::unique_ptr<AudioChunk> LoadFrom(SDL_RWops* source, std::string* error)
     }
     const Sint64 start = SDL_RWtell(source);
     WavSamples wav;
-    if (SDL_LoadWAV_RW(source, 0, &wav.spec, &wav.buffer, &wav.length)) {
+    if (SDL_LoadWAV_RW(source, 0, &wav.layout, &wav.buffer, &wav.length)) {
         SDL_RWclose(source);
-        const SDL_AudioSpec mixer = MixerSpec();
         SDL_AudioCVT converter;
-        if (wav.length == 0 || BytesPerSecond(wav.spec) <= 0 ||
-            SDL_BuildAudioCVT(&converter, wav.spec.format, wav.spec.channels, wav.spec.freq, mixer.format,
-                mixer.channels, mixer.freq) < 0) {
+        if (wav.length == 0 || BytesPerSecond(wav.layout) <= 0 || !BuildMixerConverter(converter, wav.layout)) {
             SetError(error, wav.length == 0 ? std::string("The sound holds no samples") : SDL_GetError());
             SDL_free(wav.buffer);
             return nullptr;

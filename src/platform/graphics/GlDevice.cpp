@@ -286,9 +286,8 @@ void GlTexture::Upload(const std::uint8_t* texels, int rowLength)
     glBindTexture(GL_TEXTURE_2D, _target.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength == _desc.width ? 0 : rowLength);
-    if (IsRenderTarget()) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE, texels);
-    } else if (_allocated) {
+    // A render target's storage is made with it.
+    if (IsRenderTarget() || _allocated) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, _desc.width, _desc.height, GL_BGRA, GL_UNSIGNED_BYTE, texels);
     } else {
         // The unsized GL_RGBA lets the driver store the texels as they come
