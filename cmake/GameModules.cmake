@@ -43,6 +43,16 @@ set(GAME_TEST_HEADERS ${GAME_COMMON_HEADERS} <gtest/gtest.h>)
 # the build.
 set(GAME_TEST_COMPILE_OPTIONS -O0)
 
+# A library or test program may compile its files in batches, each batch one
+# translation unit that reads the shared headers (luabind's above all) once.
+option(GAME_UNITY_BUILD "Compile each library and test program in batches of files" OFF)
+set(GAME_UNITY_BATCH_SIZE 12 CACHE STRING "Files in one batch of a batched build")
+function(game_batched target)
+  if(GAME_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${GAME_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
 # game_module(NAME [DEPENDS lib...])
 # Builds src/<dir>/*.cpp into the static library game_<name>.
 function(game_module name)
@@ -59,6 +69,7 @@ function(game_module name)
     target_include_directories(game_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(game_${name} PUBLIC ${M_DEPENDS})
     target_precompile_headers(game_${name} PRIVATE ${GAME_COMMON_HEADERS})
+    game_batched(game_${name})
   else()
     # A module that has no code yet: its headers and dependencies only.
     add_library(game_${name} INTERFACE)
@@ -91,6 +102,7 @@ function(game_tests module)
   target_link_libraries(${exe} PRIVATE game_test_support ${T_LIBS} GTest::gtest GTest::gmock)
   target_compile_options(${exe} PRIVATE ${GAME_TEST_COMPILE_OPTIONS})
   target_precompile_headers(${exe} PRIVATE ${GAME_TEST_HEADERS})
+  game_batched(${exe})
   if(NOT GAME_TEST_BY_SUITE)
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
