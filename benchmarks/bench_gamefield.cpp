@@ -58,24 +58,53 @@ void WriteText(const std::string& path, const std::string& text)
     }
 }
 
-// A chip sheet of 72 frames of 36 x 36, rows of 12, each frame its own shade.
-void WriteChipSheet()
+// A sheet of 36 x 36 tiles, each its own shade.
+void WriteSheet(const char* path, int width, int height)
 {
-    const int width = 12 * 36;
-    const int height = 6 * 36;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            int frame = (y / 36) * 12 + x / 36;
+            int tile = (y / 36) * (width / 36 + 1) + x / 36;
             unsigned char* p = SharedPixelBuffer + (static_cast<std::size_t>(y) * width + x) * 4;
-            p[0] = static_cast<unsigned char>(3 * frame);
-            p[1] = static_cast<unsigned char>(255 - 3 * frame);
+            p[0] = static_cast<unsigned char>(3 * tile);
+            p[1] = static_cast<unsigned char>(255 - 3 * tile);
             p[2] = static_cast<unsigned char>(x);
             p[3] = 255;
         }
     }
-    if (!ImageLoader::WritePng("chips.png", width, height)) {
+    if (!ImageLoader::WritePng(path, width, height)) {
         std::abort();
     }
+}
+
+// The sheets in the sizes of the game's own: the cell paints, glows, chips
+// and bombs are pieces of two sheets, the frame and the locks sheets of
+// their own, so that the field's draws meet the texture changes they meet
+// in the game.
+void WriteSheets()
+{
+    WriteSheet("pieces.png", 1012, 1022);
+    WriteSheet("pieces_more.png", 1012, 226);
+    WriteSheet("scope.png", 512, 256);
+    WriteSheet("locks.png", 128, 256);
+    WriteSheet("small.png", 64, 64);
+}
+
+std::string Partial(const std::string& base, int x, int y, int width, int height)
+{
+    return "kind=\"partial\" base=\"" + base + "\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+           "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
+}
+
+// Where the game's pieces sheet keeps the looks of chip kinds 0 .. 7 (72
+// frames each).
+const int CHIP_LOOK_X[] = {1, 507, 1, 507, 1, 507, 1, 507};
+const int CHIP_LOOK_Y[] = {805, 805, 587, 587, 369, 369, 151, 151};
+
+std::string Animation(const std::string& id, int frame, int count, const std::string& texture)
+{
+    return "<OneTextureAnimation id=\"" + id + "\" frameWidth=\"" + std::to_string(frame) + "\" frameHeight=\"" +
+           std::to_string(frame) + "\" count=\"" + std::to_string(count) + "\"><texture " + texture +
+           "/></OneTextureAnimation>";
 }
 
 std::string Resources()
@@ -85,25 +114,36 @@ std::string Resources()
     for (const char* font : FONTS) {
         text += std::string("<font name=\"") + font + "\" track=\"0\"/>";
     }
-    text += "</Fonts><Textures " + loading + "><texture id=\"chip\" path=\"chips.png\"/>";
-    for (int kind = 0; kind < COLORS; ++kind) {
-        text += "<texture id=\"chip" + std::to_string(kind) + "\" path=\"chips.png\"/>";
+    text += "</Fonts><Textures " + loading + "><texture id=\"chip\" path=\"pieces.png\"/>"
+            "<texture id=\"field_pieces\" path=\"pieces.png\"/><texture id=\"field_pieces_more\" "
+            "path=\"pieces_more.png\"/><texture id=\"scope_sea\" path=\"scope.png\"/><texture id=\"locks\" "
+            "path=\"locks.png\"/>";
+    for (const char* id : {"left_arrow", "down_arrow", "right_arrow", "up_arrow", "lock_pieces", "timer_shine",
+             "timer_bar", "editor_back", "editor_born", "tool"}) {
+        text += std::string("<texture id=\"") + id + "\" path=\"small.png\"/>";
     }
-    for (const char* id : {"locks", "cell_glow", "silver", "golden", "blue", "scope_sea", "left_arrow", "down_arrow",
-             "right_arrow", "up_arrow", "lock_pieces", "silver_glow", "golden_glow", "timer_shine", "timer_bar",
-             "editor_back", "editor_born", "tool"}) {
-        text += std::string("<texture id=\"") + id + "\" path=\"chips.png\"/>";
+    text += "</Textures><Textures>";
+    const char* const paints[] = {"blue", "silver", "golden", "cell_glow", "silver_glow", "golden_glow"};
+    for (int k = 0; k < 6; ++k) {
+        text += std::string("<texture id=\"") + paints[k] + "\" " + Partial("field_pieces", 1 + 40 * k, 1, 38, 38) + "/>";
+    }
+    // The bare draw's chips: the first frame of each chip look.
+    for (int kind = 0; kind < COLORS; ++kind) {
+        text += "<texture id=\"chip" + std::to_string(kind) + "\" " +
+                Partial("field_pieces", CHIP_LOOK_X[kind], CHIP_LOOK_Y[kind], 36, 36) + "/>";
     }
     text += "</Textures><Animations>";
-    std::vector<std::string> animations = {"fire_cracker_ani", "black_bomb_ani", "dynamit_ani", "nuke_ani",
-        "lightning_ani", "silver_piece_flare", "golden_piece_flare"};
-    for (int kind = 0; kind < 18; ++kind) {
-        animations.push_back("chip_anim" + std::to_string(kind));
+    for (int kind = 0; kind < 8; ++kind) {
+        text += Animation("chip_anim" + std::to_string(kind), 36, 72,
+            Partial("field_pieces", CHIP_LOOK_X[kind], CHIP_LOOK_Y[kind], 504, 216));
     }
-    for (const std::string& id : animations) {
-        text += "<OneTextureAnimation id=\"" + id + "\" frameWidth=\"36\" frameHeight=\"36\" count=\"72\">"
-                "<texture path=\"chips.png\" " + loading + "/></OneTextureAnimation>";
-    }
+    text += Animation("fire_cracker_ani", 36, 32, Partial("field_pieces", 1, 41, 504, 108));
+    text += Animation("black_bomb_ani", 36, 32, Partial("field_pieces", 507, 41, 504, 108));
+    text += Animation("dynamit_ani", 36, 32, Partial("field_pieces_more", 1, 117, 504, 108));
+    text += Animation("nuke_ani", 36, 32, Partial("field_pieces_more", 507, 117, 504, 108));
+    text += Animation("lightning_ani", 36, 32, Partial("field_pieces_more", 1, 7, 504, 108));
+    text += Animation("silver_piece_flare", 38, 16, Partial("field_pieces_more", 507, 1, 228, 114));
+    text += Animation("golden_piece_flare", 38, 16, Partial("field_pieces_more", 737, 1, 228, 114));
     return text + "</Animations></Resources>";
 }
 
@@ -139,7 +179,7 @@ void MakeFiles()
         level += "<Line>" + std::string(COLUMNS, 'd') + "</Line>";
     }
     WriteText("QvLevels.xml", level + "</Level></Levels>");
-    WriteChipSheet();
+    WriteSheets();
     for (const char* font : FONTS) {
         generated_font::WriteGeneratedFont(folder + "/", font);
     }
@@ -195,7 +235,8 @@ void TearDownField()
     ResourceManager::ReleaseAll();
     PermanentStorage::Shutdown();
     for (const char* file : {"Storage.xml", "Storage.xml.bak", "ini.xml", "GameplayCost.xml", "ChipSets_sea.xml",
-             "QvLevels.xml", "effects.xml", "chips.png", "log.htm"}) {
+             "QvLevels.xml", "effects.xml", "pieces.png", "pieces_more.png", "scope.png", "locks.png", "small.png",
+             "log.htm"}) {
         std::remove(file);
     }
     for (const char* font : FONTS) {

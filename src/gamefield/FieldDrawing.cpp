@@ -42,19 +42,6 @@ const int BALLOON_LEFT = 400;
 
 float Clamp01(float value) { return Math::max(0.0f, Math::min(1.0f, value)); }
 
-// The paint's texture id of a cell background.
-const char* PaintTexture(int paint)
-{
-    switch (paint) {
-    case PAINT_GOLDEN:
-        return "golden";
-    case PAINT_SILVER:
-        return "silver";
-    default:
-        return "blue";
-    }
-}
-
 // Tile (tx, ty) of a sheet whose tiles of CELL texels fill its upper
 // SHEET_TOP texel rows, rows ty .. ty + rows - 1, into the rectangle.
 void DrawSheetTile(UsingPointer<Render::Texture>& sheet, int tx, int ty, int rows, const Rect& rect)
@@ -242,7 +229,7 @@ void RifGameFieldControl::DrawCornerTiles(int i, int j)
     Point screen = GetScreenPos();
     int kx = screen.x + CELL * i;
     int ky = screen.y + CELL * (_sizeY - j);
-    UsingPointer<Render::Texture>& sheet = _textures["scope"];
+    UsingPointer<Render::Texture>& sheet = _scopeSheet;
     if (kind == TALL_TILE) {
         DrawSheetTile(sheet, tx, ty, 2, Rect(kx - HALF_CELL, ky - CELL - HALF_CELL, CELL, 2 * CELL));
         return;
@@ -309,7 +296,7 @@ void RifGameFieldControl::DrawCellBackgrounds(const DrawTimers& timers)
             device.Scale(scale);
             device.Translate(static_cast<float>(-HALF_CELL), static_cast<float>(-HALF_CELL));
             device.PushAlpha(a);
-            UsingPointer<Render::Texture>& texture = _textures[PaintTexture(cell._paint)];
+            UsingPointer<Render::Texture>& texture = _paintTextures[cell._paint];
             if (texture) {
                 texture->DrawRect(Rect(0, 0, CELL, CELL), 0.0f, 1.0f, 0.0f, 1.0f);
             }
@@ -329,7 +316,7 @@ void RifGameFieldControl::DrawCellBackground(int x, int y, int px, int py, const
         flare->SetCurrentFrame(Math::round(timers.glintProgress * static_cast<float>(flare->GetFrameCount() - 1)));
         flare->DrawInRect(px, py, CELL, CELL);
     } else {
-        UsingPointer<Render::Texture>& texture = _textures[PaintTexture(paint)];
+        UsingPointer<Render::Texture>& texture = _paintTextures[paint];
         if (texture) {
             texture->DrawRect(Rect(px, py, CELL, CELL), 0.0f, 1.0f, 0.0f, 1.0f);
         }
@@ -460,7 +447,7 @@ void RifGameFieldControl::DrawLocks(int x, int y, int px, int py)
 {
     int locks = _index.At(x).At(y)._locks;
     if (locks == 1 || locks == 2) {
-        DrawSheetTile(_textures["locks"], locks, 0, 1, Rect(px, py, CELL, CELL));
+        DrawSheetTile(_lockSheet, locks, 0, 1, Rect(px, py, CELL, CELL));
     }
 }
 

@@ -212,6 +212,11 @@ void RifGameFieldControl::LookUpTextures()
     }
     std::string background = PermanentStorage::GetLocalString("currentgamebackground");
     _textures["scope"] = ResourceManager::GetTexture("scope_" + background);
+    _paintTextures[PAINT_BLUE] = _textures["blue"];
+    _paintTextures[PAINT_SILVER] = _textures["silver"];
+    _paintTextures[PAINT_GOLDEN] = _textures["golden"];
+    _scopeSheet = _textures["scope"];
+    _lockSheet = _textures["locks"];
 }
 
 void RifGameFieldControl::BuildPrototypes()

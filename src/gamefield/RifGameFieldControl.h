@@ -547,6 +547,11 @@ private:
     HardPointer<AnimationService> _silverFlare;
     HardPointer<AnimationService> _goldenFlare;
     std::map<std::string, UsingPointer<Render::Texture>> _textures;
+    // Those the board draws for every cell and corner, held apart from the
+    // map: a lookup by name per cell would cost each frame.
+    UsingPointer<Render::Texture> _paintTextures[PAINT_GOLDEN + 1];
+    UsingPointer<Render::Texture> _scopeSheet;
+    UsingPointer<Render::Texture> _lockSheet;
     std::vector<Point> _lockPieces;
     std::string _boomText;
     std::string _levelPrefix;

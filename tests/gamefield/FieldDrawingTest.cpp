@@ -1,5 +1,5 @@
 // The field's picture read back from the headless device: a frame sheet whose
-// tiles carry distinct colours, a silver paint of its own colour, the selection's
+// tiles carry distinct colours, paints of their own colours, the selection's
 // light, the growing board, the timer and the result darkening.
 #include "FieldTestSupport.h"
 
@@ -181,6 +181,25 @@ TEST_F(FieldDrawingTest, TheSelectedCellIsLitButNotDuringASwap)
     ASSERT_EQ(field->GetSelection().size(), 2u);
     DrawOver(*field);
     EXPECT_EQ(PixelAt(p.x, p.y + 19), SILVER);
+}
+
+TEST_F(FieldDrawingTest, EveryCellShowsTheTextureOfItsOwnPaint)
+{
+    UseTexture("blue", Filled(8, 8, resource_test::Rgba{0, 180, 0, 255}));
+    UseTexture("golden", Filled(8, 8, resource_test::Rgba{210, 160, 0, 255}));
+    HardPointer<RifGameFieldControl> field = MakeBoard({"abcab", "bcabc"}, {"01201", "12012"});
+    ASSERT_TRUE(field->FinishStartSequence()) << testing_support::ReadLog();
+    DrawOver(*field);
+    const Rgb paints[] = {Rgb{0, 180, 0}, SILVER, Rgb{210, 160, 0}};
+    for (int x = 0; x < 5; ++x) {
+        for (int y = 0; y < 2; ++y) {
+            int paint = field->GetCell(x, y)._paint;
+            ASSERT_TRUE(paint >= PAINT_BLUE && paint <= PAINT_GOLDEN);
+            // The cell's left edge: the piece leaves it uncovered.
+            Point p = CellCorner(*field, x, y);
+            EXPECT_EQ(PixelAt(p.x, p.y + 19), paints[paint]) << "cell " << x << "," << y;
+        }
+    }
 }
 
 TEST_F(FieldDrawingTest, LocksDrawTheirTileOfTheLockSheetOverThePiece)
