@@ -5,7 +5,7 @@
 #include "Utilites/Int.h"
 #include "Utilites/String.h"
 #include "render/D3DFont.h"
-#include "render/OldTexture.h"
+#include "render/ImageLoader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,7 +95,7 @@ private:
 
 BitmapFont::BitmapFont(const std::string& name, int tracking, int spaceSize) : _name(name), _tracking(tracking)
 {
-    if (!LoadSheet() || !ReadMetrics()) {
+    if (!ReadSheetSize() || !ReadMetrics()) {
         // Nothing of a broken font is kept: its sheet goes with it.
         _texture.reset();
         charInfo.clear();
@@ -108,11 +108,15 @@ BitmapFont::BitmapFont(const std::string& name, int tracking, int spaceSize) : _
 
 BitmapFont::~BitmapFont() = default;
 
-bool BitmapFont::LoadSheet()
+bool BitmapFont::ReadSheetSize()
 {
-    _texture = std::make_shared<OldTexture>();
-    if (!_texture->image.Load(FontFileName(_name, ".png"))) {
-        return false;
+    const std::string fileName = FontFileName(_name, ".png");
+    _texture = std::make_shared<FontSheet>(fileName);
+    ImageLoader::ReadInfo(&_texture->image, fileName);
+    // A header that cannot be read: the full read reports why, as it would
+    // at the first text drawn.
+    if (_texture->image.width <= 0 && _texture->image.Load(fileName)) {
+        _texture->Upload();
     }
     _texture->_filter = 1;
     int bitmapWidth = _texture->image.width;
@@ -123,7 +127,6 @@ bool BitmapFont::LoadSheet()
     }
     _bitmapWidth = bitmapWidth;
     _bitmapHeight = bitmapHeight;
-    _texture->Upload();
     return true;
 }
 
@@ -243,7 +246,7 @@ bool BitmapFont::ReadGlyph(MetricsReader& reader)
     return true;
 }
 
-void BitmapFont::GetFontParams(std::string& name, std::shared_ptr<OldTexture>& texture, int& height, int& tracking,
+void BitmapFont::GetFontParams(std::string& name, std::shared_ptr<FontSheet>& texture, int& height, int& tracking,
     int& spaceSize, int& yOffset) const
 {
     name = _name;

@@ -6,13 +6,14 @@
 
 namespace Render {
 
-class OldTexture;
+class FontSheet;
 
 // A font as its two files hold it: the sheet "fonts\<name>.png" (every glyph
 // in one picture whose sides are powers of two) and the metrics
-// "fonts\<name>.txt", both relative to the current folder. Both are read and
-// checked strictly by the constructor; the render device turns the result
-// into a device font (RenderDevice::LoadFont).
+// "fonts\<name>.txt", both relative to the current folder. The metrics and
+// the sheet's header are read and checked strictly by the constructor; the
+// sheet's pixels wait for the first text drawn (FontSheet). The render
+// device turns the result into a device font (RenderDevice::LoadFont).
 //
 // The metrics file: the lines "ascent = ", "descent = ", "height = ",
 // "xOffset = ", "yOffset = " and "numChars = ", each followed by a canonical
@@ -48,8 +49,9 @@ public:
     // True when both files were read and every check held.
     bool IsLoaded() const { return _loaded; }
 
-    // The sheet is uploaded; it stays with whoever keeps the pointer.
-    void GetFontParams(std::string& name, std::shared_ptr<OldTexture>& texture, int& height, int& tracking,
+    // The sheet, sized but not yet decoded; it stays with whoever keeps the
+    // pointer.
+    void GetFontParams(std::string& name, std::shared_ptr<FontSheet>& texture, int& height, int& tracking,
         int& spaceSize, int& yOffset) const;
     int GetNumChars() const { return static_cast<int>(charInfo.size()); }
     void GetCharInfo(int index, int& code, int& A, int& B, int& C, int& x, int& y) const;
@@ -57,13 +59,13 @@ public:
 private:
     class MetricsReader;
 
-    bool LoadSheet();
+    bool ReadSheetSize();
     bool ReadMetrics();
     bool ReadHeader(MetricsReader& reader);
     bool ReadGlyph(MetricsReader& reader);
 
     std::string _name;
-    std::shared_ptr<OldTexture> _texture;
+    std::shared_ptr<FontSheet> _texture;
     int _fontHeight = 0;
     int _tracking = 0;
     int _spaceSize = 0;

@@ -4,6 +4,29 @@
 
 namespace Render {
 
+bool FontSheet::Prepare()
+{
+    if (IsUploaded()) {
+        return true;
+    }
+    if (_tried) {
+        return false;
+    }
+    _tried = true;
+    const int width = image.width;
+    const int height = image.height;
+    // The loader reports a picture it cannot decode.
+    if (!image.Load(_fileName)) {
+        return false;
+    }
+    if (!Verify(image.width == width) || !Verify(image.height == height)) {
+        image.FreePixels();
+        return false;
+    }
+    Upload();
+    return true;
+}
+
 bool D3DFont::IsCharSet(int code) const
 {
     return code >= 0 && code < static_cast<int>(charOffsets.size()) && charOffsets[code] >= 0;

@@ -1,11 +1,33 @@
 #pragma once
 
+#include "render/OldTexture.h"
+
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Render {
 
-class OldTexture;
+// A font's sheet. Its size comes from the picture's header when the font is
+// registered (the metrics are checked against it and the glyphs addressed
+// by it); the pixels are decoded and uploaded when text is first drawn in
+// the font or one of its aliases, which share the sheet: most fonts are not
+// drawn on the first screens, and a decoded sheet costs its upload and its
+// device memory.
+class FontSheet : public OldTexture {
+public:
+    explicit FontSheet(std::string fileName) : _fileName(std::move(fileName)) {}
+
+    // Decodes and uploads the sheet on the first call; true while it is
+    // uploaded. A picture that cannot be decoded, or that no longer has the
+    // size its header gave, is reported once; after that the answer stays
+    // false and the font draws nothing.
+    bool Prepare();
+
+private:
+    std::string _fileName;
+    bool _tried = false;
+};
 
 // One glyph of a device font: the advance before it (A, may be negative),
 // its cell's width in pixels (B), the advance after it (C, may be negative)
@@ -27,7 +49,7 @@ struct D3DFont {
     // bounds the code table, which has one entry per code up to the highest.
     static constexpr int MAX_CHAR_CODE = 0x10FFFF;
 
-    std::shared_ptr<OldTexture> texture;
+    std::shared_ptr<FontSheet> texture;
     int height = 0;    // line height in pixels
     int tracking = 0;  // added after every glyph and every space
     int yOffset = 0;   // padding rows above and below each glyph cell

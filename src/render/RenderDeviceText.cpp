@@ -103,6 +103,12 @@ void RenderDevice::MakeFontCurrent(const std::string& font_name, bool silhouette
         _currentFont = nullptr;
         return;
     }
+    // A sheet that cannot be decoded (reported once) draws nothing, as a
+    // font that was never registered.
+    if (!font->second.texture || !font->second.texture->Prepare()) {
+        _currentFont = nullptr;
+        return;
+    }
     _currentFont = &font->second;
     SetTextureStage(*_currentFont->texture, silhouette);
     _currentFont->texture->_filter = 1;

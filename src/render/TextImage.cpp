@@ -27,7 +27,7 @@ bool CopySheet(const D3DFont& font, ImageBuffer& sheet)
 {
     sheet.width = 0;
     sheet.height = 0;
-    if (!Verify(font.texture != nullptr) || !Verify(font.texture->_tex != nullptr)) {
+    if (!Verify(font.texture != nullptr) || !font.texture->Prepare() || !Verify(font.texture->_tex != nullptr)) {
         return false;
     }
     gfx::Texture& texture = *font.texture->_tex;

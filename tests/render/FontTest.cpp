@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace Render;
 using resource_test::ResourceTest;
 using texture_test::Rgb;
@@ -96,6 +98,50 @@ TEST_F(FontTest, PrintedTextIsRedOnlyInsideItsGlyphColumns)
         }
     }
     EndFrame();
+}
+
+// Measuring needs the metrics alone: the sheet is decoded when text is first
+// drawn in the font or an alias, once for both.
+TEST_F(FontTest, ASheetIsDecodedAtTheFirstTextDrawnInItsFontOrAnAlias)
+{
+    CreateDevice(false);
+    resource_test::WriteStandardFont(_folder, "Test");
+    Load("<Resources><Fonts><font name=\"Test\" track=\"1\"/><font name=\"Alias\" aliasOf=\"Test\"/>"
+         "</Fonts></Resources>");
+    EXPECT_EQ(device.GetStringWidth("a b", "Test"), 20);
+    EXPECT_EQ(OldTexture::GetUploadedBytes(), 0);
+
+    const int sheetBytes = 256 * 128 * 4;
+    device.SetCurrentFont("Alias");
+    EXPECT_EQ(OldTexture::GetUploadedBytes(), sheetBytes);
+    device.SetCurrentFont("Test");
+    EXPECT_EQ(OldTexture::GetUploadedBytes(), sheetBytes);
+    device.FillStringBuffer("a b");
+    EXPECT_EQ(device.GetStringBufferGlyphCount(), 2);
+    EXPECT_FALSE(checks::Logged("Assertion failed"));
+}
+
+// A sheet whose header reads but whose pixels do not: the font measures, and
+// the first text drawn in it reports the picture once and draws nothing.
+TEST_F(FontTest, ASheetThatCannotBeDecodedIsReportedAtTheFirstTextDrawnOnly)
+{
+    CreateDevice(false);
+    resource_test::WriteStandardFont(_folder, "Cut");
+    const std::string sheet = _folder + "fonts/Cut.png";
+    ASSERT_EQ(::truncate(sheet.c_str(), 60), 0);
+    Load("<Resources><Fonts><font name=\"Cut\" track=\"1\"/></Fonts></Resources>");
+    ASSERT_TRUE(device.DoesFontExist("Cut"));
+    EXPECT_EQ(device.GetStringWidth("a b", "Cut"), 20);
+    EXPECT_FALSE(checks::Logged("Cut.png"));
+
+    device.SetCurrentFont("Cut");
+    EXPECT_TRUE(checks::Logged("Cut.png")) << testing_support::ReadLog();
+    EXPECT_EQ(device.GetCurrentFont(), nullptr);
+    EXPECT_EQ(OldTexture::GetUploadedBytes(), 0);
+    testing_support::ClearLog();
+    device.SetCurrentFont("Cut");
+    EXPECT_FALSE(checks::Logged("Cut.png"));
+    EXPECT_EQ(device.GetCurrentFont(), nullptr);
 }
 
 TEST_F(FontTest, BrokenMetricsAreReportedAndRegisterNoFont)
