@@ -38,7 +38,7 @@ const Rect MENU(0, 0, 50, 50);
 const Rect HOLE(500, 100, 60, 40);
 // A step of the fades: half of one, which ends in the step after the
 // second (a fade ends once its time is passed).
-const float STEP = 0.15f;
+const float FADE_STEP = 0.15f;
 
 std::string Button(const std::string& name, const Point& at)
 {
@@ -174,7 +174,7 @@ protected:
     void Steps(int count)
     {
         for (int i = 0; i < count; ++i) {
-            Update(STEP);
+            Update(FADE_STEP);
             MessageServer::DeliverPostedMessages();
         }
     }
@@ -225,7 +225,7 @@ TEST_F(TutorialTest, AShowDelayKeepsThePanelAwayThenTheSoundAndAFadeAndZoomIn)
     Update(0.25f);
     EXPECT_EQ(CountPlays("button_pressed"), 1);
     EXPECT_NEAR(tutorial->GetPanelZoom(), 0.5f, 1e-5f);
-    Update(STEP);
+    Update(FADE_STEP);
     EXPECT_NEAR(tutorial->GetPanelZoom(), 1.1f, 1e-5f);
     EXPECT_NEAR(tutorial->GetPanelAlpha(), 0.5f, 1e-5f);
     Update(0.2f);
@@ -346,7 +346,7 @@ TEST_F(TutorialTest, HideWhileAppearingFadesOutFromTheVisibilityReached)
 {
     WeakPointer<TutorialControl> tutorial = Start();
     Send("show hidden");
-    Update(STEP);
+    Update(FADE_STEP);
     const float reached = tutorial->GetPanelAlpha();
     EXPECT_NEAR(reached, 0.5f, 1e-5f);
     Send("hide");
@@ -421,7 +421,7 @@ TEST_F(TutorialTest, SkipBeforeAnyShowFadesNothingAndStillAsks)
     WeakPointer<TutorialControl> tutorial = Start();
     Send("skip pressed");
     for (int i = 0; i < 3; ++i) {
-        DrawFrame(STEP);
+        DrawFrame(FADE_STEP);
         EndFrame();
     }
     MessageServer::DeliverPostedMessages();
