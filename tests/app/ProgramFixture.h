@@ -122,6 +122,11 @@ private:
 std::string ReplayClick(long frame, const std::string& at);
 std::string ReplayKey(long frame, const std::string& key);
 
+// Window coordinates (y down) of the menu's Tank button and of the tank
+// screen's photo button.
+constexpr const char* TANK_BUTTON = "400 192";
+constexpr const char* PHOTO_BUTTON = "400 48";
+
 // Counted from the main screen, in window coordinates (y down): a click on
 // the Tank button's middle, (400, 408) on the logical screen.
 constexpr const char* TO_THE_TANK = "0 move 400 192\n1 left-down\n2 left-up\n";
