@@ -45,7 +45,7 @@ set(GAME_TEST_COMPILE_OPTIONS -O0)
 
 # A library or test program may compile its files in batches, each batch one
 # translation unit that reads the shared headers (luabind's above all) once.
-option(GAME_UNITY_BUILD "Compile each library and test program in batches of files" OFF)
+option(GAME_UNITY_BUILD "Compile each library and test program in batches of files" ON)
 set(GAME_UNITY_BATCH_SIZE 12 CACHE STRING "Files in one batch of a batched build")
 function(game_batched target)
   if(GAME_UNITY_BUILD)

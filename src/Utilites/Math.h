@@ -14,6 +14,12 @@ namespace Math {
 constexpr float PI = 3.1415926f;
 constexpr float TWO_PI = 6.283185f;
 constexpr float HALF_PI = 1.5707963f;
+// Degrees in a radian: x * DEGREES_PER_RADIAN turns radians into degrees.
+constexpr float DEGREES_PER_RADIAN = 180.0f / PI;
+
+// degrees * PI / 180 and radians * 180 / PI, rounded step by step as written.
+inline float Radians(float degrees) { return degrees * PI / 180.0f; }
+inline float Degrees(float radians) { return radians * 180.0f / PI; }
 
 // To nearest, halves away from zero (2.5 gives 3, -2.5 gives -3).
 int round(float x);

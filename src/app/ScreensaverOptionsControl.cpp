@@ -30,11 +30,6 @@ constexpr int CAPTION_GAP = 10;
 constexpr int PICTURE_INSET = 2;
 constexpr float DIMMED = 0.5f;
 
-void PlaySample(const char* name)
-{
-    Sound::GetSoundSystem().PlaySample(name, Sound::SoundSystemImpl::DEFAULT_PAN, false);
-}
-
 Rect RectOf(const UsingPointer<Render::Texture>& texture) { return texture ? texture->GetRectangle() : Rect(); }
 
 void DrawAt(const UsingPointer<Render::Texture>& texture, int x, int y)
@@ -511,7 +506,7 @@ void ScreensaverOptionsControl::OnMouseDown(const WeakPointer<MouseDownEvent>& e
 void ScreensaverOptionsControl::Choose(int i)
 {
     if (_items[static_cast<std::size_t>(i)]->_isEmpty) {
-        PlaySample("not_allow");
+        Sound::GetSoundSystem().PlaySample("not_allow");
         return;
     }
     _selected = i;
@@ -519,7 +514,7 @@ void ScreensaverOptionsControl::Choose(int i)
         _items[static_cast<std::size_t>(k)]->_isActive = k == i;
     }
     PermanentStorage::SetLocalString("Screensaver Tank", Int::ToString(i + 1));
-    PlaySample("button_pressed");
+    Sound::GetSoundSystem().PlaySample("button_pressed");
 }
 
 void ScreensaverOptionsControl::OnMouseUp(const WeakPointer<MouseUpEvent>& event)
@@ -577,7 +572,7 @@ void ScreensaverOptionsControl::HoverStep(const WeakPointer<MouseMoveEvent>& eve
         event->SetActiveCursor();
         if (!item._isHovered && !item._isEmpty) {
             item._isHovered = true;
-            PlaySample("over_shop_icon");
+            Sound::GetSoundSystem().PlaySample("over_shop_icon");
         }
         context = item._isEmpty ? "EmptySlot" : item._isActive ? "ScreensaverOptionsActive"
                                                                : "ScreensaverOptionsInactive";

@@ -6,6 +6,7 @@
 #include "Utilites/Int.h"
 #include "Utilites/Math.h"
 #include "controls/TemplateLib.h"
+#include "controls/ZOrderClientControl.h"
 #include "render/RenderDevice.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlDocumentRead.h"
@@ -50,7 +51,7 @@ HardPointer<XmlElement> FishParameters(const WeakPointer<XmlElement>& parameters
     Assert(copy->FindChildElement("animations") == NULL);
     XmlElement* animations = new XmlElement("animations");
     HardPointer<XmlNode> node(animations);
-    WeakPointer<XmlElement> description = TemplateLib::GetTemplate(kind + "ControlTemplate");
+    WeakPointer<XmlElement> description = TemplateLib::GetTemplate(kind + ZOrderClientControl::TEMPLATE_SUFFIX);
     WeakPointer<XmlElement> source =
         description != NULL ? description->FindChildElement("animations") : WeakPointer<XmlElement>();
     if (source == NULL) {

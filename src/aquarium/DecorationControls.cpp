@@ -10,9 +10,6 @@
 
 namespace {
 
-const int NORMAL_BLEND = 0;
-const int ADDITIVE_BLEND = 2;
-
 WeakPointer<XmlElement> TextureChild(const WeakPointer<XmlElement>& xe) { return xe->GetChildElement("texture"); }
 
 UsingPointer<Render::Texture> TextureOf(const WeakPointer<XmlElement>& xe)
@@ -37,11 +34,11 @@ void DrawGlow(Render::Texture& texture, const FPoint& at, float alpha)
     Render::RenderDevice& device = Render::device;
     device.PushMatrix();
     device.Translate(at.x, at.y);
-    device.SetBlendMode(ADDITIVE_BLEND);
+    device.SetBlendMode(Render::ADDITIVE_BLEND);
     device.PushAlpha(Math::clamp01(alpha / 255.0f));
     texture.Draw(0, 0);
     device.PopAlpha();
-    device.SetBlendMode(NORMAL_BLEND);
+    device.SetBlendMode(Render::NORMAL_BLEND);
     device.PopMatrix();
 }
 
@@ -99,11 +96,11 @@ void GirlandsControl::Draw()
     }
     Render::RenderDevice& device = Render::device;
     if (_isAdditive) {
-        device.SetBlendMode(ADDITIVE_BLEND);
+        device.SetBlendMode(Render::ADDITIVE_BLEND);
     }
     _grid.DrawAt(_at.x, _at.y);
     if (_isAdditive) {
-        device.SetBlendMode(NORMAL_BLEND);
+        device.SetBlendMode(Render::NORMAL_BLEND);
     }
 }
 

@@ -14,7 +14,6 @@ namespace {
 const char* const REFUSAL_SAMPLE = "not_allow";
 // Frightened fish stop up to this far from the fear point.
 const float FEAR_SPREAD = 50.0f;
-const float DEGREES_PER_RADIAN = 180.0f / Math::PI;
 // The depth scale of fish orders and the way a fish swims there (5: to a
 // point, turning to the heading at the end).
 const float FISH_DEPTHS = 280.0f;
@@ -194,11 +193,11 @@ void ExtendedWaterPlantControl::SendFearOrder()
     const Point at = GetScreenPos();
     const Point fear = FPoint(static_cast<float>(_fearPoint.x) * scale, static_cast<float>(_fearPoint.y) * scale)
                            .ToIPoint();
-    const Point spread = FPoint(0.0f, distance).Rotate(-angle / DEGREES_PER_RADIAN).ToIPoint();
+    const Point spread = FPoint(0.0f, distance).Rotate(-angle / Math::DEGREES_PER_RADIAN).ToIPoint();
     Point target(at.x + fear.x + spread.x, at.y + fear.y + spread.y);
     const Point away = at - target;
     int heading = Math::round(
-        Math::atan2(static_cast<float>(away.y), static_cast<float>(away.x)) * DEGREES_PER_RADIAN);
+        Math::atan2(static_cast<float>(away.y), static_cast<float>(away.x)) * Math::DEGREES_PER_RADIAN);
     if (_isMirrored) {
         target.x = 2 * at.x - target.x;
         heading = 360 - heading;

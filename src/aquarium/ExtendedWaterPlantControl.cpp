@@ -9,10 +9,9 @@
 
 namespace {
 
-const char* const TEMPLATE_SUFFIX = "ControlTemplate";
 const char* const PLANT_ELEMENT = "ExtendedWaterPlantControl";
 // The sand starts this far above the tank's bottom edge.
-const int SAND_FRONT = 20;
+const int PLANT_SAND_FRONT = 20;
 // A saved place beyond this, either way, is in no tank.
 const int PLACE_RANGE = 2048;
 
@@ -153,7 +152,7 @@ void ExtendedWaterPlantControl::PlaceUnderMouse()
     MousePosRememberer* tank = _parent != NULL ? dynamic_cast<MousePosRememberer*>(_parent.Get()) : nullptr;
     const Point mouse = tank != nullptr ? tank->GetRememberedPos() : GetRememberedPos();
     SetRememberedPos(mouse);
-    const int lowest = (_parent != NULL ? _parent->GetScreenPos().y : 0) + GetGroundLine() + SAND_FRONT;
+    const int lowest = (_parent != NULL ? _parent->GetScreenPos().y : 0) + GetGroundLine() + PLANT_SAND_FRONT;
     for (int pass = 0; pass < 2; ++pass) {
         const int halfHeight = static_cast<int>(GetHeight()) / 2;
         PlaceAtScreen(Point(mouse.x, Math::max(mouse.y - halfHeight, lowest)));
@@ -237,9 +236,10 @@ HardPointer<XmlElement> MakePlantElement(const WeakPointer<XmlElement>& xe)
         ReportError("Saved water plant '" + item + "' at '" + x + "', '" + y + "': no place in a tank");
         return HardPointer<XmlElement>();
     }
-    HardPointer<XmlElement> plant = TemplateLib::CopyTemplate(item + TEMPLATE_SUFFIX, false);
+    HardPointer<XmlElement> plant = TemplateLib::CopyTemplate(item + ZOrderClientControl::TEMPLATE_SUFFIX, false);
     if (plant == NULL || plant->RefName() != PLANT_ELEMENT) {
-        ReportError("Saved water plant '" + item + "': no water plant template '" + item + TEMPLATE_SUFFIX + "'");
+        ReportError("Saved water plant '" + item + "': no water plant template '" + item +
+                    ZOrderClientControl::TEMPLATE_SUFFIX + "'");
         return HardPointer<XmlElement>();
     }
     WeakPointer<XmlElement> position = plant->FindChildElement("position");

@@ -15,7 +15,6 @@
 
 namespace {
 
-const char* const TEMPLATE_SUFFIX = "ControlTemplate";
 const char* const SCRIPT_FILE = "fish.s";
 const int FOLLOWER_COUNT = 3;
 const int GROUP_PATH_POINTS = 10;
@@ -57,7 +56,7 @@ int ReadMouseAction(const std::string& text)
 
 bool FishControl::IsUsableKind(const std::string& name)
 {
-    const std::string templateName = name + TEMPLATE_SUFFIX;
+    const std::string templateName = name + ZOrderClientControl::TEMPLATE_SUFFIX;
     if (!TemplateLib::HasTemplate(templateName)) {
         ReportError("Fish kind '" + name + "' has no template " + templateName);
         return false;
@@ -90,7 +89,8 @@ HardPointer<Control> FishControl::Create(const WeakPointer<Control>& parent, con
 
 FishControl::FishControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
     : ZOrderClientControl(parent, xe)
-    , FishWay(FindTank(parent), TemplateLib::GetTemplate(xe->GetAttributeValue("name") + TEMPLATE_SUFFIX))
+    , FishWay(FindTank(parent),
+          TemplateLib::GetTemplate(xe->GetAttributeValue("name") + ZOrderClientControl::TEMPLATE_SUFFIX))
     , SFileReader(SCRIPT_FILE)
     , _name(xe->GetAttributeValue("name"))
     , _accTime(1.0f)
@@ -270,7 +270,7 @@ WeakPointer<FlarePosition> FishControl::GetActionTimer() const { return _actionT
 
 void FishControl::OnMouseUp(const WeakPointer<MouseUpEvent>&) {}
 
-std::string FishControl::GetControlTemplateName() { return _name + TEMPLATE_SUFFIX; }
+std::string FishControl::GetControlTemplateName() { return _name + ZOrderClientControl::TEMPLATE_SUFFIX; }
 
 float FishControl::GetDepth() { return GetDestinationDepth(); }
 

@@ -107,6 +107,12 @@ public:
     const EffectList& GetLoveEffects() const { return _loveEffects; }
 
 private:
+    // A pill's glow fades in and out over this many seconds.
+    static constexpr float PILL_FADE_TIME = 0.5f;
+    // The bubbles a fish blows, and their speed.
+    static constexpr int PUF_BUBBLES = 30;
+    static constexpr float PUF_SPEED = 100.0f;
+
     // The fish's place, not the script reader's line.
     using FishTrajectory::_position;
 

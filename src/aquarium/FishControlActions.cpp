@@ -19,12 +19,9 @@ const float SCHOOL_TIME = 1.0f;
 const float SELL_TIME = 4.0f;
 const float SCHOOL_SELL_TIME = 5.0f;
 const float BUY_TIME = 2.0f;
-const float PILL_FADE_TIME = 0.5f;
 // Beyond a study place: how far the fish swims past it to come back facing
 // it.
 const float STUDY_OVERSHOOT = 200.0f;
-const int PUF_BUBBLES = 30;
-const float PUF_SPEED = 100.0f;
 
 // The duration of an action from its range argument: "a..b" a random time
 // in [a, b), a single number exactly that long. False (reported) when the

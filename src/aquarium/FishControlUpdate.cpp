@@ -17,13 +17,10 @@ namespace {
 const char* const TANK_RECEIVER = "Aquarium bottom";
 const float LOVE_PROGRESS = 0.95f;
 const float KISS_PROGRESS = 0.975f;
-const float PILL_FADE_TIME = 0.5f;
 const float PILL_HOLD_TIME = 3.0f;
 const float LOOK_TIME = 4.0f;
 const float LOOK_DISTANCE = 20.0f;
 const float MEETING_DISTANCE = 50.0f;
-const int PUF_BUBBLES = 30;
-const float PUF_SPEED = 100.0f;
 
 // Fish in the back half of the tank move slower: 0.75 of the time at the
 // back wall, all of it from the middle on.

@@ -117,7 +117,7 @@ void FishSlave::PlaceNewFish()
     SetStateId(BUY);
 }
 
-std::string FishSlave::GetControlTemplateName() { return _name + "ControlTemplate"; }
+std::string FishSlave::GetControlTemplateName() { return _name + TEMPLATE_SUFFIX; }
 
 float FishSlave::GetX() { return _position.x - GetFrameWidth() * 0.5f; }
 

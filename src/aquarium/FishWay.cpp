@@ -17,10 +17,6 @@ namespace {
 // ends.
 const int MAX_ARC_DEPTH = 16;
 
-float Radians(float degrees) { return degrees * Math::PI / 180.0f; }
-
-float Degrees(float radians) { return radians * 180.0f / Math::PI; }
-
 } // namespace
 
 FishWay::FishWay(const WeakPointer<ZOrderControl>& tank, const WeakPointer<XmlElement>& description)
@@ -142,8 +138,8 @@ void FishWay::SetPath(float endAngle, float startAngle)
     _curve.Clear();
     _curve.addKey(_pointA.y);
     _curve.addKey(_pointB.y);
-    _curve.GetKey(0).gradient = Math::tan(Radians(startAngle)) * dx;
-    _curve.GetKey(1).gradient = Math::tan(Radians(endAngle)) * dx;
+    _curve.GetKey(0).gradient = Math::tan(Math::Radians(startAngle)) * dx;
+    _curve.GetKey(1).gradient = Math::tan(Math::Radians(endAngle)) * dx;
     _endY = _pointB.y;
     _pointB.depth = _pointA.depth;
     _length = ArcLength(0.0f, 0.99f, 0.0f);
@@ -167,7 +163,7 @@ float FishWay::GetPitchAngle(float t) const
     if (t < 0.0f || t > 1.0f) {
         t = _t;
     }
-    float angle = Degrees(Math::atan(_curve.GetGradientAtParameter(Math::min(t, 0.99f)) / dx));
+    float angle = Math::Degrees(Math::atan(_curve.GetGradientAtParameter(Math::min(t, 0.99f)) / dx));
     return IsGoingRight() ? angle : -angle;
 }
 
@@ -272,7 +268,7 @@ bool FishWay::SplitSteepMove(TankPoint& where, float time, float endAngle, bool 
 {
     float x = _position.x;
     float y = _position.y;
-    float maxAngle = Radians(_maxAngle);
+    float maxAngle = Math::Radians(_maxAngle);
     if (Math::atan2(std::fabs(where.y - y), std::fabs(where.x - x)) - maxAngle <= 0.001f) {
         return false;
     }
@@ -311,7 +307,7 @@ void FishWay::SetDestination(const TankPoint& point, float time, float endAngle,
     where.y = Math::max(where.y, 0.0f);
     bool wentRight = IsGoingRight();
     if (SplitShortMove(where, time, endAngle, stopAtEnd) || SplitSteepMove(where, time, endAngle, stopAtEnd)) {
-        endAngle = Degrees(Math::atan((where.y - _position.y) / std::fabs(where.x - _position.x)));
+        endAngle = Math::Degrees(Math::atan((where.y - _position.y) / std::fabs(where.x - _position.x)));
         stopAtEnd = false;
     }
     bool needTurn = (where.x < _position.x && wentRight) || (where.x > _position.x && !wentRight);
@@ -340,10 +336,10 @@ void FishWay::SetDestination(const TankPoint& point, float time, float endAngle,
     if (needTurn) {
         StartTurn(where, wentRight ? startAngle : -startAngle);
     } else {
-        _curve.GetKey(0).gradient = Math::tan(Radians(startAngle)) * dx;
+        _curve.GetKey(0).gradient = Math::tan(Math::Radians(startAngle)) * dx;
         _pointB.depth = _pointA.depth;
     }
-    _curve.GetKey(1).gradient = Math::tan(Radians(endAngle)) * dx;
+    _curve.GetKey(1).gradient = Math::tan(Math::Radians(endAngle)) * dx;
     _length = ArcLength(0.0f, 0.99f, 0.0f);
     _cycles = static_cast<int>(_length / _distPerAnimation);
     if (!(_cycles > 2 && IsFreeSwimming() && std::fabs(_phase) >= 0.01f && Math::random(3) != 1)) {
@@ -570,11 +566,11 @@ bool FishWay::IsBodyMirrored() const { return IsGoingRight() != IsTurning(); }
 FPoint FishWay::GetDrawOffset(const FPoint& point) const
 {
     FPoint p = point;
-    float angle = Radians(_drawnPitch);
+    float angle = Math::Radians(_drawnPitch);
     if (IsTurning()) {
         p = -p;
         p.x -= _turnDrift;
-        angle = Math::PI + Radians(GetBodyAngle());
+        angle = Math::PI + Math::Radians(GetBodyAngle());
     }
     if (IsGoingRight()) {
         p.x = -p.x;
@@ -597,7 +593,7 @@ bool FishWay::IsPointOnBody(const Point& mouse)
     // shake, the pitch, the mirror, the turn's drift and the size.
     float scale = GetDrawScale();
     FPoint v((static_cast<float>(mouse.x) - _position.x) / scale, (static_cast<float>(mouse.y) - GetScreenY()) / scale);
-    v = (v - GetShake()).Rotate(-Radians(GetBodyAngle()));
+    v = (v - GetShake()).Rotate(-Math::Radians(GetBodyAngle()));
     if (IsBodyMirrored()) {
         v.x = -v.x;
     }

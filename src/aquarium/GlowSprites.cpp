@@ -9,9 +9,6 @@
 
 namespace {
 
-const int NORMAL_BLEND = 0;
-const int ADDITIVE_BLEND = 2;
-
 float EyesEase(float phase) { return ease(phase, 0.2f, 0.2f); }
 
 } // namespace
@@ -145,11 +142,11 @@ void CristmasSmallLamp::Draw()
     device.PushAlpha(s);
     _texture->Draw(static_cast<float>(_x), static_cast<float>(_y));
     device.PopAlpha();
-    device.SetBlendMode(ADDITIVE_BLEND);
+    device.SetBlendMode(Render::ADDITIVE_BLEND);
     device.PushAlpha(s / 3);
     _texture->Draw(static_cast<float>(_x), static_cast<float>(_y));
     device.PopAlpha();
-    device.SetBlendMode(NORMAL_BLEND);
+    device.SetBlendMode(Render::NORMAL_BLEND);
 }
 
 MovingThing::MovingThing(const UsingPointer<Render::Texture>& texture, int pivotX, int pivotY, float timeScale)
@@ -230,7 +227,7 @@ void DustInLight::Draw()
         float dx = Math::fabs(Math::sin(4.0f * t + 0.5f) * Math::sin(2.0f * t)) * 42.0f - 20.0f;
         float dy = Math::fabs(Math::sin(1.4f * t + 4.0f) * Math::sin(t)) * 42.0f - 22.0f;
         device.PushColor(MoteColour(t));
-        device.SetBlendMode(ADDITIVE_BLEND);
+        device.SetBlendMode(Render::ADDITIVE_BLEND);
         device.PushMatrix();
         device.Translate(mote.x - halfW, mote.y - halfH);
         device.PushMatrix();
@@ -240,7 +237,7 @@ void DustInLight::Draw()
         _texture->Draw(dx, dy);
         device.PopMatrix();
         device.PopMatrix();
-        device.SetBlendMode(NORMAL_BLEND);
+        device.SetBlendMode(Render::NORMAL_BLEND);
         device.PopColor();
     }
 }

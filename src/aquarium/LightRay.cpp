@@ -12,11 +12,6 @@
 
 namespace {
 
-const float SCREEN_WIDTH = 800.0f;
-const float DEGREES = 180.0f / Math::PI;
-
-float Radians(float degrees) { return degrees / DEGREES; }
-
 int ReadMaxCount(const WeakPointer<XmlElement>& limits, const char* name)
 {
     return limits->GetChildElement(name)->GetIntAttribute("maxCount");
@@ -66,8 +61,8 @@ LightRayField::LightRayField(const LightRaySettings& settings)
 // maxAngle.
 void LightRayField::ComputeOrigin()
 {
-    float t2 = Math::tan(Radians(90.0f - _settings.minAngle));
-    float t1 = Math::tan(Radians(_settings.maxAngle + 90.0f));
+    float t2 = Math::tan((90.0f - _settings.minAngle) / Math::DEGREES_PER_RADIAN);
+    float t1 = Math::tan((_settings.maxAngle + 90.0f) / Math::DEGREES_PER_RADIAN);
     float denominator = t2 + t1;
     float x = denominator != 0.0f ? -(_settings.maxX + _settings.minX) / denominator : 0.0f;
     if (denominator == 0.0f || !std::isfinite(denominator) || !std::isfinite(x) ||
@@ -173,14 +168,15 @@ void LightRayField::DrawRay(LightRay& ray, bool hole, bool beam)
     float x = ray._xTrack.getGlobalFrame(t / 30.0f);
     float angle = 0.0f;
     if (_tilted) {
-        angle = Math::atan((x - static_cast<float>(_origin.x)) / (ray._y - static_cast<float>(_origin.y))) * DEGREES;
+        angle = Math::atan((x - static_cast<float>(_origin.x)) / (ray._y - static_cast<float>(_origin.y))) *
+                Math::DEGREES_PER_RADIAN;
         if (!std::isfinite(angle)) {
             angle = 0.0f;
         }
     }
     device.PushMatrix();
     if (ray._isMirrored) {
-        device.Translate(SCREEN_WIDTH, 0.0f);
+        device.Translate(static_cast<float>(Render::LOGICAL_SCREEN_WIDTH), 0.0f);
         device.Scale3(-1.0f, 1.0f, 1.0f);
     }
     device.SetBlendMode(2);
@@ -191,7 +187,7 @@ void LightRayField::DrawRay(LightRay& ray, bool hole, bool beam)
     device.Translate(x, ray._y);
     device.Scale(ray._scaleTrack.getGlobalFrame(t));
     float rayWidth = _rayTexture ? static_cast<float>(_rayTexture->GetRectangle().width) : 0.0f;
-    device.Translate(0.0f, 0.2f * std::fabs(Math::sin(Radians(angle)) * rayWidth));
+    device.Translate(0.0f, 0.2f * std::fabs(Math::sin(angle / Math::DEGREES_PER_RADIAN) * rayWidth));
     device.Rotate(Vec3(0.0f, 0.0f, 1.0f), 180.0f);
     if (hole && _holeTexture) {
         _holeTexture->Draw(-(_holeTexture->GetRectangle().width / 2), 0);

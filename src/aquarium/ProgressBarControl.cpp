@@ -33,15 +33,15 @@ UsingPointer<Render::Texture> Picture(const WeakPointer<XmlElement>& xe, const c
     return ResourceManager::GetTexture(xe->GetAttributeValue(name));
 }
 
-int Width(const UsingPointer<Render::Texture>& texture) { return texture ? texture->GetRectangle().width : 0; }
+int TextureWidth(const UsingPointer<Render::Texture>& texture) { return texture ? texture->GetRectangle().width : 0; }
 
-int Height(const UsingPointer<Render::Texture>& texture) { return texture ? texture->GetRectangle().height : 0; }
+int TextureHeight(const UsingPointer<Render::Texture>& texture) { return texture ? texture->GetRectangle().height : 0; }
 
 // A picture stretched over the rectangle with the u range given.
 void DrawPart(const UsingPointer<Render::Texture>& texture, int x, int y, int width, float u0, float u1)
 {
     if (texture && width > 0) {
-        texture->DrawRect(Rect(x, y, width, Height(texture)), u0, u1, 0.0f, 1.0f);
+        texture->DrawRect(Rect(x, y, width, TextureHeight(texture)), u0, u1, 0.0f, 1.0f);
     }
 }
 
@@ -347,7 +347,7 @@ void ProgressBarControl::DrawFlash(int solid, int flashEnd)
     Render::RenderDevice& device = Render::device;
     if (_flashPhase < _flashPeriod) {
         float alpha = _flashMaxAlpha * Math::sin(2.0f * Math::PI * _flashPhase / _flashPeriod);
-        int height = Height(_filling);
+        int height = TextureHeight(_filling);
         if (height > 0) {
             device.PushAlpha(std::min(std::max(alpha, 0.0f), 1.0f));
             device.PushColor(_flashColor);
@@ -360,7 +360,8 @@ void ProgressBarControl::DrawFlash(int solid, int flashEnd)
             device.PopAlpha();
         }
     }
-    if (_verticalLine && solid >= _lineStartOffset && flashEnd >= solid + Width(_verticalLine) + _lineFlashOffset) {
+    if (_verticalLine && solid >= _lineStartOffset &&
+        flashEnd >= solid + TextureWidth(_verticalLine) + _lineFlashOffset) {
         _verticalLine->Draw(solid, 2);
     }
 }
@@ -375,8 +376,8 @@ void ProgressBarControl::DrawFilling(int pixels)
     }
     int x = _indPos.x;
     int y = _indPos.y;
-    int w1 = Width(_fillingStart);
-    int w2 = Width(_fillingEnd);
+    int w1 = TextureWidth(_fillingStart);
+    int w2 = TextureWidth(_fillingEnd);
     if (w1 == 0 || w2 == 0) {
         DrawPart(_filling, x, y, pixels, 0.0f, 1.0f);
         return;

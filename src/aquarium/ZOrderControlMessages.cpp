@@ -12,6 +12,7 @@
 #include "controls/ControlFactory.h"
 #include "controls/MessageServer.h"
 #include "controls/TemplateLib.h"
+#include "controls/ZOrderClientControl.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
 
@@ -21,7 +22,6 @@
 
 namespace {
 
-const char* const TEMPLATE_SUFFIX = "ControlTemplate";
 // The class of the items the player places and drags.
 const char* const PLANT_CLASS = "ExtendedWaterPlantControl";
 // How near a fish must be to a new comfort, or to a scared plant.
@@ -191,7 +191,7 @@ void ZOrderControl::AddClient(const std::string& name)
 
 HardPointer<ZOrderClientControl> ZOrderControl::BuildClient(const std::string& name, bool& isPlant)
 {
-    const std::string templateName = name + TEMPLATE_SUFFIX;
+    const std::string templateName = name + ZOrderClientControl::TEMPLATE_SUFFIX;
     if (!TemplateLib::HasTemplate(templateName)) {
         ReportError("Tank: no template " + templateName + " for \"add " + name + "\"; nothing added");
         return HardPointer<ZOrderClientControl>();
@@ -232,7 +232,7 @@ void ZOrderControl::TakeNewPlant(const HardPointer<ZOrderClientControl>& plant)
 // away and leaves the tank by itself; every client forgets its target.
 void ZOrderControl::SellFish(const std::string& name)
 {
-    const std::string templateName = name + TEMPLATE_SUFFIX;
+    const std::string templateName = name + ZOrderClientControl::TEMPLATE_SUFFIX;
     const float centreX = (GetMaxX() + GetMinX()) * 0.5f;
     float best = GetMaxX() - GetMinX();
     HardPointer<ZOrderClientControl> chosen;

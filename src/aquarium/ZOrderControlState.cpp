@@ -2,6 +2,7 @@
 
 #include "Utilites/Assert.h"
 #include "Utilites/Progress.h"
+#include "controls/ZOrderClientControl.h"
 #include "render/RenderDevice.h"
 #include "controls/ControlFactory.h"
 #include "storage/PermanentStorage.h"
@@ -12,12 +13,11 @@
 namespace {
 
 const char* const STATE_ROOT = "ZOrderControlState";
-const char* const TEMPLATE_SUFFIX = "ControlTemplate";
 
 // The kind of a client: its template name without the suffix.
 std::string KindOf(const std::string& templateName)
 {
-    std::size_t at = templateName.find(TEMPLATE_SUFFIX);
+    std::size_t at = templateName.find(ZOrderClientControl::TEMPLATE_SUFFIX);
     return at == std::string::npos ? templateName : templateName.substr(0, at);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const float MAX_FRAME_TIME = 0.1f;
+const float COLUMNS_MAX_FRAME_TIME = 0.1f;
 // The columns and their bubbles are drawn one by one every frame.
 const int MAX_EMITTERS = 100;
 const int MAX_COLUMN_BUBBLES = 1000;
@@ -162,7 +162,7 @@ bool BubbleColumns::FillColumn(Column& column)
 
 void BubbleColumns::Update(float dt)
 {
-    dt = Math::min(dt, MAX_FRAME_TIME);
+    dt = Math::min(dt, COLUMNS_MAX_FRAME_TIME);
     float height = static_cast<float>(_settings.height);
     for (Column& column : _columns) {
         // The top bubble is normally the one to go, at the list's front.

@@ -10,7 +10,7 @@
 
 namespace {
 
-const float MAX_FRAME_TIME = 0.1f;
+const float TEXT_MAX_FRAME_TIME = 0.1f;
 
 WeakPointer<XmlElement> Child(const WeakPointer<XmlElement>& xe, const char* name)
 {
@@ -83,7 +83,7 @@ void DynamicTextControl::ReadLines(const WeakPointer<XmlElement>& xe)
 
 void DynamicTextControl::Update(float dt)
 {
-    dt = Math::min(dt, MAX_FRAME_TIME);
+    dt = Math::min(dt, TEXT_MAX_FRAME_TIME);
     if (_pause > 0) {
         _pause -= dt;
         return;

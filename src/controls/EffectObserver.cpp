@@ -9,7 +9,7 @@ namespace Core {
 
 namespace {
 
-const float MAX_FRAME_TIME = 0.1f;
+const float EFFECTS_MAX_FRAME_TIME = 0.1f;
 
 // What the controller manager holds: the observer itself stays for the
 // whole run, so effect lists destroyed after the manager still find it.
@@ -54,7 +54,7 @@ void EffectObserver::Unlist(Registration& registration)
 
 void EffectObserver::Update(float dt)
 {
-    dt = Math::min(dt, MAX_FRAME_TIME);
+    dt = Math::min(dt, EFFECTS_MAX_FRAME_TIME);
     for (Registration& registration : _registrations) {
         registration.effect->Update(dt);
     }

@@ -21,7 +21,7 @@ const int MIN_PARAM_BYTES = 17;
 const int MIN_SYSTEM_BYTES = 5 + 4 + 5 * 4 + 6 + 5 + 4 * 4 + 6 * 4 + 1 + 2 * 4 + 2 + PARAM_COUNT * MIN_PARAM_BYTES;
 const int KEY_BYTES = 12;
 
-float ToRadians(int degrees) { return static_cast<float>(degrees) * 6.2831855f / 360.0f; }
+float WholeDegreesToRadians(int degrees) { return static_cast<float>(degrees) * 6.2831855f / 360.0f; }
 
 // No more records than the rest of the file can hold: a count read from a
 // damaged file can neither loop for long nor size anything.
@@ -138,9 +138,9 @@ bool ReadBinaryParticleSystem(BinaryData& data, ParticleSystem& system)
         type = EMITTER_POINT;
     }
     system._emitterType = type;
-    system._emitterAngle = ToRadians(data.ReadInt());
-    system._emitterRange = ToRadians(data.ReadInt());
-    system._emitterOrientation = ToRadians(data.ReadInt());
+    system._emitterAngle = WholeDegreesToRadians(data.ReadInt());
+    system._emitterRange = WholeDegreesToRadians(data.ReadInt());
+    system._emitterOrientation = WholeDegreesToRadians(data.ReadInt());
     ReadShape(data, system);
     system._isAnimation = data.ReadBool();
     system._frameWidth = data.ReadInt();

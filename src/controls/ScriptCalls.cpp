@@ -8,7 +8,7 @@ namespace Core {
 
 namespace {
 
-ScriptCallHooks& Hooks()
+ScriptCallHooks& CallHooks()
 {
     static ScriptCallHooks hooks;
     return hooks;
@@ -21,42 +21,42 @@ void ReportNoScriptHost(const std::string& function)
 
 } // namespace
 
-void SetScriptCallHooks(ScriptCallHooks hooks) { Hooks() = std::move(hooks); }
+void SetScriptCallHooks(ScriptCallHooks hooks) { CallHooks() = std::move(hooks); }
 
 void CallScriptFunction(const std::string& function, const std::string& text)
 {
-    if (!Hooks().callWithText) {
+    if (!CallHooks().callWithText) {
         ReportNoScriptHost(function);
         return;
     }
-    Hooks().callWithText(function, text);
+    CallHooks().callWithText(function, text);
 }
 
 bool CallScriptFunctionBool(const std::string& function, const std::string& text)
 {
-    if (!Hooks().callBool) {
+    if (!CallHooks().callBool) {
         ReportNoScriptHost(function);
         return false;
     }
-    return Hooks().callBool(function, text);
+    return CallHooks().callBool(function, text);
 }
 
 void CallScriptFunction(const std::string& function)
 {
-    if (!Hooks().call) {
+    if (!CallHooks().call) {
         ReportNoScriptHost(function);
         return;
     }
-    Hooks().call(function);
+    CallHooks().call(function);
 }
 
 void CallScriptFunctionNumber(const std::string& function, float number)
 {
-    if (!Hooks().callWithNumber) {
+    if (!CallHooks().callWithNumber) {
         ReportNoScriptHost(function);
         return;
     }
-    Hooks().callWithNumber(function, number);
+    CallHooks().callWithNumber(function, number);
 }
 
 } // namespace Core

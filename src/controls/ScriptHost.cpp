@@ -6,7 +6,7 @@ namespace Core {
 
 namespace {
 
-ScriptHostHooks& Hooks()
+ScriptHostHooks& HostHooks()
 {
     static ScriptHostHooks hooks;
     return hooks;
@@ -16,30 +16,30 @@ void ReportNoHost(const std::string& what) { ReportError(what + ": no script hos
 
 } // namespace
 
-void SetScriptHostHooks(ScriptHostHooks hooks) { Hooks() = std::move(hooks); }
+void SetScriptHostHooks(ScriptHostHooks hooks) { HostHooks() = std::move(hooks); }
 
 void RunScriptFile(const std::string& fileName)
 {
-    if (!Hooks().runFile) {
+    if (!HostHooks().runFile) {
         ReportNoHost("Script file '" + fileName + "' cannot be run");
         return;
     }
-    Hooks().runFile(fileName);
+    HostHooks().runFile(fileName);
 }
 
 void PublishLayerSet(LayerSet& set)
 {
-    if (!Hooks().publishLayerSet) {
+    if (!HostHooks().publishLayerSet) {
         ReportNoHost("Layer set cannot be published");
         return;
     }
-    Hooks().publishLayerSet(set);
+    HostHooks().publishLayerSet(set);
 }
 
 void ClearScriptGlobal(const std::string& name)
 {
-    if (Hooks().clearGlobal) {
-        Hooks().clearGlobal(name);
+    if (HostHooks().clearGlobal) {
+        HostHooks().clearGlobal(name);
     }
 }
 

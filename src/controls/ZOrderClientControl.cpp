@@ -22,6 +22,8 @@ std::string ZOrderClientControl::GetTankItemId() { return std::string(); }
 
 void ZOrderClientControl::UnsupportedOperation() { Assert(false); }
 
+const char* const ZOrderClientControl::TEMPLATE_SUFFIX = "ControlTemplate";
+
 std::string ZOrderClientControl::GetControlTemplateName() { return std::string(); }
 
 void ZOrderClientControl::AddVolumeObjects(std::vector<HardPointer<VolumeObject>>& objects)

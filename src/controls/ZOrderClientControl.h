@@ -43,6 +43,8 @@ public:
     virtual HardPointer<XmlElement> SaveState() = 0;
     // Reports "false": the operation makes no sense for this kind of client.
     virtual void UnsupportedOperation();
+    // A client kind's template is named after the kind with this suffix.
+    static const char* const TEMPLATE_SUFFIX;
     virtual std::string GetControlTemplateName();
     virtual float GetDepth() = 0;
     virtual float GetX() = 0;

@@ -11,8 +11,8 @@ namespace {
 
 const int PIECE = 36;
 const int HALF_PIECE = 18;
-const int HALF_CELL = 19;
-const int CELL = 38;
+const int HALF_CLEARED_CELL = 19;
+const int CLEARED_CELL = 38;
 // How far a flying piece rises above the higher of its two ends.
 const float ARC_HEIGHT = 10.0f;
 const float TILT_DEGREES = 45.0f;
@@ -159,7 +159,7 @@ void ClearPieceEffect::Draw()
     }
     float p = _timeLeft / _duration;
     float s = GetSwell();
-    Rect square(-HALF_CELL, -HALF_CELL, CELL, CELL);
+    Rect square(-HALF_CLEARED_CELL, -HALF_CLEARED_CELL, CLEARED_CELL, CLEARED_CELL);
     Render::device.PushMatrix();
     Render::device.Translate(static_cast<float>(_x), static_cast<float>(_y));
     Render::device.Scale(1.0f + s);

@@ -16,10 +16,6 @@
 
 namespace {
 
-const char* const BONUS_NAMES[] = {"fire_cracker", "black_bomb", "dynamit", "nuke", "lighting"};
-const char* const BLACK_BOMB_MADE = "haveBlackBombLastLevelDone";
-const float SPLASH_FACTOR = 0.4f;
-const float BONUS_HINT_DELAY = 0.65f;
 const float BOOM_RISE = 19.0f;
 const float BOOM_LIFE = 1.0f;
 
@@ -30,11 +26,6 @@ const std::vector<const char*>& BombEffects(int kind)
     static const std::vector<const char*> EFFECTS[] = {{"FireCrackerEffect", "ChipRemoverBomb"}, {"BlackBombEffect"},
         {"DynamitEffect", "TerrificFallEffect"}, {"NukeEffect", "SpectacularFallEffect"}};
     return EFFECTS[kind - 1];
-}
-
-void PlaySample(const std::string& name, int pan = Sound::SoundSystemImpl::DEFAULT_PAN)
-{
-    Sound::GetSoundSystem().PlaySample(name, pan, false);
 }
 
 } // namespace
@@ -57,7 +48,7 @@ const char* RifGameFieldControl::GetBonusScoreKey(int kind)
 void RifGameFieldControl::Detonate(int x, int y, int kind, int color)
 {
     if (kind == BONUS_LIGHTING) {
-        PlaySample("lightning", GetCellPan(x));
+        Sound::GetSoundSystem().PlaySample("lightning", GetCellPan(x));
         if (0 <= color && color <= GameFieldCell::LAST_CHIP_COLOR) {
             DetonateLightning(x, y, color);
         }
@@ -80,7 +71,7 @@ void RifGameFieldControl::DetonateBomb(int x, int y, int kind)
     float left = GetCellX(0);
     float width = GetCellX(_sizeX) - left;
     int pan = -80 - Math::TruncateToInt((GetCellX(x) - left) / width * -160.0f);
-    PlaySample("bomb" + Int::ToString(kind), pan);
+    Sound::GetSoundSystem().PlaySample("bomb" + Int::ToString(kind), pan);
     Point centre = GetCellCenter(x, y);
     for (const char* effect : BombEffects(kind)) {
         AddParticleEffect(effect, static_cast<float>(centre.x), static_cast<float>(centre.y));
@@ -193,7 +184,7 @@ bool RifGameFieldControl::UpdateExplosions(float dt)
     }
     for (const Hit& hit : hits) {
         ClearCell(hit.cell.x, hit.cell.y, hit.key, false);
-        PlaySample("item_exploid");
+        Sound::GetSoundSystem().PlaySample("item_exploid");
     }
     return !hits.empty();
 }
@@ -253,7 +244,7 @@ bool RifGameFieldControl::PlaceLightning()
     }
     Point centre = GetCellCenter(chosen.x, chosen.y);
     AddFieldEffect(HardPointer<EffectBase>(new CreateBombEffect(centre.x, centre.y, 0.7f)), 1);
-    PlaySample("create_bonus");
+    Sound::GetSoundSystem().PlaySample("create_bonus");
     if (!PermanentStorage::IsLocalNameDefined("lighting_hint")) {
         PermanentStorage::SetLocalBool("lighting_hint", false);
         _hintPosition = centre;

@@ -14,15 +14,9 @@
 namespace {
 
 const float PAINT_CLEAR_TIME = 0.4f;
-const float THREE_HINT_DELAY = 1.0f;
 const int THREE_HINT_PAINTS = 3;
 const float LOCK_FRAGMENT_SPEED = 700.0f;
 const int LOCK_FRAGMENT_SIZE = 32;
-
-void PlaySample(const std::string& name, int pan)
-{
-    Sound::GetSoundSystem().PlaySample(name, pan, false);
-}
 
 } // namespace
 
@@ -60,7 +54,7 @@ void RifGameFieldControl::ClearCell(int x, int y, const std::string& key, bool p
 void RifGameFieldControl::BreakLock(int x, int y, float& points)
 {
     GameFieldCell& cell = _index.At(x).At(y);
-    PlaySample("lock_destroy", GetCellPan(x));
+    Sound::GetSoundSystem().PlaySample("lock_destroy", GetCellPan(x));
     bool isDouble = cell._locks == 2;
     if (cell._locks == 1 || isDouble) {
         points = static_cast<float>(Math::TruncateToInt(GetScore(isDouble ? "doubleLock" : "lock")));
@@ -93,7 +87,7 @@ void RifGameFieldControl::RecomputeReachable()
 void RifGameFieldControl::ClearPaint(int x, int y)
 {
     GameFieldCell& cell = _index.At(x).At(y);
-    PlaySample("clear_gold", GetCellPan(x));
+    Sound::GetSoundSystem().PlaySample("clear_gold", GetCellPan(x));
     bool golden = cell._paint == PAINT_GOLDEN;
     const char* key = golden ? "golden" : "silver";
     Point centre = GetCellCenter(x, y);
@@ -104,7 +98,7 @@ void RifGameFieldControl::ClearPaint(int x, int y)
     --total;
     PermanentStorage::SetLocalString(golden ? "goldenCount" : "silverCount", "x" + Int::ToString(total));
     if (total == 0) {
-        PlaySample(golden ? "last_gold2" : "last_gold1", GetCellPan(x));
+        Sound::GetSoundSystem().PlaySample(golden ? "last_gold2" : "last_gold1", GetCellPan(x));
     }
     int money = Math::round(GetScore(key));
     ShowFloatingText(x, y, _moneyPrefix + Int::ToString(money) + _moneySuffix, MONEY_TEXT);

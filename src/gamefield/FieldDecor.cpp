@@ -9,15 +9,15 @@
 
 namespace {
 
-const int CELL = RifGameFieldControl::CELL_SIZE;
-const int HALF_CELL = CELL / 2;
+const int BOARD_CELL = RifGameFieldControl::CELL_SIZE;
+const int HALF_BOARD_CELL = BOARD_CELL / 2;
 // Pieces whose top centre comes this near the point are dropped (they would
 // cover the screen's title) ...
 const int TITLE_X = 400;
 const int TITLE_Y = 733;
 const int TITLE_RADIUS = 200;
 // ... and so are pieces nearer than this to an earlier one.
-const int LEAST_GAP = 2 * CELL;
+const int LEAST_GAP = 2 * BOARD_CELL;
 
 bool RandomHalf() { return Math::NextRandom() % 2 == 1; }
 
@@ -62,8 +62,8 @@ public:
 
 private:
     bool E(int x, int y) const { return _field.IsCell(x, y); }
-    int L(int column) const { return _origin.x + CELL * column; }
-    int B(int row) const { return _origin.y + CELL * (_field.GetSizeY() - 1 - row); }
+    int L(int column) const { return _origin.x + BOARD_CELL * column; }
+    int B(int row) const { return _origin.y + BOARD_CELL * (_field.GetSizeY() - 1 - row); }
 
     // The first run of cells from the start in the direction; false when
     // there is no cell at all.
@@ -110,7 +110,7 @@ private:
         int xe = 0;
         if (FirstRun(_field.GetSizeX(), true, 0, xs, xe) && xe - xs >= 3 && xs + xe == _field.GetSizeX()) {
             bool mirrored = RandomHalf();
-            Add("scope_decor1" + Variant(), mirrored, (L(xs) + L(xe)) / 2, B(0) + CELL + _offset.y);
+            Add("scope_decor1" + Variant(), mirrored, (L(xs) + L(xe)) / 2, B(0) + BOARD_CELL + _offset.y);
         }
     }
 
@@ -126,7 +126,7 @@ private:
         int last = _field.GetSizeX() - 1;
         if (FirstRun(_field.GetSizeY(), false, last, ys, ye) && ye - ys >= 4) {
             BackgroundDecor& piece = Add(side, false, 0, (B(ys) + B(ye)) / 2);
-            piece.x = L(last) + CELL + _offset.x + HalfWidth(piece);
+            piece.x = L(last) + BOARD_CELL + _offset.x + HalfWidth(piece);
         }
     }
 
@@ -146,7 +146,7 @@ private:
             bool isOffCentre = run > 2 && xs + xe != _field.GetSizeX();
             if (isFreeAbove && (run == 2 || isOffCentre)) {
                 bool mirrored = RandomHalf();
-                Add("scope_decor5" + Variant(), mirrored, (L(xs) + L(xe)) / 2, B(y) + CELL + _offset.y);
+                Add("scope_decor5" + Variant(), mirrored, (L(xs) + L(xe)) / 2, B(y) + BOARD_CELL + _offset.y);
             }
         }
     }
@@ -155,7 +155,7 @@ private:
     {
         for (int x = 0; x < _field.GetSizeX(); ++x) {
             if (E(x, 0) && !E(x - 1, 0) && !E(x + 1, 0)) {
-                Add("scope_decor4" + Variant(), false, L(x) + HALF_CELL, B(-1) + _offset.y);
+                Add("scope_decor4" + Variant(), false, L(x) + HALF_BOARD_CELL, B(-1) + _offset.y);
             }
             for (int y = 0; y < _field.GetSizeY(); ++y) {
                 if (!E(x, y)) {
@@ -166,8 +166,8 @@ private:
     }
 
     // Shifts toward the cell on the right (inward) or on the left.
-    void ShiftRight(BackgroundDecor& piece) { piece.x += HALF_CELL - HalfWidth(piece) - _offset.x; }
-    void ShiftLeft(BackgroundDecor& piece) { piece.x += HalfWidth(piece) - HALF_CELL + _offset.x; }
+    void ShiftRight(BackgroundDecor& piece) { piece.x += HALF_BOARD_CELL - HalfWidth(piece) - _offset.x; }
+    void ShiftLeft(BackgroundDecor& piece) { piece.x += HalfWidth(piece) - HALF_BOARD_CELL + _offset.x; }
 
     void Hole(int x, int y)
     {
@@ -175,7 +175,7 @@ private:
         bool below = E(x, y + 1);
         bool left = E(x - 1, y);
         bool right = E(x + 1, y);
-        int px = L(x) + HALF_CELL;
+        int px = L(x) + HALF_BOARD_CELL;
         int py = B(y) + _offset.y;
         if (above && below && left && right) {
             bool mirrored = x < _field.GetSizeX() / 2;

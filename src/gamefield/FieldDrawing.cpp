@@ -18,8 +18,8 @@
 
 namespace {
 
-const int CELL = RifGameFieldControl::CELL_SIZE;
-const int HALF_CELL = CELL / 2;
+const int FIELD_CELL = RifGameFieldControl::CELL_SIZE;
+const int HALF_FIELD_CELL = FIELD_CELL / 2;
 // The frame and lock sheets keep their tiles in their upper 256 texels.
 const int SHEET_TOP = 256;
 
@@ -37,12 +37,9 @@ const int TALL_TILE = 4;
 // The move help's arrows bounce once a second between these offsets.
 const float HELP_BOUNCE_LEAST = 10.0f;
 
-const int BALLOON_Y = 300;
-const int BALLOON_LEFT = 400;
-
 float Clamp01(float value) { return Math::max(0.0f, Math::min(1.0f, value)); }
 
-// Tile (tx, ty) of a sheet whose tiles of CELL texels fill its upper
+// Tile (tx, ty) of a sheet whose tiles of FIELD_CELL texels fill its upper
 // SHEET_TOP texel rows, rows ty .. ty + rows - 1, into the rectangle.
 void DrawSheetTile(UsingPointer<Render::Texture>& sheet, int tx, int ty, int rows, const Rect& rect)
 {
@@ -55,8 +52,8 @@ void DrawSheetTile(UsingPointer<Render::Texture>& sheet, int tx, int ty, int row
     }
     float w = static_cast<float>(size.width);
     float h = static_cast<float>(size.height);
-    sheet->DrawRect(rect, CELL * tx / w, CELL * (tx + 1) / w, (SHEET_TOP - CELL * (ty + rows)) / h,
-        (SHEET_TOP - CELL * ty) / h);
+    sheet->DrawRect(rect, FIELD_CELL * tx / w, FIELD_CELL * (tx + 1) / w, (SHEET_TOP - FIELD_CELL * (ty + rows)) / h,
+        (SHEET_TOP - FIELD_CELL * ty) / h);
 }
 
 } // namespace
@@ -180,9 +177,9 @@ void RifGameFieldControl::ReopenHint()
         return;
     }
     int arrowX = GetHintArrowX();
-    int balloonX = GetBalloonX(arrowX, BALLOON_LEFT);
+    int balloonX = GetBalloonX(arrowX, HINT_BALLOON_LEFT);
     std::string id = GetHintId();
-    _isHintShown = ShowHint(balloonX, BALLOON_Y, id, arrowX, GetHintArrowY(), GetHintAngle());
+    _isHintShown = ShowHint(balloonX, HINT_BALLOON_Y, id, arrowX, GetHintArrowY(), GetHintAngle());
     _hintPauseLeft = _tuning.hintPause;
     _reopenHint = false;
 }
@@ -227,14 +224,15 @@ void RifGameFieldControl::DrawCornerTiles(int i, int j)
     int ty = 0;
     int kind = GetCornerTile(i, j, tx, ty);
     Point screen = GetScreenPos();
-    int kx = screen.x + CELL * i;
-    int ky = screen.y + CELL * (_sizeY - j);
+    int kx = screen.x + FIELD_CELL * i;
+    int ky = screen.y + FIELD_CELL * (_sizeY - j);
     UsingPointer<Render::Texture>& sheet = _scopeSheet;
     if (kind == TALL_TILE) {
-        DrawSheetTile(sheet, tx, ty, 2, Rect(kx - HALF_CELL, ky - CELL - HALF_CELL, CELL, 2 * CELL));
+        DrawSheetTile(sheet, tx, ty, 2,
+            Rect(kx - HALF_FIELD_CELL, ky - FIELD_CELL - HALF_FIELD_CELL, FIELD_CELL, 2 * FIELD_CELL));
         return;
     }
-    Rect square(kx - HALF_CELL, ky - HALF_CELL, CELL, CELL);
+    Rect square(kx - HALF_FIELD_CELL, ky - HALF_FIELD_CELL, FIELD_CELL, FIELD_CELL);
     if (kind == ONE_TILE || kind == TWO_TILES) {
         DrawSheetTile(sheet, tx, ty, 1, square);
     }
@@ -283,8 +281,8 @@ void RifGameFieldControl::DrawCellBackgrounds(const DrawTimers& timers)
                 Assert(false);
                 continue;
             }
-            int px = screen.x + CELL * x;
-            int py = screen.y + CELL * (_sizeY - 1 - y);
+            int px = screen.x + FIELD_CELL * x;
+            int py = screen.y + FIELD_CELL * (_sizeY - 1 - y);
             if (!timers.appearing) {
                 DrawCellBackground(x, y, px, py, timers);
                 continue;
@@ -292,13 +290,13 @@ void RifGameFieldControl::DrawCellBackgrounds(const DrawTimers& timers)
             float a = Clamp01(_appearState.At(x).At(y));
             float scale = _levelTime != 0 ? 1.8f - 0.8f * a : a;
             device.PushMatrix();
-            device.Translate(static_cast<float>(px + HALF_CELL), static_cast<float>(py + HALF_CELL));
+            device.Translate(static_cast<float>(px + HALF_FIELD_CELL), static_cast<float>(py + HALF_FIELD_CELL));
             device.Scale(scale);
-            device.Translate(static_cast<float>(-HALF_CELL), static_cast<float>(-HALF_CELL));
+            device.Translate(static_cast<float>(-HALF_FIELD_CELL), static_cast<float>(-HALF_FIELD_CELL));
             device.PushAlpha(a);
             UsingPointer<Render::Texture>& texture = _paintTextures[cell._paint];
             if (texture) {
-                texture->DrawRect(Rect(0, 0, CELL, CELL), 0.0f, 1.0f, 0.0f, 1.0f);
+                texture->DrawRect(Rect(0, 0, FIELD_CELL, FIELD_CELL), 0.0f, 1.0f, 0.0f, 1.0f);
             }
             device.PopAlpha();
             device.PopMatrix();
@@ -314,17 +312,17 @@ void RifGameFieldControl::DrawCellBackground(int x, int y, int px, int py, const
     const HardPointer<AnimationService>& flare = paint == PAINT_GOLDEN ? _goldenFlare : _silverFlare;
     if (paint != PAINT_BLUE && timers.glinting && flare) {
         flare->SetCurrentFrame(Math::round(timers.glintProgress * static_cast<float>(flare->GetFrameCount() - 1)));
-        flare->DrawInRect(px, py, CELL, CELL);
+        flare->DrawInRect(px, py, FIELD_CELL, FIELD_CELL);
     } else {
         UsingPointer<Render::Texture>& texture = _paintTextures[paint];
         if (texture) {
-            texture->DrawRect(Rect(px, py, CELL, CELL), 0.0f, 1.0f, 0.0f, 1.0f);
+            texture->DrawRect(Rect(px, py, FIELD_CELL, FIELD_CELL), 0.0f, 1.0f, 0.0f, 1.0f);
         }
     }
     if (_selection.size() == 1 && _selection[0] == Point(x, y)) {
         device.PushAlpha(SELECTION_ALPHA);
         device.UnbindTexture();
-        device.DrawRect(px, py, CELL, CELL);
+        device.DrawRect(px, py, FIELD_CELL, FIELD_CELL);
         device.RebindCurrentTexture();
         device.PopAlpha();
     }
@@ -362,8 +360,8 @@ void RifGameFieldControl::DrawGlow(const DrawTimers& timers)
             } else {
                 alpha = std::sin(Math::PI * timers.hintFlareProgress);
             }
-            int cx = screen.x + CELL * x + HALF_CELL;
-            int cy = screen.y + CELL * (_sizeY - 1 - y) + HALF_CELL;
+            int cx = screen.x + FIELD_CELL * x + HALF_FIELD_CELL;
+            int cy = screen.y + FIELD_CELL * (_sizeY - 1 - y) + HALF_FIELD_CELL;
             Render::device.SetBlendMode(2);
             Render::device.PushAlpha(alpha);
             glow->Draw(cx - size.width / 2, cy - size.height / 2);
@@ -394,8 +392,8 @@ void RifGameFieldControl::DrawPiecesAndLocks(const DrawTimers& timers)
             }
             WeakPointer<RifPiece> piece = GetPiece(x, y);
             bool moving = piece != NULL && piece->HasMover();
-            int baseX = moving ? screen.x : screen.x + CELL * x + 1;
-            int baseY = moving ? screen.y : screen.y + CELL * (_sizeY - 1 - y) + 1;
+            int baseX = moving ? screen.x : screen.x + FIELD_CELL * x + 1;
+            int baseY = moving ? screen.y : screen.y + FIELD_CELL * (_sizeY - 1 - y) + 1;
             // A change of alpha costs the device its batch: only the growing
             // board pushes one.
             if (timers.appearing) {
@@ -416,7 +414,7 @@ void RifGameFieldControl::DrawPiecesAndLocks(const DrawTimers& timers)
             if (timers.appearing) {
                 device.PushAlpha(Clamp01(_appearState.At(x).At(y)));
             }
-            DrawLocks(x, y, screen.x + CELL * x, screen.y + CELL * (_sizeY - 1 - y));
+            DrawLocks(x, y, screen.x + FIELD_CELL * x, screen.y + FIELD_CELL * (_sizeY - 1 - y));
             if (timers.appearing) {
                 device.PopAlpha();
             }
@@ -447,7 +445,7 @@ void RifGameFieldControl::DrawLocks(int x, int y, int px, int py)
 {
     int locks = _index.At(x).At(y)._locks;
     if (locks == 1 || locks == 2) {
-        DrawSheetTile(_lockSheet, locks, 0, 1, Rect(px, py, CELL, CELL));
+        DrawSheetTile(_lockSheet, locks, 0, 1, Rect(px, py, FIELD_CELL, FIELD_CELL));
     }
 }
 
@@ -472,7 +470,7 @@ void RifGameFieldControl::DrawMoveHelp(int x, int y)
     } else if (before <= t && t < before + _helpFadeTime) {
         alpha = (t - before) / _helpFadeTime;
     }
-    float bounce = CELL / 3.0f * (1.0f - std::fabs(std::cos(Math::PI * _totalIdleTime))) + HELP_BOUNCE_LEAST;
+    float bounce = FIELD_CELL / 3.0f * (1.0f - std::fabs(std::cos(Math::PI * _totalIdleTime))) + HELP_BOUNCE_LEAST;
     const Point& first = _helpcoord[0];
     const Point& second = _helpcoord[1];
     int dx = second.x - first.x;
@@ -480,28 +478,29 @@ void RifGameFieldControl::DrawMoveHelp(int x, int y)
     Render::RenderDevice& device = Render::device;
     device.PushMatrix();
     device.PushAlpha(Clamp01(alpha));
-    device.Translate(static_cast<float>(x + CELL * first.x), static_cast<float>(y + CELL * (_sizeY - first.y - 1)));
+    device.Translate(static_cast<float>(x + FIELD_CELL * first.x),
+        static_cast<float>(y + FIELD_CELL * (_sizeY - first.y - 1)));
     auto arrow = [this](const char* id) {
         UsingPointer<Render::Texture>& texture = _textures[id];
         if (texture) {
-            texture->DrawRect(Rect(0, 0, CELL, CELL), 0.0f, 1.0f, 0.0f, 1.0f);
+            texture->DrawRect(Rect(0, 0, FIELD_CELL, FIELD_CELL), 0.0f, 1.0f, 0.0f, 1.0f);
         }
     };
     if (dy == 1 || dy == -1) {
         if (dy == 1) {
-            device.Translate(0.0f, -static_cast<float>(CELL));
+            device.Translate(0.0f, -static_cast<float>(FIELD_CELL));
         }
         device.Translate(8.0f, bounce);
         arrow("up_arrow");
-        device.Translate(-16.0f, CELL - 2.0f * bounce);
+        device.Translate(-16.0f, FIELD_CELL - 2.0f * bounce);
         arrow("down_arrow");
     } else {
         if (dx == -1) {
-            device.Translate(-static_cast<float>(CELL), 0.0f);
+            device.Translate(-static_cast<float>(FIELD_CELL), 0.0f);
         }
         device.Translate(bounce, 6.0f);
         arrow("right_arrow");
-        device.Translate(CELL - 2.0f * bounce, -16.0f);
+        device.Translate(FIELD_CELL - 2.0f * bounce, -16.0f);
         arrow("left_arrow");
     }
     device.PopAlpha();

@@ -28,7 +28,6 @@ const char* const NEW_LEVEL_ID = "noname";
 const int CHIP_BOXES = 9;
 // The time of the appear wave that F6 restarts, in seconds.
 const int TEST_LEVEL_TIME = 30;
-const float TIMER_RISING_TIME = 1.2f;
 
 const int KEY_F2 = platform::vk::F1 + 1;
 const int KEY_F3 = platform::vk::F1 + 2;

@@ -7,11 +7,8 @@
 
 namespace {
 
-const int BALLOON_Y = 300;
-const int BALLOON_LEFT = 400;
 const int BALLOON_RIGHT = 50;
 const int SCREEN_WIDTH = 800;
-const float THREE_HINT_DELAY = 1.0f;
 const float QUIET_BOARD = 0.4f;
 // The painted cells glow once under a new "clear" balloon.
 const float HINT_FLARE_LIFE = 0.5f;
@@ -45,9 +42,9 @@ bool RifGameFieldControl::AcceptHintRequest(const std::string& message)
 {
     const std::string bombHead = "bomb_hint ";
     if (message == "timer_hint") {
-        AskHint(message, 400, BALLOON_Y, "timer", Point(755, 260), 0.0f);
+        AskHint(message, 400, HINT_BALLOON_Y, "timer", Point(755, 260), 0.0f);
     } else if (message == "eye_hint") {
-        AskHint(message, 200, BALLOON_Y, "eye", Point(50, 550), 135.0f);
+        AskHint(message, 200, HINT_BALLOON_Y, "eye", Point(50, 550), 135.0f);
     } else if (message == "double_hint" || message == "lock_hint" || message == "double_lock_hint") {
         AskCellHint(message);
     } else if (message.compare(0, bombHead.size(), bombHead) == 0) {
@@ -58,8 +55,8 @@ bool RifGameFieldControl::AcceptHintRequest(const std::string& message)
             return true;
         }
         _hintPosition = centre;
-        AskHint(message, GetBalloonX(centre.x, BALLOON_LEFT), BALLOON_Y, name, Point(centre.x - CELL_SIZE / 2, centre.y),
-            0.0f);
+        AskHint(message, GetBalloonX(centre.x, HINT_BALLOON_LEFT), HINT_BALLOON_Y, name,
+            Point(centre.x - CELL_SIZE / 2, centre.y), 0.0f);
     } else {
         return false;
     }
@@ -99,7 +96,8 @@ void RifGameFieldControl::AskCellHint(const std::string& message)
     Point centre = GetCellCenter(chosen.x, chosen.y);
     _hintPosition = centre;
     std::string id = message.substr(0, message.size() - std::string("_hint").size());
-    AskHint(message, GetBalloonX(centre.x, BALLOON_LEFT), BALLOON_Y, id, Point(centre.x - CELL_SIZE / 2, centre.y), 0.0f);
+    AskHint(message, GetBalloonX(centre.x, HINT_BALLOON_LEFT), HINT_BALLOON_Y, id,
+        Point(centre.x - CELL_SIZE / 2, centre.y), 0.0f);
 }
 
 // Asked again while the board is busy; once it is quiet the request lapses.
@@ -136,7 +134,8 @@ void RifGameFieldControl::ShowClearHint()
     if (_hintPauseLeft > 0.0f) {
         return;
     }
-    _isHintShown = ShowHint(GetBalloonX(centre.x, 370), BALLOON_Y, "clear", centre.x - CELL_SIZE / 2, centre.y, 0.0f);
+    _isHintShown =
+        ShowHint(GetBalloonX(centre.x, 370), HINT_BALLOON_Y, "clear", centre.x - CELL_SIZE / 2, centre.y, 0.0f);
     if (_isHintShown) {
         _hintFlare = HardPointer<FlarePosition>(new FlarePosition(HINT_FLARE_LIFE, true, 0.0f, 0.0f, 0.0f));
         _hintFlare->Update(0.001f);

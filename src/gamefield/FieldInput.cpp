@@ -23,14 +23,11 @@ const float START_STEP = 0.1f;
 // Steps beyond the sequence's own length, for rounding.
 const int SPARE_START_STEPS = 5;
 
-const int BALLOON_Y = 300;
-const int BALLOON_LEFT = 400;
 
 // The splash of the developers' key: over this many cells (at most one
 // below the end), at this speed.
 const int SPLASH_LEAST_CELLS = 5;
 const int SPLASH_CELLS_END = 15;
-const float SPLASH_FACTOR = 0.4f;
 
 // The developers' shortcut to a won level: the counters it shows.
 const int DEV_WIN_SCORE = 4999;
@@ -149,11 +146,11 @@ bool RifGameFieldControl::ShowFirstMoveHint()
     Point screen = GetScreenPos();
     int hx = screen.x + CELL_SIZE / 2 + Math::TruncateToInt(GetCellX(a.x) + GetCellX(b.x)) / 2;
     int hy = screen.y + CELL_SIZE / 2 + Math::TruncateToInt(GetCellY(a.y) + GetCellY(b.y)) / 2;
-    int balloonX = GetBalloonX(hx, BALLOON_LEFT);
+    int balloonX = GetBalloonX(hx, HINT_BALLOON_LEFT);
     if (a.x == b.x) {
-        ShowHint(balloonX, BALLOON_Y, "first", hx - CELL_SIZE / 2, hy, 0.0f);
+        ShowHint(balloonX, HINT_BALLOON_Y, "first", hx - CELL_SIZE / 2, hy, 0.0f);
     } else {
-        ShowHint(balloonX, BALLOON_Y, "first", hx, hy + CELL_SIZE / 2, -90.0f);
+        ShowHint(balloonX, HINT_BALLOON_Y, "first", hx, hy + CELL_SIZE / 2, -90.0f);
     }
     _hintPauseLeft = _tuning.hintPause;
     _isHintShown = false;

@@ -16,15 +16,12 @@ namespace {
 const int MIN_GROUP = 3;
 const int BONUS_GROUP = 5;
 const float BONUS_FADE_IN = 0.7f;
-const float BONUS_HINT_DELAY = 0.65f;
 const float SLOW_MOTION_TIME = 2.5f;
 
-// Per player: whether a fire cracker fell in (C) and a black bomb was made
-// (B) in the level being played (0) or in a completed one (1); -1 never.
+// Per player: whether a fire cracker fell in in the level being played (0)
+// or in a completed one (1); -1 never. BLACK_BOMB_MADE does the same for a
+// black bomb made.
 const char* const CRACKER_MADE = "haveCrakerLastLevelFallIn";
-const char* const BLACK_BOMB_MADE = "haveBlackBombLastLevelDone";
-
-const char* const BONUS_NAMES[] = {"fire_cracker", "black_bomb", "dynamit", "nuke", "lighting"};
 
 bool Holds(const RifGameFieldControl::ScoreGroup& group, const Point& point)
 {

@@ -21,7 +21,7 @@
 namespace {
 
 const char* const CUP_LEVELS[] = {"None", "Bronze", "Silver", "Gold"};
-const int TANKS = 3;
+const int CUP_TANKS = 3;
 
 // The column heads of the statistics file, each with its separator.
 const char* const STATISTICS_HEADS[] = {"время начала; ", "имя уровня; ", "время на уровень; ",
@@ -63,7 +63,7 @@ int RifGameFieldControl::GetCupBonus()
         amounts[entry->GetAttributeValue("n")] = entry->GetIntAttribute("s");
     }
     int sum = 0;
-    for (int tank = 1; tank <= TANKS; ++tank) {
+    for (int tank = 1; tank <= CUP_TANKS; ++tank) {
         int level = CupLevel(PermanentStorage::GetLocalStringOrDef(Int::ToString(tank) + " Cup", "None"));
         for (int cup = 1; cup <= level; ++cup) {
             std::map<std::string, int>::const_iterator amount = amounts.find(Int::ToString(tank) + Int::ToString(cup));

@@ -6,11 +6,6 @@
 
 namespace {
 
-void PlaySample(const std::string& name, int pan = Sound::SoundSystemImpl::DEFAULT_PAN)
-{
-    Sound::GetSoundSystem().PlaySample(name, pan, false);
-}
-
 // Where the balloon after a wrong move on the first level stands.
 const int MATCH_HINT_X = 300;
 const int MATCH_HINT_Y = 200;
@@ -61,7 +56,7 @@ void RifGameFieldControl::StartSwap(int x, int y)
     if (!AreNeighbours(selected, x, y) || !CanTakePiece(x, y)) {
         return;
     }
-    PlaySample("item_move");
+    Sound::GetSoundSystem().PlaySample("item_move");
     _isInDragging = false;
     SetPieceState(selected.x, selected.y, PIECE_SWAP);
     _selection.push_back(Point(x, y));
@@ -105,7 +100,7 @@ void RifGameFieldControl::SwapCells(int x0, int y0, int x1, int y1)
 
 void RifGameFieldControl::SwapBack(int x0, int y0, int x1, int y1)
 {
-    PlaySample("item_wrong", GetCellPan(x0));
+    Sound::GetSoundSystem().PlaySample("item_wrong", GetCellPan(x0));
     // On the first level a wrong move explains how a match is made.
     if (_allPaints > 0 && _levelNumber->Get() == 1 && _hintPauseLeft <= 0.0f) {
         _isHintShown = ShowHint(MATCH_HINT_X, MATCH_HINT_Y, "match", 0, 0, 0.0f);

@@ -19,7 +19,6 @@ const float LONGEST_FRAME = 0.1f;
 const float READY_GO_X = 400.0f;
 const float READY_GO_Y = 300.0f;
 const float STABLE_TIME = 0.1f;
-const float TIMER_RISING_TIME = 1.2f;
 const float HURRY_UP_SHARE = 0.2f;
 const float RESULT_DELAY = 0.1f;
 const float RESULT_LIFE = 1.9f;
@@ -30,11 +29,6 @@ const float FEW_PIECES_FIRST = 2.0f;
 // A hint balloon's open pauses the field; its glow stops half-way until the
 // balloon closes.
 const float HINT_FLARE_HALF = 0.5f;
-
-void PlaySample(const std::string& name)
-{
-    Sound::GetSoundSystem().PlaySample(name, Sound::SoundSystemImpl::DEFAULT_PAN, false);
-}
 
 } // namespace
 
@@ -160,8 +154,8 @@ bool RifGameFieldControl::UpdateStart(float dt)
         if (_readyGoLeft <= 0.0f) {
             AddParticleEffect("BrimoraStartLevel", READY_GO_X, READY_GO_Y);
             _timerRisingLeft = TIMER_RISING_TIME;
-            PlaySample("level_start");
-            PlaySample("timer_rising");
+            Sound::GetSoundSystem().PlaySample("level_start");
+            Sound::GetSoundSystem().PlaySample("timer_rising");
         }
     }
     if (_readyGoFade > 0.0f) {
@@ -181,7 +175,7 @@ bool RifGameFieldControl::UpdateStart(float dt)
     if (_fieldStartLeft > 0.0f) {
         _fieldStartLeft -= dt;
         if (_fieldStartLeft <= 0.0f) {
-            PlaySample("field_appear");
+            Sound::GetSoundSystem().PlaySample("field_appear");
         }
         return false;
     }
@@ -359,7 +353,7 @@ void RifGameFieldControl::ResolveSwap(bool& matched, bool& exploded, bool& swapp
     if (matched && _swapMatched) {
         _helpIdleTime = _isHelpShown ? -_helpFadeTime : 0.0f;
         _isHelpShown = false;
-        PlaySample("item_success");
+        Sound::GetSoundSystem().PlaySample("item_success");
         Settle();
         _swapMatched = false;
     } else if (!exploded) {
@@ -384,7 +378,7 @@ void RifGameFieldControl::LandPieces()
                         (_index.At(x).At(y + 1)._color != GameFieldCell::EMPTY_CELL && !(below != NULL && below->HasMover()));
             if (held) {
                 SetPieceState(x, y, PIECE_LANDING);
-                PlaySample("item_fall");
+                Sound::GetSoundSystem().PlaySample("item_fall");
             }
         }
     }
@@ -400,7 +394,7 @@ void RifGameFieldControl::RunLevelTimer(float dt)
     if (_timeLeft / _levelTime < HURRY_UP_SHARE) {
         _timeCounter->SetShining(true);
         if (!_isHurryUpShown) {
-            PlaySample("time_is_out");
+            Sound::GetSoundSystem().PlaySample("time_is_out");
             MessageServer::SendMessage("FieldHurryUpScreen", "template HurryUpTemplate");
             MessageServer::SendMessage("FieldHurryUpScreen", "create top instance");
             _isHurryUpShown = true;
@@ -422,7 +416,7 @@ void RifGameFieldControl::CompleteLevel()
 void RifGameFieldControl::WinLevel()
 {
     BookLevelMoney();
-    PlaySample("field_hide");
+    Sound::GetSoundSystem().PlaySample("field_hide");
     _levelTime = 0;
     StartDisappear();
     _timeMultiplier->Adjust(*_timeCounter);
@@ -436,7 +430,7 @@ void RifGameFieldControl::WinLevel()
 // are lost and the board goes away behind the "TimeIsUp" dialog.
 void RifGameFieldControl::LoseLevel()
 {
-    PlaySample("time_out");
+    Sound::GetSoundSystem().PlaySample("time_out");
     PermanentStorage::SetLocalInt("levelMoney", 0);
     PermanentStorage::SetLocalInt("levelScore", 0);
     ScriptMap::CallLuaFunctionTexts("OkDialog", "Game field modal dialog", "220", "TimeIsUp", FIELD_RECEIVER_NAME,

@@ -11,7 +11,7 @@ const int EFFECT_LAYER = 1;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string Trimmed(const std::string& text)
+std::string TrimmedWhitespace(const std::string& text)
 {
     std::string::size_type begin = 0;
     std::string::size_type end = text.size();
@@ -103,7 +103,7 @@ void GamePanelControl::ActivateItems(const std::string& list)
     std::string rest = list;
     while (!rest.empty()) {
         const std::string::size_type comma = rest.find(',');
-        const std::string piece = Trimmed(rest.substr(0, comma));
+        const std::string piece = TrimmedWhitespace(rest.substr(0, comma));
         rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
         const int index = Int::CanParse(piece) ? Int::Parse(piece) : -1;
         if (index < 0 || index >= static_cast<int>(_items.size())) {

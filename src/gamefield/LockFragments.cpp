@@ -11,7 +11,6 @@ namespace {
 const float FRAGMENT_LIFE = 1.5f;
 const float SWAY_PERIOD = 1.2f;
 const float FULL_TURN = 360.0f;
-const float DEGREES_PER_RADIAN = 180.0f / Math::PI;
 
 } // namespace
 
@@ -66,7 +65,7 @@ void WaterTransporter::Update(float dt)
     }
     _alpha = _time > _duration ? 0.0f : _alphaFrom + (_alphaTo - _alphaFrom) * _time / _duration;
     _swayAngle = _spinProgress * _swayAmplitude * Math::sin(_time * Math::TWO_PI / SWAY_PERIOD * _swayDirection) *
-                 DEGREES_PER_RADIAN;
+                 Math::DEGREES_PER_RADIAN;
 }
 
 bool WaterTransporter::IsFinished() const { return _y == _endY || _alpha < 0.001f; }

@@ -16,11 +16,6 @@ const float COUNTER_WOBBLE = 6.0f;
 const float TOTAL_TURN = 900.0f;
 const float PI = 3.14159265f;
 
-void PlaySample(const std::string& name)
-{
-    Sound::GetSoundSystem().PlaySample(name, Sound::SoundSystemImpl::DEFAULT_PAN, false);
-}
-
 // The share of the time after the hold: 0 while it lasts, then rising to 1.
 // A hold as long as the life (or longer) keeps it at 0.
 float ShareAfterHold(float life, float remaining, float holdTime)
@@ -76,7 +71,7 @@ FlyTextEffect::FlyTextEffect(const FPoint& from, const FPoint& to, const std::st
         popup->_x = from.x;
         popup->_y = from.y;
         popup->Restart();
-        PlaySample("popup");
+        Sound::GetSoundSystem().PlaySample("popup");
     }
 }
 
@@ -110,7 +105,7 @@ void FlyTextEffect::Draw()
         _trail = _particles.AddEffect("EffectWay");
         MoveTrail();
         _trail->Restart();
-        PlaySample("fly_text");
+        Sound::GetSoundSystem().PlaySample("fly_text");
     }
     if (_trail != nullptr && !_particles.Holds(_trail)) {
         _trail = nullptr;
@@ -184,7 +179,7 @@ void TimerBonusEffect::Draw()
     if (isCounting && !_isCounterSoundPlayed) {
         _isCounterSoundPlayed = true;
         if (!_skip) {
-            PlaySample("counter");
+            Sound::GetSoundSystem().PlaySample("counter");
         }
     }
     const float p = GetProgress();

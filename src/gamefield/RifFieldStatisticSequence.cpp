@@ -14,7 +14,7 @@
 
 namespace {
 
-const int TANKS = 3;
+const int CUP_ROW_TANKS = 3;
 // The table's rows stand this far apart; the money flies into them.
 const int ROW_STEP = 52;
 const float TILES_ROW = 367.0f;
@@ -55,11 +55,6 @@ std::string NoBreakSpaces(int count)
         spaces += NO_BREAK_SPACE;
     }
     return spaces;
-}
-
-void PlaySample(const std::string& name)
-{
-    Sound::GetSoundSystem().PlaySample(name, Sound::SoundSystemImpl::DEFAULT_PAN, false);
 }
 
 } // namespace
@@ -103,7 +98,7 @@ void RifGameFieldStatistic::Continue()
 void RifGameFieldStatistic::RemoveCupRows()
 {
     bool hasCup = false;
-    for (int tank = 1; tank <= TANKS; ++tank) {
+    for (int tank = 1; tank <= CUP_ROW_TANKS; ++tank) {
         const std::string cup = PermanentStorage::GetLocalStringOrDef(Int::ToString(tank) + " Cup", "None");
         hasCup = hasCup || cup == "Bronze" || cup == "Silver" || cup == "Gold";
     }
@@ -237,7 +232,7 @@ void RifGameFieldStatistic::StartLevelMoney()
     _effects.AddEffect(EFFECT_LAYER_ID, HardPointer<EffectBase>(new RotateInEffect(TotalPoint(), _totalText,
         TOTAL_START_SCALE, TOTAL_FONT, Param("startTotalEffect"), Param("startTotalEffectShowTime"))));
     if (!_isSkipping) {
-        PlaySample("total_money");
+        Sound::GetSoundSystem().PlaySample("total_money");
     }
     Queue("start total effect", Param("startTotalEffect"));
 }

@@ -357,6 +357,26 @@ public:
     const Tuning& GetTuning() const { return _tuning; }
 
 private:
+    // Where a hint balloon over the board stands: its height, and the least
+    // x of one on the left of its arrow.
+    static constexpr int HINT_BALLOON_Y = 300;
+    static constexpr int HINT_BALLOON_LEFT = 400;
+    // A clearing on the first levels asks for the three-in-a-row hint this
+    // many seconds later.
+    static constexpr float THREE_HINT_DELAY = 1.0f;
+    // The strength of the water splash after a blast or a long chain.
+    static constexpr float SPLASH_FACTOR = 0.4f;
+    // The bonus kinds 1 .. BONUS_KINDS by name, as hints and scripts call them.
+    static constexpr const char* BONUS_NAMES[BONUS_KINDS] = {"fire_cracker", "black_bomb", "dynamit", "nuke",
+        "lighting"};
+    // Per player: whether a black bomb was made in the level being played (0)
+    // or in a completed one (1); -1 never.
+    static constexpr const char* BLACK_BOMB_MADE = "haveBlackBombLastLevelDone";
+    // A bonus's hint comes this many seconds after the bonus.
+    static constexpr float BONUS_HINT_DELAY = 0.65f;
+    // The level timer rises into view over this many seconds.
+    static constexpr float TIMER_RISING_TIME = 1.2f;
+
     // Construction.
     void ReadChildren(const WeakPointer<XmlElement>& xe);
     void ReadLockPieces(const WeakPointer<XmlElement>& xe);

@@ -15,7 +15,6 @@ namespace {
 const float LEAST_DURATION = 0.2f;
 const float CENTRE_ANGLE = 0.1f;
 const char* const RUN_SAMPLE = "lighting_run";
-const float DEGREES_PER_RADIAN = 180.0f / Math::PI;
 
 struct Stop {
     float angle;
@@ -124,7 +123,7 @@ void SplashEffect::DrawSegment(int k, float w, float e, float tail, float front)
     FPoint direction = _path[k + 1] - _path[k];
     Render::device.PushMatrix();
     Render::device.Translate(_path[k].x, _path[k].y);
-    Render::device.Rotate(Vec3(0.0f, 0.0f, 1.0f), direction.GetAngle() * DEGREES_PER_RADIAN);
+    Render::device.Rotate(Vec3(0.0f, 0.0f, 1.0f), direction.GetAngle() * Math::DEGREES_PER_RADIAN);
     Render::device.Translate(0.0f, -static_cast<float>(trailSize.height / 2));
     Render::device.SetBlendMode(2);
     _trail->DrawRect(e * from, e * to, 0.0f, static_cast<float>(trailSize.height), uStart, uEnd, 0.0f, 1.0f);

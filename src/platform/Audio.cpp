@@ -1,5 +1,7 @@
 #include "platform/Audio.h"
 
+#include "platform/ErrorText.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -18,13 +20,6 @@ AudioDevice* openDevice = nullptr;
 // Counts openings, so that a chunk decoded for an earlier device (perhaps in
 // another sample format) is never handed to the mixer.
 unsigned currentOpening = 0;
-
-void SetError(std::string* error, const std::string& text)
-{
-    if (error) {
-        *error = text;
-    }
-}
 
 int MixerVolume(float volume)
 {

@@ -1,5 +1,7 @@
 #include "platform/ForeignWindow.h"
 
+#include "platform/ErrorText.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -12,13 +14,6 @@
 namespace platform {
 
 namespace {
-
-void SetError(std::string* error, const std::string& text)
-{
-    if (error) {
-        *error = text;
-    }
-}
 
 std::string HexId(unsigned long id)
 {

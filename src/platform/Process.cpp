@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include "platform/ErrorText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -38,13 +40,6 @@ void CollectEndedChildren()
     children.erase(std::remove_if(children.begin(), children.end(),
                        [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; }),
         children.end());
-}
-
-void SetError(std::string* error, const std::string& text)
-{
-    if (error) {
-        *error = text;
-    }
 }
 
 // The child starts with default signal handling, no blocked signals, no input

@@ -1,5 +1,6 @@
 #include "platform/Video.h"
 
+#include "platform/ErrorText.h"
 #include "platform/Events.h"
 #include "platform/ForeignWindow.h"
 #include "platform/GL.h"
@@ -13,13 +14,6 @@ namespace platform {
 namespace {
 
 bool videoInitialised = false;
-
-void SetError(std::string* error, const std::string& text)
-{
-    if (error) {
-        *error = text;
-    }
-}
 
 // "major.minor..." at the start of GL_VERSION, read without the C locale.
 bool ParseGlVersion(const char* text, int& major, int& minor)

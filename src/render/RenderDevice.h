@@ -40,6 +40,10 @@ constexpr int MAX_CLIP_PLANES = 8;
 constexpr int STRING_BUFFER_VERTICES = 2000;
 constexpr int LOGICAL_SCREEN_WIDTH = 800;
 constexpr int LOGICAL_SCREEN_HEIGHT = 600;
+// The blend modes of RenderDevice::SetBlendMode.
+constexpr int NORMAL_BLEND = 0;
+constexpr int MULTIPLY_BLEND = 1;
+constexpr int ADDITIVE_BLEND = 2;
 
 // Which edges of a clip rectangle clip: edge12 runs from the corner (x, y) up
 // to (x, y + height), edge23 along the top, edge34 down the right side and
@@ -155,7 +159,8 @@ public:
     // Depth test and depth writes together.
     void EnableDepth(bool on);
     void SetCulling(bool on);
-    // 0 normal, 1 multiply, 2 additive; other values are only stored.
+    // NORMAL_BLEND, MULTIPLY_BLEND or ADDITIVE_BLEND; other values are only
+    // stored.
     void SetBlendMode(int mode);
     int GetBlendMode() const { return _blendMode; }
 

@@ -22,7 +22,7 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-const int JPEG_QUALITY = 100;
+const int CAPTURE_JPEG_QUALITY = 100;
 
 // The texture's texels, rows first row first, as ARGB values; false when it
 // cannot be read.
@@ -84,7 +84,7 @@ std::string RenderDevice::SaveScreenshot(int playerId)
     utils::CreateDirectories(path);
     // ARGB values in memory are the pictures' B, G, R, A bytes.
     if (!ImageLoader::WriteJpeg(path, reinterpret_cast<const unsigned char*>(pixels.data()), width, height,
-            JPEG_QUALITY)) {
+            CAPTURE_JPEG_QUALITY)) {
         return std::string();
     }
     return name;

@@ -18,7 +18,7 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-const gfx::ArgbColor OPAQUE_WHITE = 0xFFFFFFFF;
+const gfx::ArgbColor TARGET_CLEAR_COLOR = 0xFFFFFFFF;
 
 } // namespace
 
@@ -114,7 +114,7 @@ void RenderDevice::BeginRenderTarget(RenderTarget& target)
         AssertDevice(res, "res == D3D_OK");
         return;
     }
-    AssertDevice(_d3dDevice->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, OPAQUE_WHITE, 1.0f, 0),
+    AssertDevice(_d3dDevice->Clear(gfx::ClearFlags::Target | gfx::ClearFlags::ZBuffer, TARGET_CLEAR_COLOR, 1.0f, 0),
         "res == D3D_OK");
     InitStates();
 }

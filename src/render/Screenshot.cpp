@@ -24,7 +24,7 @@ namespace gfx = platform::gfx;
 namespace {
 
 const int SIGNATURE_MARGIN = 10;
-const int JPEG_QUALITY = 100;
+const int SCREENSHOT_JPEG_QUALITY = 100;
 
 // One frame as the application draws it.
 void DrawFrame(const std::function<void()>& drawRoot)
@@ -179,7 +179,7 @@ ScreenshotResult ShootPresentedFrame(const std::string& fileName, bool keepTextu
     if (!fileName.empty()) {
         const std::string path = Core::GetDataFolder() + fileName;
         utils::CreateDirectories(path);
-        if (!ImageLoader::WriteJpeg(path, width, height, JPEG_QUALITY)) {
+        if (!ImageLoader::WriteJpeg(path, width, height, SCREENSHOT_JPEG_QUALITY)) {
             LogError("Can not write to file " + path);
             shot->Unload();
             return result;

@@ -15,7 +15,7 @@ namespace {
 // used, then the counts and flags.
 const long long DAT_HEADER_BYTES = 48;
 
-const platform::gfx::ArgbColor OPAQUE_WHITE = 0xFFFFFFFF;
+const platform::gfx::ArgbColor MESH_VERTEX_COLOR = 0xFFFFFFFF;
 
 VertexBuffer::Triangle ReadTriangle(BinaryData& data)
 {
@@ -197,7 +197,7 @@ void VertexBuffer::BuildModelVertices()
                 u = t.x;
                 v = t.y;
             }
-            _vertices[at++] = platform::gfx::Vertex{p.x, p.y, p.z, OPAQUE_WHITE, u, v};
+            _vertices[at++] = platform::gfx::Vertex{p.x, p.y, p.z, MESH_VERTEX_COLOR, u, v};
         }
     }
     Fill();

@@ -18,7 +18,6 @@ const char* const TOOLTIP_TEMPLATE = "TooltipTemplate";
 const char* const ID_PARAMETER = "[id]";
 const char* const TEMPLATE_PREFIX = "Template:";
 const char* const SCRIPT_PREFIX = "lua:";
-const char* const NO_CONTEXT_HELP = "temp:NoContextHelp";
 // Fades per second: a fade takes 1/6 s.
 const float FADE_SPEED = 6.0f;
 // Long ago: the first tip waits for the full rest.

@@ -26,6 +26,9 @@ class HelpTimes;
 // XML: that of FixedChildrenListControl.
 class ContextHelpServerControl : public FixedChildrenListControl {
 public:
+    // The player's switch that holds the tips back.
+    static constexpr const char* NO_CONTEXT_HELP = "temp:NoContextHelp";
+
     ContextHelpServerControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
 
     void OnMouseMove(const WeakPointer<MouseMoveEvent>& mouseEvent) override;

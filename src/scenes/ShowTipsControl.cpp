@@ -34,7 +34,7 @@ const char* const SPAM_TIME = "Spam Time";
 // The panel's frame around the text: its height, the title's and the
 // text's height for a one-line text, each raised by the further lines.
 const int FRAME_HEIGHT = 138;
-const int TITLE_Y = 118;
+const int TIP_TITLE_Y = 118;
 const int TEXT_Y = 95;
 
 bool LocalBoolIsTrue(const std::string& name)
@@ -232,7 +232,7 @@ void ShowTipsControl::Show()
     }
     SendToList(std::string("template ") + COPY);
     Define("height", Int::ToString(extra + FRAME_HEIGHT));
-    Define("titleY", Int::ToString(extra + TITLE_Y));
+    Define("titleY", Int::ToString(extra + TIP_TITLE_Y));
     Define("x", Int::ToString(_position.x));
     Define("y", Int::ToString(_position.y));
     Define("textY", Int::ToString(extra + TEXT_Y));

@@ -1,11 +1,10 @@
 #include "scenes/SkipTutorialGuard.h"
 
 #include "app/Application.h"
+#include "scenes/TutorialControl.h"
 #include "storage/PermanentStorage.h"
 
 namespace {
-
-const char* const WANT_TUTORIAL = "Want tutorial";
 
 // The tree also goes when the program ends; closing the game is not leaving
 // the tank, and the tutorial waits for the next session.
@@ -17,7 +16,7 @@ SkipTutorialGuard::SkipTutorialGuard(const WeakPointer<XmlElement>& xe) : Defini
 
 SkipTutorialGuard::~SkipTutorialGuard()
 {
-    if (!IsProgramEnding() && PermanentStorage::IsLocalNameDefined(WANT_TUTORIAL)) {
-        PermanentStorage::SetLocalBool(WANT_TUTORIAL, false);
+    if (!IsProgramEnding() && PermanentStorage::IsLocalNameDefined(TutorialControl::WANT_TUTORIAL)) {
+        PermanentStorage::SetLocalBool(TutorialControl::WANT_TUTORIAL, false);
     }
 }

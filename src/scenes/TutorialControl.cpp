@@ -13,6 +13,7 @@
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "render/TextureMesh.h"
+#include "scenes/ContextHelpServerControl.h"
 #include "storage/PermanentStorage.h"
 #include "storage/PermanentVariable.h"
 #include "widgets/StaticTextControl.h"
@@ -25,11 +26,9 @@ namespace {
 
 const char* const TEXT_TEMPLATE = "TutorialTextTemplate";
 const char* const CONFIRM_SKIP = "confirm skip";
-const char* const NO_CONTEXT_HELP = "temp:NoContextHelp";
 const char* const IN_TUTORIAL = "temp:inTutorial";
 const char* const CURRENT_TUTORIAL = "current tutorial";
 const char* const LAST_TUTORIAL = "last tutorial";
-const char* const WANT_TUTORIAL = "Want tutorial";
 const char* const BUY_BEAUTY = "tutorial buy beauty";
 
 // The text starts this far above the panel's bottom, at least the second
@@ -173,7 +172,7 @@ TutorialControl::~TutorialControl()
     if (_state == STATE_HIDDEN && _skipState == STATE_HIDDEN) {
         return;
     }
-    PermanentStorage::SetLocalBool(NO_CONTEXT_HELP, false);
+    PermanentStorage::SetLocalBool(ContextHelpServerControl::NO_CONTEXT_HELP, false);
     if (_state == STATE_HIDDEN) {
         return;
     }
@@ -275,7 +274,7 @@ void TutorialControl::Show(const std::string& id)
         ReportError(std::string(MESSAGES_FILE) + " has no message \"" + id + "\" to show");
         return;
     }
-    PermanentStorage::SetLocalBool(NO_CONTEXT_HELP, true);
+    PermanentStorage::SetLocalBool(ContextHelpServerControl::NO_CONTEXT_HELP, true);
     _curMessage = found->second;
     _state = STATE_APPEAR;
     _panelTimer = HardPointer<Progress>(new Progress(FADE_TIME, _showDelay));
@@ -414,7 +413,7 @@ void TutorialControl::AfterMessageClosed()
 
 void TutorialControl::LeaveTutorialMode()
 {
-    PermanentStorage::SetLocalBool(NO_CONTEXT_HELP, false);
+    PermanentStorage::SetLocalBool(ContextHelpServerControl::NO_CONTEXT_HELP, false);
     if (_skipState == STATE_SHOW) {
         _skipState = STATE_DISAPPEAR;
         _skipTimer = HardPointer<Progress>(new Progress(FADE_TIME, 0.0f));

@@ -86,6 +86,9 @@ public:
 
     static constexpr float FADE_TIME = 0.3f;
     static const char* const MESSAGES_FILE;
+    // The player's switch for the tutorial; a player without it has never
+    // been asked.
+    static constexpr const char* WANT_TUTORIAL = "Want tutorial";
 
     TutorialControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
     ~TutorialControl() override;

@@ -10,13 +10,13 @@
 #include "controls/TemplateLib.h"
 #include "render/ResourceManager.h"
 #include "shop/RequiredElement.h"
+#include "shop/TankVariables.h"
 #include "xml/XmlElement.h"
 
 #include <algorithm>
 
 namespace {
 
-const char* const TANK = "Aquarium bottom";
 // The frame of the fully open lid, which counts for the hit test once the
 // mouse is over the basket.
 const int OPEN_LID_FRAME = 30;
@@ -160,7 +160,7 @@ void BasketControl::Enter()
         Sound::GetSoundSystem().PlaySample("basket_open");
     }
     _tankHoldsOver = true;
-    const std::string iconId = MessageServer::SendMessageReply(TANK, "iconTextureId");
+    const std::string iconId = MessageServer::SendMessageReply(TankVariables::TANK_RECEIVER, "iconTextureId");
     if (!iconId.empty()) {
         _iconTexture = ResourceManager::GetTexture(iconId);
     }
@@ -173,7 +173,7 @@ void BasketControl::LetIconGo()
     _iconTexture = UsingPointer<Render::Texture>();
     if (_tankHoldsOver) {
         _tankHoldsOver = false;
-        MessageServer::SendMessage(TANK, "basket out");
+        MessageServer::SendMessage(TankVariables::TANK_RECEIVER, "basket out");
     }
 }
 

@@ -23,8 +23,7 @@
 
 namespace {
 
-const char* const INDICATORS[ButtonList::TAB_COUNT] = {"FishIndicator", "BeautyIndicator", "ComfortIndicator"};
-const char* const DESCRIPTION = "Description";
+const char* const INDICATOR_BARS[ButtonList::TAB_COUNT] = {"FishIndicator", "BeautyIndicator", "ComfortIndicator"};
 const float STEP_TIME = 0.2f;
 const float SNAP_TIME = 0.15f;
 const float GRACE_TIME = 0.5f;
@@ -258,7 +257,7 @@ void ButtonList::UpdateGraceTimer(float dt)
 
 void ButtonList::SendHint(int tab, const std::string& value) const
 {
-    MessageServer::SendMessage(INDICATORS[tab], "hint value add " + value);
+    MessageServer::SendMessage(INDICATOR_BARS[tab], "hint value add " + value);
 }
 
 void ButtonList::ClearHints() const
@@ -284,10 +283,10 @@ void ButtonList::UpdateHover()
     _lastHovered = _hovered;
     const int tab = GetTab();
     if (_hovered >= 0 && !_isOverMinusButton) {
-        if (MessageServer::IsReceiverRegistered(DESCRIPTION)) {
+        if (MessageServer::IsReceiverRegistered(DESCRIPTION_RECEIVER)) {
             ShowDescription();
             if (_graceTimer >= 0.0f) {
-                MessageServer::SendMessage(DESCRIPTION, "fast");
+                MessageServer::SendMessage(DESCRIPTION_RECEIVER, "fast");
                 _graceTimer = GRACE_TIME;
             }
         } else {

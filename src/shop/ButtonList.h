@@ -145,6 +145,8 @@ public:
     static void SendMoneyEffect(char sign, int amount, const Point& at);
 
 private:
+    // The panel that describes the item under the mouse.
+    static constexpr const char* DESCRIPTION_RECEIVER = "Description";
 
     // Loading.
     void ReloadData();

@@ -17,8 +17,7 @@
 namespace {
 
 const char* const LIST = "Over shop screen";
-const char* const DESCRIPTION = "Description";
-const char* const COPY = "tav-template";
+const char* const DESCRIPTION_COPY = "tav-template";
 const char* const NAME_FONT = "Yellow_17";
 const char* const TEXT_FONT = "White_14";
 const char* const PRICE_FONT = "Orange_17";
@@ -90,8 +89,8 @@ std::string ButtonList::GetNameKey(const Item& item) const
 
 void ButtonList::HideDescription()
 {
-    if (MessageServer::IsReceiverRegistered(DESCRIPTION)) {
-        MessageServer::SendMessage(DESCRIPTION, "hide");
+    if (MessageServer::IsReceiverRegistered(DESCRIPTION_RECEIVER)) {
+        MessageServer::SendMessage(DESCRIPTION_RECEIVER, "hide");
     }
     _descriptionDelay = 0.0f;
 }
@@ -148,8 +147,8 @@ void ButtonList::BuildDescription(const Item& item)
         textBlock->AppendChild(MakePosition(width / 2, height - nameHeight));
     }
 
-    TemplateLib::RegisterTemplate(COPY, frame);
-    Send(std::string("template ") + COPY);
+    TemplateLib::RegisterTemplate(DESCRIPTION_COPY, frame);
+    Send(std::string("template ") + DESCRIPTION_COPY);
     Send("defineText [stars] " + Int::ToString(stars));
     Send("defineText [height] " + Int::ToString(height));
     Send("defineText [width] " + Int::ToString(width));
@@ -158,6 +157,6 @@ void ButtonList::BuildDescription(const Item& item)
         Send(std::string("defineText [priceFont] ") + (item.cost <= _money->Get() ? "Orange_17" : "Red_17"));
     }
     Send("create top instance");
-    MessageServer::SendMessage(DESCRIPTION, "show");
-    TemplateLib::UnregisterTemplate(COPY);
+    MessageServer::SendMessage(DESCRIPTION_RECEIVER, "show");
+    TemplateLib::UnregisterTemplate(DESCRIPTION_COPY);
 }

@@ -8,6 +8,7 @@
 #include "Utilites/Math.h"
 #include "controls/MessageServer.h"
 #include "controls/TemplateLib.h"
+#include "controls/ZOrderClientControl.h"
 #include "render/ResourceManager.h"
 #include "render/Texture.h"
 #include "shop/TankVariables.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-const char* const TANK = "Aquarium bottom";
 const char* const RECOUNT_VARIABLE = "FishesTemporary";
-const char* const TEMPLATE_SUFFIX = "ControlTemplate";
 // Tanks after the third read the second file of their type.
 const int LAST_TANK_OF_FIRST_FILES = 3;
 // No item of a sound file costs more; a dearer one is a broken file, whose
@@ -258,7 +257,7 @@ bool ButtonList::IsIdTaken(const std::string& id) const
 // The "textureId" of the "icon" of the kind's control template.
 std::string ButtonList::FindTemplateIcon(const std::string& id) const
 {
-    const std::string name = id + TEMPLATE_SUFFIX;
+    const std::string name = id + ZOrderClientControl::TEMPLATE_SUFFIX;
     if (!TemplateLib::HasTemplate(name)) {
         ReportError("Shop item '" + id + "' has no template " + name);
         return std::string();
@@ -276,7 +275,7 @@ std::string ButtonList::FindTemplateIcon(const std::string& id) const
 // answers become the fish counts. Without a tank the stored counts stand.
 void ButtonList::RecountFish()
 {
-    if (_content[FISH_TAB].empty() || !MessageServer::IsReceiverRegistered(TANK)) {
+    if (_content[FISH_TAB].empty() || !MessageServer::IsReceiverRegistered(TankVariables::TANK_RECEIVER)) {
         return;
     }
     HardPointer<XmlElement> request(new XmlElement("Fishes"));
@@ -284,7 +283,7 @@ void ButtonList::RecountFish()
         request->AppendChild(HardPointer<XmlNode>(new XmlElement(fish.id)));
     }
     PermanentStorage::SetLocalXml(RECOUNT_VARIABLE, request);
-    MessageServer::SendMessage(TANK, std::string("recount ") + RECOUNT_VARIABLE);
+    MessageServer::SendMessage(TankVariables::TANK_RECEIVER, std::string("recount ") + RECOUNT_VARIABLE);
     WeakPointer<XmlElement> answer = PermanentStorage::GetLocalXml(RECOUNT_VARIABLE);
     WeakPointer<XmlElement> child = answer ? answer->FindFirstChildElement() : WeakPointer<XmlElement>();
     for (Item& fish : _content[FISH_TAB]) {

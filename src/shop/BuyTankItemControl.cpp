@@ -16,17 +16,12 @@
 
 namespace {
 
-const char* const DESCRIPTION = "temp:BuyTank current tank description";
+const char* const DESCRIPTION_VARIABLE = "temp:BuyTank current tank description";
 const float HIGHLIGHT_SPEED = 7.0f;
 const int RISE = 6;
 const int NAME_Y = 208;
-const int PRICE_Y = 33;
+const int TANK_PRICE_Y = 33;
 const Point IMAGE_AT(8, 60);
-
-void PlaySample(const std::string& name)
-{
-    Sound::GetSoundSystem().PlaySample(name, Sound::SoundSystemImpl::DEFAULT_PAN, false);
-}
 
 } // namespace
 
@@ -80,8 +75,8 @@ BuyTankItemControl::BuyTankItemControl(const WeakPointer<Control>& parent, const
 
 BuyTankItemControl::~BuyTankItemControl()
 {
-    if (PermanentStorage::IsLoaded() && PermanentStorage::IsLocalNameDefined(DESCRIPTION)) {
-        PermanentStorage::UndefLocalName(DESCRIPTION);
+    if (PermanentStorage::IsLoaded() && PermanentStorage::IsLocalNameDefined(DESCRIPTION_VARIABLE)) {
+        PermanentStorage::UndefLocalName(DESCRIPTION_VARIABLE);
     }
 }
 
@@ -140,7 +135,7 @@ void BuyTankItemControl::DrawContent()
     const int centre = (width - 6) / 2;
     SqueezedLine::Print(_name, "White_17", centre, NAME_Y, width - 12);
     device.SetCurrentFont("Orange_15");
-    device.PrintString(static_cast<float>(centre), static_cast<float>(PRICE_Y), _priceText, 1.0f,
+    device.PrintString(static_cast<float>(centre), static_cast<float>(TANK_PRICE_Y), _priceText, 1.0f,
                        Render::TEXT_ALIGN_CENTER, false);
     device.PopAlpha();
 }
@@ -174,17 +169,17 @@ void BuyTankItemControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
                 _changer->SetTexture(_active);
             }
             _isHovered = true;
-            PlaySample(_activeSound);
+            Sound::GetSoundSystem().PlaySample(_activeSound);
         }
         if (!MessageServer::IsReceiverRegistered("Help alpha mover")) {
-            PermanentStorage::SetLocalInt(DESCRIPTION, _tankType);
+            PermanentStorage::SetLocalInt(DESCRIPTION_VARIABLE, _tankType);
         }
     } else if (_isHovered) {
         if (_changer) {
             _changer->SetTexture(_normal);
         }
         _isHovered = false;
-        PermanentStorage::SetLocalInt(DESCRIPTION, -1);
+        PermanentStorage::SetLocalInt(DESCRIPTION_VARIABLE, -1);
     }
 }
 
@@ -201,7 +196,7 @@ void BuyTankItemControl::OnMouseDown(const WeakPointer<MouseDownEvent>& event)
     event->CaptureMouse();
     PermanentStorage::SetLocalInt("temp:BuyTank current tank", _tankType);
     MessageServer::SendMessage(_receiver, _message);
-    PlaySample(_pressedSound);
+    Sound::GetSoundSystem().PlaySample(_pressedSound);
 }
 
 void BuyTankItemControl::OnMouseUp(const WeakPointer<MouseUpEvent>& event)

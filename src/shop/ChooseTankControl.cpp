@@ -3,6 +3,7 @@
 #include "Utilites/Assert.h"
 #include "Utilites/FileUtils.h"
 #include "Utilites/Int.h"
+#include "Utilites/Math.h"
 #include "Utilites/String.h"
 #include "controls/ControlFactory.h"
 #include "controls/InputEvents.h"
@@ -24,14 +25,13 @@
 namespace {
 
 const char* const SCRIPT = "lua:ChooseTankFunc";
-const char* const CONTEXT = "ChooseTankContext";
-const char* const NAME_FONT = "White_17";
+const char* const CHOOSE_TANK_CONTEXT = "ChooseTankContext";
+const char* const TANK_NAME_FONT = "White_17";
 const char* const CUP_NAMES[] = {"bronze", "silver", "gold"};
 const char* const CUP_VALUES[] = {"Bronze", "Silver", "Gold"};
 // The cups stand this far right of the bronze cup's point.
 const int CUP_OFFSETS[] = {0, 50, 96};
 const float PI = 3.14159265f;
-const float HALF_PI = 1.5707963f;
 // The snapshot of the active tank: the tank scene without the screen's frame.
 const Rect SNAPSHOT(36, 4, 728, 546);
 
@@ -41,11 +41,6 @@ constexpr int PRESS_DELETE = 2;
 constexpr int PRESS_PICTURE = 3;
 
 int g_itemCounter = 0;
-
-void PlaySample(const std::string& name)
-{
-    Sound::GetSoundSystem().PlaySample(name, Sound::SoundSystemImpl::DEFAULT_PAN, false);
-}
 
 Rect RectOf(const UsingPointer<Render::Texture>& texture) { return texture ? texture->GetRectangle() : Rect(); }
 
@@ -411,10 +406,10 @@ bool ChooseTankControl::AcceptTankMessage(const std::string& message)
 {
     std::string argument = message;
     if (message == "Activate tank") {
-        PlaySample("aquarium_enter");
+        Sound::GetSoundSystem().PlaySample("aquarium_enter");
         MessageServer::SendMessage(SCRIPT, "Choose tank tank pressed " + Int::ToString(_selectedIndex + 1));
     } else if (String::RemoveHead(argument, "Add tank delayed ")) {
-        PlaySample("buy_aquarium");
+        Sound::GetSoundSystem().PlaySample("buy_aquarium");
         _addDelayed = true;
     } else if (String::RemoveHead(argument, "Add tank ")) {
         AddTank(argument);
@@ -498,7 +493,7 @@ void ChooseTankControl::DeleteTank(const std::string& argument)
     if (!Verify(index > 3) || !Verify(deleted > 0) || !Verify(!_deleting && !_adding)) {
         return;
     }
-    PlaySample("del_aquarium");
+    Sound::GetSoundSystem().PlaySample("del_aquarium");
     Item& leaving = *_items[static_cast<std::size_t>(deleted)];
     leaving._leftType = ItemType(deleted);
     leaving._leftCup = leaving.GetCup();
@@ -592,7 +587,7 @@ void ChooseTankControl::ScrollTo(int p, float offset)
 
 float ChooseTankControl::GetScrollEase() const
 {
-    return _chaining ? 2.0f * _t : std::cos((1.0f - _t) * HALF_PI);
+    return _chaining ? 2.0f * _t : std::cos((1.0f - _t) * Math::HALF_PI);
 }
 
 float ChooseTankControl::GetOffset() const
@@ -849,7 +844,7 @@ void ChooseTankControl::DrawDeleting()
     const Point at = GetScreenPos();
     const Rect view = _viewArea.Offset(at.x, at.y);
     const float a = std::max(1.0f - 2.0f * _p, 0.0f);
-    const float c = std::cos(HALF_PI * std::min(1.0f, 2.0f - 2.0f * _p));
+    const float c = std::cos(Math::HALF_PI * std::min(1.0f, 2.0f - 2.0f * _p));
     const int shift = static_cast<int>(std::lround(static_cast<float>(_step) * c));
     Render::device.PushClipRect(view, Render::ClipEdges::All());
     for (int j = 0; j < GetItemCount() + 3; ++j) {
@@ -888,7 +883,7 @@ void ChooseTankControl::DrawAdding()
         effect->_y = static_cast<float>(_addEffectPos.y);
         effect->Restart();
     }
-    const int shift = static_cast<int>(std::lround(static_cast<float>(_step) * std::cos(HALF_PI * slide)));
+    const int shift = static_cast<int>(std::lround(static_cast<float>(_step) * std::cos(Math::HALF_PI * slide)));
     Render::device.PushClipRect(view, Render::ClipEdges::All());
     for (int j = 0; j < GetItemCount() + 3; ++j) {
         const int i = _first + j;
@@ -949,7 +944,7 @@ void ChooseTankControl::DrawSlot(int i, int x, const SlotLook& look)
     DrawPicture(item, PictureX(x), _rowBase);
     if (!item._name.empty()) {
         device.PushAlpha(i == _selectedIndex ? 1.0f : 0.5f);
-        device.SetCurrentFont(NAME_FONT);
+        device.SetCurrentFont(TANK_NAME_FONT);
         device.PrintString(static_cast<float>(PictureX(x) + _thumbWidth / 2), static_cast<float>(trashY), item._name,
                            1.0f, Render::TEXT_ALIGN_CENTER, false);
         device.PopAlpha();
@@ -1039,7 +1034,7 @@ void ChooseTankControl::DrawCups(int i, int x, int y, bool animated)
                 if (c == BRONZE) {
                     PermanentStorage::SetLocalBool("SetUpTutorialPause", true);
                 }
-                PlaySample("cup_showing_\xD1\x81hoose");
+                Sound::GetSoundSystem().PlaySample("cup_showing_\xD1\x81hoose");
             }
             item._revealed[static_cast<std::size_t>(c)] = true;
         }
@@ -1096,8 +1091,8 @@ int ChooseTankControl::HitTest(int x, int y, HitInfo& info)
             item._isDeleteHovered =
                 Inside(Rect(slotX + 190, _rowBase + _thumbHeight + 5, trash.width, trash.height), mx, my);
             info._delete = info._delete || item._isDeleteHovered;
-            const int nameWidth = Render::device.GetStringWidth(item._name, NAME_FONT);
-            const int nameHeight = Render::device.GetFontHeight(NAME_FONT);
+            const int nameWidth = Render::device.GetStringWidth(item._name, TANK_NAME_FONT);
+            const int nameHeight = Render::device.GetFontHeight(TANK_NAME_FONT);
             item._isNameHovered = !item._name.empty() &&
                                   Inside(Rect(slotX + (_step - nameWidth) / 2, _rowBase + _thumbHeight + 5, nameWidth,
                                               nameHeight),
@@ -1180,7 +1175,7 @@ void ChooseTankControl::OnMouseDown(const WeakPointer<MouseDownEvent>& event)
     if (IsScrolling()) {
         return;
     }
-    MessageServer::SendMessage(CONTEXT, "none");
+    MessageServer::SendMessage(CHOOSE_TANK_CONTEXT, "none");
     const Point at = GetScreenPos();
     const Point mouse = GetRememberedPos();
     HitInfo info;
@@ -1295,10 +1290,10 @@ void ChooseTankControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
             item._isHovered = false;
         } else if (!item._isHovered) {
             item._isHovered = true;
-            PlaySample("over_shop_icon");
+            Sound::GetSoundSystem().PlaySample("over_shop_icon");
         }
     }
-    MessageServer::SendMessage(CONTEXT, ContextId(result, info));
+    MessageServer::SendMessage(CHOOSE_TANK_CONTEXT, ContextId(result, info));
     SendWheelAsScrollButtons(event.Get(), *this);
 }
 

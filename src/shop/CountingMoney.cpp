@@ -13,8 +13,6 @@ const char* const COUNTER_SAMPLE = "counter";
 // A change of the money while shown: one flare of this many seconds, at
 // once, without sound.
 const float CHANGE_COUNT_TIME = 0.5f;
-const int ADDITIVE_BLEND = 2;
-const int NORMAL_BLEND = 0;
 
 } // namespace
 
@@ -109,9 +107,9 @@ void CountingMoney::Draw(const Point& at)
     // 0 at the flare's start and end, 1 half-way.
     const float half = _timer->GetFlareValue() - 0.5f;
     const float glow = 4.0f * (0.25f - half * half);
-    Render::device.SetBlendMode(ADDITIVE_BLEND);
+    Render::device.SetBlendMode(Render::ADDITIVE_BLEND);
     Render::device.PushAlpha(glow);
     Render::device.PrintString(at, text, 1.0f, Render::TEXT_ALIGN_CENTER, false);
     Render::device.PopAlpha();
-    Render::device.SetBlendMode(NORMAL_BLEND);
+    Render::device.SetBlendMode(Render::NORMAL_BLEND);
 }

@@ -2,6 +2,7 @@
 
 #include "Utilites/FileUtils.h"
 #include "Utilites/Int.h"
+#include "Utilites/Math.h"
 #include "Utilites/Timer.h"
 #include "controls/ControlFactory.h"
 #include "controls/MessageServer.h"
@@ -18,7 +19,6 @@
 namespace {
 
 const Rect SCREEN(0, 0, 800, 600);
-const float HALF_PI = 1.5707963f;
 // The picture is gone by this share of the eased path.
 const float PICTURE_FADE = 0.3f;
 
@@ -112,7 +112,7 @@ void EnterEffectControl::Draw()
     }
     Render::RenderDevice& device = Render::device;
     const float p = GetProgress();
-    const float t = 1.0f - std::cos(p * HALF_PI);
+    const float t = 1.0f - std::cos(p * Math::HALF_PI);
     if (_screenshot) {
         // DrawAt draws with the bound texture: whatever the last frame drew
         // last (the cursor) unless the picture is bound here.

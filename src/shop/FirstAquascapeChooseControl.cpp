@@ -17,14 +17,9 @@
 namespace {
 
 const float SPEED = 4.0f;
-const char* const NAME_FONT = "White_17";
+const char* const AQUASCAPE_NAME_FONT = "White_17";
 
-void PlaySample(const std::string& name)
-{
-    Sound::GetSoundSystem().PlaySample(name, Sound::SoundSystemImpl::DEFAULT_PAN, false);
-}
-
-void DrawAt(const UsingPointer<Render::Texture>& texture, int x, int y)
+void DrawIfLoaded(const UsingPointer<Render::Texture>& texture, int x, int y)
 {
     if (texture) {
         texture->Draw(x, y);
@@ -45,7 +40,7 @@ void FirstAquascapeChooseControl::Card::Update(float dt)
         _delay = 0.0f;
         if (!_soundPlayed) {
             _soundPlayed = true;
-            PlaySample("FirstTankChoosePanelMoving");
+            Sound::GetSoundSystem().PlaySample("FirstTankChoosePanelMoving");
         }
         _progress += dt;
         if (_progress > 1.0f) {
@@ -70,7 +65,7 @@ void FirstAquascapeChooseControl::Card::UpdateHover(int mx, int my)
     _isHovered = std::abs(mx - w / 2 - _x) < w / 2 && std::abs(my - h / 2 - _y) < h / 2;
     if (_isHovered && _state == RESTING) {
         _state = HOVERED;
-        PlaySample("FirstTankChooseBottomActive");
+        Sound::GetSoundSystem().PlaySample("FirstTankChooseBottomActive");
     } else if (!_isHovered) {
         _state = RESTING;
     }
@@ -88,9 +83,9 @@ void FirstAquascapeChooseControl::Card::Draw(float z)
 void FirstAquascapeChooseControl::Card::DrawName()
 {
     Render::RenderDevice& device = Render::device;
-    device.SetCurrentFont(NAME_FONT);
+    device.SetCurrentFont(AQUASCAPE_NAME_FONT);
     const int w = SizeOf(_panelNormal).width;
-    const int width = device.GetStringWidth(_name, NAME_FONT);
+    const int width = device.GetStringWidth(_name, AQUASCAPE_NAME_FONT);
     device.PrintString(static_cast<float>((w - width) / 2), static_cast<float>(_nameY - _y), _name, 1.0f,
                        Render::TEXT_ALIGN_LEFT, false);
 }
@@ -112,12 +107,12 @@ void FirstAquascapeChooseControl::Card::DrawFlying(float z)
     device.Translate(-w / 2.0f, -h / 2.0f, -z);
     device.PushAlpha(ease(e, 0.7999f, 0.2f));
     if (z == 0.0f) {
-        DrawAt(_panelActive, 0, 0);
+        DrawIfLoaded(_panelActive, 0, 0);
         device.Translate(0.0f, 0.0f, -1.0f);
-        DrawAt(_iconActive, _ix - _x, _iy - _y);
+        DrawIfLoaded(_iconActive, _ix - _x, _iy - _y);
     } else {
         device.Translate(0.0f, 0.0f, z);
-        DrawAt(_shadow, static_cast<int>(10.0f * e), static_cast<int>(-20.0f * e));
+        DrawIfLoaded(_shadow, static_cast<int>(10.0f * e), static_cast<int>(-20.0f * e));
     }
     device.Translate(0.0f, 0.0f, -4.0f);
     DrawName();
@@ -139,22 +134,22 @@ void FirstAquascapeChooseControl::Card::DrawPlaced(float z)
     device.Translate(-w / 2.0f, -h / 2.0f, -z);
     if (z == 0.0f) {
         device.Translate(0.0f, 0.0f, -1.0f);
-        DrawAt(_panelNormal, 0, 0);
+        DrawIfLoaded(_panelNormal, 0, 0);
         device.PushAlpha(g);
         device.Translate(0.0f, 0.0f, -2.0f);
-        DrawAt(_panelActive, 0, 0);
+        DrawIfLoaded(_panelActive, 0, 0);
         device.PopAlpha();
         device.Translate(0.0f, 0.0f, -3.0f);
-        DrawAt(_iconNormal, _ix - _x, _iy - _y);
+        DrawIfLoaded(_iconNormal, _ix - _x, _iy - _y);
         device.PushAlpha(g);
         device.Translate(0.0f, 0.0f, -4.0f);
-        DrawAt(_iconActive, _ix - _x, _iy - _y);
+        DrawIfLoaded(_iconActive, _ix - _x, _iy - _y);
         device.PopAlpha();
         device.Translate(0.0f, 0.0f, -5.0f);
         DrawName();
     } else {
         device.Translate(0.0f, 0.0f, z);
-        DrawAt(_shadow, static_cast<int>(5.0f + 5.0f * g), static_cast<int>(-10.0f - 10.0f * g));
+        DrawIfLoaded(_shadow, static_cast<int>(5.0f + 5.0f * g), static_cast<int>(-10.0f - 10.0f * g));
     }
     device.PopMatrix();
 }
@@ -257,7 +252,7 @@ void FirstAquascapeChooseControl::OnMouseDown(const WeakPointer<MouseDownEvent>&
         PermanentStorage::SetGlobalString("temp:Current Tank", card._message);
         PermanentStorage::SetLocalString("Current Tank", card._message);
         MessageServer::SendMessage(_closeReceiver, _closeMessage);
-        PlaySample("FirstTankChooseBottomPressed");
+        Sound::GetSoundSystem().PlaySample("FirstTankChooseBottomPressed");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "Utilites/FileUtils.h"
 #include "Utilites/HostServices.h"
 #include "Utilites/HtmlLog.h"
+#include "Utilites/Math.h"
 #include "Utilites/Timer.h"
 #include "controls/ControlFactory.h"
 #include "controls/InputEvents.h"
@@ -23,10 +24,9 @@
 
 namespace {
 
-const float PI = 3.1415925f;
 const float CHANGE_TIME = 1.0f / 7.0f;
 const char* const PREVIEW_VARIABLE = "Photo album preview";
-const char* const CONTEXT = "PhotoAlbumContext";
+const char* const ALBUM_CONTEXT = "PhotoAlbumContext";
 const char* const THUMBNAIL_ENDING = "_small.jpg";
 const std::size_t THUMBNAIL_ENDING_LENGTH = 10;
 const char* const DELETE_PREFIX = "Delete ";
@@ -89,10 +89,10 @@ void AdvancePhase(float& phase, float speed, bool active)
 {
     if (active) {
         phase += speed;
-        while (phase > PI) {
-            phase -= PI;
+        while (phase > Math::PI) {
+            phase -= Math::PI;
         }
-    } else if (phase > 0.0f && phase <= PI) {
+    } else if (phase > 0.0f && phase <= Math::PI) {
         phase += speed;
     }
 }
@@ -1003,7 +1003,7 @@ void PhotoAlbumControl::HoverMove(const WeakPointer<MouseMoveEvent>& event)
     if ((_state == ZOOMING_IN || _state == PREVIEW) && IsInShrunkViewArea(mouse)) {
         event->SetHandled();
         event->SetActiveCursor();
-        MessageServer::SendMessage(CONTEXT, "Unmagnifier");
+        MessageServer::SendMessage(ALBUM_CONTEXT, "Unmagnifier");
         SendWheelAsScrollButtons(event.Get(), *this);
         return;
     }
@@ -1013,7 +1013,7 @@ void PhotoAlbumControl::HoverMove(const WeakPointer<MouseMoveEvent>& event)
         if (hit.zone >= 3) {
             event->SetActiveCursor();
         }
-        MessageServer::SendMessage(CONTEXT, hit.zone == 4 ? "DeletePhoto" : hit.zone == 3 ? "Magnifier" : "none");
+        MessageServer::SendMessage(ALBUM_CONTEXT, hit.zone == 4 ? "DeletePhoto" : hit.zone == 3 ? "Magnifier" : "none");
         for (int i = 0; i < static_cast<int>(_items.size()); ++i) {
             PhotoItem& item = *_items[i];
             if (i == hit.index) {
@@ -1031,7 +1031,7 @@ void PhotoAlbumControl::HoverMove(const WeakPointer<MouseMoveEvent>& event)
             event->SetHandled();
             ResetHover();
         }
-        MessageServer::SendMessage(CONTEXT, "none");
+        MessageServer::SendMessage(ALBUM_CONTEXT, "none");
     }
     SendWheelAsScrollButtons(event.Get(), *this);
 }

@@ -4,6 +4,7 @@
 
 #include "shop/PhotoAlbumControl.h"
 
+#include "Utilites/Math.h"
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-const float PI = 3.1415925f;
 const char* const TITLE_FONT = "White_16";
 const char* const LABEL_FONT = "Brown_11";
 
@@ -150,11 +150,11 @@ void PhotoAlbumControl::DrawTitle(const std::string& oldText, const std::string&
     int y = p.y + _viewArea.y + 3;
     Render::device.PushClipRect(Rect(p.x, y, GetTextureRect().width, h), Render::ClipEdges::All());
     y += static_cast<int>(static_cast<float>(h) * t);
-    Render::device.PushAlpha(Clamped(std::cos(t * PI / 2.0f)));
+    Render::device.PushAlpha(Clamped(std::cos(t * Math::PI / 2.0f)));
     Render::device.PrintString(Point(x, y), oldText, 1.0f, Render::TEXT_ALIGN_CENTER, false);
     Render::device.PopAlpha();
     y -= h;
-    Render::device.PushAlpha(Clamped(std::sin(t * PI / 2.0f)));
+    Render::device.PushAlpha(Clamped(std::sin(t * Math::PI / 2.0f)));
     Render::device.PrintString(Point(x, y), newText, 1.0f, Render::TEXT_ALIGN_CENTER, false);
     Render::device.PopAlpha();
     Render::device.PopClipRect();

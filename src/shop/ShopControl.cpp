@@ -9,6 +9,7 @@
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
 #include "controls/TemplateLib.h"
+#include "controls/ZOrderClientControl.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "shop/ButtonList.h"
@@ -29,10 +30,9 @@
 
 namespace {
 
-const char* const TANK = "Aquarium bottom";
 const char* const DIALOG = "Shop modal dialog";
 const char* const STATE_VARIABLE = "ShopState";
-const char* const CONTEXT = "ShopContext";
+const char* const SHOP_CONTEXT = "ShopContext";
 const char* const CUP_DISPLAY = "CupRenderElement";
 const char* const SELL_PANEL = "Sell mover";
 const float ARROW_FIRST_REPEAT = 0.3f;
@@ -44,18 +44,6 @@ const char* const SLIDE_ATTRIBUTES[] = {"slide0", "slide1", "slide2"};
 const char* const TAB_WORDS[] = {"fish ", "beauty ", "comfort "};
 // Where the copies of a crab stand in the sell dialog of a schooling fish.
 const Point SCHOOL_POSITIONS[] = {Point(160, 109), Point(160, 69), Point(130, 89), Point(190, 89)};
-
-HardPointer<Variable<float>> TankFloat(const std::string& suffix)
-{
-    return HardPointer<Variable<float>>(
-        new PermanentVariableOrDef<Local, float>(TankVariables::CurrentName(suffix), 0.0f));
-}
-
-HardPointer<Variable<std::string>> TankString(const std::string& suffix, const std::string& defaultValue)
-{
-    return HardPointer<Variable<std::string>>(
-        new PermanentVariableOrDef<Local, std::string>(TankVariables::CurrentName(suffix), defaultValue));
-}
 
 bool LocalBool(const std::string& name) { return PermanentStorage::GetLocalBoolOrDef(name, false); }
 
@@ -84,7 +72,7 @@ ShopControl::ShopControl(const WeakPointer<Control>& parent, const WeakPointer<X
     , MessageReceiver(xe)
     , _parts(new Parts(xe != NULL ? xe->GetChildElement("SpecialMessage") : WeakPointer<XmlElement>()))
     , _buttons(new BaseButtonManager())
-    , _tankReceiver(TANK)
+    , _tankReceiver(TankVariables::TANK_RECEIVER)
     , _arrowState(0)
     , _arrowTimer(0.0f)
     , _lastTab(-1)
@@ -142,11 +130,11 @@ void ShopControl::ReadButtons(const WeakPointer<XmlElement>& xe)
 
 void ShopControl::BindTankVariables()
 {
-    _fishIndicator = TankFloat("FishIndicator");
-    _beautyIndicator = TankFloat("BeautyIndicator");
-    _comfortIndicator = TankFloat("ComfortIndicator");
-    _cup = TankString("Cup", "None");
-    _lastItem = TankString("LastItemBougth", "None");
+    _fishIndicator = TankVariables::CurrentFloat("FishIndicator");
+    _beautyIndicator = TankVariables::CurrentFloat("BeautyIndicator");
+    _comfortIndicator = TankVariables::CurrentFloat("ComfortIndicator");
+    _cup = TankVariables::CurrentString("Cup", "None");
+    _lastItem = TankVariables::CurrentString("LastItemBougth", "None");
     _runCounter = HardPointer<Variable<int>>(
         new PermanentVariableOrDef<Local, int>(TankVariables::CurrentName("SameItemsBougthCounter"), 0));
 }
@@ -378,7 +366,7 @@ bool ShopControl::OnMouseMove()
     WeakPointer<BaseButton> over = _buttons->GetOverButton();
     if (over != _lastOverButton) {
         _lastOverButton = over;
-        Send(CONTEXT, over != NULL ? over->GetName() : std::string("none"));
+        Send(SHOP_CONTEXT, over != NULL ? over->GetName() : std::string("none"));
     }
     const WeakPointer<BaseButton> pressed = _buttons->GetPressedButton();
     const int pressedCell = _content->GetPressed();
@@ -390,7 +378,7 @@ void ShopControl::OnMouseLeave()
 {
     OnManagerMouseLeave();
     _lastOverButton = WeakPointer<BaseButton>();
-    Send(CONTEXT, "none");
+    Send(SHOP_CONTEXT, "none");
 }
 
 void ShopControl::OnManagerMouseLeave()
@@ -589,7 +577,7 @@ void ShopControl::BuyFish()
 std::string ShopControl::FindFishTemplateSide(const std::string& fishId, bool& isSchool) const
 {
     isSchool = false;
-    WeakPointer<XmlElement> description = TemplateLib::GetTemplate(fishId + "ControlTemplate");
+    WeakPointer<XmlElement> description = TemplateLib::GetTemplate(fishId + ZOrderClientControl::TEMPLATE_SUFFIX);
     if (description == NULL) {
         return std::string();
     }

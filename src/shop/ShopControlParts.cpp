@@ -24,7 +24,7 @@ namespace {
 
 const char* const TIP_LIST = "ShopTipsScreen2";
 const char* const TIP_RECEIVER = "SpecialMessage";
-const char* const COPY = "tav-template";
+const char* const TIPS_COPY = "tav-template";
 const int TIP_FRAME_HEIGHT = 138;
 const int TIP_TITLE_Y = 118;
 const int TIP_TEXT_X = 155;
@@ -32,18 +32,6 @@ const int TIP_TEXT_Y = 95;
 // How far one category must run ahead of (or lag behind) the others.
 const float ADVICE_MARGIN = 0.25f;
 const int INITIAL_COUNTDOWNS[ShopControl::Parts::ADVICE_COUNT] = {0, 0, 5, 5, 5, 5, 5, 5};
-
-HardPointer<Variable<float>> TankFloat(const std::string& suffix)
-{
-    return HardPointer<Variable<float>>(
-        new PermanentVariableOrDef<Local, float>(TankVariables::CurrentName(suffix), 0.0f));
-}
-
-HardPointer<Variable<std::string>> TankString(const std::string& suffix, const std::string& defaultValue)
-{
-    return HardPointer<Variable<std::string>>(
-        new PermanentVariableOrDef<Local, std::string>(TankVariables::CurrentName(suffix), defaultValue));
-}
 
 bool BeginsWith(const std::string& text, const char* head) { return text.compare(0, std::strlen(head), head) == 0; }
 
@@ -64,11 +52,11 @@ const char* const ShopControl::Parts::ADVICE_IDS[ADVICE_COUNT] = {
 
 ShopControl::Parts::Parts(const WeakPointer<XmlElement>& specialMessage)
     : _settings(specialMessage)
-    , _fishIndicator(TankFloat("FishIndicator"))
-    , _beautyIndicator(TankFloat("BeautyIndicator"))
-    , _comfortIndicator(TankFloat("ComfortIndicator"))
-    , _cup(TankString("Cup", "None"))
-    , _lastItem(TankString("LastItemBougth", "None"))
+    , _fishIndicator(TankVariables::CurrentFloat("FishIndicator"))
+    , _beautyIndicator(TankVariables::CurrentFloat("BeautyIndicator"))
+    , _comfortIndicator(TankVariables::CurrentFloat("ComfortIndicator"))
+    , _cup(TankVariables::CurrentString("Cup", "None"))
+    , _lastItem(TankVariables::CurrentString("LastItemBougth", "None"))
     , _runCounter(new PermanentVariableOrDef<Local, int>(TankVariables::CurrentName("SameItemsBougthCounter"), 0))
     , _quietTime(new PermanentVariableOrDef<Local, float>("temp:Time from last message", 0.0f))
 {
@@ -178,8 +166,8 @@ bool ShopControl::Parts::ShowTip(const std::string& textId, int yOffset)
     }
     const int lh = Math::round(static_cast<float>(Render::device.GetFontHeight(fontName)) *
                                static_cast<float>(lines.size() - 1));
-    TemplateLib::RegisterTemplate(COPY, copy);
-    SendToTips(std::string("template ") + COPY);
+    TemplateLib::RegisterTemplate(TIPS_COPY, copy);
+    SendToTips(std::string("template ") + TIPS_COPY);
     Define("height", Int::ToString(lh + TIP_FRAME_HEIGHT));
     Define("titleY", Int::ToString(lh + TIP_TITLE_Y));
     Define("x", Int::ToString(_settings.position.x));
@@ -191,6 +179,6 @@ bool ShopControl::Parts::ShowTip(const std::string& textId, int yOffset)
     SendToTips("create top instance");
     MessageServer::SendMessage(TIP_RECEIVER, "show");
     Sound::GetSoundSystem().PlaySample("tip_show", Sound::SoundSystemImpl::DEFAULT_PAN, false);
-    TemplateLib::UnregisterTemplate(COPY);
+    TemplateLib::UnregisterTemplate(TIPS_COPY);
     return true;
 }

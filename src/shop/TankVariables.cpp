@@ -7,6 +7,7 @@
 #include "Utilites/Int.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
+#include "storage/PermanentVariable.h"
 #include "xml/XmlElement.h"
 
 #include <algorithm>
@@ -211,6 +212,17 @@ std::string CurrentTankId()
 std::string CurrentName(const std::string& suffix)
 {
     return Name(CurrentTankId(), suffix);
+}
+
+HardPointer<Variable<float>> CurrentFloat(const std::string& suffix)
+{
+    return HardPointer<Variable<float>>(new PermanentVariableOrDef<Local, float>(CurrentName(suffix), 0.0f));
+}
+
+HardPointer<Variable<std::string>> CurrentString(const std::string& suffix, const std::string& defaultValue)
+{
+    return HardPointer<Variable<std::string>>(
+        new PermanentVariableOrDef<Local, std::string>(CurrentName(suffix), defaultValue));
 }
 
 std::string ContentName(int tank)

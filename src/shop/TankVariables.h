@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Utilites/ObjectSmartPointer.h"
+#include "Utilites/Variable.h"
+
 #include <string>
 
 class PermanentVariableSet;
@@ -11,6 +14,9 @@ class PermanentVariableSet;
 // A player's tanks form a dense row 1 .. "Tank Count"; tanks 1 to 3 always
 // exist, later ones are added at the end and can be deleted again.
 namespace TankVariables {
+
+// The tank on the tank screens takes the shop's messages under this name.
+constexpr const char* TANK_RECEIVER = "Aquarium bottom";
 
 // Tanks 1 to BUILT_IN_TANKS are never deleted.
 constexpr int BUILT_IN_TANKS = 3;
@@ -27,6 +33,10 @@ std::string CurrentTankId();
 
 // The suffix's variable of the active tank.
 std::string CurrentName(const std::string& suffix);
+// The same as live values of the player's store; one not stored yet reads
+// as 0 or the default.
+HardPointer<Variable<float>> CurrentFloat(const std::string& suffix);
+HardPointer<Variable<std::string>> CurrentString(const std::string& suffix, const std::string& defaultValue);
 
 // The two per-tank names without the id in front: the saved content element
 // "Tank " + id and the player's title of the tank "Tank " + id + " name".

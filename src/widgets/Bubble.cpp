@@ -3,13 +3,14 @@
 #include "Utilites/Assert.h"
 #include "Utilites/Math.h"
 #include "render/RenderDevice.h"
+#include "render/ResourceManager.h"
+#include "xml/XmlElement.h"
 
-namespace {
-
-const float MIN_SWAY_SPEED = Math::PI / 6.0f;
-const float MAX_SWAY_SPEED = Math::PI / 2.0f;
-
-} // namespace
+UsingPointer<Render::Texture> Bubble::ReadTexture(const WeakPointer<XmlElement>& xe, const std::string& attribute)
+{
+    const std::string id = xe->GetStringAttributeOr(attribute, "");
+    return id.empty() ? UsingPointer<Render::Texture>() : ResourceManager::GetTexture(id);
+}
 
 Bubble::Bubble(int x, int y, const UsingPointer<Render::Texture>& upTexture, float radius,
                const UsingPointer<Render::Texture>& bottomTexture)

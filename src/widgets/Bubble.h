@@ -1,10 +1,15 @@
 #pragma once
 
 #include "Utilites/CircularSway.h"
+#include "Utilites/Math.h"
 #include "Utilites/UsingPointer.h"
 #include "controls/Sprites.h"
 #include "render/Texture.h"
 #include "render/TextureMesh.h"
+
+#include <string>
+
+class XmlElement;
 
 // A soap bubble that wobbles: its picture lies on a 2 x 2 mesh whose left
 // and middle node columns circle their rest places, the left ones against
@@ -13,6 +18,15 @@
 // in the bubble's frame: the origin at the picture's lower left corner.
 class Bubble : public Interface {
 public:
+    // The speeds of a bubble's sways, in radians a second; what sways with
+    // a bubble (the letter in it, the bubble's drift) takes the same.
+    static constexpr float MIN_SWAY_SPEED = Math::PI / 6.0f;
+    static constexpr float MAX_SWAY_SPEED = Math::PI / 2.0f;
+
+    // The texture that the element's attribute names: none when the
+    // attribute is missing or empty, for a bubble without that picture.
+    static UsingPointer<Render::Texture> ReadTexture(const WeakPointer<XmlElement>& xe, const std::string& attribute);
+
     // The picture of the mesh and the bubble's size are the up texture's,
     // else the bottom texture's; a bubble with neither is reported and
     // draws nothing. The four sways start in step, circling radius units

@@ -16,7 +16,7 @@ const float DEFAULT_DELAY = 0.2f;
 const float DEFAULT_SHOW_SPEED = 2.0f;
 const float DEFAULT_HOVER_SPEED = 10.0f;
 const int DEFAULT_SHIFT = 3;
-const float SHADOW_ALPHA = 0.5f;
+const float BUTTON_SHADOW_ALPHA = 0.5f;
 
 } // namespace
 
@@ -192,7 +192,7 @@ void ButtonWithEffectControl::DrawShown()
     const TexturePointer& texture = GetStateTexture();
     if (texture) {
         const Point at = GetScreenPos();
-        Render::device.PushAlpha(SHADOW_ALPHA);
+        Render::device.PushAlpha(BUTTON_SHADOW_ALPHA);
         Render::device.PushColor(Color(0, 0, 0, 255));
         texture->DrawSilhouette(at.x, at.y);
         Render::device.PopColor();

@@ -13,18 +13,10 @@
 
 namespace {
 
-const float MIN_SWAY_SPEED = Math::PI / 6.0f;
-const float MAX_SWAY_SPEED = Math::PI / 2.0f;
 // The drift of a whole credits bubble.
 const float DRIFT_MIN_RADIUS = 5.0f;
 const float DRIFT_MAX_RADIUS = 10.0f;
 const int TEXT_ALIGN_CENTRE = 2;
-
-UsingPointer<Render::Texture> OptionalTexture(const WeakPointer<XmlElement>& xe, const std::string& attribute)
-{
-    const std::string id = xe->GetStringAttributeOr(attribute, "");
-    return id.empty() ? UsingPointer<Render::Texture>() : ResourceManager::GetTexture(id);
-}
 
 } // namespace
 
@@ -35,7 +27,7 @@ CreditsControl::ContolInBubble::ContolInBubble(const HardPointer<Control>& contr
     : _control(control), _scale(scale)
 {
     SetPosition(x, y);
-    _sway.Init(radius, radius, MIN_SWAY_SPEED, MAX_SWAY_SPEED);
+    _sway.Init(radius, radius, Bubble::MIN_SWAY_SPEED, Bubble::MAX_SWAY_SPEED);
 }
 
 CreditsControl::ContolInBubble::~ContolInBubble() { _control = nullptr; }
@@ -142,9 +134,9 @@ void CreditsControl::AddBubble(const WeakPointer<XmlElement>& bubbleXml)
     const int y = Math::TruncateToInt(-depth) - _y;
     const float radius = bubbleXml->GetFloatAttributeOr("radius", 3.0f);
     DriftingBubble drifting;
-    drifting.bubble = HardPointer<Bubble>(new Bubble(x, y, OptionalTexture(bubbleXml, "bubble_up"), radius,
-                                                     OptionalTexture(bubbleXml, "bubble_bottom")));
-    drifting.sway.Init(DRIFT_MIN_RADIUS, DRIFT_MAX_RADIUS, MIN_SWAY_SPEED, MAX_SWAY_SPEED);
+    drifting.bubble = HardPointer<Bubble>(new Bubble(x, y, Bubble::ReadTexture(bubbleXml, "bubble_up"), radius,
+                                                     Bubble::ReadTexture(bubbleXml, "bubble_bottom")));
+    drifting.sway.Init(DRIFT_MIN_RADIUS, DRIFT_MAX_RADIUS, Bubble::MIN_SWAY_SPEED, Bubble::MAX_SWAY_SPEED);
     const std::string templateName = bubbleXml->GetStringAttributeOr("templateName", "");
     if (!templateName.empty()) {
         HardPointer<XmlElement> copy = TemplateLib::CopyTemplate(templateName, true);

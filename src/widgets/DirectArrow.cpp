@@ -2,6 +2,7 @@
 
 #include "Utilites/Assert.h"
 #include "Utilites/Color.h"
+#include "Utilites/Math.h"
 #include "Utilites/Vec3.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
@@ -11,9 +12,8 @@
 
 namespace {
 
-const float PI = 3.1415925f;
 const float SHADOW_OFFSET = 5.0f;
-const std::uint8_t SHADOW_ALPHA = 0x40;
+const std::uint8_t ARROW_SHADOW_ALPHA = 0x40;
 
 float DirectionAngle(const std::string& direction)
 {
@@ -55,7 +55,7 @@ void DirectArrow::DrawAt(const Point& position)
     if (_texture == NULL) {
         return;
     }
-    const float wave = std::sin(PI * _phase.GetPhase());
+    const float wave = std::sin(Math::PI * _phase.GetPhase());
     const float squeeze = 0.9f + 0.2f * wave;
     const float shift = -_amplitude * (1.0f + wave) / 2.0f;
     const int height = _texture->GetRectangle().height;
@@ -63,7 +63,7 @@ void DirectArrow::DrawAt(const Point& position)
     Render::device.Translate(static_cast<float>(position.x), static_cast<float>(position.y));
     Render::device.PushMatrix();
     Render::device.Translate(SHADOW_OFFSET, -SHADOW_OFFSET);
-    Render::device.PushColor(Color(0, 0, 0, SHADOW_ALPHA));
+    Render::device.PushColor(Color(0, 0, 0, ARROW_SHADOW_ALPHA));
     DrawShape(true, squeeze, shift, height);
     Render::device.PopColor();
     Render::device.PopMatrix();

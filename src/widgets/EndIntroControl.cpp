@@ -15,8 +15,6 @@
 namespace {
 
 const char* const BORDER_TEXTURE = "border";
-const float SCREEN_WIDTH = 800.0f;
-const float SCREEN_HEIGHT = 600.0f;
 
 WeakPointer<XmlElement> Child(const WeakPointer<XmlElement>& xe, const char* name)
 {
@@ -109,8 +107,8 @@ float EndIntroControl::GetEffectProgress() const
 
 void EndIntroControl::LayOutBorder(float scale)
 {
-    const float width = scale * SCREEN_WIDTH;
-    const float height = scale * SCREEN_HEIGHT;
+    const float width = scale * Render::LOGICAL_SCREEN_WIDTH;
+    const float height = scale * Render::LOGICAL_SCREEN_HEIGHT;
     Render::TextureMesh& mesh = *_border;
     for (int i = 2; i <= 3; ++i) {
         for (int j = 0; j <= 3; ++j) {
@@ -132,18 +130,18 @@ void EndIntroControl::Draw()
     Render::device.Translate(centre.x, centre.y);
     Render::device.PushMatrix();
     Render::device.Scale(scale);
-    Render::device.Translate(-SCREEN_WIDTH / 2.0f, -SCREEN_HEIGHT / 2.0f);
+    Render::device.Translate(-Render::LOGICAL_SCREEN_WIDTH / 2.0f, -Render::LOGICAL_SCREEN_HEIGHT / 2.0f);
     // A black screen behind the scene, which need not cover it all.
     Render::device.UnbindTexture();
     Render::device.PushColor(Color(0, 0, 0, 255));
-    Render::device.DrawRect(0, 0, static_cast<int>(SCREEN_WIDTH), static_cast<int>(SCREEN_HEIGHT));
+    Render::device.DrawRect(0, 0, Render::LOGICAL_SCREEN_WIDTH, Render::LOGICAL_SCREEN_HEIGHT);
     Render::device.PopColor();
     Render::device.RebindCurrentTexture();
     SingleChildControl::Draw();
     Render::device.PopMatrix();
     if (_border != NULL) {
         LayOutBorder(scale);
-        _border->DrawAt(-SCREEN_WIDTH / 2.0f * scale, -SCREEN_HEIGHT / 2.0f * scale);
+        _border->DrawAt(-Render::LOGICAL_SCREEN_WIDTH / 2.0f * scale, -Render::LOGICAL_SCREEN_HEIGHT / 2.0f * scale);
     }
     Render::device.PopMatrix();
 }

@@ -12,7 +12,7 @@ namespace {
 
 const char* const NO_RECEIVER = "null";
 
-WeakPointer<XmlElement> Child(const WeakPointer<XmlElement>& xe, const std::string& name)
+WeakPointer<XmlElement> OptionalChild(const WeakPointer<XmlElement>& xe, const std::string& name)
 {
     return xe != NULL ? xe->GetChildElement(name) : WeakPointer<XmlElement>();
 }
@@ -53,10 +53,10 @@ bool TextureContainer::IsPointOpaque(const Point& point) const
 ExpandingControl::ExpandingControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
     : FixedChildrenListControl(parent, xe)
     , MessageReceiver(xe)
-    , _textures(Child(xe, "TextureContainer"))
-    , _path(Child(xe, "PathMoverForMessages"))
-    , _alpha(Child(xe, "AlphaChanger"))
-    , _scale(Child(xe, "ScaleChanger"))
+    , _textures(OptionalChild(xe, "TextureContainer"))
+    , _path(OptionalChild(xe, "PathMoverForMessages"))
+    , _alpha(OptionalChild(xe, "AlphaChanger"))
+    , _scale(OptionalChild(xe, "ScaleChanger"))
 {
     if (xe == NULL) {
         return;

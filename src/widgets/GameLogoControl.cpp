@@ -23,12 +23,6 @@ const float RISE = 200.0f;
 // A settled bubble: its animation run on by so long at once.
 const float SETTLE_TIME = 100.0f;
 
-UsingPointer<Render::Texture> OptionalTexture(const WeakPointer<XmlElement>& xe, const std::string& attribute)
-{
-    const std::string id = xe->GetStringAttributeOr(attribute, "");
-    return id.empty() ? UsingPointer<Render::Texture>() : ResourceManager::GetTexture(id);
-}
-
 } // namespace
 
 // The titles.
@@ -137,8 +131,8 @@ void GameLogoControl::ReadBubble(const WeakPointer<XmlElement>& bubbleXml)
 {
     const float radius = bubbleXml->GetFloatAttribute("radius");
     HardPointer<Bubble> bubble(new Bubble(bubbleXml->GetIntAttribute("x"), bubbleXml->GetIntAttribute("y"),
-                                          OptionalTexture(bubbleXml, "up"), radius,
-                                          OptionalTexture(bubbleXml, "bottom")));
+                                          Bubble::ReadTexture(bubbleXml, "up"), radius,
+                                          Bubble::ReadTexture(bubbleXml, "bottom")));
     const std::string letter = bubbleXml->GetStringAttributeOr("letter", "");
     if (!letter.empty()) {
         // The letter's offset is from the bubble's centre; the bubble draws

@@ -4,14 +4,13 @@
 #include "Utilites/Math.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
+#include "widgets/Bubble.h"
 
 namespace {
 
 const float CHANGE_PERIOD = 1.4f;
 // Each cross-fade takes most of the period, so a letter rests only briefly.
 const float CHANGE_TIME = 0.7f * CHANGE_PERIOD;
-const float MIN_SWAY_SPEED = Math::PI / 6.0f;
-const float MAX_SWAY_SPEED = Math::PI / 2.0f;
 
 } // namespace
 
@@ -23,7 +22,7 @@ InsideLetter::InsideLetter(int centreX, int centreY, float swayRadius, const std
     , _centreY(centreY)
     , _changeTimer(Math::random(0.0f, CHANGE_PERIOD))
 {
-    _sway.Init(swayRadius, swayRadius, MIN_SWAY_SPEED, MAX_SWAY_SPEED);
+    _sway.Init(swayRadius, swayRadius, Bubble::MIN_SWAY_SPEED, Bubble::MAX_SWAY_SPEED);
     PlaceFirstTexture();
 }
 

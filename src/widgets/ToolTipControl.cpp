@@ -3,6 +3,7 @@
 #include "Utilites/Assert.h"
 #include "controls/ControlFactory.h"
 #include "controls/InputEvents.h"
+#include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "xml/XmlElement.h"
 
@@ -26,8 +27,6 @@ const char* const RIGHT_TOP = "parent-right-top";
 // hangs this far below the cursor.
 const int SCREEN_MARGIN = 10;
 const int CURSOR_GAP = 30;
-const int SCREEN_WIDTH = 800;
-const int SCREEN_HEIGHT = 600;
 
 // The name that the tool tips built now take (ToolTipControl::Source).
 std::string& CurrentSource()
@@ -203,8 +202,8 @@ void ToolTipControl::PlaceAtMouse(const Point& mouse)
     const int drawingHeight = content.height + _indentTop + _indentBottom;
     int x0 = mouse.x;
     int y0 = mouse.y - drawingHeight - CURSOR_GAP;
-    if (x0 + drawingWidth > SCREEN_WIDTH - SCREEN_MARGIN) {
-        x0 = SCREEN_WIDTH - SCREEN_MARGIN - drawingWidth;
+    if (x0 + drawingWidth > Render::LOGICAL_SCREEN_WIDTH - SCREEN_MARGIN) {
+        x0 = Render::LOGICAL_SCREEN_WIDTH - SCREEN_MARGIN - drawingWidth;
         CHECK_ONCE(x0 >= 10);
     }
     if (y0 < SCREEN_MARGIN) {

@@ -20,17 +20,12 @@
 
 using testing_support::ClearLog;
 using testing_support::MakeTempFolder;
+using testing_support::PathExists;
 using testing_support::ReadFile;
 using testing_support::ReadLog;
 using testing_support::WriteFile;
 
 namespace {
-
-bool Exists(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
-}
 
 class FilesTest : public ::testing::Test {
 protected:
@@ -68,7 +63,6 @@ TEST_F(FilesTest, PathsResolveBackslashesAndLetterCase)
     EXPECT_EQ(ReadFile(_folder + "textures/New.txt"), "new");
     EXPECT_EQ(ReadLog(), "");
 }
-
 
 // The rules of resolving, on a folder with mixed-case names, "." and ".."
 // components, a link, a file used as a folder and two names that differ only
@@ -198,13 +192,13 @@ TEST_F(FilesTest, MoveNeverReplacesAnExistingFile)
     EXPECT_EQ(ReadFile(_folder + "b.xml"), "old content");
 
     EXPECT_TRUE(MoveFile(_folder + "A.xml", _folder + "c.xml"));
-    EXPECT_FALSE(Exists(_folder + "a.xml"));
+    EXPECT_FALSE(PathExists(_folder + "a.xml"));
     EXPECT_EQ(ReadFile(_folder + "c.xml"), "new content");
     EXPECT_FALSE(MoveFile(_folder + "a.xml", _folder + "d.xml"));
 
     ::mkdir((_folder + "folder").c_str(), 0755);
     EXPECT_TRUE(MoveFile(_folder + "Folder", _folder + "renamed"));
-    EXPECT_TRUE(Exists(_folder + "renamed"));
+    EXPECT_TRUE(PathExists(_folder + "renamed"));
 }
 
 TEST_F(FilesTest, DeleteRemovesFilesOnly)
@@ -212,10 +206,10 @@ TEST_F(FilesTest, DeleteRemovesFilesOnly)
     WriteFile(_folder + "shot.jpg", "x");
     ::mkdir((_folder + "sub").c_str(), 0755);
     EXPECT_TRUE(DeleteFile(_folder + "Shot.JPG"));
-    EXPECT_FALSE(Exists(_folder + "shot.jpg"));
+    EXPECT_FALSE(PathExists(_folder + "shot.jpg"));
     EXPECT_FALSE(DeleteFile(_folder + "shot.jpg"));
     EXPECT_FALSE(DeleteFile(_folder + "sub"));
-    EXPECT_TRUE(Exists(_folder + "sub"));
+    EXPECT_TRUE(PathExists(_folder + "sub"));
 }
 
 TEST_F(FilesTest, CopyHonoursTheFlagAndNeverHarmsTheSource)
@@ -234,7 +228,7 @@ TEST_F(FilesTest, CopyHonoursTheFlagAndNeverHarmsTheSource)
     EXPECT_EQ(ReadFile(_folder + "source.png"), "picture");
 
     EXPECT_FALSE(CopyFile(_folder + "absent.png", _folder + "out.png", false));
-    EXPECT_FALSE(Exists(_folder + "out.png"));
+    EXPECT_FALSE(PathExists(_folder + "out.png"));
 }
 
 TEST_F(FilesTest, ReplacedContentIsWholeOrNotAtAll)
@@ -242,7 +236,7 @@ TEST_F(FilesTest, ReplacedContentIsWholeOrNotAtAll)
     EXPECT_TRUE(utils::ReplaceFileContent(_folder + "cache.bin", "first", 5));
     EXPECT_TRUE(utils::ReplaceFileContent(_folder + "Cache.BIN", "2nd", 3));
     EXPECT_EQ(ReadFile(_folder + "cache.bin"), "2nd");
-    EXPECT_FALSE(Exists(_folder + "cache.bin.new"));
+    EXPECT_FALSE(PathExists(_folder + "cache.bin.new"));
     // A folder in the way of the temporary file: nothing changes.
     ::mkdir((_folder + "cache.bin.new").c_str(), 0755);
     EXPECT_FALSE(utils::ReplaceFileContent(_folder + "cache.bin", "third", 5));

@@ -1,3 +1,4 @@
+#include "ReportedChecks.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/Assert.h"
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using checks::CountOf;
+using checks::LoggedFailedCheck;
 using testing_support::ClearLog;
 using testing_support::NoObjectsLeftCheck;
 using testing_support::ReadLog;
@@ -32,21 +35,6 @@ struct Element : public Node {
 
 struct Text : public Node {
 };
-
-size_t CountOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
-
-// Whether the log holds the report of the check with this expression.
-bool Logged(const std::string& expression)
-{
-    return ReadLog().find(HtmlLog::Escape("Assertion failed: " + expression + "\n")) != std::string::npos;
-}
 
 class PointerTest : public ::testing::Test {
 protected:
@@ -74,7 +62,7 @@ TEST_F(PointerTest, SecondAdoptionIsReportedOnceAndTheProgramGoesOn)
         HardPointer<Node> second(raw);
         std::string log = ReadLog();
         EXPECT_EQ(CountOf(log, "ERROR : "), 1u) << log;
-        EXPECT_TRUE(Logged("_info->_hardLinkCount == 0")) << log;
+        EXPECT_TRUE(LoggedFailedCheck("_info->_hardLinkCount == 0")) << log;
         EXPECT_EQ(second->value, 1);
     }
     // The two owners shared the count: the instance was deleted once.
@@ -129,7 +117,7 @@ TEST_F(PointerTest, WeakPointerOutlivesItsInstanceAsADeadPointer)
     EXPECT_TRUE(weak != NULL);
     EXPECT_EQ(ReadLog(), "");
     EXPECT_EQ(weak.Get(), nullptr);
-    EXPECT_TRUE(Logged("_info->_hardLinkCount >= 0"));
+    EXPECT_TRUE(LoggedFailedCheck("_info->_hardLinkCount >= 0"));
     EXPECT_FALSE(weak.IsKindOf<Element>());
     EXPECT_TRUE(weak.DynamicCast<Element>() == NULL);
     EXPECT_TRUE(weak.Cast<Element>() == NULL);
@@ -138,7 +126,7 @@ TEST_F(PointerTest, WeakPointerOutlivesItsInstanceAsADeadPointer)
     ClearLog();
     HardPointer<Node> revived = weak;
     EXPECT_TRUE(revived == NULL);
-    EXPECT_TRUE(Logged("copy._info->_hardLinkCount >= 0"));
+    EXPECT_TRUE(LoggedFailedCheck("copy._info->_hardLinkCount >= 0"));
     EXPECT_EQ(HardCount(info), -1);
     EXPECT_EQ(destroyed, 1);
 
@@ -154,7 +142,7 @@ TEST_F(PointerTest, GetOnAnEmptyPointerIsReportedBeforeAnyRead)
 {
     WeakPointer<Node> empty;
     EXPECT_EQ(empty.Get(), nullptr);
-    EXPECT_TRUE(Logged("_object != NULL"));
+    EXPECT_TRUE(LoggedFailedCheck("_object != NULL"));
     AssertThrowGuard guard;
     EXPECT_THROW(empty->value = 2, AssertionFailedException);
 }
@@ -203,7 +191,7 @@ TEST_F(PointerTest, CastAddsOneOwningLink)
     Element unowned;
     WeakPointer<Node> weak(&unowned);
     EXPECT_TRUE(weak.Cast<Element>() == NULL);
-    EXPECT_TRUE(Logged("prevHardLinkCount > 0"));
+    EXPECT_TRUE(LoggedFailedCheck("prevHardLinkCount > 0"));
     EXPECT_EQ(HardCount(weak.GetLinkInfo()), 0);
 }
 
@@ -294,7 +282,7 @@ TEST_F(PointerTest, ComparisonsAndArguments)
 
     // Only null may be compared with.
     EXPECT_FALSE(owner == other.Get());
-    EXPECT_TRUE(Logged("second == NULL"));
+    EXPECT_TRUE(LoggedFailedCheck("second == NULL"));
 }
 
 TEST_F(PointerTest, FailedReleaseInADestructorNeverThrows)
@@ -309,7 +297,7 @@ TEST_F(PointerTest, FailedReleaseInADestructorNeverThrows)
         delete raw;
         ClearLog();
     }
-    EXPECT_TRUE(Logged("_info->_hardLinkCount > 0"));
+    EXPECT_TRUE(LoggedFailedCheck("_info->_hardLinkCount > 0"));
     delete const_cast<LinkInfo*>(info);
 
     // While an exception propagates the same check is silent.
@@ -375,7 +363,7 @@ TEST_F(PointerTest, UsingPointerBeginsAndEndsUse)
 
     UsingPointer<Picture> unset;
     EXPECT_TRUE(unset.Get() == NULL);
-    EXPECT_TRUE(Logged("_pointer != NULL"));
+    EXPECT_TRUE(LoggedFailedCheck("_pointer != NULL"));
 }
 
 namespace {
@@ -427,5 +415,5 @@ TEST(SimpleSmartPointer, LastCopyOfTheRingDeletesTheObject)
 
     SimpleSmartPointer<Effects> empty;
     EXPECT_EQ(empty.operator->(), nullptr);
-    EXPECT_TRUE(Logged("_object != NULL"));
+    EXPECT_TRUE(LoggedFailedCheck("_object != NULL"));
 }

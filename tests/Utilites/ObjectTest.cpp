@@ -1,3 +1,4 @@
+#include "ReportedChecks.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/Assert.h"
@@ -11,25 +12,13 @@
 #include <cstring>
 #include <vector>
 
+using checks::CountOf;
+using checks::LoggedFailedCheck;
 using testing_support::ClearLog;
 using testing_support::NoObjectsLeftCheck;
 using testing_support::ReadLog;
 
 namespace {
-
-bool Logged(const std::string& expression)
-{
-    return ReadLog().find("Assertion failed: " + expression + "\n") != std::string::npos;
-}
-
-size_t CountOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
 
 bool IsFilledWith(const void* block, size_t from, size_t to, unsigned char byte)
 {
@@ -218,8 +207,8 @@ TEST(Object, CheckNoObjectsLeftReportsBothChecksWhileAnInstanceLives)
     ClearLog();
     Thing* alive = new Thing;
     EXPECT_FALSE(Object::CheckNoObjectsLeft());
-    EXPECT_TRUE(Logged("Root()._nextObject == &amp;Root()"));
-    EXPECT_TRUE(Logged("Root()._prevObject == &amp;Root()"));
+    EXPECT_TRUE(LoggedFailedCheck("Root()._nextObject == &Root()"));
+    EXPECT_TRUE(LoggedFailedCheck("Root()._prevObject == &Root()"));
     delete alive;
     ClearLog();
     EXPECT_EQ(Object::CountObjects(), 0u);
@@ -235,12 +224,12 @@ TEST(Object, DeletingAnOwnedInstanceByHandIsReportedAndItsOwnerRefusesToDeleteAg
     HardPointer<Thing> owner(raw);
     const LinkInfo* info = owner.GetLinkInfo();
     delete raw;
-    EXPECT_TRUE(Logged("_linkInfo-&gt;_hardLinkCount == 0"));
+    EXPECT_TRUE(LoggedFailedCheck("_linkInfo->_hardLinkCount == 0"));
     EXPECT_EQ(info->_hardLinkCount, -1);
     EXPECT_EQ(owner.Get(), nullptr);
-    EXPECT_TRUE(Logged("_info-&gt;_hardLinkCount &gt;= 0"));
+    EXPECT_TRUE(LoggedFailedCheck("_info->_hardLinkCount >= 0"));
     owner = nullptr;
-    EXPECT_TRUE(Logged("_info-&gt;_hardLinkCount &gt; 0"));
+    EXPECT_TRUE(LoggedFailedCheck("_info->_hardLinkCount > 0"));
     // The record stays marked destroyed for good; hand it back here so that
     // the leak checker of the sanitizer build stays quiet.
     delete const_cast<LinkInfo*>(info);
@@ -256,7 +245,7 @@ TEST(Object, DestructorCheckInsideAGuardOnlyLogs)
         AssertThrowGuard guard;
         EXPECT_NO_THROW(delete raw);
     }
-    EXPECT_TRUE(Logged("_linkInfo-&gt;_hardLinkCount == 0"));
+    EXPECT_TRUE(LoggedFailedCheck("_linkInfo->_hardLinkCount == 0"));
     owner = nullptr;
     delete const_cast<LinkInfo*>(info);
 }

@@ -42,12 +42,10 @@ const int PHOTO_PANEL_X = 20;
 const int PHOTO_PANEL_Y = 150;
 
 // Window coordinates (y down) of the buttons' middles: Credits and Intro at
-// the top of the picture-button panel, Tank among the menu buttons, the
-// tank screen's photo button.
+// the top of the picture-button panel (Tank and the photo button are the
+// fixture's).
 const char* const CREDITS_BUTTON = "640 134";
 const char* const INTRO_BUTTON = "710 134";
-const char* const TANK_BUTTON = "400 192";
-const char* const PHOTO_BUTTON = "400 48";
 
 std::string Click(long frame, const std::string& at)
 {

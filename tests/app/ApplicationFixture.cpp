@@ -111,9 +111,9 @@ void ApplicationTest::SetUp()
     ScriptMap::AddBindingRegistrar(&RegisterTestBindings);
     Timer::ResetCallCountForTesting();
     utils::CreateDirectories(_folder + "textures/");
-    WriteMarkedPicture(_folder + "textures/cursor_normal.png", 4, 1, RED);
+    WriteMarkedPicture(_folder + "textures/cursor_normal.png", 4, 1, RED_ARGB);
     for (const char* look : {"active", "pressed", "forbidden"}) {
-        WriteMarkedPicture(_folder + "textures/cursor_" + look + ".png", 7, 1, GREEN);
+        WriteMarkedPicture(_folder + "textures/cursor_" + look + ".png", 7, 1, GREEN_ARGB);
     }
     WriteSplashes();
     WriteStartScript("");

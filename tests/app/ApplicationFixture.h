@@ -15,8 +15,8 @@
 
 namespace app_test {
 
-constexpr std::uint32_t RED = 0xFFFF0000;
-constexpr std::uint32_t GREEN = 0xFF00FF00;
+constexpr std::uint32_t RED_ARGB = 0xFFFF0000;
+constexpr std::uint32_t GREEN_ARGB = 0xFF00FF00;
 
 // A transparent 32 x 32 PNG with one opaque pixel of the colour, counted
 // from the top left.

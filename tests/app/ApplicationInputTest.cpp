@@ -266,15 +266,15 @@ TEST_F(ApplicationInputTest, CustomCursorIsDrawnOnTheMouseAndTheArrowShownOutsid
     ASSERT_EQ(Core::inputHub.y, 300);
     // The hotspot (4, 1) of the normal picture lies on (400, 300): its pixel
     // is the one right of and below the point.
-    EXPECT_EQ(Pixel(400, 299), RED);
-    EXPECT_NE(Pixel(401, 299), RED);
+    EXPECT_EQ(Pixel(400, 299), RED_ARGB);
+    EXPECT_NE(Pixel(401, 299), RED_ARGB);
     EXPECT_FALSE(platform::IsSystemCursorShown());
 
     inject::MouseInside(id, false);
     Frames(2);
     EXPECT_TRUE(platform::IsSystemCursorShown());
     EXPECT_EQ(platform::GetSelectedSystemCursor(), platform::SystemCursor::Arrow);
-    EXPECT_NE(Pixel(400, 299), RED);
+    EXPECT_NE(Pixel(400, 299), RED_ARGB);
 }
 
 TEST_F(ApplicationInputTest, ScreenLoadedDuringAClickIsReplacedWhenTheClickIsOver)

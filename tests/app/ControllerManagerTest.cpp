@@ -53,7 +53,7 @@ protected:
     Core::ControllerManager _manager;
 };
 
-using Journal = std::vector<std::string>;
+using JournalLines = std::vector<std::string>;
 
 TEST_F(ControllerManagerTest, PendingControllersStartWithAZeroStepAndRunInOrder)
 {
@@ -64,10 +64,10 @@ TEST_F(ControllerManagerTest, PendingControllersStartWithAZeroStepAndRunInOrder)
     EXPECT_TRUE(TakeJournal().empty()) << "pending controllers wait for the activation point";
     _manager.ActivatePending();
     EXPECT_FALSE(_manager.HasPending());
-    EXPECT_EQ(TakeJournal(), (Journal{"A 0", "B 0"}));
+    EXPECT_EQ(TakeJournal(), (JournalLines{"A 0", "B 0"}));
     _manager.Update(0.25f);
     _manager.Update(0.125f);
-    EXPECT_EQ(TakeJournal(), (Journal{"A 250", "B 250", "A 125", "B 125"}));
+    EXPECT_EQ(TakeJournal(), (JournalLines{"A 250", "B 250", "A 125", "B 125"}));
 }
 
 TEST_F(ControllerManagerTest, ControllerAddedDuringAnUpdateWaitsForTheNextActivation)
@@ -80,11 +80,11 @@ TEST_F(ControllerManagerTest, ControllerAddedDuringAnUpdateWaitsForTheNextActiva
         Add("late");
     };
     _manager.Update(0.1f);
-    EXPECT_EQ(TakeJournal(), (Journal{"A 100"}));
+    EXPECT_EQ(TakeJournal(), (JournalLines{"A 100"}));
     EXPECT_TRUE(_manager.HasPending());
     _manager.ActivatePending();
     _manager.Update(0.2f);
-    EXPECT_EQ(TakeJournal(), (Journal{"late 0", "A 200", "late 200"}));
+    EXPECT_EQ(TakeJournal(), (JournalLines{"late 0", "A 200", "late 200"}));
 }
 
 TEST_F(ControllerManagerTest, FinishedControllerGetsItsZeroStepAndIsDeletedAtTheNextUpdate)
@@ -92,9 +92,9 @@ TEST_F(ControllerManagerTest, FinishedControllerGetsItsZeroStepAndIsDeletedAtThe
     JournalController* done = Add("done");
     done->finished = true;
     _manager.ActivatePending();
-    EXPECT_EQ(TakeJournal(), (Journal{"done 0"}));
+    EXPECT_EQ(TakeJournal(), (JournalLines{"done 0"}));
     _manager.Update(0.1f);
-    EXPECT_EQ(TakeJournal(), (Journal{"delete done"}));
+    EXPECT_EQ(TakeJournal(), (JournalLines{"delete done"}));
     EXPECT_EQ(_manager.GetActiveCount(), 0u);
 }
 
@@ -110,7 +110,7 @@ TEST_F(ControllerManagerTest, PausedControllerStaysWithoutUpdatesUntilItFinishes
     EXPECT_EQ(_manager.GetActiveCount(), 1u);
     paused->finished = true;
     _manager.Update(0.1f);
-    EXPECT_EQ(TakeJournal(), (Journal{"delete paused"}));
+    EXPECT_EQ(TakeJournal(), (JournalLines{"delete paused"}));
 }
 
 TEST_F(ControllerManagerTest, ControllersLeftAtTheEndAreDeleted)
@@ -120,14 +120,14 @@ TEST_F(ControllerManagerTest, ControllersLeftAtTheEndAreDeleted)
     Add("pending");
     TakeJournal();
     _manager.DeleteAll();
-    EXPECT_EQ(TakeJournal(), (Journal{"delete active", "delete pending"}));
+    EXPECT_EQ(TakeJournal(), (JournalLines{"delete active", "delete pending"}));
     EXPECT_FALSE(_manager.HasPending());
     // The manager's own end deletes what is still listed.
     {
         Core::ControllerManager local;
         local.addController(new JournalController("last", _journal));
     }
-    EXPECT_EQ(TakeJournal(), (Journal{"delete last"}));
+    EXPECT_EQ(TakeJournal(), (JournalLines{"delete last"}));
 }
 
 } // namespace

@@ -18,10 +18,6 @@
 namespace app_test {
 namespace {
 
-// Counted from the main screen, in window coordinates (y down): a click on
-// the Tank button's middle, (400, 408) on the logical screen.
-const char* const TO_THE_TANK = "0 move 400 192\n1 left-down\n2 left-up\n";
-
 // As the data generator places them (tools/datagen/cups.py): a point of the
 // cup's bowl (the display at (740, 446), the picture 52 high, the point 26
 // from its left and 16 from its top) and of the sell front's coin (the

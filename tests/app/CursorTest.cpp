@@ -17,8 +17,8 @@
 
 namespace {
 
-using app_test::GREEN;
-using app_test::RED;
+using app_test::GREEN_ARGB;
+using app_test::RED_ARGB;
 using app_test::WriteMarkedPicture;
 
 // The pictures lie in "textures" of the current folder, as in the game.
@@ -33,10 +33,10 @@ protected:
         _oldFolder = utils::GetCurrentDirectoryString();
         const std::string folder = testing_support::MakeTempFolder("cursor");
         utils::CreateDirectories(folder + "textures/");
-        WriteMarkedPicture(folder + "textures/cursor_normal.png", 4, 1, RED);
-        WriteMarkedPicture(folder + "textures/cursor_active.png", 7, 1, GREEN);
-        WriteMarkedPicture(folder + "textures/cursor_pressed.png", 7, 1, GREEN);
-        WriteMarkedPicture(folder + "textures/cursor_forbidden.png", 15, 15, GREEN);
+        WriteMarkedPicture(folder + "textures/cursor_normal.png", 4, 1, RED_ARGB);
+        WriteMarkedPicture(folder + "textures/cursor_active.png", 7, 1, GREEN_ARGB);
+        WriteMarkedPicture(folder + "textures/cursor_pressed.png", 7, 1, GREEN_ARGB);
+        WriteMarkedPicture(folder + "textures/cursor_forbidden.png", 15, 15, GREEN_ARGB);
         ASSERT_EQ(::chdir(folder.c_str()), 0);
         testing_support::ClearLog();
     }
@@ -74,17 +74,17 @@ TEST_F(CursorTest, HotspotOfTheCustomPictureLiesOnTheMouse)
     Cursor cursor;
     // The hotspot is the top-left corner of its pixel: the pixel right of and
     // below the point (400, 300).
-    EXPECT_EQ(DrawnPixel(cursor, 400, 300, 400, 299), RED);
+    EXPECT_EQ(DrawnPixel(cursor, 400, 300, 400, 299), RED_ARGB);
     for (auto [x, y] : {std::pair{399, 299}, {401, 299}, {400, 300}, {400, 298}}) {
-        EXPECT_NE(DrawnPixel(cursor, 400, 300, x, y), RED) << x << ", " << y;
+        EXPECT_NE(DrawnPixel(cursor, 400, 300, x, y), RED_ARGB) << x << ", " << y;
     }
     EXPECT_FALSE(platform::IsSystemCursorShown()) << "the custom picture hides the system pointer";
 
     cursor.SetActive();
-    EXPECT_EQ(DrawnPixel(cursor, 400, 300, 400, 299), GREEN);
+    EXPECT_EQ(DrawnPixel(cursor, 400, 300, 400, 299), GREEN_ARGB);
     // The text look draws the normal picture with the hotspot of the hand.
     cursor.SetText();
-    EXPECT_EQ(DrawnPixel(cursor, 400, 300, 397, 299), RED);
+    EXPECT_EQ(DrawnPixel(cursor, 400, 300, 397, 299), RED_ARGB);
     EXPECT_FALSE(checks::Logged("Assertion failed"));
 }
 

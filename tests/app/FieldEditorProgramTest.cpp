@@ -71,7 +71,7 @@ std::string Dab(const std::string& at, const std::string& nudged)
 }
 
 // The input lines by frame, as the event file numbers them.
-std::string Events(const std::vector<std::pair<long, std::string>>& input)
+std::string NumberedEvents(const std::vector<std::pair<long, std::string>>& input)
 {
     std::string events;
     for (const auto& [frame, lines] : input) {
@@ -101,7 +101,7 @@ std::string Session(const std::string& editorKey)
     drag += "left-up\n";
     // After the drag the board has a column more and stands centred again.
     const int wider = COLUMNS + 1;
-    return Events({
+    return NumberedEvents({
         {0, START_GAME},
         {160, editorKey},
         {200, Click(PaletteButton(BORN_TOOL))},
@@ -255,14 +255,14 @@ TEST_F(FieldEditorProgramTest, AnUntouchedLevelIsNeitherRewrittenNorSavedWithIts
     // The first level with a born row: it is loaded full of pieces.
     Write("QvLevels.xml", "<Levels>" + FED_LEVEL + SECOND_LEVEL + "</Levels>");
     const std::string before = LevelFile();
-    RunSession(Events({{0, START_GAME}, {160, F5}, {260, F5}, {500, "close\n"}}));
+    RunSession(NumberedEvents({{0, START_GAME}, {160, F5}, {260, F5}, {500, "close\n"}}));
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
     EXPECT_EQ(LevelFile(), before);
 
     for (const char* left : {"Storage.xml", "Storage.xml.bak"}) {
         std::remove((_dataFolder + left).c_str());
     }
-    RunSession(Events({{0, START_GAME}, {160, F5}, {270, Click(PaletteButton(SAVE_COMMAND))}, {300, "text copy\n"},
+    RunSession(NumberedEvents({{0, START_GAME}, {160, F5}, {270, Click(PaletteButton(SAVE_COMMAND))}, {300, "text copy\n"},
         {320, NAME_OK}, {360, F5}, {500, "close\n"}}));
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
     const std::string file = LevelFile();
@@ -283,7 +283,7 @@ TEST_F(FieldEditorProgramTest, ARefusedLevelTimeIsToldAndTheDialogTakesAnother)
         "    WriteToLog('Box ' .. text)\n"
         "    okDialog(dialog, size, text, receiver, message)\n"
         "end\n");
-    RunSession(Events({{0, START_GAME}, {160, F5}, {200, Click(PaletteButton(SET_TIME_COMMAND))},
+    RunSession(NumberedEvents({{0, START_GAME}, {160, F5}, {200, Click(PaletteButton(SET_TIME_COMMAND))},
         {230, "text abc\n"}, {240, NAME_OK}, {280, BOX_OK}, {320, "text 90\n"}, {330, NAME_OK}, {360, F5},
         {500, "close\n"}}));
     EXPECT_EQ(Count("Box EditorTimeRefused"), 1) << Log();

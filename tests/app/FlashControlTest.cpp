@@ -5,6 +5,7 @@
 // cannot be written.
 #include "ApplicationFixture.h"
 #include "ImageTestFiles.h"
+#include "ProgramShot.h"
 
 #include "app/ControlTree.h"
 #include "app/FlashControl.h"
@@ -32,12 +33,8 @@ namespace {
 
 using controls_test::TestReceiver;
 
-struct Rgb {
-    int r, g, b;
-};
-
 // A picture file read back: B, G, R, A, the bottom row first.
-struct Picture {
+struct PictureFile {
     int width = 0;
     int height = 0;
     std::vector<unsigned char> pixels;
@@ -78,7 +75,7 @@ struct Picture {
     }
 };
 
-::testing::AssertionResult Near(const Rgb& seen, const Rgb& expected, int tolerance)
+::testing::AssertionResult SeenNear(const Rgb& seen, const Rgb& expected, int tolerance)
 {
     if (std::abs(seen.r - expected.r) <= tolerance && std::abs(seen.g - expected.g) <= tolerance &&
         std::abs(seen.b - expected.b) <= tolerance) {
@@ -177,14 +174,14 @@ TEST_F(FlashControlTest, APhotoIsTheScreenItsThumbnailTheWeightedMeanAndThePanel
     EXPECT_EQ(name.find("\\" + std::to_string(PermanentStorage::GetActivePlayerId()) + "_"), 11u) << name;
     EXPECT_EQ(PermanentStorage::GetLocalString("Photo panel"), "stop");
 
-    Picture picture;
+    PictureFile picture;
     ASSERT_TRUE(picture.Load(Core::GetDataFolder() + name));
     ASSERT_EQ(picture.width, 800);
     ASSERT_EQ(picture.height, 600);
-    EXPECT_TRUE(Near(picture.At(200, 150), Rgb{0, 0, 0}, 4));
-    EXPECT_TRUE(Near(picture.At(600, 150), Rgb{255, 255, 255}, 4));
-    EXPECT_TRUE(Near(picture.At(200, 450), Rgb{255, 0, 0}, 4));
-    EXPECT_TRUE(Near(picture.At(600, 450), Rgb{0, 0, 255}, 4));
+    EXPECT_TRUE(SeenNear(picture.At(200, 150), Rgb{0, 0, 0}, 4));
+    EXPECT_TRUE(SeenNear(picture.At(600, 150), Rgb{255, 255, 255}, 4));
+    EXPECT_TRUE(SeenNear(picture.At(200, 450), Rgb{255, 0, 0}, 4));
+    EXPECT_TRUE(SeenNear(picture.At(600, 450), Rgb{0, 0, 255}, 4));
 
     // The camera's flash whitens the screen at first.
     Frames(1);
@@ -199,7 +196,7 @@ TEST_F(FlashControlTest, APhotoIsTheScreenItsThumbnailTheWeightedMeanAndThePanel
 
     const std::string thumbnailName = FlashControl::ThumbnailName(name);
     EXPECT_EQ(thumbnailName, name.substr(0, name.size() - 4) + "_small.jpg");
-    Picture thumbnail;
+    PictureFile thumbnail;
     ASSERT_TRUE(thumbnail.Load(Core::GetDataFolder() + thumbnailName));
     EXPECT_EQ(thumbnail.width, 133);
     EXPECT_EQ(thumbnail.height, 100);
@@ -207,10 +204,10 @@ TEST_F(FlashControlTest, APhotoIsTheScreenItsThumbnailTheWeightedMeanAndThePanel
     // (columns 396 to 401: the weights give 42 of 144 to the white).
     const Point blocks[] = {Point(30, 20), Point(100, 20), Point(30, 80), Point(100, 80), Point(66, 20)};
     for (const Point& block : blocks) {
-        EXPECT_TRUE(Near(thumbnail.At(block.x, block.y), picture.WeightedMean(block.x, block.y), 4))
+        EXPECT_TRUE(SeenNear(thumbnail.At(block.x, block.y), picture.WeightedMean(block.x, block.y), 4))
             << block.x << ", " << block.y;
     }
-    EXPECT_TRUE(Near(picture.WeightedMean(66, 20), Rgb{74, 74, 74}, 3));
+    EXPECT_TRUE(SeenNear(picture.WeightedMean(66, 20), Rgb{74, 74, 74}, 3));
 
     // The panel slides in.
     Frames(40);
@@ -233,17 +230,17 @@ TEST_F(FlashControlTest, TwoPhotosInOneSecondKeepTwoPicturesWithTheirOwnThumbnai
     }
     MessageServer::SendMessage("Photos", "clear children list");
     for (const std::string& name : names) {
-        Picture picture;
-        Picture thumbnail;
+        PictureFile picture;
+        PictureFile thumbnail;
         ASSERT_TRUE(picture.Load(Core::GetDataFolder() + name)) << name;
         ASSERT_TRUE(thumbnail.Load(Core::GetDataFolder() + FlashControl::ThumbnailName(name))) << name;
         // The second photo shows the first one's flash over the screen.
         for (const Point& block : {Point(30, 20), Point(100, 80)}) {
-            EXPECT_TRUE(Near(thumbnail.At(block.x, block.y), picture.WeightedMean(block.x, block.y), 4)) << name;
+            EXPECT_TRUE(SeenNear(thumbnail.At(block.x, block.y), picture.WeightedMean(block.x, block.y), 4)) << name;
         }
     }
-    Picture darker;
-    Picture whiter;
+    PictureFile darker;
+    PictureFile whiter;
     ASSERT_TRUE(darker.Load(Core::GetDataFolder() + names[0]));
     ASSERT_TRUE(whiter.Load(Core::GetDataFolder() + names[1]));
     EXPECT_GT(whiter.At(200, 150).r, darker.At(200, 150).r + 100);

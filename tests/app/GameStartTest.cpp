@@ -264,7 +264,7 @@ TEST_F(GameStartTest, MainScreenShowsBubblesAndPlaysTheMenuMusic)
 // gives (the middles of their controls, logical units).
 const int OPTIONS_BUTTON[] = {670, 44};
 const int FULL_SCREEN_BOX[] = {246, 450};
-const int CANCEL_BUTTON[] = {490, 92};
+const int CANCEL_BUTTON_POINT[] = {490, 92};
 // The sound slider's track at a quarter: 370 + 10 + 180 x 0.25.
 const int SOUND_AT_A_QUARTER[] = {425, 204};
 
@@ -282,7 +282,7 @@ TEST_F(GameStartTest, OptionsOpenFromTheMenuAndCancelPutsTheSettingsBack)
     EXPECT_TRUE(PermanentStorage::GetLocalBool("isFullScreen"));
     EXPECT_TRUE(_app->GetWindow()->IsFullscreen());
 
-    Click(CANCEL_BUTTON[0], CANCEL_BUTTON[1]);
+    Click(CANCEL_BUTTON_POINT[0], CANCEL_BUTTON_POINT[1]);
     EXPECT_TRUE(Logged("Main screen: Options closed")) << testing_support::ReadLog();
     EXPECT_FALSE(PermanentStorage::GetGlobalBool("isFullScreen"));
     EXPECT_FLOAT_EQ(PermanentStorage::GetGlobalFloat("Sound Volume"), 1.0f);
@@ -355,7 +355,7 @@ bool TipBelow(int x, int y)
 
 // The middles of the Play and Tank buttons, and a point beside the menu.
 const int PLAY_BUTTON[] = {400, 328};
-const int TANK_BUTTON[] = {400, 408};
+const int TANK_BUTTON_POINT[] = {400, 408};
 const int BESIDE_THE_MENU[] = {120, 500};
 
 // A player with 250 who last saw 100 on the main screen, at 60 frames a
@@ -388,12 +388,12 @@ TEST_F(GameStartTest, TheMainScreenCountsTheMoneyUpAndItsButtonsTellTheirHelp)
     Frames(18);
     EXPECT_TRUE(TipBelow(PLAY_BUTTON[0], PLAY_BUTTON[1])) << "0.8 s of rest and the fade";
 
-    MoveMouse(TANK_BUTTON[0], TANK_BUTTON[1]);
+    MoveMouse(TANK_BUTTON_POINT[0], TANK_BUTTON_POINT[1]);
     Frames(11);
-    EXPECT_TRUE(TipBelow(TANK_BUTTON[0], TANK_BUTTON[1])) << "the next tip without the rest";
+    EXPECT_TRUE(TipBelow(TANK_BUTTON_POINT[0], TANK_BUTTON_POINT[1])) << "the next tip without the rest";
     MoveMouse(BESIDE_THE_MENU[0], BESIDE_THE_MENU[1]);
     Frames(11);
-    EXPECT_FALSE(TipBelow(TANK_BUTTON[0], TANK_BUTTON[1])) << "faded";
+    EXPECT_FALSE(TipBelow(TANK_BUTTON_POINT[0], TANK_BUTTON_POINT[1])) << "faded";
 
     Frames(60);
     EXPECT_EQ(money->GetShownAmount(), 250);

@@ -20,11 +20,11 @@ namespace app_test {
 
 namespace {
 
-const int WINDOW_WIDTH = 400;
-const int WINDOW_HEIGHT = 300;
-const auto BOUND = std::chrono::seconds(60);
+const int HOST_WIDTH = 400;
+const int HOST_HEIGHT = 300;
+const auto RUN_BOUND = std::chrono::seconds(60);
 
-const Colour RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255}, YELLOW{255, 255, 0};
+const Colour RED_COLOUR{255, 0, 0}, GREEN_COLOUR{0, 255, 0}, BLUE_COLOUR{0, 0, 255}, YELLOW_COLOUR{255, 255, 0};
 
 // A point of a window (y down) and the colour the screen's quarter there has
 // when the 800 x 600 screen fills the window of that size, corners included.
@@ -36,9 +36,9 @@ struct Sample {
 
 std::vector<Sample> Samples(int width, int height)
 {
-    return {{"upper left", width / 4, height / 4, BLUE}, {"upper right", width * 3 / 4, height / 4, YELLOW},
-        {"lower left", width / 4, height * 3 / 4, RED}, {"lower right", width * 3 / 4, height * 3 / 4, GREEN},
-        {"top left corner", 2, 2, BLUE}, {"bottom right corner", width - 3, height - 3, GREEN}};
+    return {{"upper left", width / 4, height / 4, BLUE_COLOUR}, {"upper right", width * 3 / 4, height / 4, YELLOW_COLOUR},
+        {"lower left", width / 4, height * 3 / 4, RED_COLOUR}, {"lower right", width * 3 / 4, height * 3 / 4, GREEN_COLOUR},
+        {"top left corner", 2, 2, BLUE_COLOUR}, {"bottom right corner", width - 3, height - 3, GREEN_COLOUR}};
 }
 
 // A picture of the whole logical screen, its four quarters red (lower
@@ -49,7 +49,7 @@ bool WriteQuartersPicture(const std::string& fileName)
     // B, G, R, A from the bottom row up.
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const Colour& c = y < height / 2 ? (x < width / 2 ? RED : GREEN) : (x < width / 2 ? BLUE : YELLOW);
+            const Colour& c = y < height / 2 ? (x < width / 2 ? RED_COLOUR : GREEN_COLOUR) : (x < width / 2 ? BLUE_COLOUR : YELLOW_COLOUR);
             unsigned char* pixel = SharedPixelBuffer + (static_cast<std::size_t>(y) * width + x) * 4;
             pixel[0] = static_cast<unsigned char>(c.b);
             pixel[1] = static_cast<unsigned char>(c.g);
@@ -93,7 +93,7 @@ protected:
         ProgramTest::TearDown();
     }
 
-    unsigned long MakeWindow() { return _x.MakeWindow(WINDOW_WIDTH, WINDOW_HEIGHT); }
+    unsigned long MakeWindow() { return _x.MakeWindow(HOST_WIDTH, HOST_HEIGHT); }
 
     bool ShowsTheScreen(unsigned long window, int width, int height)
     {
@@ -107,9 +107,9 @@ protected:
 
     // Waits until the window shows the whole screen at that size.
     ::testing::AssertionResult WaitForTheScreen(
-        unsigned long window, int width = WINDOW_WIDTH, int height = WINDOW_HEIGHT)
+        unsigned long window, int width = HOST_WIDTH, int height = HOST_HEIGHT)
     {
-        if (testing_support::WaitFor([&] { return ShowsTheScreen(window, width, height) || Exited(); }, BOUND)
+        if (testing_support::WaitFor([&] { return ShowsTheScreen(window, width, height) || Exited(); }, RUN_BOUND)
             && !Exited()) {
             return ::testing::AssertionSuccess();
         }
@@ -152,11 +152,11 @@ TEST_F(HostWindowTest, TheScreensaverDrawsInTheGivenWindowUntilSigterm)
     ASSERT_TRUE(WaitForTheScreen(window));
     EXPECT_EQ(_x.TopLevelWindows(), std::vector<unsigned long>{window}) << "the program opened no window of its own";
     // The window's owner may resize it (a preview does).
-    _x.ResizeWindow(window, WINDOW_WIDTH / 2, WINDOW_HEIGHT / 2);
-    EXPECT_TRUE(WaitForTheScreen(window, WINDOW_WIDTH / 2, WINDOW_HEIGHT / 2));
+    _x.ResizeWindow(window, HOST_WIDTH / 2, HOST_HEIGHT / 2);
+    EXPECT_TRUE(WaitForTheScreen(window, HOST_WIDTH / 2, HOST_HEIGHT / 2));
 
     ASSERT_EQ(::kill(_program, SIGTERM), 0);
-    EXPECT_EQ(WaitForEnd(_program, BOUND), 0) << Log();
+    EXPECT_EQ(WaitForEnd(_program, RUN_BOUND), 0) << Log();
     ExpectACleanEnd();
 }
 
@@ -182,7 +182,7 @@ TEST_F(HostWindowTest, XScreenSaversVariableOrItsVirtualRootNameTheWindowThatEnd
         _program = Start(c.arguments);
         ASSERT_TRUE(WaitForTheScreen(window));
         _x.DestroyWindow(window);
-        EXPECT_EQ(WaitForEnd(_program, BOUND), 0) << Log();
+        EXPECT_EQ(WaitForEnd(_program, RUN_BOUND), 0) << Log();
         ExpectACleanEnd();
         _environment.Set("XSCREENSAVER_WINDOW", nullptr);
     }
@@ -193,7 +193,7 @@ TEST_F(HostWindowTest, AWindowThatIsNotThereEndsTheStartWithAnError)
     const unsigned long gone = MakeWindow();
     _x.DestroyWindow(gone);
     _program = Start({"-screensaver", "--window-id", Hex(gone)});
-    EXPECT_EQ(WaitForEnd(_program, BOUND), 1);
+    EXPECT_EQ(WaitForEnd(_program, RUN_BOUND), 1);
     EXPECT_TRUE(Logged("Cannot draw in the window " + Hex(gone) + " given by --window-id: there is no such window"))
         << Log();
     EXPECT_TRUE(_x.TopLevelWindows().empty());
@@ -201,7 +201,7 @@ TEST_F(HostWindowTest, AWindowThatIsNotThereEndsTheStartWithAnError)
 
     _environment.Set("XSCREENSAVER_WINDOW", "0xnothing");
     _program = Start({"-screensaver"});
-    EXPECT_EQ(WaitForEnd(_program, BOUND), 2);
+    EXPECT_EQ(WaitForEnd(_program, RUN_BOUND), 2);
     EXPECT_TRUE(Logged("Bad window id \"0xnothing\" in $XSCREENSAVER_WINDOW")) << Log();
     EXPECT_TRUE(_x.TopLevelWindows().empty());
 }

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr std::uint32_t RED = 0xFF0000;
-constexpr std::uint32_t GREEN = 0x00FF00;
-constexpr std::uint32_t BLUE = 0x0000FF;
+constexpr std::uint32_t RED_PIXEL = 0xFF0000;
+constexpr std::uint32_t GREEN_PIXEL = 0x00FF00;
+constexpr std::uint32_t BLUE_PIXEL = 0x0000FF;
 
 class LoadScreenControlsTest : public controls_test::ControlsTest {
 protected:
@@ -37,10 +37,10 @@ protected:
         RegisterShellClasses();
         PermanentStorage::SetGlobalBool("temp:ScreensaverMode", false);
         // The bar of the edge cases: caps of 10, a body of 80, 20 high.
-        WritePicture("start.png", 10, RED);
-        WritePicture("body.png", 80, GREEN);
-        WritePicture("end.png", 10, BLUE);
-        WritePicture("bubble.png", 16, GREEN);
+        WritePicture("start.png", 10, RED_PIXEL);
+        WritePicture("body.png", 80, GREEN_PIXEL);
+        WritePicture("end.png", 10, BLUE_PIXEL);
+        WritePicture("bubble.png", 16, GREEN_PIXEL);
         const std::string resources =
             WriteFile("resources.xml", "<Resources><Textures upload=\"always\" storage=\"disk-preload\">"
                                        "<texture id=\"start\" path=\"start.png\"/>"
@@ -98,7 +98,7 @@ protected:
         int length = 0;
         for (platform::gfx::ArgbColor pixel : pixels) {
             const std::uint32_t rgb = pixel & 0xFFFFFF;
-            const char kind = rgb == RED ? 'R' : rgb == GREEN ? 'G' : rgb == BLUE ? 'B' : rgb == 0 ? '-' : '?';
+            const char kind = rgb == RED_PIXEL ? 'R' : rgb == GREEN_PIXEL ? 'G' : rgb == BLUE_PIXEL ? 'B' : rgb == 0 ? '-' : '?';
             if (kind != current && length > 0) {
                 runs += (runs.empty() ? "" : " ") + std::string(1, current) + std::to_string(length);
                 length = 0;

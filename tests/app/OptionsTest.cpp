@@ -22,7 +22,7 @@ using controls_test::TestReceiver;
 using Seen = std::vector<std::string>;
 namespace inject = platform::inject;
 
-const std::string DISPATCHER = "Options dispatcher";
+const std::string OPTIONS_DISPATCHER = "Options dispatcher";
 
 int CountInLog(const std::string& text)
 {
@@ -70,7 +70,7 @@ protected:
         sound.PlayTrack("menu", true);
     }
 
-    void Send(const std::string& message) { MessageServer::SendMessage(DISPATCHER, message); }
+    void Send(const std::string& message) { MessageServer::SendMessage(OPTIONS_DISPATCHER, message); }
 
     void Open(const std::string& finishMessage = "Options closed")
     {

@@ -22,12 +22,10 @@ namespace app_test {
 
 namespace {
 
-// Window coordinates (y down), as tools/datagen places them: the menu's
-// Tank button, the tank screen's photo button, the main screen's Album
-// button, the album's first cell (its picture and its trash), the middle
-// of the preview and the question's Yes button.
-const char* const TANK_BUTTON = "400 192";
-const char* const PHOTO_BUTTON = "400 48";
+// Window coordinates (y down), as tools/datagen places them (the menu's
+// Tank button and the tank screen's photo button are the fixture's): the
+// main screen's Album button, the album's first cell (its picture and its
+// trash), the middle of the preview and the question's Yes button.
 const char* const ALBUM_BUTTON = "130 422";
 const char* const FIRST_PICTURE = "150 140";
 const char* const FIRST_TRASH = "250 204";

@@ -20,7 +20,7 @@ namespace {
 using controls_test::TestReceiver;
 using Seen = std::vector<std::string>;
 
-const std::string DISPATCHER = "Players dispatcher";
+const std::string PLAYERS_DISPATCHER = "Players dispatcher";
 
 class PlayersDispatcherTest : public ApplicationTest {
 protected:
@@ -66,7 +66,7 @@ protected:
         Notes().clear();
     }
 
-    void Send(const std::string& message) { MessageServer::SendMessage(DISPATCHER, message); }
+    void Send(const std::string& message) { MessageServer::SendMessage(PLAYERS_DISPATCHER, message); }
 
     void Open()
     {
@@ -111,7 +111,7 @@ TEST_F(PlayersDispatcherTest, TheDialogOpensOnceAndTellsTheRequesterAfterClearin
     _listbox->_answer = "Tester";
     Send("Players dialog select pressed");
     EXPECT_EQ(_requester->_received, Seen{"Players closed"}) << "the active player: closed like cancel";
-    EXPECT_TRUE(MessageServer::GetReceiver(DISPATCHER).DynamicCast<PlayersDispatcherControl>()->IsShowing());
+    EXPECT_TRUE(MessageServer::GetReceiver(PLAYERS_DISPATCHER).DynamicCast<PlayersDispatcherControl>()->IsShowing());
     EXPECT_EQ(Count(_listbox->_received, "clear"), 2);
     EXPECT_EQ(_sound->CountCalls("Stop"), 0) << "no music change";
 }

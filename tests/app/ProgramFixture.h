@@ -122,6 +122,20 @@ private:
 std::string ReplayClick(long frame, const std::string& at);
 std::string ReplayKey(long frame, const std::string& key);
 
+// Window coordinates (y down) of the menu's Tank button and of the tank
+// screen's photo button.
+constexpr const char* TANK_BUTTON = "400 192";
+constexpr const char* PHOTO_BUTTON = "400 48";
+
+// Counted from the main screen, in window coordinates (y down): a click on
+// the Tank button's middle, (400, 408) on the logical screen.
+constexpr const char* TO_THE_TANK = "0 move 400 192\n1 left-down\n2 left-up\n";
+// And on into the second tank: the tank screen's Tanks button (130, 92), then
+// the second slot's picture (400, 375), which leads in within a second.
+constexpr const char* INTO_TANK_2 = "0 move 400 192\n1 left-down\n2 left-up\n"
+                                    "40 move 130 508\n41 left-down\n42 left-up\n"
+                                    "80 move 400 225\n81 left-down\n82 left-up\n";
+
 // The names in a folder, sorted, without "." and "..".
 std::vector<std::string> FilesIn(const std::string& folder);
 

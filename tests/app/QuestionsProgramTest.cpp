@@ -24,8 +24,8 @@ namespace {
 
 // Window points (y down) as tools/datagen places them: the question's Yes
 // and No (150 x 44 from (230, 176) and (420, 176) on the logical screen).
-const char* const YES = "305 402";
-const char* const NO = "495 402";
+const char* const QUESTION_YES = "305 402";
+const char* const QUESTION_NO = "495 402";
 
 // Added to the start script: each question logs the state its dialog is in
 // when it is asked, and F4 on the screen beneath logs that it got the key (a
@@ -162,7 +162,7 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
             // Play, the editor (F5), the name box (F2) holding the played
             // level's name; its OK asks.
             play + ReplayKey(160, "F5") + ReplayKey(200, "F2"), 240,
-            YES, "",
+            QUESTION_YES, "",
             [](const std::string&, const std::string& levels) {
                 EXPECT_NE(levels.find("id=\"01\""), std::string::npos) << levels;
                 EXPECT_NE(levels.find("id=\"02\""), std::string::npos) << levels;
@@ -194,7 +194,7 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
         std::string events = question.way;
         const long t = question.ask;
         const std::string answers[] = {
-            ReplayClick(t + 40, NO), ReplayKey(t + 120, "Escape"), ReplayClick(t + 200, YES)};
+            ReplayClick(t + 40, QUESTION_NO), ReplayKey(t + 120, "Escape"), ReplayClick(t + 200, QUESTION_YES)};
         for (int n = 0; n < 3; ++n) {
             const long asked = t + 80 * n;
             events += question.askKey.empty() ? ReplayClick(asked, question.askClick)

@@ -22,10 +22,6 @@
 namespace app_test {
 namespace {
 
-// Counted from the main screen, in window coordinates (y down): a click on
-// the Tank button's middle, (400, 408) on the logical screen.
-const char* const TO_THE_TANK = "0 move 400 192\n1 left-down\n2 left-up\n";
-
 struct Area {
     const char* kind;
     int x, y, width, height;

@@ -21,9 +21,9 @@
 namespace app_test {
 namespace {
 
-const auto BOUND = std::chrono::seconds(120);
-const int WINDOW_WIDTH = 400;
-const int WINDOW_HEIGHT = 300;
+const auto SAVER_BOUND = std::chrono::seconds(120);
+const int SAVER_WINDOW_WIDTH = 400;
+const int SAVER_WINDOW_HEIGHT = 300;
 
 // Counted from the main screen, in window coordinates (y down): the main
 // screen's Tank button, the tank screen's Screensaver button, then the
@@ -96,7 +96,7 @@ protected:
     {
         int guppies = 0;
         int tetras = 0;
-        for (const Colour& c : _x.ReadWindow(window, WINDOW_WIDTH, WINDOW_HEIGHT)) {
+        for (const Colour& c : _x.ReadWindow(window, SAVER_WINDOW_WIDTH, SAVER_WINDOW_HEIGHT)) {
             guppies += IsGuppy(c) ? 1 : 0;
             tetras += IsTetra(c) ? 1 : 0;
         }
@@ -154,7 +154,7 @@ TEST_F(ScreensaverRunTest, TheInstalledLauncherShowsTheChosenTankInXScreenSavers
 
     StoreTwoTanks("2");
     ASSERT_TRUE(_x.Start());
-    const unsigned long window = _x.MakeWindow(WINDOW_WIDTH, WINDOW_HEIGHT);
+    const unsigned long window = _x.MakeWindow(SAVER_WINDOW_WIDTH, SAVER_WINDOW_HEIGHT);
     _environment.Set("DISPLAY", _x.GetName().c_str());
     _environment.Set("SDL_VIDEODRIVER", "x11");
     _environment.Set("XSCREENSAVER_WINDOW", Hex(window).c_str());
@@ -166,13 +166,13 @@ TEST_F(ScreensaverRunTest, TheInstalledLauncherShowsTheChosenTankInXScreenSavers
             fish = CountFish(window);
             return fish.first > 100 || HasEnded(_program, &status);
         },
-        BOUND);
+        SAVER_BOUND);
     ASSERT_TRUE(shown && _program > 0) << "guppy pixels " << fish.first << ", exit " << status << "\n" << Log();
     EXPECT_EQ(fish.second, 0) << "the first tank's tetras";
     EXPECT_EQ(_x.TopLevelWindows(), std::vector<unsigned long>{window}) << "no window of its own";
 
     ASSERT_EQ(::kill(_program, SIGTERM), 0);
-    EXPECT_EQ(WaitForEnd(_program, BOUND), 0) << Log();
+    EXPECT_EQ(WaitForEnd(_program, SAVER_BOUND), 0) << Log();
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
     ExpectNothingSaved();
 }

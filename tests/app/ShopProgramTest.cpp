@@ -57,11 +57,11 @@ const char* const YES_CLICK = "move 290 410\nleft-down\nleft-up";
 // After the road's way back to the main screen (field_road::CLOSE): the tank
 // screen, the shop slid in (half a second), the fish tab, the guppy, then
 // five seconds of the tank.
-const long TANK = CLOSE;
-const long SHOP = TANK + 60;
-const long FISH_TAB = SHOP + 60;
-const long GUPPY = FISH_TAB + 30;
-const long QUIT = GUPPY + 300;
+const long TANK_FRAME = CLOSE;
+const long SHOP_FRAME = TANK_FRAME + 60;
+const long FISH_TAB_FRAME = SHOP_FRAME + 60;
+const long GUPPY_FRAME = FISH_TAB_FRAME + 30;
+const long QUIT_FRAME = GUPPY_FRAME + 300;
 
 // The tank screen from the main screen, and Escape back after 3 s.
 const char* const TO_THE_TANK_AND_BACK = "0 move 400 192\n1 left-down\n2 left-up\n"
@@ -175,11 +175,11 @@ TEST_F(ShopProgramTest, MoneyWonOnTheFieldBuysAGuppyThatSwimsInTheTankAfterARest
     Write("QvLevels.xml", "<Levels>" + ROAD.Level("01", 90) +
                               "<Level id=\"02\" time=\"60\"><Line>AAA</Line><Line>ada</Line></Level></Levels>");
     Input input = RoadInput();
-    input.push_back({TANK, TANK_CLICK});
-    input.push_back({SHOP, SHOP_CLICK});
-    input.push_back({FISH_TAB, FISH_TAB_CLICK});
-    input.push_back({GUPPY, FIRST_CELL_CLICK});
-    ASSERT_EQ(RunEvents(EventsClosedAt(input, QUIT), _mainScreen, QUIT + 50, {"--seed", "5"}), 0);
+    input.push_back({TANK_FRAME, TANK_CLICK});
+    input.push_back({SHOP_FRAME, SHOP_CLICK});
+    input.push_back({FISH_TAB_FRAME, FISH_TAB_CLICK});
+    input.push_back({GUPPY_FRAME, FIRST_CELL_CLICK});
+    ASSERT_EQ(RunEvents(EventsClosedAt(input, QUIT_FRAME), _mainScreen, QUIT_FRAME + 50, {"--seed", "5"}), 0);
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
     ASSERT_TRUE(Logged("Field screen: exit")) << Log();
     EXPECT_TRUE(Logged("Shop: Shop")) << Log();
@@ -361,7 +361,7 @@ const std::pair<int, int> FERN_CELL{234, 520};
 // well above the panel's top edge (logical 160): the item leaves the
 // shop's hand only once the mouse is off the panel, and a release on the
 // panel keeps it there.
-const std::pair<int, int> SAND{400, 400};
+const std::pair<int, int> SAND_POINT{400, 400};
 // The fern as it stands after a drop there: its stem.
 const std::pair<int, int> PLACED_FERN{394, 400};
 // The sell basket's middle (the basket at (694, 6), 84 x 80), once the sell
@@ -369,13 +369,13 @@ const std::pair<int, int> PLACED_FERN{394, 400};
 const std::pair<int, int> BASKET{736, 556};
 
 // The fern pressed in its cell, carried over the sand and released there.
-const std::string FERN_CARRIED_TO_THE_SAND = "move 234 520\nleft-down\n" + Drag({FERN_CELL, SAND}, 5) + "left-up";
+const std::string FERN_CARRIED_TO_THE_SAND = "move 234 520\nleft-down\n" + Drag({FERN_CELL, SAND_POINT}, 5) + "left-up";
 // The placed fern taken up and carried onto the basket; the release comes
 // later, when the basket has slid in under it (its own entry).
 const std::string FERN_TO_THE_BASKET = "move 394 400\nleft-down\n" + Drag({PLACED_FERN, BASKET}, 20);
 // A fern pressed in its cell, carried out over the sand and on to the
 // basket (the release its own entry again).
-const std::string FERN_CARRIED_BACK = "move 234 520\nleft-down\n" + Drag({FERN_CELL, SAND, BASKET}, 10);
+const std::string FERN_CARRIED_BACK = "move 234 520\nleft-down\n" + Drag({FERN_CELL, SAND_POINT, BASKET}, 10);
 const char* const RELEASE = "left-up";
 
 int CountOf(const std::string& text, const std::string& part)
@@ -453,7 +453,7 @@ TEST_F(ShopProgramTest, AFernHeldWhenTheTankIsLeftLeavesNoPurchaseOpen)
     WritePlayer(1000);
     // Held over the sand when Escape comes; let go of in a corner of the
     // main screen.
-    const std::string carriedOut = "move 234 520\nleft-down\n" + Drag({FERN_CELL, SAND}, 5);
+    const std::string carriedOut = "move 234 520\nleft-down\n" + Drag({FERN_CELL, SAND_POINT}, 5);
     const Input input = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {150, FERN_CARRIED_TO_THE_SAND}, {300, carriedOut},
         {320, "key-down Escape\nkey-up Escape"}, {380, "move 5 595\nleft-up"}, {450, TANK_CLICK},
         {600, FERN_TO_THE_BASKET}, {680, RELEASE}, {750, YES_CLICK}};

@@ -17,16 +17,10 @@
 namespace app_test {
 namespace {
 
-// In window coordinates (y down), counted from the main screen: the main
-// screen's Tank button (400, 408 on the logical screen); the tank screen's
-// Tanks button (130, 92); the second slot's picture (400, 375), which leads
-// into the second tank in a second.
-const char* const INTO_TANK_2 = "0 move 400 192\n1 left-down\n2 left-up\n"
-                                "40 move 130 508\n41 left-down\n42 left-up\n"
-                                "80 move 400 225\n81 left-down\n82 left-up\n";
-// The Tanks button again (the second tank's row starts at the first); the
-// max scroll button (780, 348); the third slot, now empty (640, 375); the
-// offer of the third kind (580, 320) once the offers have swung in.
+// After INTO_TANK_2, the Tanks button again (the second tank's row starts
+// at the first); the max scroll button (780, 348); the third slot, now empty
+// (640, 375); the offer of the third kind (580, 320) once the offers have
+// swung in.
 const char* const BUY_A_TANK = "180 move 130 508\n181 left-down\n182 left-up\n"
                                "220 move 780 252\n221 left-down\n222 left-up\n"
                                "260 move 640 225\n261 left-down\n262 left-up\n"

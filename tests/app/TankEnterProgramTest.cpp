@@ -14,12 +14,6 @@
 namespace app_test {
 namespace {
 
-// In window coordinates (y down), counted from the main screen: the Tank
-// button, the tank screen's Tanks button, and the second slot's picture.
-const char* const INTO_TANK_2 = "0 move 400 192\n1 left-down\n2 left-up\n"
-                                "40 move 130 508\n41 left-down\n42 left-up\n"
-                                "80 move 400 225\n81 left-down\n82 left-up\n";
-
 // The row is shot just before the press ("row.jpg"); the tank is entered
 // with every piece of equipment bought and shot 0.1 and 0.3 s into the way
 // in ("shot0.jpg", "shot1.jpg").

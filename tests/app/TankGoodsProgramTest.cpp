@@ -16,10 +16,7 @@ namespace {
 using app_test::ErrorEntries;
 using app_test::GameDataProgramTest;
 using app_test::StoredFish;
-
-// Counted from the main screen, in window coordinates (y down): a click on
-// the Tank button's middle, (400, 408) on the logical screen.
-const char* const TO_THE_TANK = "0 move 400 192\n1 left-down\n2 left-up\n";
+using app_test::TO_THE_TANK;
 
 const char* const FISH[] = {"guppy", "tetra", "molly", "platy", "danio", "barb", "gourami"};
 const char* const PLANTS[] = {"fern", "shell", "reed", "stone"};

@@ -29,8 +29,8 @@ const Rgb PANEL_BORDER{250, 226, 150};
 
 // Play, the field for a second, then Escape back to the main screen; the
 // shot 3 s after it came (its tip comes after 1.5 s and grows for 0.3 s).
-const long ESCAPE = 60;
-const long CLOSE = 300;
+const long ESCAPE_FRAME = 60;
+const long CLOSE_FRAME = 300;
 
 class TipsProgramTest : public GameDataProgramTest {
 protected:
@@ -67,8 +67,8 @@ protected:
 
     std::string Play()
     {
-        const field_road::Input input = {{0, field_road::PLAY_CLICK}, {ESCAPE, "key-down Escape\nkey-up Escape"}};
-        EXPECT_EQ(RunEvents(field_road::EventsClosedAt(input, CLOSE), _mainScreen, CLOSE + 50,
+        const field_road::Input input = {{0, field_road::PLAY_CLICK}, {ESCAPE_FRAME, "key-down Escape\nkey-up Escape"}};
+        EXPECT_EQ(RunEvents(field_road::EventsClosedAt(input, CLOSE_FRAME), _mainScreen, CLOSE_FRAME + 50,
                       {"--seed", "3", "--fixed-step", "0.02"}),
             0);
         EXPECT_TRUE(Logged("Field screen: back")) << Log();

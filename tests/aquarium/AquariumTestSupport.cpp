@@ -21,13 +21,6 @@ using image_test_files::Rgba;
 
 namespace {
 
-Rgba Opaque(const texture_test::Rgb& c)
-{
-    return Rgba{static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b), 255};
-}
-
-const char* const TEXTURES = "upload=\"always\" storage=\"disk-preload\" filter=\"point\"";
-
 const char* const BACKGROUND = R"(<background fogColor="#203040">
   <layer><sprite textureId="#local-string:.tankId. Wall/wall#"/></layer>
   <layerIfLight>
@@ -302,6 +295,11 @@ std::vector<std::string> AquariumTest::ClientIds(const ZOrderControl& tank)
         ids.push_back(client.DynamicCast<TestTankControl>()->GetId());
     }
     return ids;
+}
+
+Rgba Opaque(const Rgb& c)
+{
+    return Rgba{static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b), 255};
 }
 
 } // namespace aquarium_test

@@ -113,4 +113,12 @@ const texture_test::Rgb COMFORT_PILL{250, 250, 80};
 const int PATCH_X = 300;
 const int PATCH_Y = 180;
 
+// The settings of the test pictures' textures: uploaded at once from a
+// preloaded file and drawn without filtering, so that a pixel read back is
+// the picture's own.
+constexpr const char* TEXTURES = "upload=\"always\" storage=\"disk-preload\" filter=\"point\"";
+
+// The colour at full opacity.
+image_test_files::Rgba Opaque(const Rgb& c);
+
 } // namespace aquarium_test

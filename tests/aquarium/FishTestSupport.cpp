@@ -20,18 +20,10 @@ using image_test_files::Rgba;
 
 namespace {
 
-const char* const TEXTURES = "upload=\"always\" storage=\"disk-preload\" filter=\"point\"";
-const Rgba CLEAR{0, 0, 0, 0};
-
-Rgba Opaque(const Rgb& c)
-{
-    return Rgba{static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b), 255};
-}
-
 // A body with a tail whose tip moves up and down with the frame.
 Picture FishFrame(const Rgb& body, int frame, int frames)
 {
-    Picture picture = effects_test::FlatPicture(FRAME_WIDTH, FRAME_HEIGHT, CLEAR);
+    Picture picture = effects_test::FlatPicture(FRAME_WIDTH, FRAME_HEIGHT, image_test_files::CLEAR_RGBA);
     for (int y = BODY_TOP; y < BODY_TOP + BODY_HEIGHT; ++y) {
         for (int x = BODY_LEFT; x < BODY_LEFT + BODY_WIDTH; ++x) {
             picture.At(x, y) = Opaque(body);

@@ -26,7 +26,6 @@ namespace {
 
 using image_test_files::Rgba;
 
-const Rgba CLEAR{0, 0, 0, 0};
 const Rgba BODY{250, 40, 40, 255};
 const int FRAME_W = 40;
 const int FRAME_H = 20;
@@ -115,7 +114,7 @@ protected:
                 image_test_files::Picture picture = effects_test::FlatPicture(FRAME_W, FRAME_H, FrameColour(i));
                 for (int y = 0; half && y < FRAME_H; ++y) {
                     for (int x = 0; x < FRAME_W / 2; ++x) {
-                        picture.At(x, y) = CLEAR;
+                        picture.At(x, y) = image_test_files::CLEAR_RGBA;
                     }
                 }
                 // Frame numbers are padded to the width of the largest.

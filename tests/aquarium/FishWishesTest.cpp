@@ -2,7 +2,7 @@
 // made here, read back where the cloud's layouts put them, over the wish's
 // life in frames of 1/64 s (a step that adds up exactly).
 
-#include "EffectsTestSupport.h"
+#include "AquariumTestSupport.h"
 
 #include "aquarium/FishWishes.h"
 #include "controls/EffectLibrary.h"
@@ -16,6 +16,7 @@
 
 namespace {
 
+using aquarium_test::Opaque;
 using effects_test::Picture;
 using image_test_files::Rgba;
 using texture_test::Rgb;
@@ -37,17 +38,12 @@ struct KindColours {
     Rgb small;
 };
 
-const KindColours KINDS[] = {
+const KindColours KIND_COLOURS[] = {
     {"Comfort", "purple", {160, 60, 200}, {140, 50, 180}, {120, 40, 160}},
     {"Fish", "red", {220, 40, 40}, {200, 30, 30}, {180, 20, 20}},
     {"WaterPlant", "green", {40, 200, 60}, {30, 180, 50}, {20, 160, 40}},
     {"Wish", "blue", {50, 90, 230}, {40, 80, 210}, {30, 70, 190}},
 };
-
-Rgba Opaque(const Rgb& c)
-{
-    return Rgba{static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b), 255};
-}
 
 bool Dimmer(const Rgb& seen, const Rgb& full)
 {
@@ -62,7 +58,7 @@ protected:
         CreateDevice();
         RegisterResourceSections();
         std::string textures;
-        for (const KindColours& kind : KINDS) {
+        for (const KindColours& kind : KIND_COLOURS) {
             const std::string name = std::string("cloud_") + kind.colour;
             WritePicture(name + ".png", effects_test::FlatPicture(30, 30, Opaque(kind.big)));
             WritePicture(name + "_1.png", effects_test::FlatPicture(12, 12, Opaque(kind.middle)));
@@ -124,7 +120,7 @@ protected:
 
 TEST_F(FishWishesTest, AFourSecondWishGrowsHoldsAndPopsPuffByPuff)
 {
-    const KindColours& blue = KINDS[3];
+    const KindColours& blue = KIND_COLOURS[3];
     std::unique_ptr<FishWishes> cloud(new FishWishes("sign", 0.0f, 0.0f, "Wish", 4.0f));
     EXPECT_TRUE(Visible());
 
@@ -170,7 +166,7 @@ TEST_F(FishWishesTest, AFourSecondWishGrowsHoldsAndPopsPuffByPuff)
 
 TEST_F(FishWishesTest, EachKindShowsItsOwnPuffsAndAShopItemItsIcon)
 {
-    for (const KindColours& kind : KINDS) {
+    for (const KindColours& kind : KIND_COLOURS) {
         SCOPED_TRACE(kind.kind);
         _time = 0.0f;
         FishWishes cloud(ResourceManager::GetTexture("icon"), kind.kind, 10.0f);
@@ -189,7 +185,7 @@ TEST_F(FishWishesTest, EachKindShowsItsOwnPuffsAndAShopItemItsIcon)
 
 TEST_F(FishWishesTest, TheSideMovesEveryPuffBetweenItsLeftAndRightPoint)
 {
-    const KindColours& red = KINDS[1];
+    const KindColours& red = KIND_COLOURS[1];
     struct Case {
         float fromLeft;
         float bigX, bigY, middleX, middleY;
@@ -242,7 +238,7 @@ TEST_F(FishWishesTest, AnUnknownKindIsReportedAndGivesAnEmptyCloud)
 
 TEST_F(FishWishesTest, ASideOutsideZeroToOneIsReportedAndHeldAtTheNearerEnd)
 {
-    const KindColours& green = KINDS[2];
+    const KindColours& green = KIND_COLOURS[2];
     FishWishes cloud(ResourceManager::GetTexture("icon"), "WaterPlant", 4.0f);
     RunTo(cloud, 1.0f, 1.5f);
     EXPECT_TRUE(checks::LoggedReport("Assertion failed: 0.0f <= fromLeft && fromLeft <= 1.0f"));

@@ -25,7 +25,7 @@ namespace {
 using texture_test::Rgb;
 
 // Those of every tank, then the ones the shop adds.
-const char* const KINDS[] = {"guppy", "tetra", "molly", "platy", "danio", "barb", "gourami"};
+const char* const FISH_KINDS[] = {"guppy", "tetra", "molly", "platy", "danio", "barb", "gourami"};
 const char* const TEXTURES[] = {"bubble", "net", "net_up", "sa4ok", "sa4ok_up"};
 const char* const CLOUD_SIZES[] = {"", "_1", "_2"};
 const char* const EFFECTS[] = {"BreafBubbles", "BubblesFishPath", "FastHearts", "LoveIsEffect", "fish_eat",
@@ -46,7 +46,7 @@ const CloudColour CLOUDS[] = {
     {"purple", {206, 170, 250}}, {"red", {250, 160, 160}}, {"green", {170, 240, 170}}, {"blue", {160, 200, 255}}};
 const Rgb GUPPY_BODY{250, 140, 30};
 const Rgb TETRA_BODY{40, 110, 230};
-// In the order of KINDS.
+// In the order of FISH_KINDS.
 const Rgb BODIES[] = {GUPPY_BODY, TETRA_BODY, {60, 60, 70}, {240, 90, 60}, {200, 210, 120}, {230, 190, 60},
     {120, 170, 220}};
 
@@ -188,7 +188,7 @@ TEST_F(GameFishDataTest, EveryKindsShadowAndFramesDrawInOneCall)
     BeginFrame();
     Render::device.GetDevice()->ResetStats();
     int drawn = 0;
-    for (const char* kind : KINDS) {
+    for (const char* kind : FISH_KINDS) {
         SCOPED_TRACE(kind);
         WeakPointer<XmlElement> animations = Description(kind)->FindChildElement("animations");
         shadows.push_back(ResourceManager::GetTexture(animations->GetAttributeValue("shadow")));
@@ -216,15 +216,16 @@ TEST_F(GameFishDataTest, EveryKindsShadowAndFramesDrawInOneCall)
     }
     EndFrame();
     EXPECT_EQ(Render::device.GetDevice()->GetStats().drawCalls, 1);
-    EXPECT_GE(drawn, 3 * static_cast<int>(sizeof(KINDS) / sizeof(KINDS[0])));
+    EXPECT_GE(drawn, 3 * static_cast<int>(sizeof(FISH_KINDS) / sizeof(FISH_KINDS[0])));
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
 TEST_F(GameFishDataTest, SideFramesShowASolidBodyAndAMovingTailInTransparentSurroundings)
 {
-    static_assert(sizeof(BODIES) / sizeof(BODIES[0]) == sizeof(KINDS) / sizeof(KINDS[0]), "a body for each kind");
-    for (std::size_t k = 0; k < sizeof(KINDS) / sizeof(KINDS[0]); ++k) {
-        const std::string kind = KINDS[k];
+    static_assert(sizeof(BODIES) / sizeof(BODIES[0]) == sizeof(FISH_KINDS) / sizeof(FISH_KINDS[0]),
+                  "a body for each kind");
+    for (std::size_t k = 0; k < sizeof(FISH_KINDS) / sizeof(FISH_KINDS[0]); ++k) {
+        const std::string kind = FISH_KINDS[k];
         SCOPED_TRACE(kind);
         for (const char* role : {"side", "front", "back"}) {
             UsingPointer<Render::Animation> animation =

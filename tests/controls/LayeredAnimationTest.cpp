@@ -9,11 +9,10 @@
 #include "controls/ScriptHost.h"
 
 using namespace effects_test;
+using image_test_files::GREEN_RGBA;
+using image_test_files::RED_RGBA;
 
 namespace {
-
-const Rgba RED{255, 0, 0, 255};
-const Rgba GREEN{0, 255, 0, 255};
 
 class LayeredAnimationTest : public EffectsTest {
 protected:
@@ -22,10 +21,10 @@ protected:
         EffectsTest::SetUp();
         CreateDevice();
         // 20 x 20: the left half red, the right half green.
-        Picture picture = FlatPicture(20, 20, RED);
+        Picture picture = FlatPicture(20, 20, RED_RGBA);
         for (int y = 0; y < 20; ++y) {
             for (int x = 10; x < 20; ++x) {
-                picture.At(x, y) = GREEN;
+                picture.At(x, y) = GREEN_RGBA;
             }
         }
         WritePicture("pic.png", picture);

@@ -9,10 +9,9 @@
 #include "render/RenderDevice.h"
 
 using namespace effects_test;
+using image_test_files::WHITE_RGBA;
 
 namespace {
-
-const Rgba WHITE{255, 255, 255, 255};
 
 class ParticleDrawTest : public EffectsTest {
 protected:
@@ -20,11 +19,11 @@ protected:
     {
         EffectsTest::SetUp();
         CreateDevice();
-        WritePicture("textures/Particles/dot.png", FlatPicture(8, 8, WHITE));
+        WritePicture("textures/Particles/dot.png", FlatPicture(8, 8, WHITE_RGBA));
         // Frames of 8 x 8 from the top left, row by row: red, green, blue,
         // yellow.
         const Rgba frames[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
-        Picture sheet = FlatPicture(16, 16, WHITE);
+        Picture sheet = FlatPicture(16, 16, WHITE_RGBA);
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x) {
                 sheet.At(x, y) = frames[(y / 8) * 2 + x / 8];

@@ -9,21 +9,15 @@
 #include <limits>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 
 using namespace controls_test;
+using testing_support::PathExists;
 
 namespace {
 
 const char* const STATISTICS_SCREEN =
     "<ControlContainer><StatisticControl><messageReceiver name=\"Statistics\"/></StatisticControl>"
     "</ControlContainer>";
-
-bool Exists(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
-}
 
 std::set<std::string> FilesIn(const std::string& folder)
 {
@@ -70,13 +64,13 @@ TEST_F(PlayTimeStatisticsTest, CountsAndFirstTimesAreWrittenAtThePlayerChange)
     Send("b");
     statistics.Update(3.8f);
     Send("a");
-    EXPECT_FALSE(Exists(_folder + "AnnNew.csv"));
+    EXPECT_FALSE(PathExists(_folder + "AnnNew.csv"));
 
     PermanentStorage::SetActivePlayer("Tester");
     EXPECT_EQ(testing_support::ReadFile(_folder + "AnnNew.csv"), "a;2;3\r\nb;1;5\r\n");
     // The player with the id 0 has none.
     screen = nullptr;
-    EXPECT_FALSE(Exists(_folder + "TesterNew.csv"));
+    EXPECT_FALSE(PathExists(_folder + "TesterNew.csv"));
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
@@ -108,7 +102,7 @@ TEST_F(PlayTimeStatisticsTest, ATypedNameCannotLeadOutOfTheDataFolder)
     screen = nullptr;
 
     EXPECT_EQ(FilesIn(parent), parentBefore);
-    EXPECT_FALSE(Exists(parent + "evilNew.csv"));
+    EXPECT_FALSE(PathExists(parent + "evilNew.csv"));
     const std::string expected = PermanentStorage::ToFileNamePart("../evil") + "New.csv";
     EXPECT_EQ(expected.find('/'), std::string::npos);
     EXPECT_EQ(testing_support::ReadFile(_folder + expected), "a;1;0\r\n");

@@ -127,12 +127,12 @@ protected:
     HardPointer<ControlContainer> _container;
 };
 
-const std::uint32_t RED = 0xFF0000;
-const std::uint32_t GREEN = 0x00FF00;
-const std::uint32_t BLUE = 0x0000FF;
-const std::uint32_t WHITE = 0xFFFFFF;
-const std::uint32_t YELLOW = 0xFFFF00;
-const std::uint32_t BLACK = 0x000000;
+const std::uint32_t RED_PIXEL = 0xFF0000;
+const std::uint32_t GREEN_PIXEL = 0x00FF00;
+const std::uint32_t BLUE_PIXEL = 0x0000FF;
+const std::uint32_t WHITE_PIXEL = 0xFFFFFF;
+const std::uint32_t YELLOW_PIXEL = 0xFFFF00;
+const std::uint32_t BLACK_PIXEL = 0x000000;
 
 } // namespace
 
@@ -158,19 +158,19 @@ TEST_F(ScreenOnDeviceTest, ScreenFromAFileShowsItsFirstChildOnTopAndAnswersClick
     document = nullptr;
 
     Frame();
-    EXPECT_EQ(Pixel(110, 110), RED);   // only A
-    EXPECT_EQ(Pixel(130, 110), RED);   // A over B
-    EXPECT_EQ(Pixel(150, 110), GREEN); // B over C
-    EXPECT_EQ(Pixel(170, 110), BLUE);  // only C
-    EXPECT_EQ(Pixel(190, 110), BLACK);
+    EXPECT_EQ(Pixel(110, 110), RED_PIXEL);   // only A
+    EXPECT_EQ(Pixel(130, 110), RED_PIXEL);   // A over B
+    EXPECT_EQ(Pixel(150, 110), GREEN_PIXEL); // B over C
+    EXPECT_EQ(Pixel(170, 110), BLUE_PIXEL);  // only C
+    EXPECT_EQ(Pixel(190, 110), BLACK_PIXEL);
     EndFrame();
 
     // A press inside C (where nothing covers it) holds it white until the release.
     _container->OnMouseMove(175, 120);
     _container->OnMouseDown(175, 120);
     Frame();
-    EXPECT_EQ(Pixel(170, 110), WHITE);
-    EXPECT_EQ(Pixel(150, 110), GREEN);
+    EXPECT_EQ(Pixel(170, 110), WHITE_PIXEL);
+    EXPECT_EQ(Pixel(150, 110), GREEN_PIXEL);
     EndFrame();
     _container->OnMouseUp(175, 120);
 
@@ -180,8 +180,8 @@ TEST_F(ScreenOnDeviceTest, ScreenFromAFileShowsItsFirstChildOnTopAndAnswersClick
     MessageServer::SendMessage("Boxes", "defineText [x] 200");
     MessageServer::SendMessage("Boxes", "create top instance");
     Frame();
-    EXPECT_EQ(Pixel(170, 110), BLUE);
-    EXPECT_EQ(Pixel(310, 410), YELLOW);
+    EXPECT_EQ(Pixel(170, 110), BLUE_PIXEL);
+    EXPECT_EQ(Pixel(310, 410), YELLOW_PIXEL);
     EndFrame();
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
@@ -204,7 +204,7 @@ TEST_F(ScreenOnDeviceTest, ModalDialogDarkensTheScreenBeneathByItsRate)
         _container->Draw();
     };
     frame();
-    EXPECT_EQ(Pixel(100, 100), WHITE);
+    EXPECT_EQ(Pixel(100, 100), WHITE_PIXEL);
     EndFrame();
 
     MessageServer::SendMessage("Dialog", "instantiate note");
@@ -214,7 +214,7 @@ TEST_F(ScreenOnDeviceTest, ModalDialogDarkensTheScreenBeneathByItsRate)
     for (int shift : {0, 8, 16}) {
         EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), 155, 1) << std::hex << pixel;
     }
-    EXPECT_EQ(Pixel(710, 510), BLUE);
+    EXPECT_EQ(Pixel(710, 510), BLUE_PIXEL);
     EndFrame();
     EXPECT_EQ(testing_support::ReadLog(), "");
 }

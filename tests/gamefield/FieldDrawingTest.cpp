@@ -15,13 +15,13 @@
 #include <gtest/gtest.h>
 
 using namespace field_test;
+using texture_test::BLACK_RGB;
 using texture_test::Rgb;
+using texture_test::WHITE_RGB;
 
 namespace {
 
-const Rgb BLACK{0, 0, 0};
 const Rgb SILVER{0, 0, 200};
-const Rgb WHITE{255, 255, 255};
 
 // Tile (tx, ty) of the frame sheet: (30 tx + 20, 40 ty + 20, 77).
 Rgb TileColour(int tx, int ty) { return Rgb{30 * tx + 20, 40 * ty + 20, 77}; }
@@ -125,7 +125,7 @@ TEST_F(FieldDrawingTest, ABoardOfOneCellHasItsFourCornerTiles)
     EXPECT_EQ(PixelAt(p.x + 48, p.y + 48), TileColour(3, 1)) << "upper right";
     EXPECT_EQ(PixelAt(p.x - 10, p.y - 10), TileColour(1, 3)) << "lower left, the tall tile's upper row";
     EXPECT_EQ(PixelAt(p.x - 10, p.y - 48), TileColour(1, 4)) << "its lower row, 57 units below the corner";
-    EXPECT_EQ(PixelAt(p.x - 10, p.y - 60), BLACK);
+    EXPECT_EQ(PixelAt(p.x - 10, p.y - 60), BLACK_RGB);
     EXPECT_EQ(PixelAt(p.x + 48, p.y - 48), TileColour(3, 4)) << "lower right";
     EXPECT_EQ(PixelAt(p.x, p.y + 19), SILVER) << "the cell's background";
 
@@ -237,8 +237,8 @@ TEST_F(FieldDrawingTest, AGrowingCellDrawsItsBackgroundLargerAndFainter)
     Rgb half{0, 0, 100};
     EXPECT_TRUE(Near(PixelAt(p.x + 19, p.y + 38 + 5), half)) << PixelAt(p.x + 19, p.y + 38 + 5);
     EXPECT_TRUE(Near(PixelAt(p.x - 5, p.y + 19), half)) << PixelAt(p.x - 5, p.y + 19);
-    EXPECT_EQ(PixelAt(p.x + 19, p.y + 38 + 9), BLACK);
-    EXPECT_EQ(PixelAt(p.x - 9, p.y + 19), BLACK);
+    EXPECT_EQ(PixelAt(p.x + 19, p.y + 38 + 9), BLACK_RGB);
+    EXPECT_EQ(PixelAt(p.x - 9, p.y + 19), BLACK_RGB);
 }
 
 TEST_F(FieldDrawingTest, TheTimerIsNotDrawnInTheRelaxedMode)
@@ -248,10 +248,10 @@ TEST_F(FieldDrawingTest, TheTimerIsNotDrawnInTheRelaxedMode)
     // The timer's own place on the screen, whatever the board's size.
     const Point timer(700, 100);
     DrawOver(*field);
-    EXPECT_EQ(PixelAt(timer.x + 5, timer.y + 20), WHITE) << "the timer's bar";
+    EXPECT_EQ(PixelAt(timer.x + 5, timer.y + 20), WHITE_RGB) << "the timer's bar";
     PermanentStorage::SetLocalBool("Relaxed game mode", true);
     DrawOver(*field);
-    EXPECT_EQ(PixelAt(timer.x + 5, timer.y + 20), BLACK);
+    EXPECT_EQ(PixelAt(timer.x + 5, timer.y + 20), BLACK_RGB);
 }
 
 TEST_F(FieldDrawingTest, TheResultDarkeningStopsAtAQuarter)

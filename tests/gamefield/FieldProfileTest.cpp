@@ -1,7 +1,7 @@
 // The field in the player's profile: a level in play saved cell by cell and
 // continued, a finished one leaving the next level's name, the bookkeeping of
 // wins and losses around commits, and damaged stored states.
-#include "FieldTestSupport.h"
+#include "FieldPlaySupport.h"
 
 #include "Utilites/Float.h"
 #include "app/ScriptMap.h"
@@ -17,8 +17,6 @@
 using namespace field_test;
 
 namespace {
-
-const float FRAME = 1.0f / 60.0f;
 
 std::string Cell(int color, int paint, bool born = false)
 {

@@ -1,5 +1,6 @@
 #include "GameDataSupport.h"
 
+#include "FieldPlaySupport.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/Random.h"
@@ -33,7 +34,6 @@ const char* const PENDING_CLASSES[3] = {"GamePanelControl", "RifGameFieldStatist
 
 namespace {
 
-const float FRAME = 1.0f / 60.0f;
 // Folders and files of data/ the field's screen reads.
 const char* const LINKED[] = {"textures", "ui", "particles", "fonts", "sound", "text", "resources.xml",
     "field_resources.xml", "ini.xml", "GameplayCost.xml", "ChipSets_reef.xml", "QvLevels.xml", "start.lua"};
@@ -262,9 +262,9 @@ PlayResult GameDataTest::Play(const std::string& level, unsigned seed)
 void GameDataTest::Step(ControlContainer& screen)
 {
     for (std::size_t i = 0; i < _controllers.size(); ++i) {
-        _controllers[i]->Update(FRAME);
+        _controllers[i]->Update(field_test::FRAME);
     }
-    screen.Update(FRAME);
+    screen.Update(field_test::FRAME);
 }
 
 std::string GameDataTest::Log() { return testing_support::ReadLog(); }

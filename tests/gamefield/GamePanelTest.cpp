@@ -11,11 +11,10 @@
 
 #include <gtest/gtest.h>
 
+using texture_test::RED_RGB;
 using texture_test::Rgb;
 
 namespace {
-
-const Rgb RED{255, 0, 0};
 
 const char* const PANEL =
     "<GamePanelControl><messageReceiver name=\"GamePanel\"/><position x=\"100\" y=\"50\"/><items>"
@@ -132,19 +131,19 @@ TEST_F(GamePanelTest, ACounterThatRanOutShowsItsPicture)
     PermanentStorage::SetLocalString("goldenCount", "x1");
     panel->AcceptMessage("Both");
     Draw(*panel);
-    EXPECT_EQ(PixelAt(100, 200), RED) << "the 10 x 10 picture centred on the silver item";
-    EXPECT_EQ(PixelAt(95, 195), RED);
-    EXPECT_FALSE(PixelAt(106, 200) == RED);
+    EXPECT_EQ(PixelAt(100, 200), RED_RGB) << "the 10 x 10 picture centred on the silver item";
+    EXPECT_EQ(PixelAt(95, 195), RED_RGB);
+    EXPECT_FALSE(PixelAt(106, 200) == RED_RGB);
     EXPECT_TRUE(IsLit(100, 150)) << "x1 is written";
-    EXPECT_FALSE(PixelAt(100, 150) == RED);
+    EXPECT_FALSE(PixelAt(100, 150) == RED_RGB);
     EndFrame();
 
     // A changed variable shows from the next frame on, without a message.
     PermanentStorage::SetLocalString("silverCount", "x3");
     PermanentStorage::SetLocalString("goldenCount", "x0");
     Draw(*panel);
-    EXPECT_EQ(PixelAt(100, 150), RED);
-    EXPECT_FALSE(PixelAt(100, 200) == RED);
+    EXPECT_EQ(PixelAt(100, 150), RED_RGB);
+    EXPECT_FALSE(PixelAt(100, 200) == RED_RGB);
     EXPECT_TRUE(IsLit(100, 200));
     EndFrame();
     EXPECT_EQ(panel->GetItems()[2].text, "x3");
@@ -158,9 +157,9 @@ TEST_F(GamePanelTest, AnIntCounterAtZeroShowsThePictureOrElseTheDigit)
     PermanentStorage::SetLocalInt("moves", 0);
     panel->AcceptMessage("Both");
     Draw(*panel);
-    EXPECT_EQ(PixelAt(100, 250), RED);
+    EXPECT_EQ(PixelAt(100, 250), RED_RGB);
     EXPECT_TRUE(IsLit(100, 300)) << "the score 0 without a picture is written";
-    EXPECT_FALSE(PixelAt(100, 300) == RED);
+    EXPECT_FALSE(PixelAt(100, 300) == RED_RGB);
     EndFrame();
     EXPECT_EQ(panel->GetItems()[4].text, "0");
     PermanentStorage::SetLocalInt("score", 1250);

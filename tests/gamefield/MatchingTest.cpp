@@ -1,6 +1,6 @@
 // Matching passes, clearing, blast waves and the lightning's run on fixture
 // boards.
-#include "FieldTestSupport.h"
+#include "FieldPlaySupport.h"
 
 #include "storage/PermanentStorage.h"
 
@@ -13,8 +13,6 @@
 using namespace field_test;
 
 namespace {
-
-const float FRAME = 1.0f / 60.0f;
 
 class MatchingTest : public FieldTest {
 protected:

@@ -19,7 +19,12 @@
 #include <filesystem>
 
 using namespace field_test;
+using texture_test::BLACK_RGB;
+using texture_test::BLUE_RGB;
+using texture_test::GREEN_RGB;
+using texture_test::RED_RGB;
 using texture_test::Rgb;
+using texture_test::WHITE_RGB;
 
 namespace {
 
@@ -37,12 +42,6 @@ const char* const BUBBLES =
     "numOfParticles=\"1\" lifeInitial=\"100\"><Param name=\"y\" initial=\"20\"/>"
     "<Param name=\"size\" initial=\"30\"/><Param name=\"green\" initial=\"255\"/>"
     "<Param name=\"alpha\" initial=\"255\"/></ParticleSystem></Effect></Effects>";
-
-const Rgb WHITE{255, 255, 255};
-const Rgb GREEN{0, 255, 0};
-const Rgb BLACK{0, 0, 0};
-const Rgb RED{255, 0, 0};
-const Rgb BLUE{0, 0, 255};
 
 class TimeCounterTest : public FieldTest {
 protected:
@@ -68,11 +67,11 @@ TEST_F(TimeCounterTest, AtTheStartTheBarIsWholeAndTheMarkerSitsOnItsFirstPointIn
     HardPointer<GameTimeCounter> counter = MakeCounter();
     EXPECT_EQ(testing_support::ReadLog().find("ERROR"), std::string::npos) << testing_support::ReadLog();
     DrawAt(*counter, 1.0f);
-    EXPECT_EQ(PixelAt(105, 139), WHITE) << "the bar is 40 units high";
-    EXPECT_EQ(PixelAt(105, 141), BLACK);
-    EXPECT_EQ(PixelAt(150, 180), RED);
-    EXPECT_EQ(PixelAt(155, 185), RED);
-    EXPECT_EQ(PixelAt(156, 185), BLACK) << "the marker is 6 units wide";
+    EXPECT_EQ(PixelAt(105, 139), WHITE_RGB) << "the bar is 40 units high";
+    EXPECT_EQ(PixelAt(105, 141), BLACK_RGB);
+    EXPECT_EQ(PixelAt(150, 180), RED_RGB);
+    EXPECT_EQ(PixelAt(155, 185), RED_RGB);
+    EXPECT_EQ(PixelAt(156, 185), BLACK_RGB) << "the marker is 6 units wide";
 }
 
 TEST_F(TimeCounterTest, TheBubblesShowInsideTheBarAndAreCutOffWithIt)
@@ -90,21 +89,21 @@ TEST_F(TimeCounterTest, TheBubblesShowInsideTheBarAndAreCutOffWithIt)
 
     DrawAt(*counter, 1.0f);
     // The bar: (100, 100) .. (110, 140); the bubble: (70, 90) .. (130, 150).
-    EXPECT_EQ(PixelAt(101, 100), GREEN);
-    EXPECT_EQ(PixelAt(108, 139), GREEN);
-    EXPECT_EQ(PixelAt(99, 120), BLACK) << "left of the bar";
-    EXPECT_EQ(PixelAt(110, 120), BLACK) << "right of the bar";
-    EXPECT_EQ(PixelAt(105, 99), BLACK) << "below the bar";
-    EXPECT_EQ(PixelAt(105, 140), BLACK) << "above the bar";
-    EXPECT_EQ(PixelAt(152, 182), RED) << "the marker is not cut off";
+    EXPECT_EQ(PixelAt(101, 100), GREEN_RGB);
+    EXPECT_EQ(PixelAt(108, 139), GREEN_RGB);
+    EXPECT_EQ(PixelAt(99, 120), BLACK_RGB) << "left of the bar";
+    EXPECT_EQ(PixelAt(110, 120), BLACK_RGB) << "right of the bar";
+    EXPECT_EQ(PixelAt(105, 99), BLACK_RGB) << "below the bar";
+    EXPECT_EQ(PixelAt(105, 140), BLACK_RGB) << "above the bar";
+    EXPECT_EQ(PixelAt(152, 182), RED_RGB) << "the marker is not cut off";
 
     DrawAt(*counter, 0.6f);
-    EXPECT_EQ(PixelAt(105, 122), GREEN);
-    EXPECT_EQ(PixelAt(105, 124), BLACK) << "cut off with the bar at 23 units";
+    EXPECT_EQ(PixelAt(105, 122), GREEN_RGB);
+    EXPECT_EQ(PixelAt(105, 124), BLACK_RGB) << "cut off with the bar at 23 units";
 
     DrawAt(*counter, 0.05f);
-    EXPECT_EQ(PixelAt(105, 106), GREEN) << "the bar fades, the bubbles do not";
-    EXPECT_EQ(PixelAt(105, 107), BLACK);
+    EXPECT_EQ(PixelAt(105, 106), GREEN_RGB) << "the bar fades, the bubbles do not";
+    EXPECT_EQ(PixelAt(105, 107), BLACK_RGB);
     EXPECT_FALSE(checks::Logged("ERROR")) << testing_support::ReadLog();
 }
 
@@ -123,8 +122,8 @@ TEST_F(TimeCounterTest, MissingBubblesAreReportedOnceAndTheTimerStillDraws)
 
     Core::EffectObserver::Instance().Update(0.01f);
     DrawAt(*second, 1.0f);
-    EXPECT_EQ(PixelAt(105, 139), WHITE);
-    EXPECT_EQ(PixelAt(150, 180), RED);
+    EXPECT_EQ(PixelAt(105, 139), WHITE_RGB);
+    EXPECT_EQ(PixelAt(150, 180), RED_RGB);
 }
 
 TEST_F(TimeCounterTest, OnTheWayTheMarkerMixesTheColoursOfItsSegment)
@@ -136,29 +135,29 @@ TEST_F(TimeCounterTest, OnTheWayTheMarkerMixesTheColoursOfItsSegment)
     EXPECT_NEAR(mixed.r, 128, 1);
     EXPECT_EQ(mixed.g, 0);
     EXPECT_NEAR(mixed.b, 128, 1);
-    EXPECT_EQ(PixelAt(152, 144), BLACK);
+    EXPECT_EQ(PixelAt(152, 144), BLACK_RGB);
     // The bar: (40 - 7) x 0.4 / 0.8 + 7 = 23 units.
-    EXPECT_EQ(PixelAt(105, 122), WHITE);
-    EXPECT_EQ(PixelAt(105, 124), BLACK);
+    EXPECT_EQ(PixelAt(105, 122), WHITE_RGB);
+    EXPECT_EQ(PixelAt(105, 124), BLACK_RGB);
 }
 
 TEST_F(TimeCounterTest, AtTheHideShareTheBarIsSevenUnitsAndTheMarkerStaysOnItsLastPoint)
 {
     HardPointer<GameTimeCounter> counter = MakeCounter();
     DrawAt(*counter, 0.2f);
-    EXPECT_EQ(PixelAt(105, 106), WHITE);
-    EXPECT_EQ(PixelAt(105, 107), BLACK);
-    EXPECT_EQ(PixelAt(150, 110), BLUE);
-    EXPECT_EQ(PixelAt(155, 115), BLUE);
+    EXPECT_EQ(PixelAt(105, 106), WHITE_RGB);
+    EXPECT_EQ(PixelAt(105, 107), BLACK_RGB);
+    EXPECT_EQ(PixelAt(150, 110), BLUE_RGB);
+    EXPECT_EQ(PixelAt(155, 115), BLUE_RGB);
 
     DrawAt(*counter, 0.1f);
     Rgb faded = PixelAt(153, 113);
     EXPECT_NEAR(faded.b, 128, 1) << "half faded";
-    EXPECT_EQ(PixelAt(150, 110), BLACK) << "shrunk to three quarters around its centre";
+    EXPECT_EQ(PixelAt(150, 110), BLACK_RGB) << "shrunk to three quarters around its centre";
 
     DrawAt(*counter, 0.0f);
-    EXPECT_EQ(PixelAt(153, 113), BLACK);
-    EXPECT_EQ(PixelAt(105, 103), BLACK) << "the bar has faded out";
+    EXPECT_EQ(PixelAt(153, 113), BLACK_RGB);
+    EXPECT_EQ(PixelAt(105, 103), BLACK_RGB) << "the bar has faded out";
 }
 
 TEST_F(TimeCounterTest, TheShineTicksOncePerPeriodAndAQuarterPeriodAfterItIsSwitchedOnAgain)
@@ -218,7 +217,7 @@ TEST_F(TimeCounterTest, LayersThatWouldDivideByZeroAreReportedAndDrawnInRange)
         DrawAt(*counter, progress);
     }
     DrawAt(*counter, 1.0f);
-    EXPECT_EQ(PixelAt(52, 82), RED) << "a single point keeps the marker on it";
+    EXPECT_EQ(PixelAt(52, 82), RED_RGB) << "a single point keeps the marker on it";
 
     testing_support::ClearLog();
     counter->SetProgress(1.5f);

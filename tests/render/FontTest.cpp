@@ -16,12 +16,11 @@
 
 using namespace Render;
 using resource_test::ResourceTest;
+using texture_test::BLACK_RGB;
+using texture_test::RED_RGB;
 using texture_test::Rgb;
 
 namespace {
-
-const Rgb RED{255, 0, 0};
-const Rgb BLACK{0, 0, 0};
 
 class FontTest : public ResourceTest {
 protected:
@@ -94,7 +93,7 @@ TEST_F(FontTest, PrintedTextIsRedOnlyInsideItsGlyphColumns)
     for (int row : {98, 99, 110, 120, 121}) {
         for (int x = 85; x < 116; ++x) {
             bool inGlyph = row >= 99 && row <= 120 && ((x >= 91 && x < 96) || (x >= 104 && x < 110));
-            EXPECT_EQ(PixelAt(x, row), inGlyph ? RED : BLACK) << "x " << x << " row " << row;
+            EXPECT_EQ(PixelAt(x, row), inGlyph ? RED_RGB : BLACK_RGB) << "x " << x << " row " << row;
         }
     }
     EndFrame();

@@ -74,20 +74,20 @@ protected:
     std::string folder;
 };
 
-struct Expected {
+struct ExpectedPicture {
     const char* name;
     int width, height, components;
     bool alpha;
 };
 
-const Expected PICTURES[] = {
+const ExpectedPicture PICTURES[] = {
     {"pics/a.png", 33, 17, 4, true},
     {"pics/b.jpg", 40, 24, 3, false},
     {"pics/c.tga", 12, 5, 4, true},
     {"pics/d.jpg", 8, 16, 1, false},
 };
 
-void ExpectInfo(const Expected& e, const ImageBuffer& image)
+void ExpectInfo(const ExpectedPicture& e, const ImageBuffer& image)
 {
     SCOPED_TRACE(e.name);
     EXPECT_EQ(e.width, image.width);
@@ -101,7 +101,7 @@ TEST_F(ImageInfoTest, SavedCacheAnswersWithThePicturesDeleted)
     WritePictures();
     GfxFileInfo::LoadIfEnabled();
     ASSERT_TRUE(GfxFileInfo::Instance().IsLoaded());
-    for (const Expected& e : PICTURES) {
+    for (const ExpectedPicture& e : PICTURES) {
         ExpectInfo(e, Info(e.name));
     }
     GfxFileInfo::SaveIfDev();
@@ -113,13 +113,13 @@ TEST_F(ImageInfoTest, SavedCacheAnswersWithThePicturesDeleted)
     EXPECT_EQ("pics/b.jpg", file.substr(35 + 4, 10));
     EXPECT_EQ("pics/d.jpg", file.substr(3 * 35 + 4, 10));
 
-    for (const Expected& e : PICTURES) {
+    for (const ExpectedPicture& e : PICTURES) {
         std::remove(e.name);
     }
     GfxFileInfo::Instance().Reset();
     GfxFileInfo::LoadIfEnabled();
     EXPECT_EQ(4u, GfxFileInfo::Instance().GetSize());
-    for (const Expected& e : PICTURES) {
+    for (const ExpectedPicture& e : PICTURES) {
         ExpectInfo(e, Info(e.name));
     }
 }

@@ -13,9 +13,17 @@ struct Rgba {
     std::uint8_t r, g, b, a;
 };
 
+// The plain colours the test pictures are made of.
+const Rgba CLEAR_RGBA{0, 0, 0, 0};
+const Rgba WHITE_RGBA{255, 255, 255, 255};
+const Rgba RED_RGBA{255, 0, 0, 255};
+const Rgba GREEN_RGBA{0, 255, 0, 255};
+const Rgba BLUE_RGBA{0, 0, 255, 255};
+
 // One pixel of SharedPixelBuffer, in its byte order.
 struct Bgra {
     std::uint8_t b, g, r, a;
+    bool operator==(const Bgra& o) const { return b == o.b && g == o.g && r == o.r && a == o.a; }
 };
 
 // A picture, rows top first, as PNG and JPEG store them.

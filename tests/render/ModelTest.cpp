@@ -23,7 +23,7 @@ namespace {
 
 namespace gfx = platform::gfx;
 
-struct Expected {
+struct ExpectedVertex {
     float x, y, z, u, v;
 };
 
@@ -49,7 +49,7 @@ AseMesh SecondTriangle()
     return mesh;
 }
 
-const std::vector<Expected> TWO_TRIANGLES = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1},
+const std::vector<ExpectedVertex> TWO_TRIANGLES = {{0, 0, 0, 0, 0}, {1, 0, 0, 1, 0}, {0, 1, 0, 0, 1},
     {5, 6, 1, 0.75f, 0.5f}, {6, 5, 1, 0.5f, 1}, {5, 5, 1, 0.25f, 0.5f}};
 
 class ModelTest : public ::testing::Test {
@@ -76,7 +76,7 @@ protected:
         return _folder + name;
     }
 
-    static void ExpectVertices(const VertexBuffer& buffer, const std::vector<Expected>& expected)
+    static void ExpectVertices(const VertexBuffer& buffer, const std::vector<ExpectedVertex>& expected)
     {
         ASSERT_EQ(buffer._vertexCount, static_cast<int>(expected.size()));
         ASSERT_EQ(buffer._vertices.size(), expected.size());
@@ -254,7 +254,7 @@ model_files::DatModel Square()
 
 TEST_F(ModelTest, DatModelsWithAndWithoutTheirOptionalSections)
 {
-    const std::vector<Expected> plain = {
+    const std::vector<ExpectedVertex> plain = {
         {0, 0, 0, 0, 0}, {2, 0, 0, 0, 0}, {0, 2, 0, 0, 0}, {2, 0, 0, 0, 0}, {2, 2, 0, 0, 0}, {0, 2, 0, 0, 0}};
     HardPointer<LoadedVertexBuffer> bare = LoadedVertexBuffer::Create(Write("bare.dat", Square().Encode()));
     ExpectVertices(*bare, plain);

@@ -15,19 +15,19 @@
 #include <map>
 
 using namespace Render;
+using image_test_files::BLUE_RGBA;
 using image_test_files::Picture;
+using image_test_files::RED_RGBA;
 using image_test_files::Rgba;
+using texture_test::BLACK_RGB;
+using texture_test::BLUE_RGB;
 using texture_test::CountInLog;
+using texture_test::RED_RGB;
 using texture_test::Rgb;
 
 namespace {
 
-const Rgba RED{255, 0, 0, 255};
-const Rgba BLUE{0, 0, 255, 255};
 const Rgba GREEN_HALF{0, 255, 0, 100};
-const Rgb BLACK_RGB{0, 0, 0};
-const Rgb RED_RGB{255, 0, 0};
-const Rgb BLUE_RGB{0, 0, 255};
 
 class NativeTextureTest : public texture_test::GlobalDeviceTest {
 protected:
@@ -54,7 +54,7 @@ protected:
     // at alpha 100.
     std::string WriteQuadrants()
     {
-        return WritePng("quadrants.png", image_test_files::QuadrantPicture(300, 200, RED, BLUE, GREEN_HALF));
+        return WritePng("quadrants.png", image_test_files::QuadrantPicture(300, 200, RED_RGBA, BLUE_RGBA, GREEN_HALF));
     }
 
     HardPointer<XmlElement> Element(const std::string& path, std::map<std::string, std::string> attributes = {})

@@ -11,8 +11,10 @@
 #include <cstring>
 
 using namespace Render;
+using image_test_files::Bgra;
 using image_test_files::Picture;
 using image_test_files::Rgba;
+using image_test_files::SharedBgraAt;
 using texture_test::Rgb;
 
 namespace {
@@ -295,17 +297,6 @@ TEST(OldAnimationTest, DefaultsAndFrameChecks)
 
 // ------------------------------------------------------------------ software text pixels
 
-struct Bgra {
-    unsigned char b, g, r, a;
-    bool operator==(const Bgra& o) const { return b == o.b && g == o.g && r == o.r && a == o.a; }
-};
-
-Bgra SharedAt(int width, int x, int y)
-{
-    const unsigned char* p = SharedPixelBuffer + (static_cast<std::size_t>(y) * width + x) * 4;
-    return Bgra{p[0], p[1], p[2], p[3]};
-}
-
 // A 4 x 2 sheet in the scratch buffer: column c has alpha 255 in row 0 and
 // alpha 0 in row 1, colour (b, g, r) = (c, 10 + c, 20 + c).
 ImageBuffer MakeSheet()
@@ -334,7 +325,7 @@ TEST(MovieTextRendererTest, ClearImageFillsTheCanvas)
     EXPECT_EQ(canvas.image.height, 3);
     EXPECT_EQ(canvas.image.components, 4);
     EXPECT_TRUE(canvas.image.alphaChannel);
-    EXPECT_EQ(SharedAt(5, 4, 2), (Bgra{0x33, 0x22, 0x11, 0x80}));
+    EXPECT_EQ(SharedBgraAt(5, 4, 2), (Bgra{0x33, 0x22, 0x11, 0x80}));
 }
 
 TEST(MovieTextRendererTest, BlendGlyphBlendsByAlphaAndClips)
@@ -346,17 +337,17 @@ TEST(MovieTextRendererTest, BlendGlyphBlendsByAlphaAndClips)
     // Opaque source pixels replace colour and set alpha 255; transparent
     // ones leave the canvas as it was.
     MovieTextRenderer::BlendGlyph(sheet, canvas, 0, 0, 2, 2, 1, 0);
-    EXPECT_EQ(SharedAt(6, 1, 0), (Bgra{0, 10, 20, 255}));
-    EXPECT_EQ(SharedAt(6, 2, 0), (Bgra{1, 11, 21, 255}));
-    EXPECT_EQ(SharedAt(6, 1, 1), (Bgra{100, 100, 100, 64}));
-    EXPECT_EQ(SharedAt(6, 0, 0), (Bgra{100, 100, 100, 64}));
+    EXPECT_EQ(SharedBgraAt(6, 1, 0), (Bgra{0, 10, 20, 255}));
+    EXPECT_EQ(SharedBgraAt(6, 2, 0), (Bgra{1, 11, 21, 255}));
+    EXPECT_EQ(SharedBgraAt(6, 1, 1), (Bgra{100, 100, 100, 64}));
+    EXPECT_EQ(SharedBgraAt(6, 0, 0), (Bgra{100, 100, 100, 64}));
 
     // destinationX -3: the copy starts 3 columns further right in the sheet
     // and takes 3 fewer columns.
     MovieTextRenderer::ClearImage(canvas, 6, 3, 0x40646464u);
     MovieTextRenderer::BlendGlyph(sheet, canvas, 0, 0, 4, 1, -3, 2);
-    EXPECT_EQ(SharedAt(6, 0, 2), (Bgra{3, 13, 23, 255}));
-    EXPECT_EQ(SharedAt(6, 1, 2), (Bgra{100, 100, 100, 64}));
+    EXPECT_EQ(SharedBgraAt(6, 0, 2), (Bgra{3, 13, 23, 255}));
+    EXPECT_EQ(SharedBgraAt(6, 1, 2), (Bgra{100, 100, 100, 64}));
 
     // Rectangles wholly off either picture, or running past them, stay inside.
     MovieTextRenderer::ClearImage(canvas, 6, 3, 0x40646464u);
@@ -364,11 +355,11 @@ TEST(MovieTextRendererTest, BlendGlyphBlendsByAlphaAndClips)
     MovieTextRenderer::BlendGlyph(sheet, canvas, -2, 0, 2, 2, 0, 0);
     MovieTextRenderer::BlendGlyph(sheet, canvas, 0, 0, 4, 2, 6, 0);
     for (int x = 0; x < 6; ++x) {
-        EXPECT_EQ(SharedAt(6, x, 0), (Bgra{100, 100, 100, 64})) << x;
+        EXPECT_EQ(SharedBgraAt(6, x, 0), (Bgra{100, 100, 100, 64})) << x;
     }
     MovieTextRenderer::BlendGlyph(sheet, canvas, 0, 0, 100, 100, 4, 0);
-    EXPECT_EQ(SharedAt(6, 5, 0), (Bgra{1, 11, 21, 255}));
-    EXPECT_EQ(SharedAt(6, 3, 0), (Bgra{100, 100, 100, 64}));
+    EXPECT_EQ(SharedBgraAt(6, 5, 0), (Bgra{1, 11, 21, 255}));
+    EXPECT_EQ(SharedBgraAt(6, 3, 0), (Bgra{100, 100, 100, 64}));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "HiddenWindow.h"
 #include "ReportedChecks.h"
 #include "TestEnvironment.h"
+#include "TextureTestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,9 @@
 namespace gfx = platform::gfx;
 using Render::ClipEdges;
 using Render::RenderDevice;
+using texture_test::Rgb;
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-};
 
 // A render device on a hidden window, created windowed or on an injected
 // display; pixels are read back in logical coordinates (origin bottom left).
@@ -97,10 +95,10 @@ protected:
     std::unique_ptr<RenderDevice> _device;
 };
 
-constexpr gfx::ArgbColor BLACK = 0xFF000000;
-constexpr gfx::ArgbColor RED = 0xFFFF0000;
-constexpr gfx::ArgbColor GREEN = 0xFF00FF00;
-constexpr gfx::ArgbColor WHITE = 0xFFFFFFFF;
+constexpr gfx::ArgbColor BLACK_ARGB = 0xFF000000;
+constexpr gfx::ArgbColor RED_ARGB = 0xFFFF0000;
+constexpr gfx::ArgbColor GREEN_ARGB = 0xFF00FF00;
+constexpr gfx::ArgbColor WHITE_ARGB = 0xFFFFFFFF;
 
 TEST_F(RenderDeviceTest, RectangleCoversItsLogicalPixels)
 {
@@ -110,19 +108,19 @@ TEST_F(RenderDeviceTest, RectangleCoversItsLogicalPixels)
     _device->PushColor(Color(255, 0, 0));
     _device->DrawRect(100, 50, 10, 10);
     _device->PopColor();
-    EXPECT_EQ(Pixel(105, 55), RED);
-    EXPECT_EQ(Pixel(100, 50), RED);
-    EXPECT_EQ(Pixel(109, 59), RED);
-    EXPECT_EQ(Pixel(99, 55), BLACK);
-    EXPECT_EQ(Pixel(110, 55), BLACK);
-    EXPECT_EQ(Pixel(105, 49), BLACK);
-    EXPECT_EQ(Pixel(105, 60), BLACK);
+    EXPECT_EQ(Pixel(105, 55), RED_ARGB);
+    EXPECT_EQ(Pixel(100, 50), RED_ARGB);
+    EXPECT_EQ(Pixel(109, 59), RED_ARGB);
+    EXPECT_EQ(Pixel(99, 55), BLACK_ARGB);
+    EXPECT_EQ(Pixel(110, 55), BLACK_ARGB);
+    EXPECT_EQ(Pixel(105, 49), BLACK_ARGB);
+    EXPECT_EQ(Pixel(105, 60), BLACK_ARGB);
     EndFrame();
     // The presented frame is the same picture.
     std::vector<gfx::ArgbColor> presented;
     ASSERT_EQ(_device->GetDevice()->ReadPresentedPixels(gfx::PixelRect{105, 599 - 55, 106, 600 - 55}, &presented),
         gfx::Result::Ok);
-    EXPECT_EQ(presented[0], RED);
+    EXPECT_EQ(presented[0], RED_ARGB);
 }
 
 TEST_F(RenderDeviceTest, BlendModes)
@@ -182,7 +180,7 @@ TEST_F(RenderDeviceTest, AlphaAndColourStacks)
     EXPECT_NEAR(_device->GetCurrentAlpha(), 0.3f * 128 / 255, 1e-6);
     _device->PopColor();
     _device->PopAlpha();
-    EXPECT_EQ(_device->GetCurrentColor(), WHITE);
+    EXPECT_EQ(_device->GetCurrentColor(), WHITE_ARGB);
 
     // An opaque colour pushes no alpha; its pop pops none.
     _device->PushAlpha(0.5f);
@@ -197,7 +195,7 @@ TEST_F(RenderDeviceTest, AlphaAndColourStacks)
     _device->PushAlpha(-1.0f);
     EXPECT_EQ(_device->GetCurrentColor() >> 24, 0u);
     _device->PopAlpha();
-    EXPECT_EQ(_device->GetCurrentColor(), WHITE);
+    EXPECT_EQ(_device->GetCurrentColor(), WHITE_ARGB);
     EXPECT_FALSE(checks::Logged("Assertion failed"));
 }
 
@@ -215,7 +213,7 @@ TEST_F(RenderDeviceTest, PopsOfEmptyStacksAreReportedAndChangeNothing)
     EXPECT_TRUE(checks::Logged("!_colorStack.empty()"));
     EXPECT_TRUE(checks::Logged("!_currentMatrixStack->empty()"));
     EXPECT_TRUE(checks::Logged("_clipPlanesStack.size() > 0"));
-    EXPECT_EQ(_device->GetCurrentColor(), WHITE);
+    EXPECT_EQ(_device->GetCurrentColor(), WHITE_ARGB);
     testing_support::ClearLog();
     Fill(Color(0, 0, 255), 0, 0, 10, 10);
     EXPECT_EQ(Pixel(5, 5), 0xFF0000FFu);
@@ -261,13 +259,13 @@ TEST_F(RenderDeviceTest, NestedClipRectanglesIntersect)
     Fill(Color(255, 0, 0), 0, 0, 800, 600);
     _device->PopClipRect();
     _device->PopClipRect();
-    EXPECT_EQ(Pixel(250, 150), RED);
-    EXPECT_EQ(Pixel(200, 100), RED);
-    EXPECT_EQ(Pixel(299, 249), RED);
-    EXPECT_EQ(Pixel(150, 150), BLACK); // only in the outer
-    EXPECT_EQ(Pixel(250, 75), BLACK); // only in the inner
-    EXPECT_EQ(Pixel(250, 250), BLACK);
-    EXPECT_EQ(Pixel(350, 150), BLACK);
+    EXPECT_EQ(Pixel(250, 150), RED_ARGB);
+    EXPECT_EQ(Pixel(200, 100), RED_ARGB);
+    EXPECT_EQ(Pixel(299, 249), RED_ARGB);
+    EXPECT_EQ(Pixel(150, 150), BLACK_ARGB); // only in the outer
+    EXPECT_EQ(Pixel(250, 75), BLACK_ARGB); // only in the inner
+    EXPECT_EQ(Pixel(250, 250), BLACK_ARGB);
+    EXPECT_EQ(Pixel(350, 150), BLACK_ARGB);
     // Popped: drawing is free again.
     Fill(Color(0, 255, 0), 0, 0, 10, 10);
     EXPECT_EQ(Pixel(5, 5), 0xFF00FF00u);
@@ -287,12 +285,12 @@ TEST_F(RenderDeviceTest, ClipFollowsTheRotatedWorld)
     Fill(Color(255, 0, 0), 0, 0, 800, 600);
     _device->PopClipRect();
     // Inside the turned square, near its lower edge (which rises at 30 deg).
-    EXPECT_EQ(Pixel(480, 350), RED);
+    EXPECT_EQ(Pixel(480, 350), RED_ARGB);
     // Below the rotated bottom edge, though inside the square as it was.
-    EXPECT_EQ(Pixel(480, 330), BLACK);
+    EXPECT_EQ(Pixel(480, 330), BLACK_ARGB);
     // Left of the unrotated square, yet inside the turned one.
-    EXPECT_EQ(Pixel(380, 360), RED);
-    EXPECT_EQ(Pixel(395, 301), BLACK);
+    EXPECT_EQ(Pixel(380, 360), RED_ARGB);
+    EXPECT_EQ(Pixel(395, 301), BLACK_ARGB);
     EndFrame();
 }
 
@@ -313,8 +311,8 @@ TEST_F(RenderDeviceTest, ClipPushPastTheLimitIsReportedAndChangesNothing)
     _device->GetDevice()->GetRenderState(gfx::RenderState::ClipPlaneEnable, &mask);
     EXPECT_EQ(mask, 255u);
     Fill(Color(255, 0, 0), 0, 0, 800, 600);
-    EXPECT_EQ(Pixel(200, 200), RED);
-    EXPECT_EQ(Pixel(200, 350), BLACK);
+    EXPECT_EQ(Pixel(200, 200), RED_ARGB);
+    EXPECT_EQ(Pixel(200, 350), BLACK_ARGB);
     testing_support::ClearLog();
     _device->PopClipRect();
     _device->GetDevice()->GetRenderState(gfx::RenderState::ClipPlaneEnable, &mask);
@@ -323,7 +321,7 @@ TEST_F(RenderDeviceTest, ClipPushPastTheLimitIsReportedAndChangesNothing)
     _device->GetDevice()->GetRenderState(gfx::RenderState::ClipPlaneEnable, &mask);
     EXPECT_EQ(mask, 15u);
     Fill(Color(0, 255, 0), 0, 0, 800, 600);
-    EXPECT_EQ(Pixel(350, 350), GREEN);
+    EXPECT_EQ(Pixel(350, 350), GREEN_ARGB);
     _device->PopClipRect();
     EndFrame();
     EXPECT_FALSE(checks::Logged("Assertion failed"));
@@ -397,15 +395,15 @@ TEST_F(RenderDeviceTest, TurnedRectanglesCoverTheirRectangles)
         _device->DrawRectVariant(Rect(10, 20, 100, 50), c.turn);
         _device->PopColor();
         const Rect& r = c.covered;
-        EXPECT_EQ(Pixel(r.x, r.y), RED);
-        EXPECT_EQ(Pixel(r.x + r.width - 1, r.y + r.height - 1), RED);
-        EXPECT_EQ(Pixel(r.x + r.width, r.y), BLACK);
-        EXPECT_EQ(Pixel(r.x, r.y + r.height), BLACK);
+        EXPECT_EQ(Pixel(r.x, r.y), RED_ARGB);
+        EXPECT_EQ(Pixel(r.x + r.width - 1, r.y + r.height - 1), RED_ARGB);
+        EXPECT_EQ(Pixel(r.x + r.width, r.y), BLACK_ARGB);
+        EXPECT_EQ(Pixel(r.x, r.y + r.height), BLACK_ARGB);
         EndFrame();
     }
     BeginFrame();
     _device->DrawRectVariant(Rect(10, 20, 100, 50), 4);
-    EXPECT_EQ(Pixel(20, 30), BLACK);
+    EXPECT_EQ(Pixel(20, 30), BLACK_ARGB);
     EndFrame();
 }
 
@@ -419,7 +417,7 @@ TEST_F(RenderDeviceTest, TurnedTexturedRectanglesTurnThePicture)
     texture.image.height = 2;
     texture.image.alphaChannel = true;
     texture._filter = 0;
-    const std::uint32_t texels[4] = {RED, WHITE, WHITE, WHITE};
+    const std::uint32_t texels[4] = {RED_ARGB, WHITE_ARGB, WHITE_ARGB, WHITE_ARGB};
     std::memcpy(SharedPixelBuffer, texels, sizeof texels);
     _device->UploadTexture(texture);
     struct Case {
@@ -431,8 +429,8 @@ TEST_F(RenderDeviceTest, TurnedTexturedRectanglesTurnThePicture)
         BeginFrame();
         _device->BindTexture(texture);
         _device->DrawTexturedRectVariant(Rect(0, 0, 40, 40), 0, 1, 0, 1, c.turn);
-        EXPECT_EQ(Pixel(c.markX, c.markY), RED);
-        EXPECT_EQ(Pixel(40 - c.markX, 40 - c.markY), WHITE);
+        EXPECT_EQ(Pixel(c.markX, c.markY), RED_ARGB);
+        EXPECT_EQ(Pixel(40 - c.markX, 40 - c.markY), WHITE_ARGB);
         EndFrame();
     }
 }
@@ -459,7 +457,7 @@ TEST_F(RenderDeviceTest, FogFollowsDepth)
     EXPECT_EQ(mid.b, 255);
     Rgb near = PixelRgb(250, 50);
     EXPECT_NEAR(near.r, 242, 2);
-    EXPECT_EQ(Pixel(450, 50), WHITE);
+    EXPECT_EQ(Pixel(450, 50), WHITE_ARGB);
     EndFrame();
 }
 
@@ -477,10 +475,10 @@ TEST_F(RenderDeviceTest, CullingDropsMirroredShapes)
     Fill(Color(255, 0, 0), 0, 0, 50, 50); // covers 150 .. 200, mirrored
     _device->PopMatrix();
     _device->SetCulling(false);
-    EXPECT_EQ(Pixel(10, 40), RED);
-    EXPECT_EQ(Pixel(40, 10), RED);
-    EXPECT_EQ(Pixel(160, 40), BLACK);
-    EXPECT_EQ(Pixel(190, 10), BLACK);
+    EXPECT_EQ(Pixel(10, 40), RED_ARGB);
+    EXPECT_EQ(Pixel(40, 10), RED_ARGB);
+    EXPECT_EQ(Pixel(160, 40), BLACK_ARGB);
+    EXPECT_EQ(Pixel(190, 10), BLACK_ARGB);
     EndFrame();
 }
 
@@ -541,11 +539,11 @@ TEST_F(RenderDeviceTest, WideDisplaysGetSideBars)
     _device->DrawRect(0, 0, 800, 600);
     _device->PopColor();
     _device->End2D();
-    EXPECT_EQ(Pixel(100, 500), BLACK);
-    EXPECT_EQ(Pixel(239, 500), BLACK);
-    EXPECT_EQ(Pixel(240, 500), RED);
-    EXPECT_EQ(Pixel(1679, 500), RED);
-    EXPECT_EQ(Pixel(1680, 500), BLACK);
+    EXPECT_EQ(Pixel(100, 500), BLACK_ARGB);
+    EXPECT_EQ(Pixel(239, 500), BLACK_ARGB);
+    EXPECT_EQ(Pixel(240, 500), RED_ARGB);
+    EXPECT_EQ(Pixel(1679, 500), RED_ARGB);
+    EXPECT_EQ(Pixel(1680, 500), BLACK_ARGB);
     _device->EndScene();
 }
 
@@ -584,8 +582,8 @@ TEST_F(RenderDeviceTest, SwitchingToWindowedDropsTheBars)
     EXPECT_EQ(_device->GetPresentParameters().backBufferWidth, 800);
     BeginFrame();
     Fill(Color(255, 0, 0), 0, 0, 800, 600);
-    EXPECT_EQ(Pixel(0, 0), RED);
-    EXPECT_EQ(Pixel(799, 599), RED);
+    EXPECT_EQ(Pixel(0, 0), RED_ARGB);
+    EXPECT_EQ(Pixel(799, 599), RED_ARGB);
     EndFrame();
 }
 
@@ -660,7 +658,7 @@ TEST_F(RenderDeviceTest, LostDeviceIsRestored)
     EXPECT_FALSE(_device->IsDeviceLost());
     BeginFrame();
     Fill(Color(255, 0, 0), 0, 0, 10, 10);
-    EXPECT_EQ(Pixel(5, 5), RED);
+    EXPECT_EQ(Pixel(5, 5), RED_ARGB);
     EndFrame();
     _device->UnregisterDynamicTexture(&dynamicTexture);
 }
@@ -670,7 +668,7 @@ TEST_F(RenderDeviceTest, VertexBuffers)
     Create();
     Render::VertexBuffer buffer;
     buffer._vertexCount = 6;
-    buffer._vertices.assign(6, Render::Vertex{0, 0, 0, RED, 0, 0});
+    buffer._vertices.assign(6, Render::Vertex{0, 0, 0, RED_ARGB, 0, 0});
     _device->CreateVertexBuffer(buffer, 6);
     std::weak_ptr<gfx::VertexBuffer> first = buffer._buffer;
     ASSERT_FALSE(first.expired());
@@ -686,15 +684,15 @@ TEST_F(RenderDeviceTest, VertexBuffers)
     _device->FillVertexBuffer(buffer);
     BeginFrame();
     _device->DrawVertexBuffer(buffer);
-    EXPECT_EQ(Pixel(10, 10), RED);
-    EXPECT_EQ(Pixel(45, 45), RED);
+    EXPECT_EQ(Pixel(10, 10), RED_ARGB);
+    EXPECT_EQ(Pixel(45, 45), RED_ARGB);
 
     // The memory copy drawn as a strip; a primitive count beyond it is refused.
-    buffer._vertices = {Render::Vertex{100, 0, 0, WHITE, 0, 0}, Render::Vertex{150, 0, 0, WHITE, 0, 0},
-        Render::Vertex{100, 50, 0, WHITE, 0, 0}, Render::Vertex{150, 50, 0, WHITE, 0, 0}};
+    buffer._vertices = {Render::Vertex{100, 0, 0, WHITE_ARGB, 0, 0}, Render::Vertex{150, 0, 0, WHITE_ARGB, 0, 0},
+        Render::Vertex{100, 50, 0, WHITE_ARGB, 0, 0}, Render::Vertex{150, 50, 0, WHITE_ARGB, 0, 0}};
     buffer._primitiveCount = 2;
     _device->DrawVertexArray(buffer);
-    EXPECT_EQ(Pixel(125, 25), WHITE);
+    EXPECT_EQ(Pixel(125, 25), WHITE_ARGB);
     buffer._primitiveCount = 3;
     _device->DrawVertexArray(buffer);
     EXPECT_TRUE(checks::Logged("_vertices.size()"));

@@ -9,14 +9,13 @@
 #include <gtest/gtest.h>
 
 using namespace Render;
+using texture_test::RED_RGB;
 using texture_test::Rgb;
+using texture_test::WHITE_RGB;
 
 namespace {
 
 namespace gfx = platform::gfx;
-
-const Rgb RED{255, 0, 0};
-const Rgb WHITE{255, 255, 255};
 
 class RenderTargetTest : public texture_test::GlobalDeviceTest {
 protected:
@@ -60,8 +59,8 @@ TEST_F(RenderTargetTest, DrawsIntoTheTargetAndShowsItOnTheBackBuffer)
 
     device.BeginScene();
     device.BeginRenderTarget(*target);
-    EXPECT_EQ(TargetPixel(0, 0), WHITE);
-    EXPECT_EQ(TargetPixel(63, 63), WHITE);
+    EXPECT_EQ(TargetPixel(0, 0), WHITE_RGB);
+    EXPECT_EQ(TargetPixel(63, 63), WHITE_RGB);
     device.EndRenderTarget();
     DrawRedQuarterInto(*target);
 
@@ -72,11 +71,11 @@ TEST_F(RenderTargetTest, DrawsIntoTheTargetAndShowsItOnTheBackBuffer)
     target->Bind();
     device.DrawTexturedRect(Rect(100, 100, 64, 64), 0.0f, 1.0f, 1.0f, 0.0f);
     target->Unbind();
-    EXPECT_EQ(PixelAt(101, 101), RED);
-    EXPECT_EQ(PixelAt(130, 130), RED);
-    EXPECT_EQ(PixelAt(134, 101), WHITE);
-    EXPECT_EQ(PixelAt(101, 134), WHITE);
-    EXPECT_EQ(PixelAt(163, 163), WHITE);
+    EXPECT_EQ(PixelAt(101, 101), RED_RGB);
+    EXPECT_EQ(PixelAt(130, 130), RED_RGB);
+    EXPECT_EQ(PixelAt(134, 101), WHITE_RGB);
+    EXPECT_EQ(PixelAt(101, 134), WHITE_RGB);
+    EXPECT_EQ(PixelAt(163, 163), WHITE_RGB);
     device.End2D();
     device.EndScene();
 
@@ -151,7 +150,7 @@ TEST_F(RenderTargetTest, NoSecondWindowDrawingGoesOnIntoTheBackBuffer)
     device.PushColor(Color(255, 0, 0));
     device.DrawRect(0, 0, 10, 10);
     device.PopColor();
-    EXPECT_EQ(PixelAt(5, 5), RED);
+    EXPECT_EQ(PixelAt(5, 5), RED_RGB);
     EndFrame();
 }
 

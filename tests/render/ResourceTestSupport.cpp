@@ -19,9 +19,6 @@ namespace resource_test {
 
 namespace {
 
-const Rgba CLEAR{0, 0, 0, 0};
-const Rgba WHITE{255, 255, 255, 255};
-
 // The template library's replacement of a text parameter in attribute values
 // and texts, as far as resources files use it.
 bool ReplaceEverywhere(WeakPointer<XmlElement> where, const std::string& what, const std::string& value)
@@ -94,13 +91,13 @@ Picture StandardSheet(int width, int height)
     Picture sheet;
     sheet.width = width;
     sheet.height = height;
-    sheet.pixels.assign(static_cast<std::size_t>(width) * height, CLEAR);
+    sheet.pixels.assign(static_cast<std::size_t>(width) * height, image_test_files::CLEAR_RGBA);
     // Stored cells: 'a' at x 100, 5 wide; 'b' at x 120, 6 wide; both rows 80
     // to 101 from the bottom (height 18 + 2 x yOffset 2).
     for (int row = 80; row <= 101 && row < height; ++row) {
         for (int x : {100, 101, 102, 103, 104, 120, 121, 122, 123, 124, 125}) {
             if (x < width) {
-                sheet.At(x, height - 1 - row) = WHITE;
+                sheet.At(x, height - 1 - row) = image_test_files::WHITE_RGBA;
             }
         }
     }

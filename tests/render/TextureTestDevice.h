@@ -30,6 +30,13 @@ inline std::ostream& operator<<(std::ostream& out, const Rgb& c)
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
+// The plain colours the tests draw and read back.
+const Rgb BLACK_RGB{0, 0, 0};
+const Rgb WHITE_RGB{255, 255, 255};
+const Rgb RED_RGB{255, 0, 0};
+const Rgb GREEN_RGB{0, 255, 0};
+const Rgb BLUE_RGB{0, 0, 255};
+
 inline int CountInLog(const std::string& text)
 {
     std::string log = testing_support::ReadLog();

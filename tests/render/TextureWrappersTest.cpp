@@ -19,11 +19,10 @@
 using namespace Render;
 using resource_test::ResourceTest;
 using resource_test::TextureStandIn;
+using texture_test::BLACK_RGB;
 using texture_test::Rgb;
 
 namespace {
-
-const Rgb BLACK{0, 0, 0};
 
 class TextureWrappersTest : public ResourceTest {};
 
@@ -48,8 +47,8 @@ TEST_F(TextureWrappersTest, APartialTextureShowsItsRectangleOfTheBase)
             EXPECT_EQ(PixelAt(0, 0), (Rgb{64, 0, 200}));
             EXPECT_EQ(PixelAt(31, 0), (Rgb{95, 0, 200}));
             EXPECT_EQ(PixelAt(17, 31), (Rgb{81, 31, 200}));
-            EXPECT_EQ(PixelAt(32, 0), BLACK);
-            EXPECT_EQ(PixelAt(0, 32), BLACK);
+            EXPECT_EQ(PixelAt(32, 0), BLACK_RGB);
+            EXPECT_EQ(PixelAt(0, 32), BLACK_RGB);
             EndFrame();
         }
         // The last user of the partial texture let the base go.

@@ -24,7 +24,7 @@ namespace {
 
 // One frame of the tests: an eighth of a second, so the times add up
 // exactly. The clients' initial rest, 0.8 s, is over in the seventh.
-const float STEP = 0.125f;
+const float FRAME_STEP = 0.125f;
 
 const Rgba BOTTOM_STRIP{200, 200, 0, 255};
 const Rgba LEFT_STRIP{200, 0, 0, 255};
@@ -135,7 +135,7 @@ protected:
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i) {
-            DrawFrame(STEP);
+            DrawFrame(FRAME_STEP);
             EndFrame();
         }
     }
@@ -169,7 +169,7 @@ TEST_F(ContextHelpTest, ATipShowsAfterTheRestFadesInBelowTheCursorAndFollowsIt)
     const Rect frame = Tip()->GetFrame();
     EXPECT_EQ(frame.x, ON_A.x);
     EXPECT_EQ(frame.y + frame.height, ON_A.y - 30);
-    DrawFrame(STEP);
+    DrawFrame(FRAME_STEP);
     EXPECT_EQ(Pixel(frame.x + frame.width / 2, frame.y + 2), 0xC8C800u);
     EXPECT_EQ(Pixel(frame.x + 3, frame.y + frame.height / 2 + 1), 0xC80000u);
     EndFrame();

@@ -38,7 +38,7 @@ const Rect MENU(0, 0, 50, 50);
 const Rect HOLE(500, 100, 60, 40);
 // A step of the fades: half of one, which ends in the step after the
 // second (a fade ends once its time is passed).
-const float STEP = 0.15f;
+const float FADE_STEP = 0.15f;
 
 std::string Button(const std::string& name, const Point& at)
 {
@@ -78,7 +78,7 @@ std::string Screen()
 }
 
 // A "message" element: the button names send their name to "Events".
-std::string Message(const std::string& id, const std::vector<std::string>& buttons,
+std::string TutorialMessage(const std::string& id, const std::vector<std::string>& buttons,
     const std::string& text = "OneLine", const std::string& skip = "<skip/>", const std::string& extra = "")
 {
     std::string events = "<events>";
@@ -91,8 +91,8 @@ std::string Message(const std::string& id, const std::vector<std::string>& butto
 
 std::string Messages(const std::string& body)
 {
-    return "<TutorialMessages>" + body + Message("confirm skip", {"yes", "no"}, "OneLine", "<skip show='false'/>") +
-           "</TutorialMessages>";
+    return "<TutorialMessages>" + body +
+           TutorialMessage("confirm skip", {"yes", "no"}, "OneLine", "<skip show='false'/>") + "</TutorialMessages>";
 }
 
 class TutorialTest : public WidgetsTest {
@@ -120,10 +120,11 @@ protected:
         TemplateLib::RegisterTemplate("Tall", Element(tall + "</div>"));
         _events.reset(new TestReceiver("Events"));
         WriteFile(TutorialControl::MESSAGES_FILE,
-            Messages(Message("one", {"next"}) + Message("tall", {}, "Tall") + Message("two", {"yes", "no"}) +
-                     Message("hidden", {"hide"}) + Message("holes", {"hide"}, "OneLine", "<skip/>",
-                                                       "<transparent x='500' y='100' width='60' height='40'/>") +
-                     Message("keep", {"next"}, "OneLine", "<skip hide='false'/>")));
+            Messages(TutorialMessage("one", {"next"}) + TutorialMessage("tall", {}, "Tall") +
+                     TutorialMessage("two", {"yes", "no"}) + TutorialMessage("hidden", {"hide"}) +
+                     TutorialMessage("holes", {"hide"}, "OneLine", "<skip/>",
+                                     "<transparent x='500' y='100' width='60' height='40'/>") +
+                     TutorialMessage("keep", {"next"}, "OneLine", "<skip hide='false'/>")));
         testing_support::ClearLog();
     }
 
@@ -174,7 +175,7 @@ protected:
     void Steps(int count)
     {
         for (int i = 0; i < count; ++i) {
-            Update(STEP);
+            Update(FADE_STEP);
             MessageServer::DeliverPostedMessages();
         }
     }
@@ -225,7 +226,7 @@ TEST_F(TutorialTest, AShowDelayKeepsThePanelAwayThenTheSoundAndAFadeAndZoomIn)
     Update(0.25f);
     EXPECT_EQ(CountPlays("button_pressed"), 1);
     EXPECT_NEAR(tutorial->GetPanelZoom(), 0.5f, 1e-5f);
-    Update(STEP);
+    Update(FADE_STEP);
     EXPECT_NEAR(tutorial->GetPanelZoom(), 1.1f, 1e-5f);
     EXPECT_NEAR(tutorial->GetPanelAlpha(), 0.5f, 1e-5f);
     Update(0.2f);
@@ -279,7 +280,7 @@ TEST_F(TutorialTest, TheButtonsAMessageOffersChooseThePanel)
     };
     std::string body;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        body += Message("case" + std::to_string(i), cases[i].buttons);
+        body += TutorialMessage("case" + std::to_string(i), cases[i].buttons);
     }
     WriteFile(TutorialControl::MESSAGES_FILE, Messages(body));
     WeakPointer<TutorialControl> tutorial = Start();
@@ -346,7 +347,7 @@ TEST_F(TutorialTest, HideWhileAppearingFadesOutFromTheVisibilityReached)
 {
     WeakPointer<TutorialControl> tutorial = Start();
     Send("show hidden");
-    Update(STEP);
+    Update(FADE_STEP);
     const float reached = tutorial->GetPanelAlpha();
     EXPECT_NEAR(reached, 0.5f, 1e-5f);
     Send("hide");
@@ -421,7 +422,7 @@ TEST_F(TutorialTest, SkipBeforeAnyShowFadesNothingAndStillAsks)
     WeakPointer<TutorialControl> tutorial = Start();
     Send("skip pressed");
     for (int i = 0; i < 3; ++i) {
-        DrawFrame(STEP);
+        DrawFrame(FADE_STEP);
         EndFrame();
     }
     MessageServer::DeliverPostedMessages();
@@ -524,7 +525,8 @@ TEST_F(TutorialTest, TheGuardTurnsTheTutorialOffOnlyForAPlayerWhoHasIt)
 TEST_F(TutorialTest, RepeatedIdsAMissingConfirmationAndUnknownShowsAreReported)
 {
     WriteFile(TutorialControl::MESSAGES_FILE,
-        "<TutorialMessages>" + Message("one", {"next"}) + Message("one", {"yes", "no"}) + "</TutorialMessages>");
+        "<TutorialMessages>" + TutorialMessage("one", {"next"}) + TutorialMessage("one", {"yes", "no"}) +
+            "</TutorialMessages>");
     WeakPointer<TutorialControl> tutorial = Start();
     EXPECT_EQ(tutorial->GetMessageCount(), 1u);
     std::string log = testing_support::ReadLog();
@@ -555,7 +557,7 @@ TEST_F(TutorialTest, RepeatedIdsAMissingConfirmationAndUnknownShowsAreReported)
 
 TEST_F(TutorialTest, AFileCutInHalfIsReplacedByItsBackup)
 {
-    const std::string good = Messages(Message("one", {"next"}) + Message("two", {"yes", "no"}));
+    const std::string good = Messages(TutorialMessage("one", {"next"}) + TutorialMessage("two", {"yes", "no"}));
     WriteFile(std::string(TutorialControl::MESSAGES_FILE) + ".bak", good);
     WriteFile(TutorialControl::MESSAGES_FILE, good.substr(0, good.size() / 2));
     WeakPointer<TutorialControl> tutorial = Start();

@@ -29,7 +29,7 @@ const char* const LINKED[] = {"textures", "fonts", "text", "ui", "resources.xml"
     "Shop2_2.xml", "Shop3_2.xml"};
 
 // The strip as the shop lays it out, at the origin.
-const char* const CONTENT =
+const char* const SHOP_STRIP =
     "<Content x='0' y='0' width='419' height='96' file='Shop*.xml'>"
     "<MinusButton x='3' y='3' normal='shop_minus_normal' active='shop_minus_active' pressed='shop_minus_pressed' "
     "receiver='New Shop' onPressedMsg='minus'/>"
@@ -100,7 +100,7 @@ protected:
     {
         PermanentStorage::SetLocalString("Current Tank", tank);
         PermanentStorage::SetLocalString(tank + " Tank Type", type);
-        _list = HardPointer<ButtonList>(new ButtonList(Element(CONTENT), _tabs, _slideBar));
+        _list = HardPointer<ButtonList>(new ButtonList(Element(SHOP_STRIP), _tabs, _slideBar));
         _list->AcceptCommand("reload data");
     }
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using storage_testing::CounterStorage;
 using storage_testing::StorageTest;
 using testing_support::WriteFile;
 
@@ -54,12 +55,6 @@ void Send(int fd, Report::Kind kind, int value)
     } catch (...) {
         ::_exit(5);
     }
-}
-
-std::string CounterStorage(int counter)
-{
-    return "<Storage><Globals><Variable name=\"counter\" type=\"int\" value=\"" + std::to_string(counter) +
-           "\"/></Globals><ActivePlayer name=\"Anna\"/></Storage>";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <limits>
 
+using storage_testing::CounterStorage;
 using storage_testing::InFolder;
 using storage_testing::StorageTest;
 using testing_support::ClearLog;
@@ -28,12 +29,6 @@ int CounterIn(const std::string& fileName)
     PermanentVariableSet globals;
     globals.Read(*document->GetRoot()->GetChildElement("Globals"));
     return globals.GetInt("counter");
-}
-
-std::string CounterStorage(int counter)
-{
-    return "<Storage><Globals><Variable name=\"counter\" type=\"int\" value=\"" + std::to_string(counter) +
-           "\"/></Globals><ActivePlayer name=\"Anna\"/></Storage>";
 }
 
 } // namespace

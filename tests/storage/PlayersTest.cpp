@@ -4,13 +4,12 @@
 #include "Utilites/Utf8.h"
 #include "storage/PlayerChangeListener.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 using storage_testing::StorageTest;
+using testing_support::PathExists;
 using testing_support::ReadLog;
 using testing_support::WriteFile;
 
@@ -33,12 +32,6 @@ private:
     std::vector<std::string>* _journal;
     std::string _name;
 };
-
-bool Exists(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
-}
 
 } // namespace
 
@@ -73,8 +66,8 @@ TEST_F(PlayersTest, DeletingInactivePlayersRemovesTheirProfilesAndIdFiles)
     EXPECT_EQ(ReadLog(), "");
     EXPECT_EQ(PermanentStorage::GetAllPlayerNames(), std::vector<std::string>{"Anna"});
     EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Anna");
-    for (const std::string& name : gone) EXPECT_FALSE(Exists(_folder + name)) << name;
-    for (const std::string& name : kept) EXPECT_TRUE(Exists(_folder + name)) << name;
+    for (const std::string& name : gone) EXPECT_FALSE(PathExists(_folder + name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(PathExists(_folder + name)) << name;
 }
 
 TEST_F(PlayersTest, DeletingAPlayerWithoutIdTouchesNoFiles)
@@ -86,7 +79,7 @@ TEST_F(PlayersTest, DeletingAPlayerWithoutIdTouchesNoFiles)
     WriteFile(_folder + "screenshots/0_x.jpg", "jpg");
     PermanentStorage::DeletePlayer("NoId");
     EXPECT_TRUE(checks::Logged("Int variable _Id does not exist"));
-    EXPECT_TRUE(Exists(_folder + "screenshots/0_x.jpg"));
+    EXPECT_TRUE(PathExists(_folder + "screenshots/0_x.jpg"));
     EXPECT_FALSE(PermanentStorage::DoesPlayerExist("NoId"));
 
     PermanentStorage::DeletePlayer("Anna");
@@ -125,7 +118,7 @@ TEST_F(PlayersTest, DeletingAPlayerWithADamagedIdTouchesNoFiles)
         PermanentStorage::DeletePlayer("Dora");
         EXPECT_TRUE(checks::Logged(c.reported));
         EXPECT_FALSE(PermanentStorage::DoesPlayerExist("Dora"));
-        for (const std::string& name : pictures) EXPECT_TRUE(Exists(_folder + name)) << name;
+        for (const std::string& name : pictures) EXPECT_TRUE(PathExists(_folder + name)) << name;
         PermanentStorage::Shutdown();
         testing_support::ClearLog();
     }

@@ -25,6 +25,14 @@ void InFolder(const std::string& folder, Body body)
     ASSERT_EQ(::chdir(previous), 0);
 }
 
+// A storage file whose only content is the global int "counter" and the
+// active player "Anna".
+inline std::string CounterStorage(int counter)
+{
+    return "<Storage><Globals><Variable name=\"counter\" type=\"int\" value=\"" + std::to_string(counter) +
+           "\"/></Globals><ActivePlayer name=\"Anna\"/></Storage>";
+}
+
 // Each test gets a data folder of its own, so that "Storage.xml" and its
 // companions start out as the test writes them. The store is shut down at the
 // end when the test left it loaded.

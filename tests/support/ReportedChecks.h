@@ -5,6 +5,7 @@
 #include "Utilites/Assert.h"
 #include "Utilites/HtmlLog.h"
 
+#include <cstddef>
 #include <string>
 
 namespace checks {
@@ -36,6 +37,23 @@ inline bool Logged(const std::string& text)
 inline bool LoggedReport(const std::string& report)
 {
     return Logged(report + "\n");
+}
+
+// Whether the log holds the report of the failed check of this expression.
+inline bool LoggedFailedCheck(const std::string& expression)
+{
+    return LoggedReport("Assertion failed: " + expression);
+}
+
+// How many times the part occurs in the text, the occurrences not
+// overlapping.
+inline std::size_t CountOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
 }
 
 } // namespace checks

@@ -13,6 +13,8 @@ std::string MakeTempFolder(const std::string& name);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
+// Whether a file or folder is at the path, read as it stands.
+bool PathExists(const std::string& path);
 
 // The log's current content, and emptying it between checks.
 std::string ReadLog();

@@ -47,6 +47,12 @@ void WriteFile(const std::string& path, const std::string& content)
     out << content;
 }
 
+bool PathExists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
 std::string ReadLog() { return ReadFile(HtmlLog::Instance().GetFileName()); }
 
 void ClearLog() { WriteFile(HtmlLog::Instance().GetFileName(), ""); }

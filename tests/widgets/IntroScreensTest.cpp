@@ -44,10 +44,10 @@ bool Near(std::uint32_t pixel, Channels expected, int tolerance = 4)
            std::abs(c.b - expected.b) <= tolerance;
 }
 
-const Channels BLACK_PIXEL{0, 0, 0};
-const Channels RED_PIXEL{255, 0, 0};
-const Channels GREEN_PIXEL{0, 255, 0};
-const Channels BLUE_PIXEL{0, 0, 255};
+const Channels BLACK_CHANNELS{0, 0, 0};
+const Channels RED_CHANNELS{255, 0, 0};
+const Channels GREEN_CHANNELS{0, 255, 0};
+const Channels BLUE_CHANNELS{0, 0, 255};
 
 // 30 x 30 in nine 10 x 10 parts: a red rim around a clear middle.
 Picture Border()
@@ -114,11 +114,11 @@ TEST_F(IntroScreensTest, SlidesCrossFadeThenShowAloneThenFadeOutOverNothing)
         int frame;
     };
     const Phase phases[] = {
-        {0.5f, RED_PIXEL, 0},          // slide 0 alone
+        {0.5f, RED_CHANNELS, 0},          // slide 0 alone
         {1.0f, {128, 127, 0}, 0},      // slide 1 under slide 0 at half alpha
-        {1.0f, GREEN_PIXEL, 1},        // slide 1 alone
+        {1.0f, GREEN_CHANNELS, 1},        // slide 1 alone
         {1.5f, {0, 128, 0}, 1},        // slide 1 half faded over nothing
-        {1.0f, BLACK_PIXEL, 2},        // nothing
+        {1.0f, BLACK_CHANNELS, 2},        // nothing
     };
     for (const Phase& phase : phases) {
         EXPECT_TRUE(Near(PixelAfter(phase.dt, 10, 10), phase.seen, 3)) << std::hex << Pixel(10, 10);
@@ -206,7 +206,7 @@ TEST_F(IntroScreensTest, TextBlocksWaitFadeInAlongTheirPathAndFadeOut)
     EXPECT_EQ(gliding.GetPhaseTime(), 1.0f);
     EXPECT_EQ(gliding.GetOffset().x, 0.0f);
     EXPECT_EQ(gliding.GetOffset().y, 0.0f);
-    EXPECT_TRUE(Near(PixelAfter(0.0f, 105, 105), GREEN_PIXEL));
+    EXPECT_TRUE(Near(PixelAfter(0.0f, 105, 105), GREEN_CHANNELS));
     // Then shown for its life, and a second's fade that ends at alpha 0.
     Step(0.5f);
     EXPECT_EQ(plain.GetPhase(), IntroTextControl::TextElement::PHASE_SHOWN);
@@ -239,7 +239,7 @@ TEST_F(IntroScreensTest, TheEndPictureShrinksIntoItsFrameAndClosesOnce)
     EXPECT_EQ(end->GetEffectProgress(), 0.0f);
 
     MessageServer::SendMessage("End", "run");
-    EXPECT_TRUE(Near(PixelAfter(1.0f, 400, 300), BLUE_PIXEL)) << "halfway: the picture, scaled";
+    EXPECT_TRUE(Near(PixelAfter(1.0f, 400, 300), BLUE_CHANNELS)) << "halfway: the picture, scaled";
     const float t = 1.0f - std::cos(Math::PI / 4.0f);
     EXPECT_NEAR(end->GetEffectProgress(), t, 1e-4f);
     // Centre (400 - 200 t, 300 - 150 t), scale 1 - t / 2: the picture ends
@@ -249,11 +249,11 @@ TEST_F(IntroScreensTest, TheEndPictureShrinksIntoItsFrameAndClosesOnce)
     const int width = static_cast<int>(800.0f * s);
     const int height = static_cast<int>(600.0f * s);
     DrawOnly();
-    EXPECT_TRUE(Near(Pixel(width - 4, 250), RED_PIXEL)) << "right edge of the frame";
-    EXPECT_TRUE(Near(Pixel(width - 16, 250), BLUE_PIXEL)) << "the picture inside it";
-    EXPECT_TRUE(Near(Pixel(width + 4, 250), BLACK_PIXEL)) << "nothing beyond";
-    EXPECT_TRUE(Near(Pixel(300, height - 4), RED_PIXEL)) << "top edge";
-    EXPECT_TRUE(Near(Pixel(4, 250), RED_PIXEL)) << "left edge, at its rest size";
+    EXPECT_TRUE(Near(Pixel(width - 4, 250), RED_CHANNELS)) << "right edge of the frame";
+    EXPECT_TRUE(Near(Pixel(width - 16, 250), BLUE_CHANNELS)) << "the picture inside it";
+    EXPECT_TRUE(Near(Pixel(width + 4, 250), BLACK_CHANNELS)) << "nothing beyond";
+    EXPECT_TRUE(Near(Pixel(300, height - 4), RED_CHANNELS)) << "top edge";
+    EXPECT_TRUE(Near(Pixel(4, 250), RED_CHANNELS)) << "left edge, at its rest size";
     EndFrame();
 
     EXPECT_TRUE(script->_received.empty());
@@ -335,8 +335,8 @@ TEST_F(IntroScreensTest, AStretchedBackgroundCoversTheScreenWhereverItStands)
     Load("<ControlContainer><StretchBackgroundControl><position x=\"300\" y=\"200\"/>"
          "<messageReceiver name=\"Back\"/><texture id=\"red\"/></StretchBackgroundControl></ControlContainer>");
     DrawFrame(0.1f);
-    EXPECT_TRUE(Near(Pixel(2, 2), RED_PIXEL));
-    EXPECT_TRUE(Near(Pixel(797, 597), RED_PIXEL));
+    EXPECT_TRUE(Near(Pixel(2, 2), RED_CHANNELS));
+    EXPECT_TRUE(Near(Pixel(797, 597), RED_CHANNELS));
     EndFrame();
     MessageServer::SendMessage("Back", "show");
     EXPECT_TRUE(checks::Logged("Сообщение show не обработано получателем Back"));

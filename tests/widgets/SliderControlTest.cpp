@@ -12,7 +12,7 @@ using namespace widgets_test;
 namespace {
 
 // A 130 x 20 track at (100, 100) with a 10 x 20 button from x 10 to 110.
-std::string Screen(const std::string& defaultValue, const std::string& minX = "10")
+std::string SliderScreen(const std::string& defaultValue, const std::string& minX = "10")
 {
     return "<ControlContainer><SliderControl><position x=\"100\" y=\"100\"/>"
            "<textures backNormalId=\"back\" backActiveId=\"back\" frontNormalId=\"front\" frontActiveId=\"front\" "
@@ -35,7 +35,7 @@ protected:
 
     void LoadSlider(const std::string& defaultValue = "0.5")
     {
-        Load(Screen(defaultValue));
+        Load(SliderScreen(defaultValue));
         _slider = Root<SliderControl>();
         ASSERT_TRUE(_slider != NULL);
     }
@@ -114,7 +114,7 @@ TEST_F(SliderControlTest, BrokenDescriptionsAreReportedAndTheSliderStaysInert)
     };
     for (const auto& c : cases) {
         testing_support::ClearLog();
-        Load(Screen(c[0], c[1]));
+        Load(SliderScreen(c[0], c[1]));
         EXPECT_TRUE(checks::Logged(c[2])) << c[2];
         Move(110, 110);
         Press(110, 110);

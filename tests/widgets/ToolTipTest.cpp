@@ -31,7 +31,7 @@ const Rgba TOP_STRIP{0, 0, 200, 255};
 const Rgba BOTTOM_STRIP{200, 200, 0, 255};
 const Rgba MIDDLE{0, 200, 200, 255};
 
-std::uint32_t Rgb(const Rgba& colour) { return colour.r << 16 | colour.g << 8 | colour.b; }
+std::uint32_t PixelValue(const Rgba& colour) { return colour.r << 16 | colour.g << 8 | colour.b; }
 
 std::string Text(const Rect& r)
 {
@@ -159,11 +159,11 @@ TEST_F(ToolTipTest, TheBorderStripsKeepTheirPixelSizeAndTheMiddleStretches)
     const int column = x0 + 60;
     for (int row = 0; row < 60; ++row) {
         const Rgba expected = row < FIXED_BOTTOM ? BOTTOM_STRIP : row < 60 - FIXED_TOP ? MIDDLE : TOP_STRIP;
-        EXPECT_EQ(Pixel(column, y0 + row), Rgb(expected)) << "row " << row;
+        EXPECT_EQ(Pixel(column, y0 + row), PixelValue(expected)) << "row " << row;
     }
     for (int x = 0; x < 120; ++x) {
         const Rgba expected = x < FIXED_LEFT ? LEFT_STRIP : x < 120 - FIXED_RIGHT ? MIDDLE : RIGHT_STRIP;
-        EXPECT_EQ(Pixel(x0 + x, y0 + 30), Rgb(expected)) << "column " << x;
+        EXPECT_EQ(Pixel(x0 + x, y0 + 30), PixelValue(expected)) << "column " << x;
     }
     EXPECT_EQ(Pixel(x0 - 1, y0 + 30), 0u);
     EXPECT_EQ(Pixel(x0 + 60, y0 + 60), 0u);

@@ -4,7 +4,6 @@
 
 #include "xml/XmlInText.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,18 +12,13 @@
 using testing_support::ClearLog;
 using testing_support::MakeTempFolder;
 using testing_support::NoObjectsLeftCheck;
+using testing_support::PathExists;
 using testing_support::ReadFile;
 using testing_support::ReadLog;
 using testing_support::WriteFile;
 using xml_test::Logged;
 
 namespace {
-
-bool Exists(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
-}
 
 const char GOOD[] = "<Storage>\n\t<Variable name=\"score\" value=\"1\"/>\n</Storage>";
 const char BACKUP[] = "<Storage>\n\t<Variable name=\"score\" value=\"0\"/>\n</Storage>";
@@ -90,7 +84,7 @@ TEST_F(XmlReadWithBackup, GoodFileIsReadAndNothingIsTouched)
     XmlDocumentRead document(_name);
     EXPECT_EQ(Score(document), "1");
     EXPECT_EQ(ReadFile(_name), GOOD);
-    EXPECT_FALSE(Exists(_name + ".bak"));
+    EXPECT_FALSE(PathExists(_name + ".bak"));
     EXPECT_FALSE(Logged("ERROR"));
 }
 
@@ -100,7 +94,7 @@ TEST_F(XmlReadWithBackup, MissingFileIsRestoredFromItsBackup)
     HardPointer<XmlDocumentRead> document = XmlDocumentRead::Open(_name);
     EXPECT_EQ(Score(*document), "0");
     EXPECT_EQ(ReadFile(_name), BACKUP);
-    EXPECT_FALSE(Exists(_name + ".bak"));
+    EXPECT_FALSE(PathExists(_name + ".bak"));
     EXPECT_TRUE(Logged("Ошибка при чтении с диска содержимого файла\n" + _name));
     EXPECT_TRUE(Logged("Не удалось открыть файл " + _name + " в режиме rb"));
 }
@@ -118,7 +112,7 @@ TEST_F(XmlReadWithBackup, MismatchOnLineSevenFallsBackAndNamesTheLine)
     EXPECT_NE(line, std::string::npos);
     EXPECT_LT(mismatch, line);
     EXPECT_EQ(ReadFile(_name), BACKUP);
-    EXPECT_FALSE(Exists(_name + ".bak"));
+    EXPECT_FALSE(PathExists(_name + ".bak"));
 }
 
 TEST_F(XmlReadWithBackup, BothBrokenThrowsBothReportsAndTouchesNothing)
@@ -148,7 +142,7 @@ TEST_F(XmlReadWithBackup, BothBrokenThrowsBothReportsAndTouchesNothing)
 TEST_F(XmlReadWithBackup, NeitherFileExists)
 {
     EXPECT_THROW(XmlDocumentRead::Open(_name), AssertionFailedException);
-    EXPECT_FALSE(Exists(_name));
+    EXPECT_FALSE(PathExists(_name));
 }
 
 TEST_F(XmlReadWithBackup, SaveThenReadRoundTrip)

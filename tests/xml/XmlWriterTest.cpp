@@ -7,11 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 using testing_support::ClearLog;
 using testing_support::MakeTempFolder;
 using testing_support::NoObjectsLeftCheck;
+using testing_support::PathExists;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 using xml_test::Element;
@@ -21,12 +20,6 @@ using xml_test::Text;
 using xml_test::WriteToText;
 
 namespace {
-
-bool Exists(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
-}
 
 XmlDocument StorageDocument(const std::string& value)
 {
@@ -161,20 +154,20 @@ protected:
 TEST_F(XmlSave, KeepsThePreviousFileAsBackup)
 {
     EXPECT_TRUE(StorageDocument("1").Save(_name));
-    EXPECT_TRUE(Exists(_name));
-    EXPECT_FALSE(Exists(_name + ".bak"));
+    EXPECT_TRUE(PathExists(_name));
+    EXPECT_FALSE(PathExists(_name + ".bak"));
     EXPECT_TRUE(StorageDocument("2").Save(_name));
     EXPECT_TRUE(StorageDocument("3").Save(_name));
     EXPECT_EQ(ReadVariable(_name), "3");
     EXPECT_EQ(ReadVariable(_name + ".bak"), "2");
-    EXPECT_FALSE(Exists(_name + ".new"));
+    EXPECT_FALSE(PathExists(_name + ".new"));
 }
 
 TEST_F(XmlSave, InterruptedSaveIsRestoredFirst)
 {
     // A save stopped after the file became its backup.
     StorageDocument("old").Save(_name + ".bak");
-    ASSERT_FALSE(Exists(_name));
+    ASSERT_FALSE(PathExists(_name));
     EXPECT_TRUE(StorageDocument("new").Save(_name));
     EXPECT_EQ(ReadVariable(_name), "new");
     EXPECT_EQ(ReadVariable(_name + ".bak"), "old");
@@ -200,7 +193,7 @@ TEST_F(XmlSave, FailedWriteLeavesFileAndBackupAsTheyWere)
         EXPECT_TRUE(Logged("Хотели записать "));
         EXPECT_EQ(ReadFile(_name), file);
         EXPECT_EQ(ReadFile(_name + ".bak"), backup);
-        EXPECT_FALSE(Exists(_name + ".new"));
+        EXPECT_FALSE(PathExists(_name + ".new"));
         EXPECT_EQ(ReadVariable(_name), "2");
     }
 }
@@ -213,7 +206,7 @@ TEST_F(XmlSave, FullDiskIsAFailedSave)
     ASSERT_EQ(::symlink("/dev/full", (_name + ".new").c_str()), 0);
     EXPECT_FALSE(StorageDocument("2").Save(_name));
     EXPECT_EQ(ReadFile(_name), file);
-    EXPECT_FALSE(Exists(_name + ".bak"));
+    EXPECT_FALSE(PathExists(_name + ".bak"));
     EXPECT_EQ(ReadVariable(_name), "1");
 }
 
@@ -227,7 +220,7 @@ TEST_F(XmlSave, BackupThatCannotBeReplacedStopsTheSave)
     EXPECT_FALSE(StorageDocument("2").Save(_name));
     EXPECT_TRUE(Logged("Не удалось переименовать " + _name + " в " + _name + ".bak"));
     EXPECT_EQ(ReadFile(_name), file);
-    EXPECT_FALSE(Exists(_name + ".new"));
+    EXPECT_FALSE(PathExists(_name + ".new"));
 }
 
 TEST_F(XmlSave, UnopenableTargetIsAFailedSave)
