@@ -23,6 +23,7 @@
 #include "controls/SoundSystem.h"
 #include "controls/TemplateLib.h"
 #include "render/GfxFileInfo.h"
+#include "render/ImageLoader.h"
 #include "render/LoadScreen.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
@@ -74,6 +75,7 @@ void RegisterServices()
     ScriptMap::RegisterBindings();
     ScriptMap::RegisterCallHooks();
     PermanentStorage::SetScriptCall(&ScriptMap::CallLuaFunction);
+    PermanentStorage::SetPendingWritesWait(&ImageLoader::WaitForWrites);
     RegisterEffectHooks();
     Core::SetLoadScreenHook([] {
         if (Core::appInstance) {
@@ -90,6 +92,7 @@ void UnregisterServices()
     UnregisterEffectHooks();
     Core::SetScriptCallHooks(Core::ScriptCallHooks());
     PermanentStorage::SetScriptCall(nullptr);
+    PermanentStorage::SetPendingWritesWait(nullptr);
     Render::RenderDevice::SetForcePow2Reader(nullptr);
     ScriptMap::CloseLuaState();
 }
@@ -256,6 +259,9 @@ void Application::Shutdown()
         return;
     }
     _isShutDown = true;
+    // The pictures written in the background are whole before the program
+    // ends, and their failures reach the log while it is open.
+    ImageLoader::WaitForWrites();
     GfxFileInfo::SaveIfDev();
     Core::ReleaseRootContainer();
     ShutdownEffects();

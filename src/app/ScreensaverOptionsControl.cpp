@@ -7,6 +7,7 @@
 #include "controls/InputEvents.h"
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
+#include "render/ImageLoader.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
@@ -234,7 +235,8 @@ std::unique_ptr<ScreensaverOptionsControl::Item> ScreensaverOptionsControl::Make
     const std::string picture =
         _pictureFolder + Int::ToString(PermanentStorage::GetActivePlayerId()) + "_tank_" + number + ".jpg";
     // The tank's own picture is made from its type's default on first use;
-    // one already there is kept.
+    // one already there is kept (also one still being written).
+    ImageLoader::WaitForWrite(picture);
     CopyFile(std::string(TANK_PICTURES) + "default" + type + ".jpg", picture, true);
     return std::make_unique<Item>(name, false, picture);
 }

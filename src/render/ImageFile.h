@@ -4,8 +4,9 @@
 #include <string>
 
 // Opens a picture or cache file by a game path: '\\' separates folders and
-// names match case-insensitively when the exact name is missing. Null when
-// the file cannot be opened.
+// names match case-insensitively when the exact name is missing. A pending
+// background write of the name (ImageLoader::WriteJpegInBackground) is
+// waited for first. Null when the file cannot be opened.
 std::FILE* OpenImageFile(const std::string& fileName, const char* mode);
 
 // An open C file closed when the owner goes; readers of the image formats

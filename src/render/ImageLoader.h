@@ -18,7 +18,8 @@
 // pixel buffers before anything is written.
 //
 // Main thread only: the buffers, the row tables and the pair flag are shared
-// process-wide state.
+// process-wide state. Only the background writes run on a thread of their
+// own, on pixels of their own.
 class ImageLoader {
 public:
     ImageLoader(ImageBuffer* image, const std::string& fileName);
@@ -66,6 +67,23 @@ public:
     // The JPEG of such pixels as bytes, for a file to be saved crash-safely.
     static bool EncodeJpeg(const unsigned char* pixels, int width, int height, int quality,
                            std::vector<unsigned char>& bytes);
+
+    // The current SharedPixelBuffer picture (width x height) as a JPEG
+    // written by the writer thread, so that the caller goes on meanwhile: the
+    // pixels are copied out first. The file gets its name whole (written
+    // beside it under a temporary name, then renamed) or keeps what it had;
+    // writes of one name land in the order they were asked for. A failure is
+    // logged "Can not write to file " + name by the main thread, at its next
+    // call of these functions (or of a read of an image file). False, with
+    // nothing written, when the size does not fit the buffer.
+    static bool WriteJpegInBackground(const std::string& fileName, int width, int height, int quality);
+    // True while a background write of the file is asked for and not done.
+    static bool IsWritePending(const std::string& fileName);
+    // Return once no background write of the file (of any file) is pending;
+    // at once when none is. Every image file is opened only after its own
+    // pending writes, and the application waits for all before it ends.
+    static void WaitForWrite(const std::string& fileName);
+    static void WaitForWrites();
 
     // The picture's size without decoding it, answered from the image-size
     // cache (GfxFileInfo) when it knows the name and stored there otherwise.

@@ -1,16 +1,26 @@
 // The writers of ImageLoader: the current SharedPixelBuffer picture (B, G, R,
-// A, bottom row first) as JPEG, PNG or BMP.
+// A, bottom row first) as JPEG, PNG or BMP, and JPEGs written by a thread of
+// their own.
 
 #include "render/ImageLoader.h"
 
 #include "render/ImageFile.h"
 #include "Utilites/Assert.h"
+#include "Utilites/FileUtils.h"
 #include "Utilites/HtmlLog.h"
 
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -111,7 +121,207 @@ void PutLittleEndian(std::vector<unsigned char>& out, std::uint32_t value, int b
     }
 }
 
+// The name as every spelling of it reaches the same file: '\\' and '/' alike,
+// letters of any case (a missing exact name is found case-insensitively).
+std::string WriteKey(const std::string& fileName)
+{
+    std::string key = fileName;
+    for (char& c : key) {
+        c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return key;
+}
+
+struct JpegTask {
+    std::string fileName;
+    std::string key;
+    std::vector<unsigned char> pixels;
+    int width = 0;
+    int height = 0;
+    int quality = 0;
+};
+
+bool WriteJpegWhole(const JpegTask& task)
+{
+    std::vector<unsigned char> bytes;
+    return ImageLoader::EncodeJpeg(task.pixels.data(), task.width, task.height, task.quality, bytes) &&
+           utils::ReplaceFileContent(task.fileName, bytes.data(), bytes.size());
+}
+
+// One thread encodes and writes the background JPEGs in the order asked;
+// it starts with the first and is joined when the process ends. A name
+// still queued behind others takes the newer picture instead of a second
+// task. The log is the main thread's: failures wait there for it.
+class BackgroundJpegWriter {
+public:
+    ~BackgroundJpegWriter()
+    {
+        {
+            std::lock_guard<std::mutex> guard(_lock);
+            _stopping = true;
+        }
+        _work.notify_all();
+        if (_thread.joinable()) {
+            _thread.join();
+        }
+    }
+
+    // False when no thread can be started.
+    bool Add(JpegTask&& task)
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        if (!_thread.joinable()) {
+            try {
+                _thread = std::thread(&BackgroundJpegWriter::Run, this);
+            } catch (const std::system_error&) {
+                return false;
+            }
+        }
+        for (JpegTask& queued : _queue) {
+            if (queued.key == task.key) {
+                queued = std::move(task);
+                _work.notify_one();
+                return true;
+            }
+        }
+        ++_pending[task.key];
+        ++_outstanding;
+        _queue.push_back(std::move(task));
+        _work.notify_one();
+        return true;
+    }
+
+    // Nothing pending and nothing to report: the common case, without a lock.
+    bool IsIdle() const { return _outstanding.load() == 0 && !_hasFailures.load(); }
+
+    bool IsPending(const std::string& key)
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        return _pending.count(key) != 0;
+    }
+
+    // Until no write of the key (with null, of any name) is pending.
+    void Wait(const std::string* key)
+    {
+        std::unique_lock<std::mutex> lock(_lock);
+        _done.wait(lock, [this, key] { return key ? _pending.count(*key) == 0 : _pending.empty(); });
+    }
+
+    std::vector<std::string> TakeFailures()
+    {
+        std::vector<std::string> failures;
+        std::lock_guard<std::mutex> guard(_lock);
+        _hasFailures = false;
+        failures.swap(_failures);
+        return failures;
+    }
+
+private:
+    void Run()
+    {
+        for (;;) {
+            JpegTask task;
+            {
+                std::unique_lock<std::mutex> lock(_lock);
+                _work.wait(lock, [this] { return _stopping || !_queue.empty(); });
+                if (_queue.empty()) {
+                    return;
+                }
+                task = std::move(_queue.front());
+                _queue.pop_front();
+            }
+            const bool written = WriteJpegWhole(task);
+            {
+                std::lock_guard<std::mutex> guard(_lock);
+                if (!written) {
+                    _failures.push_back(task.fileName);
+                    _hasFailures = true;
+                }
+                if (--_pending[task.key] == 0) {
+                    _pending.erase(task.key);
+                }
+                --_outstanding;
+            }
+            _done.notify_all();
+        }
+    }
+
+    std::mutex _lock;
+    std::condition_variable _work;
+    std::condition_variable _done;
+    std::deque<JpegTask> _queue;
+    // Tasks queued or being written, by key.
+    std::map<std::string, int> _pending;
+    std::vector<std::string> _failures;
+    std::atomic<int> _outstanding{0};
+    std::atomic<bool> _hasFailures{false};
+    bool _stopping = false;
+    std::thread _thread;
+};
+
+BackgroundJpegWriter& BackgroundWriter()
+{
+    static BackgroundJpegWriter writer;
+    return writer;
+}
+
+void ReportBackgroundFailures()
+{
+    BackgroundJpegWriter& writer = BackgroundWriter();
+    if (writer.IsIdle()) {
+        return;
+    }
+    for (const std::string& fileName : writer.TakeFailures()) {
+        LogError("Can not write to file " + fileName);
+    }
+}
+
 } // namespace
+
+bool ImageLoader::WriteJpegInBackground(const std::string& fileName, int width, int height, int quality)
+{
+    ReportBackgroundFailures();
+    if (!Verify(FitsPixelBuffer(width, height) && width <= JPEG_MAX_DIMENSION && height <= JPEG_MAX_DIMENSION)) {
+        return false;
+    }
+    JpegTask task;
+    task.fileName = fileName;
+    task.key = WriteKey(fileName);
+    task.pixels.assign(SharedPixelBuffer, SharedPixelBuffer + static_cast<std::size_t>(width) * height * 4);
+    task.width = width;
+    task.height = height;
+    task.quality = quality;
+    if (BackgroundWriter().Add(std::move(task))) {
+        return true;
+    }
+    // Without a thread the picture is written here, as whole as ever.
+    if (!WriteJpegWhole(task)) {
+        LogError("Can not write to file " + fileName);
+    }
+    return true;
+}
+
+bool ImageLoader::IsWritePending(const std::string& fileName)
+{
+    ReportBackgroundFailures();
+    return !BackgroundWriter().IsIdle() && BackgroundWriter().IsPending(WriteKey(fileName));
+}
+
+void ImageLoader::WaitForWrite(const std::string& fileName)
+{
+    if (BackgroundWriter().IsIdle()) {
+        return;
+    }
+    const std::string key = WriteKey(fileName);
+    BackgroundWriter().Wait(&key);
+    ReportBackgroundFailures();
+}
+
+void ImageLoader::WaitForWrites()
+{
+    BackgroundWriter().Wait(nullptr);
+    ReportBackgroundFailures();
+}
 
 bool ImageLoader::WriteJpeg(const std::string& fileName, int width, int height, int quality)
 {

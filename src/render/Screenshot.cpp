@@ -134,19 +134,11 @@ bool ReadPresentedFrame(const gfx::PixelRect& block, int width, int height)
     return true;
 }
 
-ScreenshotResult TakeScreenshot(const std::string& fileName, bool keepTexture, const Rect& rect,
-    const std::function<void()>& drawRoot)
-{
-    if (fileName.empty() && !keepTexture) {
-        return ScreenshotResult();
-    }
-    if (!fileName.empty()) {
-        DrawFrame(drawRoot);
-    }
-    return ShootPresentedFrame(fileName, keepTexture, rect);
-}
+namespace {
 
-ScreenshotResult ShootPresentedFrame(const std::string& fileName, bool keepTexture, const Rect& rect)
+// The shot of the presented frame; in the background the file is written by
+// the image writer's thread while the caller goes on.
+ScreenshotResult Shoot(const std::string& fileName, bool keepTexture, const Rect& rect, bool inBackground)
 {
     ScreenshotResult result;
     if (fileName.empty() && !keepTexture) {
@@ -179,7 +171,10 @@ ScreenshotResult ShootPresentedFrame(const std::string& fileName, bool keepTextu
     if (!fileName.empty()) {
         const std::string path = Core::GetDataFolder() + fileName;
         utils::CreateDirectories(path);
-        if (!ImageLoader::WriteJpeg(path, width, height, SCREENSHOT_JPEG_QUALITY)) {
+        const bool written = inBackground
+            ? ImageLoader::WriteJpegInBackground(path, width, height, SCREENSHOT_JPEG_QUALITY)
+            : ImageLoader::WriteJpeg(path, width, height, SCREENSHOT_JPEG_QUALITY);
+        if (!written) {
             LogError("Can not write to file " + path);
             shot->Unload();
             return result;
@@ -190,6 +185,25 @@ ScreenshotResult ShootPresentedFrame(const std::string& fileName, bool keepTextu
         result.texture = std::move(shot);
     }
     return result;
+}
+
+} // namespace
+
+ScreenshotResult TakeScreenshot(const std::string& fileName, bool keepTexture, const Rect& rect,
+    const std::function<void()>& drawRoot)
+{
+    if (fileName.empty() && !keepTexture) {
+        return ScreenshotResult();
+    }
+    if (!fileName.empty()) {
+        DrawFrame(drawRoot);
+    }
+    return Shoot(fileName, keepTexture, rect, false);
+}
+
+ScreenshotResult ShootPresentedFrame(const std::string& fileName, bool keepTexture, const Rect& rect)
+{
+    return Shoot(fileName, keepTexture, rect, true);
 }
 
 std::string ChooseScreenshotName(int playerId, std::int64_t seconds)

@@ -40,7 +40,9 @@ ScreenshotResult TakeScreenshot(const std::string& fileName, bool keepTexture, c
 
 // The same from the last presented frame, also when a file is written: for
 // a picture of the screen that was showing before the current tree was
-// built.
+// built. The file is encoded and written in the background
+// (ImageLoader::WriteJpegInBackground), so the caller builds on meanwhile: a
+// failure of it is logged later and keeps the texture.
 ScreenshotResult ShootPresentedFrame(const std::string& fileName, bool keepTexture, const Rect& rect);
 
 // "screenshots\\" + player id + "_" + seconds + ".jpg"; when the data folder

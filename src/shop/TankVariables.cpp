@@ -5,6 +5,7 @@
 #include "Utilites/HostServices.h"
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Int.h"
+#include "render/ImageLoader.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 #include "storage/PermanentVariable.h"
@@ -141,6 +142,8 @@ void ShiftContents(int index, int count)
 // missing one (a tank never shown) is no failure.
 void ShiftPictures(int index, int count)
 {
+    // A picture still being written would land under its old number.
+    ImageLoader::WaitForWrites();
     const std::string deleted = PicturePath(index);
     if (utils::FileExists(deleted) && !DeleteFile(deleted)) {
         LogError("Could not delete the tank picture " + deleted);
@@ -264,7 +267,10 @@ std::string DefaultPicturePath(const std::string& type)
 std::string EnsurePicture(int tank)
 {
     const std::string path = PicturePath(tank);
-    if (!utils::FileExists(path)) {
+    // A picture still being written in the background is there for every
+    // reader: it is not replaced by the default (asked first, since the write
+    // may end in between).
+    if (!ImageLoader::IsWritePending(path) && !utils::FileExists(path)) {
         utils::CreateDirectories(path);
         const std::string source = DefaultPicturePath(PermanentStorage::GetLocalString(Name(tank, TYPE)));
         if (!CopyFile(source, path, true)) {
@@ -332,6 +338,7 @@ int AddTank(int type)
     PermanentStorage::SetLocalXml(ContentName(n), HardPointer<XmlElement>(new XmlElement(CONTENT_ROOT)));
     const std::string picture = PicturePath(n);
     utils::CreateDirectories(picture);
+    ImageLoader::WaitForWrite(picture);
     if (!CopyFile(DefaultPicturePath(typeText), picture, false)) {
         LogError("Could not copy the tank picture " + DefaultPicturePath(typeText) + " to " + picture);
     }

@@ -137,6 +137,12 @@ public:
     using ScriptCall = std::function<void(const std::string& functionName)>;
     static void SetScriptCall(ScriptCall call);
 
+    // Waits until the files that a module above the store writes in the
+    // background are whole (the tank pictures): a player's files are deleted
+    // only after it. Set by the application at start-up; empty removes it.
+    using PendingWritesWait = std::function<void()>;
+    static void SetPendingWritesWait(PendingWritesWait wait);
+
     // A player's name as a part of a file name: without path separators,
     // characters no file name may hold, "." or "..", and at most
     // MAX_FILE_NAME_PART bytes, cut between two UTF-8 characters.

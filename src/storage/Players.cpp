@@ -20,6 +20,12 @@ PermanentStorage::ScriptCall& CurrentScriptCall()
     return call;
 }
 
+PermanentStorage::PendingWritesWait& CurrentPendingWritesWait()
+{
+    static PermanentStorage::PendingWritesWait wait;
+    return wait;
+}
+
 bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // Cuts a longer text to at most maxBytes where a UTF-8 character begins, so
@@ -40,6 +46,8 @@ void CutBetweenCharacters(std::string& text, std::size_t maxBytes)
 } // namespace
 
 void PermanentStorage::SetScriptCall(ScriptCall call) { CurrentScriptCall() = std::move(call); }
+
+void PermanentStorage::SetPendingWritesWait(PendingWritesWait wait) { CurrentPendingWritesWait() = std::move(wait); }
 
 std::string PermanentStorage::GetActivePlayerName() { return ActivePlayerName(); }
 
@@ -142,6 +150,10 @@ void PermanentStorage::BackupActivePlayer(const std::string& suffix)
 
 void PermanentStorage::DeletePlayerFiles(const std::string& folder, const std::string& mask)
 {
+    // A file still being written would come back after its deletion.
+    if (CurrentPendingWritesWait()) {
+        CurrentPendingWritesWait()();
+    }
     utils::CreateDirectories(folder);
     for (const std::string& name : DirectoryListing(folder + mask, FileAttributesCondition(0, 0))) {
         DeleteFile(folder + name);

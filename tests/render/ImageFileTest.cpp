@@ -402,6 +402,82 @@ TEST_F(ImageFileTest, WrittenPicturesReadBack)
     EXPECT_EQ(nullptr, image.pixels);
 }
 
+// Every pixel of the shared buffer's first width x height pixels; the upper
+// half (the buffer's later rows) in its own colour, to tell a picture upside
+// down.
+void FillShared(int width, int height, Bgra colour, Bgra upperHalf)
+{
+    for (int row = 0; row < height; ++row) {
+        const Bgra c = row >= height / 2 ? upperHalf : colour;
+        for (int x = 0; x < width; ++x) {
+            unsigned char* p = SharedPixelBuffer + (static_cast<std::size_t>(row) * width + x) * 4;
+            p[0] = c.b;
+            p[1] = c.g;
+            p[2] = c.r;
+            p[3] = c.a;
+        }
+    }
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// The writer owns its copy of the pixels: the shared buffer is reused at
+// once, and after the wait the file reads back whole under its own name.
+TEST_F(ImageFileTest, BackgroundJpegReadsBackWholeAfterTheWait)
+{
+    const Bgra blue{200, 40, 10, 255}, white{255, 255, 255, 255};
+    FillShared(64, 48, blue, white);
+    ASSERT_TRUE(ImageLoader::WriteJpegInBackground(folder + "shot.jpg", 64, 48, 100));
+    FillShared(64, 48, {0, 0, 0, 255}, {0, 0, 0, 255});
+    ImageLoader::WaitForWrites();
+    EXPECT_FALSE(ImageLoader::IsWritePending(folder + "shot.jpg"));
+    EXPECT_FALSE(Exists(folder + "shot.jpg.new"));
+
+    ImageBuffer image;
+    ASSERT_TRUE(image.Load(folder + "shot.jpg"));
+    ASSERT_EQ(64, image.width);
+    ASSERT_EQ(48, image.height);
+    ExpectPixel(SharedBgraAt(64, 0, 0), blue, 4, "bottom left");
+    ExpectPixel(SharedBgraAt(64, 63, 47), white, 4, "top right");
+    EXPECT_EQ(std::string::npos, testing_support::ReadLog().find("ERROR")) << testing_support::ReadLog();
+}
+
+// A picture asked to be written over an older one: a read right after, by
+// another spelling of the name, gets the new picture, never the old or a
+// part (large enough that its encoding outlasts the read's start).
+TEST_F(ImageFileTest, ReadOfAPictureBeingWrittenWaitsForIt)
+{
+    const int side = 1024;
+    const Bgra red{10, 10, 220, 255}, green{20, 200, 30, 255};
+    FillShared(side, side, red, red);
+    ASSERT_TRUE(ImageLoader::WriteJpeg(folder + "tank.jpg", side, side, 100));
+    FillShared(side, side, green, red);
+    ASSERT_TRUE(ImageLoader::WriteJpegInBackground(folder + "tank.jpg", side, side, 100));
+
+    ImageBuffer image;
+    ASSERT_TRUE(image.Load(folder + "TANK.jpg"));
+    EXPECT_FALSE(ImageLoader::IsWritePending(folder + "tank.jpg"));
+    ExpectPixel(SharedBgraAt(side, 0, 0), green, 4, "bottom left");
+    ExpectPixel(SharedBgraAt(side, side - 1, side - 1), red, 4, "top right");
+}
+
+// A write that cannot be made is logged once it is waited for, and leaves
+// no file behind.
+TEST_F(ImageFileTest, FailedBackgroundJpegIsLoggedAndLeavesNoFile)
+{
+    FillShared(8, 8, {1, 2, 3, 255}, {1, 2, 3, 255});
+    const std::string path = folder + "no/such/folder/shot.jpg";
+    ASSERT_TRUE(ImageLoader::WriteJpegInBackground(path, 8, 8, 100));
+    ImageLoader::WaitForWrites();
+    EXPECT_NE(std::string::npos, testing_support::ReadLog().find("Can not write to file " + path));
+    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(Exists(path + ".new"));
+}
+
 TEST_F(ImageFileTest, BmpRowsArePaddedToFourBytes)
 {
     for (int i = 0; i < 6; ++i) {

@@ -1,6 +1,7 @@
 #include "Utilites/Assert.h"
 #include "Utilites/HostServices.h"
 #include "render/ImageBuffer.h"
+#include "render/ImageLoader.h"
 #include "render/OldTexture.h"
 #include "render/Screenshot.h"
 #include "storage/PermanentStorage.h"
@@ -109,6 +110,7 @@ protected:
 
     void TearDown() override
     {
+        ImageLoader::WaitForWrites();
         PermanentStorage::Shutdown();
         Core::SetDataFolder(testing_support::DataFolder());
         EXPECT_EQ(::chdir(_previousFolder), 0);
@@ -254,6 +256,23 @@ TEST_F(ScreenshotTest, WithoutANameNoFrameIsDrawn)
     EXPECT_EQ(texels[450 * 800 + 600], 0xFFFFFF00u);
     EXPECT_EQ(texels[12 * 800 + 12], 0xFFFF00FFu);
     shot.texture->_tex->UnlockRect(0);
+}
+
+// The shot of the presented frame comes as a texture at once; its file,
+// written in the background, is the same picture once it is read.
+TEST_F(ScreenshotTest, PresentedFrameFileIsWrittenInTheBackground)
+{
+    CreateDevice(false);
+    BeginFrame();
+    DrawQuadrants()();
+    EndFrame();
+    ScreenshotResult shot = ShootPresentedFrame("tanks\\shot.jpg", true, Rect(0, 0, 800, 600));
+    ASSERT_TRUE(shot.taken);
+    ASSERT_TRUE(shot.texture);
+    EXPECT_EQ(_draws, 1);
+    LoadShot("tanks/shot.jpg", 800, 600);
+    ExpectQuadrantsAndSignature(true);
+    EXPECT_FALSE(checks::Logged("ERROR")) << testing_support::ReadLog();
 }
 
 // A file that cannot be written keeps nothing.

@@ -13,6 +13,7 @@
 #include "controls/ScriptCalls.h"
 #include "controls/SoundSystem.h"
 #include "controls/TemplateLib.h"
+#include "render/ImageLoader.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "shop/ChooseTankControl.h"
@@ -90,6 +91,9 @@ protected:
     {
         _container = nullptr;
         _receivers.clear();
+        // The row's snapshot is written in the background: it is whole (or
+        // its failure logged) before the next test's folder and log.
+        ImageLoader::WaitForWrites();
         WidgetsTest::TearDown();
     }
 
