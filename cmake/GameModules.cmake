@@ -41,7 +41,10 @@ set(GAME_TEST_HEADERS ${GAME_COMMON_HEADERS} <gtest/gtest.h>)
 # optimisation and debug information: optimising the test files themselves
 # took the greater part of their compile time, and they are more than half of
 # the build.
-set(GAME_TEST_COMPILE_OPTIONS -O0)
+# A test file's fixtures live in its anonymous namespace; once batched, the
+# file is no longer the main file of its unit and GCC would warn about every
+# test that derives from such a fixture, although the batch is one unit.
+set(GAME_TEST_COMPILE_OPTIONS -O0 $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 
 # A library or test program may compile its files in batches, each batch one
 # translation unit that reads the shared headers (luabind's above all) once.

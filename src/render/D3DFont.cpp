@@ -1,6 +1,9 @@
 #include "render/D3DFont.h"
 
 #include "Utilites/Assert.h"
+#include "render/ImageBuffer.h"
+
+#include <algorithm>
 
 namespace Render {
 
@@ -13,6 +16,20 @@ bool FontSheet::Prepare()
         return false;
     }
     _tried = true;
+    // The sheet is decoded through the shared pixel buffer, where the caller
+    // may be drawing a picture of its own (a text picture takes its glyphs
+    // one by one): what the decode overwrites is put back.
+    const std::size_t covered = FitsPixelBuffer(image.width, image.height)
+        ? static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4
+        : PIXEL_BUFFER_SIZE;
+    const std::vector<unsigned char> kept(SharedPixelBuffer, SharedPixelBuffer + covered);
+    const bool uploaded = DecodeAndUpload();
+    std::copy(kept.begin(), kept.end(), SharedPixelBuffer);
+    return uploaded;
+}
+
+bool FontSheet::DecodeAndUpload()
+{
     const int width = image.width;
     const int height = image.height;
     // The loader reports a picture it cannot decode.

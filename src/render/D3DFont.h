@@ -25,6 +25,8 @@ public:
     bool Prepare();
 
 private:
+    bool DecodeAndUpload();
+
     std::string _fileName;
     bool _tried = false;
 };

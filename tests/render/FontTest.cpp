@@ -2,6 +2,7 @@
 
 #include "Utilites/String.h"
 #include "render/BitmapFont.h"
+#include "render/ImageBuffer.h"
 #include "render/OldTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
@@ -118,6 +119,27 @@ TEST_F(FontTest, ASheetIsDecodedAtTheFirstTextDrawnInItsFontOrAnAlias)
     device.FillStringBuffer("a b");
     EXPECT_EQ(device.GetStringBufferGlyphCount(), 2);
     EXPECT_FALSE(checks::Logged("Assertion failed"));
+}
+
+// A picture being made in the shared pixel buffer (a text picture takes its
+// glyphs one by one) outlives the first text drawn in a font whose sheet is
+// decoded only then.
+TEST_F(FontTest, DecodingASheetAtItsFirstTextLeavesTheSharedPictureAsItWas)
+{
+    CreateDevice(false);
+    resource_test::WriteStandardFont(_folder, "Test");
+    Load("<Resources><Fonts><font name=\"Test\" track=\"1\"/></Fonts></Resources>");
+    const std::size_t sheetBytes = 256 * 128 * 4;
+    for (std::size_t i = 0; i < sheetBytes; ++i) {
+        SharedPixelBuffer[i] = static_cast<unsigned char>(i * 7);
+    }
+    device.SetCurrentFont("Test");
+    ASSERT_EQ(OldTexture::GetUploadedBytes(), static_cast<int>(sheetBytes));
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < sheetBytes; ++i) {
+        changed += SharedPixelBuffer[i] != static_cast<unsigned char>(i * 7);
+    }
+    EXPECT_EQ(changed, 0u);
 }
 
 // A sheet whose header reads but whose pixels do not: the font measures, and
