@@ -14,7 +14,6 @@ const float ROPE_DESCENT_TIME = 1.0f;
 const float CHAIN_DESCENT_TIME = 0.7f;
 const float ROPE_BOUNCE_TIME = 4.0f;
 const float CHAIN_BOUNCE_TIME = 3.0f;
-const float DEGREES = 180.0f / Math::PI;
 
 void SetTrack(SplinePath<float>& track, std::initializer_list<float> keys, bool closed)
 {
@@ -207,7 +206,7 @@ void FeedComfort::MoveRow(int row, const FPoint& left, const FPoint& right)
 // rope's middle follows it by the factor.
 void FeedComfort::PlaceRopeNodes(float factor)
 {
-    float theta = GetSwingAngle() / DEGREES;
+    float theta = GetSwingAngle() / Math::DEGREES_PER_RADIAN;
     float height = Height(_ropeTexture);
     _hangPoint = FPoint(static_cast<float>(_currentPos.x) + _pivot.x, static_cast<float>(_currentPos.y) + height) +
                  FPoint(0.0f, _pivot.y - height).Rotate(theta);
@@ -249,7 +248,7 @@ void FeedComfort::UpdateRope(float dt)
         _isSettled = true;
     }
     float b = _ropeBounceTrack.getGlobalFrame(_bounceProgress);
-    float theta = GetSwingAngle() / DEGREES;
+    float theta = GetSwingAngle() / Math::DEGREES_PER_RADIAN;
     _hangPoint += FPoint(0.0f, b);
     if (_ropeMesh) {
         _ropeMesh->GetVertex(0, 0) += FPoint(0.0f, b);

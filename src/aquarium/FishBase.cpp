@@ -88,7 +88,7 @@ FPoint FishBase::NextPointAfter(const FPoint& p) const
     float rightLength = Math::max(0.0f, right - excludedRight);
     float c = Math::random(0.0f, leftLength + rightLength);
     float x = c < leftLength ? left + c : excludedRight + (c - leftLength);
-    float dy = Math::fabs(x - p.x) * Math::tan(_maxAngleDegrees * Math::PI / 180.0f);
+    float dy = Math::fabs(x - p.x) * Math::tan(Math::Radians(_maxAngleDegrees));
     float y = Math::random(Math::max(bottom, p.y - dy), Math::min(top, p.y + dy));
     return FPoint(x, y);
 }
@@ -263,7 +263,7 @@ void FishBase::Draw()
         a = -a;
         device.Scale3(-1.0f, 1.0f, 1.0f);
     }
-    device.Rotate(Vec3(0.0f, 0.0f, 1.0f), a * 180.0f / Math::PI);
+    device.Rotate(Vec3(0.0f, 0.0f, 1.0f), Math::Degrees(a));
     Rect rect = _frame->GetRectangle();
     _frame->Draw(-static_cast<float>(rect.width) / 2, -static_cast<float>(rect.height) / 2);
     device.PopMatrix();

@@ -297,7 +297,7 @@ void FishControl::StudyAt(const TankPoint& point, float distance, float angle, f
     angle = NormalizeAngleDegrees(angle);
     distance *= 0.6f + 0.4f * _position.GetDepthFraction();
     FPoint offset(static_cast<float>(angle > 180.0f ? -_mouthY : _mouthY), distance - static_cast<float>(_mouthX));
-    offset = offset.Rotate(-angle * Math::PI / 180.0f);
+    offset = offset.Rotate(Math::Radians(-angle));
     TankPoint place = point;
     place.x += offset.x;
     place.y += offset.y;

@@ -195,7 +195,7 @@ void FishSlave::MatchSpeed()
 void FishSlave::ApproachWithMouth(const TankPoint& point, float distance, float angle)
 {
     FPoint offset(distance - static_cast<float>(_mouthX), -static_cast<float>(_mouthY));
-    offset = offset.Rotate(-angle * Math::PI / 180.0f);
+    offset = offset.Rotate(Math::Radians(-angle));
     TankPoint place = point;
     place.x += offset.x;
     place.y += offset.y;

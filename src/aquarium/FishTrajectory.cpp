@@ -138,7 +138,7 @@ TankPoint FishTrajectory::ChooseDestination(const TankPoint& from, bool useStudy
     } else if (v.x < minX) {
         v.x = maxX - (minX - v.x);
     }
-    float h = std::fabs(v.x - from.x) * Math::tan(_maxAngle * Math::PI / 180.0f);
+    float h = std::fabs(v.x - from.x) * Math::tan(Math::Radians(_maxAngle));
     v.y = from.y + Math::random(-h, h);
     if (v.y > _topBound) {
         v.y = _topBound;

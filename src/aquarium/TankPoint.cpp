@@ -11,6 +11,6 @@ bool SteepMoveLimits::IsSteepMove(const TankPoint& a, const TankPoint& b) const
 {
     float dx = std::fabs(a.x - b.x);
     float dy = std::fabs(a.y - b.y);
-    return dx >= minTravel && dy > dx * std::tan(maxAngle * Math::PI / 180.0f) &&
+    return dx >= minTravel && dy > dx * std::tan(Math::Radians(maxAngle)) &&
            std::abs(a.depth - b.depth) <= maxDepthStep;
 }

@@ -350,7 +350,7 @@ bool WaterPlantLayer::IsOpaqueAt(int x, int y, int groundLine) const
     if (_kind != ROTATION) {
         return _texture->IsPointOpaque(Point(x - _x, y + groundLine - _y));
     }
-    const FPoint turned = FPoint(localX, localY).Rotate(-_angle * Math::PI / 180.0f);
+    const FPoint turned = FPoint(localX, localY).Rotate(Math::Radians(-_angle));
     const Point picture(static_cast<int>(std::floor(turned.x + static_cast<float>(_pivotX))),
         static_cast<int>(std::floor(turned.y + static_cast<float>(_pivotY))));
     return _texture->IsPointOpaque(picture);
