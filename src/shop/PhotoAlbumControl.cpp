@@ -17,6 +17,7 @@
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -137,6 +138,7 @@ PhotoAlbumControl::PhotoAlbumControl(const WeakPointer<Control>& parent, const W
     LoadTextures();
     _pageCount = GetPageCount(static_cast<int>(_items.size()));
     SnapScrollValue();
+    ShowOpeningCells();
     BuildCurves();
 }
 
@@ -259,13 +261,30 @@ void PhotoAlbumControl::LoadTextures()
         resources->AppendChild(thumbnails);
         resources->AppendChild(pictures);
         ResourceManager::LoadResources(resources);
-        ResourceManager::UploadResourceGroup(GROUP);
     }
     for (const std::unique_ptr<PhotoItem>& item : _items) {
-        item->thumbnail = ResourceManager::GetTexture(item->thumbnailPath);
-        item->pictureChanger.reset(new SmoothTextureChanger(item->thumbnail, CHANGE_TIME));
         item->frameChanger.reset(new SmoothTextureChanger(_normalFrame, CHANGE_TIME));
     }
+}
+
+// The thumbnails of the cells the opening grid draws (its visible columns
+// and the one its drawing reaches past the edge); the others are taken as
+// they come into view.
+void PhotoAlbumControl::ShowOpeningCells()
+{
+    const int end = std::min(static_cast<int>(_items.size()), _firstIndex + (_sheetw + 1) * _sheeth);
+    for (int i = _firstIndex; i < end; ++i) {
+        Shown(*_items[i]);
+    }
+}
+
+SmoothTextureChanger& PhotoAlbumControl::Shown(PhotoItem& item)
+{
+    if (!item.pictureChanger) {
+        item.thumbnail = ResourceManager::GetTexture(item.thumbnailPath);
+        item.pictureChanger.reset(new SmoothTextureChanger(item.thumbnail, CHANGE_TIME));
+    }
+    return *item.pictureChanger;
 }
 
 void PhotoAlbumControl::SnapScrollValue()
@@ -290,9 +309,6 @@ void PhotoAlbumControl::BuildCurves()
 
 PhotoAlbumControl::~PhotoAlbumControl()
 {
-    if (!_items.empty() || !_removedNames.empty()) {
-        ResourceManager::ReleaseResourceGroup(GROUP);
-    }
     for (std::unique_ptr<PhotoItem>& item : _items) {
         item->pictureChanger.reset();
         item->frameChanger.reset();
@@ -555,7 +571,7 @@ void PhotoAlbumControl::LoadPicture(PhotoItem& item)
 {
     item.picture = ResourceManager::GetTexture(item.picturePath);
     if (item.picture) {
-        item.pictureChanger->SetTexture(item.picture);
+        Shown(item).SetTexture(item.picture);
     }
 }
 
@@ -664,7 +680,7 @@ void PhotoAlbumControl::UpdateZoom(float step)
         if (_state == ZOOMING_IN) {
             PhotoItem& item = *_items[_previewIndex];
             if (item.picture) {
-                item.pictureChanger->SetTexture(item.picture);
+                Shown(item).SetTexture(item.picture);
             }
         } else {
             for (const std::unique_ptr<PhotoItem>& item : _items) {
@@ -688,7 +704,7 @@ void PhotoAlbumControl::UpdateZoom(float step)
         }
         for (const std::unique_ptr<PhotoItem>& item : _items) {
             if (item->picture) {
-                item->pictureChanger->SetTexture(item->picture);
+                Shown(*item).SetTexture(item->picture);
             }
         }
     } else {

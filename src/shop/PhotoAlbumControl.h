@@ -27,6 +27,8 @@ struct PhotoItem {
     std::string picturePath;
     std::string timeText;
     std::string dateText;
+    // The thumbnail and the picture changer are empty until the item is
+    // first shown (PhotoAlbumControl::Shown).
     TexturePointer thumbnail;
     TexturePointer picture;
     std::unique_ptr<SmoothTextureChanger> pictureChanger;
@@ -112,6 +114,10 @@ private:
     void ReadLayout(const WeakPointer<XmlElement>& xe);
     void ListPictures();
     void LoadTextures();
+    void ShowOpeningCells();
+    // The item's picture changer, made on its thumbnail (decoded then) the
+    // first time the item is shown.
+    SmoothTextureChanger& Shown(PhotoItem& item);
     void SnapScrollValue();
     void BuildCurves();
 

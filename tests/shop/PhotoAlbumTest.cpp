@@ -215,6 +215,41 @@ TEST_F(PhotoAlbumTest, SnapsTheStoredScrollValueToAPage)
     }
 }
 
+// Opening decodes the thumbnails of the cells the grid draws (its three
+// columns and the one past the edge); the others are decoded as paging
+// brings them into view, and draw at once.
+TEST_F(PhotoAlbumTest, ThumbnailsAreDecodedAsTheirCellsComeIntoView)
+{
+    for (int i = 1; i <= 14; ++i) {
+        AddPair("7_" + std::to_string(i), RED);
+    }
+    PermanentStorage::SetLocalFloat(SCROLL, 1.0f);
+    WeakPointer<PhotoAlbumControl> album = Build();
+    ASSERT_EQ(album->GetFirstIndex(), 10);
+    const auto& items = album->GetItems();
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(static_cast<bool>(items[i]->thumbnail), i >= 10) << i;
+    }
+    album->AcceptMessage("min pressed");
+    for (int i = 0; i < 200 && (album->IsSliding() || album->GetFirstIndex() != 0); ++i) {
+        DrawFrame(0.05f);
+        EndFrame();
+    }
+    album->AcceptMessage("min not pressed");
+    ASSERT_EQ(album->GetFirstIndex(), 0);
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_TRUE(items[i]->thumbnail) << i;
+    }
+    DrawFrame();
+    for (int k = 0; k < 6; ++k) {
+        const Point origin = album->GetCellOrigin(k);
+        const std::uint32_t inside = Pixel(origin.x + 50 + 100, origin.y + 110 + 100);
+        EXPECT_GT((inside >> 16) & 0xFF, 200u) << k;
+        EXPECT_LT(inside & 0xFF, 60u) << k;
+    }
+    EndFrame();
+}
+
 TEST_F(PhotoAlbumTest, AnEmptyAlbumTellsItsPartnersAndDrawsEmptyFrames)
 {
     TestReceiver bar("Photo album bar");
