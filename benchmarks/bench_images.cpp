@@ -6,10 +6,10 @@
 // The photo album: built over 200 photo pairs (800 x 600 photos and their
 // 133 x 100 thumbnails, as the photo flash writes them) against reading and
 // decoding the 200 thumbnails with bare libjpeg, in one loop, in main-thread
-// processor time. The album decodes a thumbnail when its cell is first
-// shown, so the first opening is also paged through to its last page, and
-// the decoding that paging does (its frames against the same frames once
-// every thumbnail is decoded) is added to the opening in "first_whole_x".
+// processor time. The album decodes a thumbnail while its cell is in view,
+// so the first opening is also paged through to its last page, and the
+// decoding that paging does (its frames against the same frames with every
+// thumbnail decoded beforehand) is added to the opening in "first_whole_x".
 // And the texture bytes the album holds once a photo is zoomed against
 // those of the thumbnails plus three photos (the shown one and its two
 // neighbours).
@@ -372,10 +372,11 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// A frame of the album screen, stepped by a tenth of a second.
+// A frame of the album screen, stepped by a quarter of a second (two
+// frames a page).
 void DrawAlbumFrame(ControlContainer& screen)
 {
-    screen.Update(0.1f);
+    screen.Update(0.25f);
     Render::device.BeginScene();
     Render::device.Begin2D();
     Render::device.EnableAlphaBlend(true);
@@ -414,8 +415,8 @@ void BM_AlbumAgainstDecoding(benchmark::State& state)
     // Over the benchmark's runs: the first opening of the process.
     static double firstAlbumSeconds = -1.0;
     static double firstDecodeSeconds = 0.0;
-    // Paging the first opening to its last page, and again once every
-    // thumbnail is decoded.
+    // Paging the first opening to its last page, and again with every
+    // thumbnail decoded beforehand.
     static double firstPagingSeconds = 0.0;
     static double decodedPagingSeconds = 0.0;
     std::vector<unsigned char> rows;
@@ -450,6 +451,12 @@ void BM_AlbumAgainstDecoding(benchmark::State& state)
             }
             firstPagingSeconds = PageThrough(*screen, *album, true);
             PageThrough(*screen, *album, false);
+            // Held here, every thumbnail stays decoded while the album lets
+            // go of those out of view, so this paging decodes nothing.
+            std::vector<UsingPointer<Render::Texture>> decoded;
+            for (const std::unique_ptr<PhotoItem>& item : album->GetItems()) {
+                decoded.push_back(ResourceManager::GetTexture(item->thumbnailPath));
+            }
             decodedPagingSeconds = PageThrough(*screen, *album, true);
             if (std::fabs(album->GetScrollValue() - 1.0f) > 0.0001f) {
                 state.SkipWithError("the album did not page to its end");

@@ -11,6 +11,7 @@
 #include "controls/InputEvents.h"
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
+#include "render/NativeTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "render/Texture.h"
@@ -284,7 +285,28 @@ SmoothTextureChanger& PhotoAlbumControl::Shown(PhotoItem& item)
         item.thumbnail = ResourceManager::GetTexture(item.thumbnailPath);
         item.pictureChanger.reset(new SmoothTextureChanger(item.thumbnail, CHANGE_TIME));
     }
+    item.shownFrame = _frame;
     return *item.pictureChanger;
+}
+
+// A thumbnail the last frame did not draw is let go, so that the album holds
+// only the thumbnails around its view and the device gives their storage to
+// the next ones shown; its cell decodes it again when it comes back. Kept:
+// an item with a picture or a cross-fade under way, and a thumbnail that
+// could not be decoded (reported once, when first shown).
+void PhotoAlbumControl::ReleaseHiddenThumbnails()
+{
+    for (const std::unique_ptr<PhotoItem>& item : _items) {
+        if (!item->pictureChanger || item->shownFrame >= _frame || item->picture ||
+            !item->pictureChanger->GetNextTextures().empty()) {
+            continue;
+        }
+        const WeakPointer<Render::NativeTexture> native = item->thumbnail.Get().DynamicCast<Render::NativeTexture>();
+        if (native != NULL && native->IsLoaded()) {
+            item->pictureChanger.reset();
+            item->thumbnail = TexturePointer();
+        }
+    }
 }
 
 void PhotoAlbumControl::SnapScrollValue()
@@ -670,6 +692,7 @@ void PhotoAlbumControl::Update(float dt)
         _previewChild->Update(dt);
     }
     FollowScrollValue();
+    ReleaseHiddenThumbnails();
 }
 
 void PhotoAlbumControl::UpdateZoom(float step)

@@ -34,6 +34,8 @@ struct PhotoItem {
     std::unique_ptr<SmoothTextureChanger> pictureChanger;
     std::unique_ptr<SmoothTextureChanger> frameChanger;
     int deleted = 0;
+    // The album's frame that last drew the item (or took its changer).
+    long shownFrame = 0;
     // 0 none, 1 frame, 2 label strip, 3 picture, 4 trash.
     int hoverCode = 0;
     float magnifierPhase = 0.0f;
@@ -118,6 +120,7 @@ private:
     // The item's picture changer, made on its thumbnail (decoded then) the
     // first time the item is shown.
     SmoothTextureChanger& Shown(PhotoItem& item);
+    void ReleaseHiddenThumbnails();
     void SnapScrollValue();
     void BuildCurves();
 
@@ -215,4 +218,6 @@ private:
     bool _firstUpdate = true;
     int _shiftY = 1;
     bool _isMouseCaptured = false;
+    // Frames drawn.
+    long _frame = 0;
 };

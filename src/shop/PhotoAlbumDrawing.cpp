@@ -65,6 +65,7 @@ Rect PhotoAlbumControl::GetEnlargedViewArea() const
 
 void PhotoAlbumControl::Draw()
 {
+    ++_frame;
     const std::string countTitle = GetCountTitle();
     DrawTexture();
     switch (_state) {

@@ -217,8 +217,9 @@ TEST_F(PhotoAlbumTest, SnapsTheStoredScrollValueToAPage)
 
 // Opening decodes the thumbnails of the cells the grid draws (its three
 // columns and the one past the edge); the others are decoded as paging
-// brings them into view, and draw at once.
-TEST_F(PhotoAlbumTest, ThumbnailsAreDecodedAsTheirCellsComeIntoView)
+// brings them into view, and draw at once. A thumbnail a frame no longer
+// draws is let go and decoded again when its cell comes back.
+TEST_F(PhotoAlbumTest, ThumbnailsAreDecodedWhileTheirCellsAreInView)
 {
     for (int i = 1; i <= 14; ++i) {
         AddPair("7_" + std::to_string(i), RED);
@@ -227,27 +228,41 @@ TEST_F(PhotoAlbumTest, ThumbnailsAreDecodedAsTheirCellsComeIntoView)
     WeakPointer<PhotoAlbumControl> album = Build();
     ASSERT_EQ(album->GetFirstIndex(), 10);
     const auto& items = album->GetItems();
-    for (int i = 0; i < 14; ++i) {
-        EXPECT_EQ(static_cast<bool>(items[i]->thumbnail), i >= 10) << i;
-    }
-    album->AcceptMessage("min pressed");
-    for (int i = 0; i < 200 && (album->IsSliding() || album->GetFirstIndex() != 0); ++i) {
-        DrawFrame(0.05f);
+    auto taken = [&] {
+        std::vector<int> indices;
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            if (items[i]->thumbnail) {
+                indices.push_back(i);
+            }
+        }
+        return indices;
+    };
+    EXPECT_EQ(taken(), (std::vector<int>{10, 11, 12, 13}));
+    const struct {
+        const char* press;
+        const char* release;
+        int firstIndex;
+        std::vector<int> taken;
+    } pages[] = {{"min pressed", "min not pressed", 0, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"max pressed", "max not pressed", 10, {10, 11, 12, 13}}};
+    for (const auto& page : pages) {
+        album->AcceptMessage(page.press);
+        for (int i = 0; i < 200 && (album->IsSliding() || album->GetFirstIndex() != page.firstIndex); ++i) {
+            DrawFrame(0.05f);
+            EndFrame();
+        }
+        album->AcceptMessage(page.release);
+        ASSERT_EQ(album->GetFirstIndex(), page.firstIndex);
+        DrawFrame();
+        EXPECT_EQ(taken(), page.taken) << page.press;
+        for (int k = 0; k < std::min(6, 14 - page.firstIndex); ++k) {
+            const Point origin = album->GetCellOrigin(k);
+            const std::uint32_t inside = Pixel(origin.x + 50 + 100, origin.y + 110 + 100);
+            EXPECT_GT((inside >> 16) & 0xFF, 200u) << page.press << " cell " << k;
+            EXPECT_LT(inside & 0xFF, 60u) << page.press << " cell " << k;
+        }
         EndFrame();
     }
-    album->AcceptMessage("min not pressed");
-    ASSERT_EQ(album->GetFirstIndex(), 0);
-    for (int i = 0; i < 14; ++i) {
-        EXPECT_TRUE(items[i]->thumbnail) << i;
-    }
-    DrawFrame();
-    for (int k = 0; k < 6; ++k) {
-        const Point origin = album->GetCellOrigin(k);
-        const std::uint32_t inside = Pixel(origin.x + 50 + 100, origin.y + 110 + 100);
-        EXPECT_GT((inside >> 16) & 0xFF, 200u) << k;
-        EXPECT_LT(inside & 0xFF, 60u) << k;
-    }
-    EndFrame();
 }
 
 TEST_F(PhotoAlbumTest, AnEmptyAlbumTellsItsPartnersAndDrawsEmptyFrames)
