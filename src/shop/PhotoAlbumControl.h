@@ -27,8 +27,8 @@ struct PhotoItem {
     std::string picturePath;
     std::string timeText;
     std::string dateText;
-    // The thumbnail and the picture changer are empty until the item is
-    // first shown (PhotoAlbumControl::Shown).
+    // The thumbnail and the picture changer are held only while the item
+    // is shown (PhotoAlbumControl::Shown, ReleaseHiddenThumbnails).
     TexturePointer thumbnail;
     TexturePointer picture;
     std::unique_ptr<SmoothTextureChanger> pictureChanger;
@@ -117,8 +117,8 @@ private:
     void ListPictures();
     void LoadTextures();
     void ShowOpeningCells();
-    // The item's picture changer, made on its thumbnail (decoded then) the
-    // first time the item is shown.
+    // The item's picture changer, made on its thumbnail (decoded then) when
+    // the item is shown without one.
     SmoothTextureChanger& Shown(PhotoItem& item);
     void ReleaseHiddenThumbnails();
     void SnapScrollValue();
