@@ -41,6 +41,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <csetjmp>
@@ -415,8 +416,8 @@ void BM_AlbumAgainstDecoding(benchmark::State& state)
     // Over the benchmark's runs: the first opening of the process.
     static double firstAlbumSeconds = -1.0;
     static double firstDecodeSeconds = 0.0;
-    // Paging the first opening to its last page, and again with every
-    // thumbnail decoded beforehand.
+    // Paging the first opening to its last page, and (median of three)
+    // again with every thumbnail decoded beforehand.
     static double firstPagingSeconds = 0.0;
     static double decodedPagingSeconds = 0.0;
     std::vector<unsigned char> rows;
@@ -450,14 +451,20 @@ void BM_AlbumAgainstDecoding(benchmark::State& state)
                 DrawAlbumFrame(*screen);
             }
             firstPagingSeconds = PageThrough(*screen, *album, true);
-            PageThrough(*screen, *album, false);
-            // Held here, every thumbnail stays decoded while the album lets
-            // go of those out of view, so this paging decodes nothing.
-            std::vector<UsingPointer<Render::Texture>> decoded;
-            for (const std::unique_ptr<PhotoItem>& item : album->GetItems()) {
-                decoded.push_back(ResourceManager::GetTexture(item->thumbnailPath));
+            // The frames' own cost, the median of three pagings that decode
+            // nothing: every thumbnail is held decoded here while the album
+            // lets go of those out of view.
+            std::vector<double> decodedPagings;
+            for (int run = 0; run < 3; ++run) {
+                PageThrough(*screen, *album, false);
+                std::vector<UsingPointer<Render::Texture>> decoded;
+                for (const std::unique_ptr<PhotoItem>& item : album->GetItems()) {
+                    decoded.push_back(ResourceManager::GetTexture(item->thumbnailPath));
+                }
+                decodedPagings.push_back(PageThrough(*screen, *album, true));
             }
-            decodedPagingSeconds = PageThrough(*screen, *album, true);
+            std::sort(decodedPagings.begin(), decodedPagings.end());
+            decodedPagingSeconds = decodedPagings[1];
             if (std::fabs(album->GetScrollValue() - 1.0f) > 0.0001f) {
                 state.SkipWithError("the album did not page to its end");
                 return;
