@@ -240,11 +240,12 @@ bool SetUpField()
 
 void TearDownField()
 {
-    // A failed check or a missing resource in the frames measured costs a
-    // log line each time and is no part of the game's frame.
+    // A failed check or a missing effect in the frames measured costs a log
+    // entry each time and is no part of the game's frame. (The messages to
+    // the screens around the field, which the run has not, are left alone.)
     std::string text = ReadLog();
-    if (text.find("ERROR") != std::string::npos || text.find("not found") != std::string::npos) {
-        std::fprintf(stderr, "the field reported errors:\n%s\n", text.c_str());
+    if (text.find("Assertion failed") != std::string::npos || text.find(" not found!") != std::string::npos) {
+        std::fprintf(stderr, "the field reported failed checks or missing effects:\n%s\n", text.c_str());
     }
     cascadeField = nullptr;
     field = nullptr;
