@@ -166,10 +166,14 @@ void MakeFiles()
         "silver=\"2\" golden=\"3\" pieceExploid=\"5\" lockExploid=\"7\" excellentTime=\"60\" terrificTime=\"40\" "
         "spectacularTime=\"20\"/></GameplayCost>");
     WriteText("ChipSets_sea.xml", "<ChipSets><set chips=\"01234\"/></ChipSets>");
-    // The level timer's bubbles, without particles: the relaxed mode draws
-    // no timer.
-    WriteText("effects.xml", "<Effects><Effect name=\"TimerBubbles\"><ParticleSystem numOfParticles=\"0\"/>"
-                             "</Effect></Effects>");
+    // The game's own field effects (the bombs' sparks and smoke, the new
+    // bonus's sparkles, the level timer's bubbles) with their pictures.
+    const std::string copy = "mkdir -p textures/Particles && cp '" GAME_SOURCE_FOLDER
+                             "data/particles/field.xml' effects.xml && cp '" GAME_SOURCE_FOLDER
+                             "data/textures/Particles/'*.png textures/Particles/";
+    if (std::system(copy.c_str()) != 0) {
+        std::abort();
+    }
     std::string level = "<Levels><Level id=\"full\" time=\"60\"><Line>" + std::string(COLUMNS, 'A') + "</Line>";
     for (int row = 1; row < ROWS; ++row) {
         level += "<Line>" + std::string(COLUMNS, 'a') + "</Line>";
@@ -192,9 +196,24 @@ const char* const FIELD =
     "<FieldEditor backgroundTextureId=\"editor_back\" bornTextureId=\"editor_born\"><group stepX=\"0\" stepY=\"40\">"
     "<button textureId=\"tool\" value=\"0\"/></group></FieldEditor></RifGameFieldControl>";
 
+std::string ReadLog()
+{
+    std::FILE* log = std::fopen((folder + "/log.htm").c_str(), "rb");
+    std::string text;
+    for (int c; log && (c = std::fgetc(log)) != EOF;) {
+        text += static_cast<char>(c);
+    }
+    if (log) {
+        std::fclose(log);
+    }
+    return text;
+}
+
 bool SetUpField()
 {
     PermanentStorage::Load();
+    // Set by the game's start-up: the floating texts' spaces ask for it.
+    PermanentStorage::SetGlobalBool("temp:ignoreSpaces", false);
     PermanentStorage::SetLocalString("currentgamebackground", "sea");
     RegisterControlCoreClasses();
     RegisterResourceSections();
@@ -212,14 +231,7 @@ bool SetUpField()
     Math::SeedRandom(7);
     HardPointer<XmlDocumentRead> element = XmlDocumentRead::FromText("field", FIELD);
     field = HardPointer<RifGameFieldControl>(new RifGameFieldControl(WeakPointer<Control>(), element->GetRoot()));
-    std::FILE* log = std::fopen((folder + "/log.htm").c_str(), "rb");
-    std::string text;
-    for (int c; log && (c = std::fgetc(log)) != EOF;) {
-        text += static_cast<char>(c);
-    }
-    if (log) {
-        std::fclose(log);
-    }
+    std::string text = ReadLog();
     if (text.find("ERROR") != std::string::npos) {
         std::fprintf(stderr, "the field reported errors while it was built:\n%s\n", text.c_str());
     }
@@ -228,6 +240,13 @@ bool SetUpField()
 
 void TearDownField()
 {
+    // A failed check or a missing effect in the frames measured costs a log
+    // entry each time and is no part of the game's frame. (The messages to
+    // the screens around the field, which the run has not, are left alone.)
+    std::string text = ReadLog();
+    if (text.find("Assertion failed") != std::string::npos || text.find(" not found!") != std::string::npos) {
+        std::fprintf(stderr, "the field reported failed checks or missing effects:\n%s\n", text.c_str());
+    }
     cascadeField = nullptr;
     field = nullptr;
     ScriptMap::CloseLuaState();
@@ -244,6 +263,9 @@ void TearDownField()
         std::remove((std::string("fonts/") + font + ".txt").c_str());
     }
     ::rmdir("fonts");
+    if (std::system("rm -rf textures") != 0) {
+        std::fprintf(stderr, "cannot remove the particle pictures\n");
+    }
     ::rmdir(folder.c_str());
 }
 
@@ -487,7 +509,7 @@ void KeepCascading(benchmark::State& state)
     }
     for (int x = 0; x < COLUMNS; ++x) {
         for (int y = 0; y < ROWS; ++y) {
-            cascadeField->GetCell(x, y)._paint = PAINT_SILVER;
+            cascadeField->RepaintCell(x, y, PAINT_SILVER);
         }
     }
     state.ResumeTiming();

@@ -3,6 +3,8 @@
 #include "controls/AnimationService.h"
 #include "render/RenderDevice.h"
 
+#include <cmath>
+
 namespace {
 
 const float DEFAULT_PIECE_SPEED = 250.0f;
@@ -22,6 +24,9 @@ HardPointer<AnimationService> CopyOfFramedService(const AnimationService* servic
     }
     return HardPointer<AnimationService>(new AnimationService(*service));
 }
+
+// A whole number of pixels well inside an int.
+bool IsWholePixel(float value) { return std::fabs(value) < 1.0e6f && value == std::floor(value); }
 
 } // namespace
 
@@ -137,17 +142,24 @@ float RifPiece::GetFallSpeed() const { return _mover ? _mover->GetSpeedY() : Get
 
 void RifPiece::Draw(int x, int y)
 {
-    Render::device.PushMatrix();
     if (_mover) {
         Render::device.PushAlpha(_mover->GetValue());
     }
     FPoint at = GetPosition();
-    Render::device.Translate(static_cast<float>(x) + at.x, static_cast<float>(y) + at.y);
-    if (_animation) {
+    float left = static_cast<float>(x) + at.x;
+    float top = static_cast<float>(y) + at.y;
+    if (_animation && IsWholePixel(left) && IsWholePixel(top)) {
+        // A piece standing on whole pixels is drawn there without a matrix
+        // of its own: the resting board then shares one transform, and the
+        // device one batch, instead of a slot for every piece.
+        _animation->DrawInRect(static_cast<int>(left), static_cast<int>(top), PIECE_SIZE, PIECE_SIZE);
+    } else if (_animation) {
+        Render::device.PushMatrix();
+        Render::device.Translate(left, top);
         _animation->DrawInRect(0, 0, PIECE_SIZE, PIECE_SIZE);
+        Render::device.PopMatrix();
     }
     if (_mover) {
         Render::device.PopAlpha();
     }
-    Render::device.PopMatrix();
 }

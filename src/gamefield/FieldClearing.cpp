@@ -116,6 +116,17 @@ void RifGameFieldControl::ClearPaint(int x, int y)
     }
 }
 
+// A golden cell counts among the silver ones too, as clearing it leaves one.
+void RifGameFieldControl::RepaintCell(int x, int y, int paint)
+{
+    GameFieldCell& cell = _index.At(x).At(y);
+    int painted = (paint > 0 ? 1 : 0) - (cell._paint > 0 ? 1 : 0);
+    _allPaints += painted;
+    _silverTotal += painted;
+    _goldenTotal += (paint == PAINT_GOLDEN ? 1 : 0) - (cell._paint == PAINT_GOLDEN ? 1 : 0);
+    cell._paint = paint;
+}
+
 void RifGameFieldControl::HidePiece(int x, int y, const std::string& key, bool pieceHidden, float& points)
 {
     GameFieldCell& cell = _index.At(x).At(y);

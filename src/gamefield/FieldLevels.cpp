@@ -284,14 +284,7 @@ void RifGameFieldControl::DecodeCell(int x, int y, char code, int& largestLocks)
     target._isBorn = cell.born;
     target._color = cell.isCell ? GameFieldCell::EMPTY_CELL : GameFieldCell::NO_CELL;
     target._locks = cell.locks;
-    target._paint = cell.paint;
-    if (cell.paint > 0) {
-        ++_allPaints;
-        ++_silverTotal;
-        if (cell.paint == PAINT_GOLDEN) {
-            ++_goldenTotal;
-        }
-    }
+    RepaintCell(x, y, cell.paint);
     largestLocks = Math::max(largestLocks, cell.locks);
     bool toFill = cell.isCell && (cell.locks > 0 || CanBeRefilled(x, y));
     if (toFill) {

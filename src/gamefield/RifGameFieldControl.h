@@ -127,6 +127,9 @@ public:
     // colour that completes no run of three with the two cells above or the
     // two to the left (any colour when every colour would), else the colour.
     void CreatePiece(int column, int row, int locks, int paint, bool randomColor, int color);
+    // The cell's paint set anew, with the level's counts of painted cells
+    // (those the level is won by) kept.
+    void RepaintCell(int column, int row, int paint);
     // The cell as its profile element "Cell", and back.
     HardPointer<XmlElement> SaveCell(int column, int row) const;
     void LoadCell(int column, int row, const WeakPointer<XmlElement>& element);

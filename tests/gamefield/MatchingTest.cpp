@@ -164,6 +164,41 @@ TEST_F(MatchingTest, AGoldenCellPaysTwiceAndCountsAsClearedOnlyAtTheSecondHit)
     EXPECT_EQ(field->GetScoreCounter().GetRealScore(), 10) << "an empty cell earns only its money";
 }
 
+// The counts the level is won by follow a repainted cell both ways, so
+// clearing every paint afterwards ends at none without a failed check.
+TEST_F(MatchingTest, ARepaintedCellKeepsThePaintCountsThatClearingItLowers)
+{
+    HardPointer<RifGameFieldControl> field = MakeBoard({"ab", "cd"}, {"20", "01"});
+    struct Repaint {
+        Point cell;
+        int paint;
+        int all;
+        int silver;
+        int golden;
+    };
+    const Repaint repaints[] = {{{1, 0}, PAINT_GOLDEN, 3, 3, 2}, {{0, 0}, PAINT_BLUE, 2, 2, 1},
+        {{1, 1}, PAINT_SILVER, 2, 2, 1}, {{0, 1}, PAINT_SILVER, 3, 3, 1}, {{1, 0}, PAINT_SILVER, 3, 3, 0}};
+    for (const Repaint& r : repaints) {
+        field->RepaintCell(r.cell.x, r.cell.y, r.paint);
+        EXPECT_EQ(field->GetCell(r.cell.x, r.cell.y)._paint, r.paint);
+        EXPECT_EQ(field->GetAllPaints(), r.all) << r.cell.x << "," << r.cell.y;
+        EXPECT_EQ(field->GetSilverTotal(), r.silver) << r.cell.x << "," << r.cell.y;
+        EXPECT_EQ(field->GetGoldenTotal(), r.golden) << r.cell.x << "," << r.cell.y;
+    }
+    field->RepaintCell(0, 0, PAINT_GOLDEN);
+    for (int x = 0; x < 2; ++x) {
+        for (int y = 0; y < 2; ++y) {
+            while (field->GetCell(x, y)._paint > 0) {
+                field->ClearCell(x, y, "clearMatch3", false);
+            }
+        }
+    }
+    EXPECT_EQ(field->GetAllPaints(), 0);
+    EXPECT_EQ(field->GetSilverTotal(), 0);
+    EXPECT_EQ(field->GetGoldenTotal(), 0);
+    EXPECT_FALSE(checks::Logged("Assertion failed: _allPaints >= 0"));
+}
+
 TEST_F(MatchingTest, ALockLosesOneLevelPerHitAndThePieceStays)
 {
     HardPointer<RifGameFieldControl> field = MakeBoard({"Ab", "cd"});

@@ -1459,6 +1459,29 @@ bool SharesBatch(const GlDrawState& a, const GlDrawState& b)
     return a.stageStates == b.stageStates && a.clipPlanes == b.clipPlanes;
 }
 
+namespace {
+
+// Whether the states agree in all that SharesBatch compares but the blend.
+bool DiffersInBlendOnly(const GlDrawState& a, const GlDrawState& b)
+{
+    for (size_t i = 0; i < a.renderStates.size(); ++i) {
+        const auto state = static_cast<RenderState>(i);
+        if (a.renderStates[i] != b.renderStates[i] && state != RenderState::FogColor &&
+            state != RenderState::AlphaBlendEnable && state != RenderState::SrcBlend &&
+            state != RenderState::DestBlend) {
+            return false;
+        }
+    }
+    for (TransformType type : {TransformType::View, TransformType::Projection, TransformType::Texture0}) {
+        if (a.Get(type) != b.Get(type)) {
+            return false;
+        }
+    }
+    return a.stageStates == b.stageStates && a.clipPlanes == b.clipPlanes;
+}
+
+} // namespace
+
 bool GlDevice::ApplyBatch(const Batch& batch)
 {
     KeepPresentedPicture(false);
@@ -1473,7 +1496,14 @@ bool GlDevice::ApplyBatch(const Batch& batch)
             batch.state.Get(StageState::MagFilter), batch.state.Get(StageState::MinFilter));
     }
     if (_dirty || textured != _appliedTextured || !SharesBatch(batch.state, _applied)) {
-        ApplyBatchSettings(batch.state, textured);
+        // A picture and the additive glow over it take turns: only the
+        // blend changes then, and the program and its settings stay.
+        if (!_dirty && _program && textured == _appliedTextured && DiffersInBlendOnly(batch.state, _applied)) {
+            _applied = batch.state;
+            ApplyBlend(batch.state);
+        } else {
+            ApplyBatchSettings(batch.state, textured);
+        }
     }
     if (!_program) {
         return false;
@@ -1528,12 +1558,7 @@ void GlDevice::ApplyBatchSettings(const GlDrawState& state, bool textured)
             FloatFromBits(state.Get(RenderState::FogEnd)));
     }
 
-    if (state.Get(RenderState::AlphaBlendEnable)) {
-        glEnable(GL_BLEND);
-        glBlendFunc(BlendFactor(state.Get(RenderState::SrcBlend)), BlendFactor(state.Get(RenderState::DestBlend)));
-    } else {
-        glDisable(GL_BLEND);
-    }
+    ApplyBlend(state);
     if (DepthTestNeeded(state)) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(CompareFunction(state.Get(RenderState::ZFunc)));
@@ -1559,6 +1584,16 @@ void GlDevice::ApplyBatchSettings(const GlDrawState& state, bool textured)
     default:
         glDisable(GL_CULL_FACE);
         break;
+    }
+}
+
+void GlDevice::ApplyBlend(const GlDrawState& state)
+{
+    if (state.Get(RenderState::AlphaBlendEnable)) {
+        glEnable(GL_BLEND);
+        glBlendFunc(BlendFactor(state.Get(RenderState::SrcBlend)), BlendFactor(state.Get(RenderState::DestBlend)));
+    } else {
+        glDisable(GL_BLEND);
     }
 }
 

@@ -268,6 +268,7 @@ private:
     // program serves them.
     bool ApplyBatch(const Batch& batch);
     void ApplyBatchSettings(const GlDrawState& state, bool textured);
+    void ApplyBlend(const GlDrawState& state);
     // Hands the batch to the driver and empties it.
     void SendBatch(Batch& batch);
     // Vertices of the device's format (one slot, the first) or merged ones
