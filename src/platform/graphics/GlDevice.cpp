@@ -187,7 +187,9 @@ bool GlTarget::Create(int w, int h, bool withDepth, std::string* error)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // Stored as 8-bit B, G, R, A like the textures (see GlTexture::Upload):
+    // reading a frame back is then a copy, not a swizzle of every pixel.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
@@ -1851,20 +1853,43 @@ void GlDevice::SignDraw(std::uint32_t kind, const void* vertices, std::size_t by
     Sign(vertices, bytes);
 }
 
-Result GlDevice::ReadTarget(const GlTarget& target, const PixelRect& rect, std::vector<ArgbColor>* pixels)
+namespace {
+
+bool IsInside(const PixelRect& rect, const GlTarget& target)
 {
-    if (!pixels || rect.left < 0 || rect.top < 0 || rect.right > target.width || rect.bottom > target.height ||
-        rect.left >= rect.right || rect.top >= rect.bottom) {
+    return rect.left >= 0 && rect.top >= 0 && rect.right <= target.width && rect.bottom <= target.height &&
+           rect.left < rect.right && rect.top < rect.bottom;
+}
+
+size_t PixelCount(const PixelRect& rect)
+{
+    return static_cast<size_t>(rect.right - rect.left) * static_cast<size_t>(rect.bottom - rect.top);
+}
+
+} // namespace
+
+Result GlDevice::ReadTarget(const GlTarget& target, const PixelRect& rect, ArgbColor* pixels)
+{
+    if (!pixels || !IsInside(rect, target)) {
         return Result::InvalidCall;
     }
     Flush();
-    int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    pixels->assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(rect.left, rect.top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels->data());
+    glReadPixels(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, GL_BGRA,
+        GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
     return Result::Ok;
+}
+
+Result GlDevice::ReadTarget(const GlTarget& target, const PixelRect& rect, std::vector<ArgbColor>* pixels)
+{
+    if (!pixels || !IsInside(rect, target)) {
+        return Result::InvalidCall;
+    }
+    // Every element is overwritten by the read.
+    pixels->resize(PixelCount(rect));
+    return ReadTarget(target, rect, pixels->data());
 }
 
 Result GlDevice::ReadPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels)
@@ -1873,6 +1898,14 @@ Result GlDevice::ReadPixels(const PixelRect& rect, std::vector<ArgbColor>* pixel
 }
 
 Result GlDevice::ReadPresentedPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels)
+{
+    if (!_hasPresented) {
+        return Result::NotAvailable;
+    }
+    return ReadTarget(_backBufferShown ? _backBuffer : _presented, rect, pixels);
+}
+
+Result GlDevice::ReadPresentedPixelsInto(const PixelRect& rect, ArgbColor* pixels)
 {
     if (!_hasPresented) {
         return Result::NotAvailable;

@@ -206,6 +206,7 @@ public:
 
     Result ReadPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels) override;
     Result ReadPresentedPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels) override;
+    Result ReadPresentedPixelsInto(const PixelRect& rect, ArgbColor* pixels) override;
 
     void SimulateDeviceLoss(bool canReset) override;
     void SimulateDeviceRegained() override;
@@ -283,6 +284,7 @@ private:
     GlProgram* SelectProgram(const GlDrawState& state, bool textured);
     bool DepthTestNeeded(const GlDrawState& state);
     Result ReadTarget(const GlTarget& target, const PixelRect& rect, std::vector<ArgbColor>* pixels);
+    Result ReadTarget(const GlTarget& target, const PixelRect& rect, ArgbColor* pixels);
     // The present's one copy: the back buffer scaled into the window.
     void ShowInWindow();
     void ClearBars(Size drawable, int x, int y, int w, int h);

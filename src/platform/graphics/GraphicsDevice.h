@@ -134,6 +134,9 @@ public:
     // or of the frame shown by the last present.
     virtual Result ReadPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels) = 0;
     virtual Result ReadPresentedPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels) = 0;
+    // The same into memory the caller keeps for (right - left) x (bottom -
+    // top) pixels: a large read needs no fresh memory of its own.
+    virtual Result ReadPresentedPixelsInto(const PixelRect& rect, ArgbColor* pixels) = 0;
 
     // Support for tests and measurements.
     // Loses the device as a driver would: resettable or not yet.
