@@ -116,6 +116,11 @@ bool ReadPresentedFrame(const gfx::PixelRect& block, int width, int height)
     if (!d3d || !FitsPixelBuffer(width, height) || blockWidth <= 0 || blockHeight <= 0) {
         return false;
     }
+    if (blockWidth == width && blockHeight == height) {
+        // One pixel for one (the usual window): read as the buffer lays it.
+        return d3d->ReadPresentedPixelsInto(block, reinterpret_cast<gfx::ArgbColor*>(SharedPixelBuffer), true) ==
+               gfx::Result::Ok;
+    }
     // The block passes through the scratch buffer, whose pages are the
     // process's already: fresh memory of a frame's size would be zeroed by
     // the system page by page at every shot.
@@ -123,7 +128,7 @@ bool ReadPresentedFrame(const gfx::PixelRect& block, int width, int height)
     const gfx::ArgbColor* pixels = reinterpret_cast<const gfx::ArgbColor*>(ScratchPixelBuffer);
     gfx::Result read;
     if (FitsPixelBuffer(blockWidth, blockHeight)) {
-        read = d3d->ReadPresentedPixelsInto(block, reinterpret_cast<gfx::ArgbColor*>(ScratchPixelBuffer));
+        read = d3d->ReadPresentedPixelsInto(block, reinterpret_cast<gfx::ArgbColor*>(ScratchPixelBuffer), false);
     } else {
         read = d3d->ReadPresentedPixels(block, &large);
         pixels = large.data();
@@ -137,7 +142,7 @@ bool ReadPresentedFrame(const gfx::PixelRect& block, int width, int height)
         unsigned char* destination = SharedPixelBuffer + static_cast<std::size_t>(height - 1 - row) * width * 4;
         const gfx::ArgbColor* source = pixels + static_cast<std::size_t>(sourceRow) * blockWidth;
         if (blockWidth == width) {
-            // One pixel for one (the usual window): the row as it is.
+            // Columns one for one: the row as it is.
             std::memcpy(destination, source, static_cast<std::size_t>(width) * 4);
             continue;
         }

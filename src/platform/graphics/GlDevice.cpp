@@ -1868,17 +1868,43 @@ size_t PixelCount(const PixelRect& rect)
 
 } // namespace
 
-Result GlDevice::ReadTarget(const GlTarget& target, const PixelRect& rect, ArgbColor* pixels)
+// GL_MESA_pack_invert's setting: rows read from the last to the first.
+constexpr GLenum PACK_INVERT_MESA = 0x8758;
+
+bool GlDevice::CanReadRowsInverted()
+{
+    if (_canReadInverted < 0) {
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        _canReadInverted = extensions && std::strstr(extensions, "GL_MESA_pack_invert") ? 1 : 0;
+    }
+    return _canReadInverted == 1;
+}
+
+Result GlDevice::ReadTarget(const GlTarget& target, const PixelRect& rect, ArgbColor* pixels, bool bottomRowFirst)
 {
     if (!pixels || !IsInside(rect, target)) {
         return Result::InvalidCall;
     }
     Flush();
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    // A target's first row is the picture's top row.
+    const bool inverted = bottomRowFirst && CanReadRowsInverted();
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, GL_BGRA,
-        GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    if (inverted) {
+        glPixelStorei(PACK_INVERT_MESA, GL_TRUE);
+    }
+    glReadPixels(rect.left, rect.top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    if (inverted) {
+        glPixelStorei(PACK_INVERT_MESA, GL_FALSE);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
+    if (bottomRowFirst && !inverted) {
+        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+            std::swap_ranges(pixels + static_cast<size_t>(top) * width, pixels + static_cast<size_t>(top + 1) * width,
+                pixels + static_cast<size_t>(bottom) * width);
+        }
+    }
     return Result::Ok;
 }
 
@@ -1889,7 +1915,7 @@ Result GlDevice::ReadTarget(const GlTarget& target, const PixelRect& rect, std::
     }
     // Every element is overwritten by the read.
     pixels->resize(PixelCount(rect));
-    return ReadTarget(target, rect, pixels->data());
+    return ReadTarget(target, rect, pixels->data(), false);
 }
 
 Result GlDevice::ReadPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels)
@@ -1905,12 +1931,12 @@ Result GlDevice::ReadPresentedPixels(const PixelRect& rect, std::vector<ArgbColo
     return ReadTarget(_backBufferShown ? _backBuffer : _presented, rect, pixels);
 }
 
-Result GlDevice::ReadPresentedPixelsInto(const PixelRect& rect, ArgbColor* pixels)
+Result GlDevice::ReadPresentedPixelsInto(const PixelRect& rect, ArgbColor* pixels, bool bottomRowFirst)
 {
     if (!_hasPresented) {
         return Result::NotAvailable;
     }
-    return ReadTarget(_backBufferShown ? _backBuffer : _presented, rect, pixels);
+    return ReadTarget(_backBufferShown ? _backBuffer : _presented, rect, pixels, bottomRowFirst);
 }
 
 void GlDevice::SimulateDeviceLoss(bool canReset)
