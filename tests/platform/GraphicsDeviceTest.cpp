@@ -692,9 +692,10 @@ TEST_F(GraphicsDeviceTest, PresentedFrameStaysReadable)
     EXPECT_EQ(kept[0], RED);
     EXPECT_EQ(kept[1], BLACK);
     EXPECT_EQ(kept[2], WHITE);
-    // From the top row (the red one) or from the bottom row.
+    // From the bottom row or from the top row (the red one): a read from the
+    // top after one from the bottom is not turned over.
     const gfx::PixelRect rows{8, 9, 10, 11};
-    const bool bottomRowFirst[] = {false, true};
+    const bool bottomRowFirst[] = {true, false};
     for (bool bottomFirst : bottomRowFirst) {
         ASSERT_EQ(_device->ReadPresentedPixelsInto(rows, kept, bottomFirst), gfx::Result::Ok);
         const gfx::ArgbColor top = bottomFirst ? BLACK : RED, bottom = bottomFirst ? RED : BLACK;
