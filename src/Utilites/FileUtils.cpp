@@ -165,12 +165,18 @@ std::string ResolvePath(const std::string& path)
 
 bool FileExists(const std::string& name)
 {
-    const std::string path = ResolvePath(name);
+    // A name as it stands on the disk (the usual case) needs no resolving,
+    // which would ask for it once more.
+    std::string path = name;
+    std::replace(path.begin(), path.end(), '\\', '/');
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-        return false;
+    if (::stat(path.c_str(), &info) != 0) {
+        path = ResolvePath(name);
+        if (::stat(path.c_str(), &info) != 0) {
+            return false;
+        }
     }
-    return ::access(path.c_str(), R_OK) == 0;
+    return !S_ISDIR(info.st_mode) && ::access(path.c_str(), R_OK) == 0;
 }
 
 bool DeleteFile(const std::string& name)

@@ -5,6 +5,7 @@
 #include "render/ImageLoader.h"
 
 #include "render/ImageFile.h"
+#include "render/RenderDevice.h"
 #include "Utilites/Assert.h"
 #include "Utilites/FileUtils.h"
 #include "Utilites/HtmlLog.h"
@@ -132,6 +133,11 @@ std::string WriteKey(const std::string& fileName)
     return key;
 }
 
+// The largest pixel memory kept for the next task: a picture of the whole
+// screen.
+const std::size_t MAX_SPARE_SHOT_BYTES =
+    static_cast<std::size_t>(Render::LOGICAL_SCREEN_WIDTH) * Render::LOGICAL_SCREEN_HEIGHT * 4;
+
 struct JpegTask {
     std::string fileName;
     std::string key;
@@ -207,6 +213,16 @@ public:
         _done.wait(lock, [this, key] { return key ? _pending.count(*key) == 0 : _pending.empty(); });
     }
 
+    // The pixel memory of a written task, for the next task to copy into;
+    // empty when there is none.
+    std::vector<unsigned char> TakeSpare()
+    {
+        std::vector<unsigned char> spare;
+        std::lock_guard<std::mutex> guard(_lock);
+        spare.swap(_spare);
+        return spare;
+    }
+
     std::vector<std::string> TakeFailures()
     {
         std::vector<std::string> failures;
@@ -240,6 +256,9 @@ private:
                 if (--_pending[task.key] == 0) {
                     _pending.erase(task.key);
                 }
+                if (task.pixels.capacity() <= MAX_SPARE_SHOT_BYTES && task.pixels.capacity() > _spare.capacity()) {
+                    _spare.swap(task.pixels);
+                }
                 --_outstanding;
             }
             _done.notify_all();
@@ -253,6 +272,9 @@ private:
     // Tasks queued or being written, by key.
     std::map<std::string, int> _pending;
     std::vector<std::string> _failures;
+    // Fresh memory of a shot's size is zeroed by the system page by page
+    // when the copy first touches it; one shot's worth is kept instead.
+    std::vector<unsigned char> _spare;
     std::atomic<int> _outstanding{0};
     std::atomic<bool> _hasFailures{false};
     bool _stopping = false;
@@ -287,6 +309,7 @@ bool ImageLoader::WriteJpegInBackground(const std::string& fileName, int width, 
     JpegTask task;
     task.fileName = fileName;
     task.key = WriteKey(fileName);
+    task.pixels = BackgroundWriter().TakeSpare();
     task.pixels.assign(SharedPixelBuffer, SharedPixelBuffer + static_cast<std::size_t>(width) * height * 4);
     task.width = width;
     task.height = height;

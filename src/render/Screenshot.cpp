@@ -111,19 +111,38 @@ bool FileExists(const std::string& path)
 bool ReadPresentedFrame(const gfx::PixelRect& block, int width, int height)
 {
     gfx::Device* d3d = device.GetDevice();
-    std::vector<gfx::ArgbColor> pixels;
-    if (!d3d || !FitsPixelBuffer(width, height) || d3d->ReadPresentedPixels(block, &pixels) != gfx::Result::Ok) {
-        return false;
-    }
     const int blockWidth = block.right - block.left;
     const int blockHeight = block.bottom - block.top;
+    if (!d3d || !FitsPixelBuffer(width, height) || blockWidth <= 0 || blockHeight <= 0) {
+        return false;
+    }
+    if (blockWidth == width && blockHeight == height) {
+        // One pixel for one (the usual window): read as the buffer lays it.
+        return d3d->ReadPresentedPixelsInto(block, reinterpret_cast<gfx::ArgbColor*>(SharedPixelBuffer), true) ==
+               gfx::Result::Ok;
+    }
+    // The block passes through the scratch buffer, whose pages are the
+    // process's already: fresh memory of a frame's size would be zeroed by
+    // the system page by page at every shot.
+    std::vector<gfx::ArgbColor> large;
+    const gfx::ArgbColor* pixels = reinterpret_cast<const gfx::ArgbColor*>(ScratchPixelBuffer);
+    gfx::Result read;
+    if (FitsPixelBuffer(blockWidth, blockHeight)) {
+        read = d3d->ReadPresentedPixelsInto(block, reinterpret_cast<gfx::ArgbColor*>(ScratchPixelBuffer), false);
+    } else {
+        read = d3d->ReadPresentedPixels(block, &large);
+        pixels = large.data();
+    }
+    if (read != gfx::Result::Ok) {
+        return false;
+    }
     for (int row = 0; row < height; ++row) {
         // The source pixel under the centre of the destination pixel.
         const int sourceRow = (2 * row + 1) * blockHeight / (2 * height);
         unsigned char* destination = SharedPixelBuffer + static_cast<std::size_t>(height - 1 - row) * width * 4;
-        const gfx::ArgbColor* source = pixels.data() + static_cast<std::size_t>(sourceRow) * blockWidth;
+        const gfx::ArgbColor* source = pixels + static_cast<std::size_t>(sourceRow) * blockWidth;
         if (blockWidth == width) {
-            // One pixel for one (the usual window): the row as it is.
+            // Columns one for one: the row as it is.
             std::memcpy(destination, source, static_cast<std::size_t>(width) * 4);
             continue;
         }

@@ -50,8 +50,9 @@ ScreenshotResult ShootPresentedFrame(const std::string& fileName, bool keepTextu
 std::string ChooseScreenshotName(int playerId, std::int64_t seconds);
 
 // The block of the presented frame (pixels, top row first) scaled to width x
-// height into SharedPixelBuffer, bottom row first, nearest pixel. False when
-// the frame cannot be read or the picture does not fit the buffer.
+// height into SharedPixelBuffer, bottom row first, nearest pixel (passing
+// through ScratchPixelBuffer). False when the frame cannot be read or the
+// picture does not fit the buffer.
 bool ReadPresentedFrame(const platform::gfx::PixelRect& block, int width, int height);
 
 } // namespace Render

@@ -673,7 +673,9 @@ TEST_F(GraphicsDeviceTest, UserClipPlanesWorkInWorldSpace)
 TEST_F(GraphicsDeviceTest, PresentedFrameStaysReadable)
 {
     std::vector<gfx::ArgbColor> pixels;
+    gfx::ArgbColor kept[4] = {WHITE, WHITE, WHITE, WHITE};
     EXPECT_EQ(_device->ReadPresentedPixels(gfx::PixelRect{0, 0, 1, 1}, &pixels), gfx::Result::NotAvailable);
+    EXPECT_EQ(_device->ReadPresentedPixelsInto(gfx::PixelRect{0, 0, 1, 1}, kept, false), gfx::Result::NotAvailable);
     Clear(BLACK);
     Quad(0, 0, 10, 10, RED);
     EXPECT_EQ(_device->Present(), gfx::Result::Ok);
@@ -685,6 +687,25 @@ TEST_F(GraphicsDeviceTest, PresentedFrameStaysReadable)
     EXPECT_EQ(pixels[7], BLACK);
     EXPECT_EQ(Pixel(0, 0), GREEN);
     EXPECT_EQ(_device->ReadPixels(gfx::PixelRect{0, 0, W + 1, 1}, &pixels), gfx::Result::InvalidCall);
+    // Into the caller's memory: the block's pixels row by row, nothing past them.
+    ASSERT_EQ(_device->ReadPresentedPixelsInto(gfx::PixelRect{9, 9, 11, 10}, kept, false), gfx::Result::Ok);
+    EXPECT_EQ(kept[0], RED);
+    EXPECT_EQ(kept[1], BLACK);
+    EXPECT_EQ(kept[2], WHITE);
+    // From the bottom row or from the top row (the red one): a read from the
+    // top after one from the bottom is not turned over.
+    const gfx::PixelRect rows{8, 9, 10, 11};
+    const bool bottomRowFirst[] = {true, false};
+    for (bool bottomFirst : bottomRowFirst) {
+        ASSERT_EQ(_device->ReadPresentedPixelsInto(rows, kept, bottomFirst), gfx::Result::Ok);
+        const gfx::ArgbColor top = bottomFirst ? BLACK : RED, bottom = bottomFirst ? RED : BLACK;
+        EXPECT_EQ(kept[0], top) << bottomFirst;
+        EXPECT_EQ(kept[1], top) << bottomFirst;
+        EXPECT_EQ(kept[2], bottom) << bottomFirst;
+        EXPECT_EQ(kept[3], bottom) << bottomFirst;
+    }
+    EXPECT_EQ(_device->ReadPresentedPixelsInto(gfx::PixelRect{0, 0, W + 1, 1}, kept, false), gfx::Result::InvalidCall);
+    EXPECT_EQ(_device->ReadPresentedPixelsInto(gfx::PixelRect{0, 0, 1, 1}, nullptr, true), gfx::Result::InvalidCall);
 }
 
 // A frame costs the driver one copy of the back buffer (into the window):

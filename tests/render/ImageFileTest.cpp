@@ -446,6 +446,38 @@ TEST_F(ImageFileTest, BackgroundJpegReadsBackWholeAfterTheWait)
     EXPECT_EQ(std::string::npos, testing_support::ReadLog().find("ERROR")) << testing_support::ReadLog();
 }
 
+// Writes one after another (the pixel memory of a finished one is taken up
+// by the next): each file holds its own picture at its own size.
+TEST_F(ImageFileTest, BackgroundJpegsInTurnKeepTheirOwnPictures)
+{
+    struct Shot {
+        const char* name;
+        int width, height;
+        Bgra lower, upper;
+    };
+    const Shot shots[] = {
+        {"first.jpg", 64, 48, {200, 40, 10, 255}, {255, 255, 255, 255}},
+        {"second.jpg", 32, 16, {10, 10, 220, 255}, {20, 200, 30, 255}},
+        {"third.jpg", 80, 60, {20, 200, 30, 255}, {0, 0, 0, 255}},
+    };
+    for (const Shot& shot : shots) {
+        FillShared(shot.width, shot.height, shot.lower, shot.upper);
+        ASSERT_TRUE(ImageLoader::WriteJpegInBackground(folder + shot.name, shot.width, shot.height, 100));
+        if (&shot == &shots[0]) {
+            ImageLoader::WaitForWrites();
+        }
+    }
+    ImageLoader::WaitForWrites();
+    for (const Shot& shot : shots) {
+        ImageBuffer image;
+        ASSERT_TRUE(image.Load(folder + shot.name)) << shot.name;
+        ASSERT_EQ(shot.width, image.width) << shot.name;
+        ASSERT_EQ(shot.height, image.height) << shot.name;
+        ExpectPixel(SharedBgraAt(shot.width, 0, 0), shot.lower, 4, shot.name);
+        ExpectPixel(SharedBgraAt(shot.width, shot.width - 1, shot.height - 1), shot.upper, 4, shot.name);
+    }
+}
+
 // A picture asked to be written over an older one: a read right after, by
 // another spelling of the name, gets the new picture, never the old or a
 // part (large enough that its encoding outlasts the read's start).

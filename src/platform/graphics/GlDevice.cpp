@@ -1886,20 +1886,69 @@ void GlDevice::SignDraw(std::uint32_t kind, const void* vertices, std::size_t by
     Sign(vertices, bytes);
 }
 
-Result GlDevice::ReadTarget(const GlTarget& target, const PixelRect& rect, std::vector<ArgbColor>* pixels)
+namespace {
+
+bool IsInside(const PixelRect& rect, const GlTarget& target)
 {
-    if (!pixels || rect.left < 0 || rect.top < 0 || rect.right > target.width || rect.bottom > target.height ||
-        rect.left >= rect.right || rect.top >= rect.bottom) {
+    return rect.left >= 0 && rect.top >= 0 && rect.right <= target.width && rect.bottom <= target.height &&
+           rect.left < rect.right && rect.top < rect.bottom;
+}
+
+size_t PixelCount(const PixelRect& rect)
+{
+    return static_cast<size_t>(rect.right - rect.left) * static_cast<size_t>(rect.bottom - rect.top);
+}
+
+} // namespace
+
+// GL_MESA_pack_invert's setting: rows read from the last to the first.
+constexpr GLenum PACK_INVERT_MESA = 0x8758;
+
+bool GlDevice::CanReadRowsInverted()
+{
+    if (_canReadInverted < 0) {
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        _canReadInverted = extensions && std::strstr(extensions, "GL_MESA_pack_invert") ? 1 : 0;
+    }
+    return _canReadInverted == 1;
+}
+
+Result GlDevice::ReadTarget(const GlTarget& target, const PixelRect& rect, ArgbColor* pixels, bool bottomRowFirst)
+{
+    if (!pixels || !IsInside(rect, target)) {
         return Result::InvalidCall;
     }
     Flush();
-    int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    pixels->assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    // A target's first row is the picture's top row.
+    const bool inverted = bottomRowFirst && CanReadRowsInverted();
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(rect.left, rect.top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels->data());
+    if (inverted) {
+        glPixelStorei(PACK_INVERT_MESA, GL_TRUE);
+    }
+    glReadPixels(rect.left, rect.top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    if (inverted) {
+        glPixelStorei(PACK_INVERT_MESA, GL_FALSE);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
+    if (bottomRowFirst && !inverted) {
+        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+            std::swap_ranges(pixels + static_cast<size_t>(top) * width, pixels + static_cast<size_t>(top + 1) * width,
+                pixels + static_cast<size_t>(bottom) * width);
+        }
+    }
     return Result::Ok;
+}
+
+Result GlDevice::ReadTarget(const GlTarget& target, const PixelRect& rect, std::vector<ArgbColor>* pixels)
+{
+    if (!pixels || !IsInside(rect, target)) {
+        return Result::InvalidCall;
+    }
+    // Every element is overwritten by the read.
+    pixels->resize(PixelCount(rect));
+    return ReadTarget(target, rect, pixels->data(), false);
 }
 
 Result GlDevice::ReadPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels)
@@ -1913,6 +1962,14 @@ Result GlDevice::ReadPresentedPixels(const PixelRect& rect, std::vector<ArgbColo
         return Result::NotAvailable;
     }
     return ReadTarget(_backBufferShown ? _backBuffer : _presented, rect, pixels);
+}
+
+Result GlDevice::ReadPresentedPixelsInto(const PixelRect& rect, ArgbColor* pixels, bool bottomRowFirst)
+{
+    if (!_hasPresented) {
+        return Result::NotAvailable;
+    }
+    return ReadTarget(_backBufferShown ? _backBuffer : _presented, rect, pixels, bottomRowFirst);
 }
 
 void GlDevice::SimulateDeviceLoss(bool canReset)

@@ -206,6 +206,7 @@ public:
 
     Result ReadPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels) override;
     Result ReadPresentedPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels) override;
+    Result ReadPresentedPixelsInto(const PixelRect& rect, ArgbColor* pixels, bool bottomRowFirst) override;
 
     void SimulateDeviceLoss(bool canReset) override;
     void SimulateDeviceRegained() override;
@@ -284,6 +285,8 @@ private:
     GlProgram* SelectProgram(const GlDrawState& state, bool textured);
     bool DepthTestNeeded(const GlDrawState& state);
     Result ReadTarget(const GlTarget& target, const PixelRect& rect, std::vector<ArgbColor>* pixels);
+    Result ReadTarget(const GlTarget& target, const PixelRect& rect, ArgbColor* pixels, bool bottomRowFirst);
+    bool CanReadRowsInverted();
     // The present's one copy: the back buffer scaled into the window.
     void ShowInWindow();
     void ClearBars(Size drawable, int x, int y, int w, int h);
@@ -305,6 +308,7 @@ private:
     // The picture of the last present once the back buffer has changed.
     GlTarget _presented;
     bool _hasPresented = false;
+    int _canReadInverted = -1; // unknown until asked
     // The back buffer still holds the picture of the last present.
     bool _backBufferShown = false;
     std::shared_ptr<Texture> _renderTarget;

@@ -134,6 +134,11 @@ public:
     // or of the frame shown by the last present.
     virtual Result ReadPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels) = 0;
     virtual Result ReadPresentedPixels(const PixelRect& rect, std::vector<ArgbColor>* pixels) = 0;
+    // The same into memory the caller keeps for (right - left) x (bottom -
+    // top) pixels, from the top row or, with bottomRowFirst, from the bottom
+    // row: a large read needs no fresh memory and no pass of its own to turn
+    // it over.
+    virtual Result ReadPresentedPixelsInto(const PixelRect& rect, ArgbColor* pixels, bool bottomRowFirst) = 0;
 
     // Support for tests and measurements.
     // Loses the device as a driver would: resettable or not yet.
