@@ -554,6 +554,7 @@ bool GlDevice::CreateBackBuffers(std::string* error)
     _presented.Destroy();
     _hasPresented = false;
     _backBufferShown = false;
+    _clearPending = false;
     int width = _parameters.backBufferWidth;
     int height = _parameters.backBufferHeight;
     if (width <= 0 || height <= 0) {
@@ -902,15 +903,26 @@ Result GlDevice::Clear(std::uint32_t flags, ArgbColor color, float z, std::uint3
     const bool whole = _viewport.x == 0 && _viewport.y == 0 && _viewport.width == CurrentTarget().width &&
                        _viewport.height == CurrentTarget().height;
     KeepPresentedPicture(whole && (flags & ClearFlags::Target) != 0);
+    // A whole clear of the back buffer waits: a frame that starts with a
+    // copy of a picture covering it never needs it, and the software driver
+    // would otherwise fill every pixel once more.
+    const bool waits = whole && !_renderTarget;
+    if (!whole && !_renderTarget) {
+        SendPendingClear();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
     glEnable(GL_SCISSOR_TEST);
     glScissor(_viewport.x, _viewport.y, _viewport.width, _viewport.height);
     GLbitfield mask = 0;
     if (flags & ClearFlags::Target) {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
-            ((color >> 24) & 0xFF) / 255.0f);
-        mask |= GL_COLOR_BUFFER_BIT;
+        if (waits) {
+            _clearPending = true;
+            _pendingClearColor = color;
+        } else {
+            ClearColour(color);
+            mask |= GL_COLOR_BUFFER_BIT;
+            _stats.clearedPixels += static_cast<long long>(_viewport.width) * _viewport.height;
+        }
     }
     if ((flags & ClearFlags::ZBuffer) && CurrentTarget().depth) {
         glDepthMask(GL_TRUE);
@@ -969,6 +981,7 @@ Result GlDevice::Present()
         return Result::DeviceLost;
     }
     Flush();
+    SendPendingClear();
     ++_stats.frames;
     _stats.textures += static_cast<long long>(_frameTextures.size());
     _frameTextures.clear();
@@ -1023,6 +1036,28 @@ void GlDevice::ClearBars(Size drawable, int x, int y, int w, int h)
         }
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlDevice::ClearColour(ArgbColor color)
+{
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
+        ((color >> 24) & 0xFF) / 255.0f);
+}
+
+void GlDevice::SendPendingClear()
+{
+    if (!_clearPending) {
+        return;
+    }
+    _clearPending = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, _backBuffer.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    ClearColour(_pendingClearColor);
+    glClear(GL_COLOR_BUFFER_BIT);
+    _stats.clearedPixels += static_cast<long long>(_backBuffer.width) * _backBuffer.height;
+    glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
+    MarkDirty();
 }
 
 // Before the first change of the back buffer after a present the shown
@@ -1466,6 +1501,9 @@ bool SharesBatch(const GlDrawState& a, const GlDrawState& b)
 bool GlDevice::ApplyBatch(const Batch& batch)
 {
     KeepPresentedPicture(false);
+    if (!_renderTarget) {
+        SendPendingClear();
+    }
     TouchRenderTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
     auto* texture = static_cast<GlTexture*>(batch.texture.get());
@@ -1798,6 +1836,9 @@ Result GlDevice::CopyTarget(const std::shared_ptr<Texture>& source)
     Flush();
     KeepPresentedPicture(true);
     TouchRenderTarget();
+    if (!_renderTarget) {
+        _clearPending = false; // the copy covers every pixel
+    }
     // Same sizes and formats, no scaling and no flip: drivers copy the
     // memory as it is.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
@@ -1862,6 +1903,9 @@ Result GlDevice::ReadTarget(const GlTarget& target, const PixelRect& rect, std::
         return Result::InvalidCall;
     }
     Flush();
+    if (&target == &_backBuffer) {
+        SendPendingClear();
+    }
     int width = rect.right - rect.left, height = rect.bottom - rect.top;
     pixels->assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);

@@ -287,6 +287,10 @@ private:
     void ShowInWindow();
     void ClearBars(Size drawable, int x, int y, int w, int h);
     void KeepPresentedPicture(bool overwritesAll);
+    // Sends the back buffer's waiting clear before anything reads or draws
+    // into it.
+    void SendPendingClear();
+    static void ClearColour(ArgbColor color);
     void MarkDirty() { _dirty = true; }
     // Drawing into a render target changes what it holds.
     void TouchRenderTarget();
@@ -306,6 +310,10 @@ private:
     bool _hasPresented = false;
     // The back buffer still holds the picture of the last present.
     bool _backBufferShown = false;
+    // A whole clear of the back buffer's colour not yet sent: a copy that
+    // covers the frame (a picture of still layers) makes it needless.
+    bool _clearPending = false;
+    ArgbColor _pendingClearColor = 0;
     std::shared_ptr<Texture> _renderTarget;
     Viewport _viewport;
 
