@@ -6,11 +6,16 @@
 // The photo album: built over 200 photo pairs (800 x 600 photos and their
 // 133 x 100 thumbnails, as the photo flash writes them) against reading and
 // decoding the 200 thumbnails with bare libjpeg, in one loop, in main-thread
-// processor time; and the texture bytes the album holds once a photo is
-// zoomed against those of the thumbnails plus three photos (the shown one
-// and its two neighbours).
+// processor time. The album decodes a thumbnail while its cell is in view,
+// so the first opening is also paged through to its last page, and the
+// decoding that paging does (its frames against the same frames with every
+// thumbnail decoded beforehand) is added to the opening in "first_whole_x".
+// And the texture bytes the album holds once a photo is zoomed against
+// those of the thumbnails plus three photos (the shown one and its two
+// neighbours).
 
 #include "BareDecode.h"
+#include "GeneratedFont.h"
 #include "HeadlessDevice.h"
 #include "Utilites/HostServices.h"
 #include "Utilites/UsingPointer.h"
@@ -36,6 +41,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <csetjmp>
 #include <cstdio>
@@ -310,6 +317,8 @@ bool MakeAlbum()
         int width, height;
         unsigned char alpha;
     } pictures[] = {{"page", 700, 460, 255}, {"frame", 200, 170, 255}, {"shadow", 200, 170, 90}, {"icon", 24, 24, 255}};
+    generated_font::WriteGeneratedFont(pictureFolder + "/", "White_16");
+    generated_font::WriteGeneratedFont(pictureFolder + "/", "Brown_11");
     std::string entries;
     for (const auto& picture : pictures) {
         if (!WriteSolidPng(picture.id, picture.width, picture.height, picture.alpha)) {
@@ -319,8 +328,9 @@ bool MakeAlbum()
                    ".png\"/>";
     }
     HardPointer<XmlDocumentRead> resources = XmlDocumentRead::FromText(
-        "resources", "<Resources><Textures upload=\"refcount\" storage=\"disk-preload\">" + entries +
-                         "</Textures></Resources>");
+        "resources", "<Resources><Fonts><font name=\"White_16\" track=\"1\"/><font name=\"Brown_11\" "
+                     "track=\"1\"/></Fonts><Textures upload=\"refcount\" storage=\"disk-preload\">" +
+                         entries + "</Textures></Resources>");
     ResourceManager::LoadResources(resources->GetRoot());
     for (const auto& picture : pictures) {
         albumDecorations.push_back(ResourceManager::GetTexture(picture.id));
@@ -363,10 +373,38 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// A frame of the album screen, stepped by a quarter of a second (two
+// frames a page).
+void DrawAlbumFrame(ControlContainer& screen)
+{
+    screen.Update(0.25f);
+    Render::device.BeginScene();
+    Render::device.Begin2D();
+    Render::device.EnableAlphaBlend(true);
+    Render::device.SetBlendMode(0);
+    screen.Draw();
+    Render::device.End2D();
+    Render::device.EndScene();
+}
+
+// Frames while the album's max (forward) or min button is held until the
+// last (first) page stands, in main-thread seconds.
+double PageThrough(ControlContainer& screen, PhotoAlbumControl& album, bool forward)
+{
+    const double start = ThreadSeconds();
+    album.AcceptMessage(forward ? "max pressed" : "min pressed");
+    const float end = forward ? 1.0f : 0.0f;
+    for (int i = 0; i < 10000 && (album.IsSliding() || std::fabs(album.GetScrollValue() - end) > 0.0001f); ++i) {
+        DrawAlbumFrame(screen);
+    }
+    album.AcceptMessage(forward ? "max not pressed" : "min not pressed");
+    return ThreadSeconds() - start;
+}
+
 // Both in turn in one loop, so that the machine's load falls on both alike:
-// the album built (listing, texture descriptions, the thumbnails decoded and
-// uploaded as one group) and the same thumbnails read and decoded by bare
-// libjpeg. The album is taken down outside the time.
+// the album built (listing, texture descriptions, the thumbnails of the
+// cells it opens on decoded and uploaded) and all 200 thumbnails read and
+// decoded by bare libjpeg. The album is taken down outside the time.
 void BM_AlbumAgainstDecoding(benchmark::State& state)
 {
     if (!Render::device.IsDeviceCreated()) {
@@ -378,6 +416,10 @@ void BM_AlbumAgainstDecoding(benchmark::State& state)
     // Over the benchmark's runs: the first opening of the process.
     static double firstAlbumSeconds = -1.0;
     static double firstDecodeSeconds = 0.0;
+    // Paging the first opening to its last page, and (median of three)
+    // again with every thumbnail decoded beforehand.
+    static double firstPagingSeconds = 0.0;
+    static double decodedPagingSeconds = 0.0;
     std::vector<unsigned char> rows;
     for (auto _ : state) {
         double start = ThreadSeconds();
@@ -393,15 +435,41 @@ void BM_AlbumAgainstDecoding(benchmark::State& state)
         HardPointer<ControlContainer> screen = BuildAlbum();
         const double built = ThreadSeconds() - start;
         albumSeconds += built;
-        // The first opening finds no memory of the thumbnails' size kept.
-        if (firstAlbumSeconds < 0.0) {
-            firstAlbumSeconds = built;
-            firstDecodeSeconds = decoded;
-        }
         WeakPointer<PhotoAlbumControl> album = AlbumOf(*screen);
         if (album == NULL || static_cast<int>(album->GetItems().size()) != PHOTOS) {
             state.SkipWithError("the album does not list the photos");
             return;
+        }
+        // The first opening finds no memory of the thumbnails' size kept.
+        if (firstAlbumSeconds < 0.0) {
+            state.PauseTiming();
+            firstAlbumSeconds = built;
+            firstDecodeSeconds = decoded;
+            // The first frames prepare the drawing itself (the fonts' sheets,
+            // the driver's programs); they show only the opening's cells.
+            for (int i = 0; i < 5; ++i) {
+                DrawAlbumFrame(*screen);
+            }
+            firstPagingSeconds = PageThrough(*screen, *album, true);
+            // The frames' own cost, the median of three pagings that decode
+            // nothing: every thumbnail is held decoded here while the album
+            // lets go of those out of view.
+            std::vector<double> decodedPagings;
+            for (int run = 0; run < 3; ++run) {
+                PageThrough(*screen, *album, false);
+                std::vector<UsingPointer<Render::Texture>> decoded;
+                for (const std::unique_ptr<PhotoItem>& item : album->GetItems()) {
+                    decoded.push_back(ResourceManager::GetTexture(item->thumbnailPath));
+                }
+                decodedPagings.push_back(PageThrough(*screen, *album, true));
+            }
+            std::sort(decodedPagings.begin(), decodedPagings.end());
+            decodedPagingSeconds = decodedPagings[1];
+            if (std::fabs(album->GetScrollValue() - 1.0f) > 0.0001f) {
+                state.SkipWithError("the album did not page to its end");
+                return;
+            }
+            state.ResumeTiming();
         }
     }
     const double n = static_cast<double>(state.iterations());
@@ -410,6 +478,10 @@ void BM_AlbumAgainstDecoding(benchmark::State& state)
     state.counters["album_x"] = albumSeconds / decodeSeconds;
     state.counters["first_album_ms"] = firstAlbumSeconds * 1e3;
     state.counters["first_album_x"] = firstAlbumSeconds / firstDecodeSeconds;
+    state.counters["first_paging_ms"] = firstPagingSeconds * 1e3;
+    state.counters["decoded_paging_ms"] = decodedPagingSeconds * 1e3;
+    state.counters["first_whole_x"] =
+        (firstAlbumSeconds + firstPagingSeconds - decodedPagingSeconds) / firstDecodeSeconds;
 }
 
 long long TextureBytesInUse()

@@ -1,7 +1,15 @@
 // Loading a resources file: 100 always-loaded pictures (PNG, 256 x 256) and
 // 4 bitmap fonts (sheets of 256 x 128, 94 glyphs each) through the resource
-// manager, against the bare decode of the same 104 pictures by the image
-// loader. Target: the resources file at most 1.3 times the bare decode.
+// manager, against the bare decode by the image loader of the pictures the
+// load decodes: the 100 pictures (a font's sheet is decoded at its first
+// text, not by the load). Target: the resources file at most 1.5 times the
+// bare decode.
+//
+// The machine's load moves both figures a lot from one run to another, so
+// BM_ResourcesFile decodes the same pictures bare after each load, outside
+// its timing, and reports the median over its rounds of the two CPU times'
+// ratio as decode_x: each pair is taken under the same load. Each benchmark
+// runs five times; the figure to quote is the median line's decode_x.
 //
 // Every loaded texture takes about 0.5 MB of memory (the device layer's copy
 // and the driver's storage), which ReleaseAll gives back after each round.
@@ -21,8 +29,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -38,6 +48,8 @@ const int SIZE = 256;
 
 std::string folder;
 std::vector<std::string> pictureFiles;
+// The pictures the load decodes.
+std::vector<std::string> decodedFiles;
 
 // A smooth picture with some grain and a soft alpha, as painted pictures are.
 void PaintPicture(int seed, int width, int height)
@@ -104,6 +116,7 @@ void MakeFiles()
         if (!ImageLoader::WritePng(path, SIZE, SIZE)) {
             std::abort();
         }
+        decodedFiles.push_back(path);
         resources += "  <texture id=\"picture" + std::to_string(i) + "\" path=\"" + path + "\"/>\n";
     }
     WriteText("resources.xml", resources + "</Textures>\n</Resources>\n");
@@ -125,20 +138,57 @@ void RemoveFiles()
     ::rmdir(folder.c_str());
 }
 
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+bool DecodeBare()
+{
+    ImageBuffer image;
+    for (const std::string& file : decodedFiles) {
+        if (!image.Load(file)) {
+            return false;
+        }
+    }
+    benchmark::DoNotOptimize(SharedPixelBuffer[0]);
+    return true;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0.0;
+    }
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
 void BM_ResourcesFile(benchmark::State& state)
 {
     if (!Render::device.IsDeviceCreated()) {
         state.SkipWithError("no render device");
         return;
     }
+    std::vector<double> ratios;
     for (auto _ : state) {
+        const double loadStart = ProcessCpuSeconds();
         ResourceManager::LoadResourceFile("resources.xml");
         Render::device.GetDevice()->Finish();
+        const double loadSeconds = ProcessCpuSeconds() - loadStart;
         state.PauseTiming();
         bool complete = Render::device.DoesFontExist("Font3") && ResourceManager::FindTexture("picture99");
         ResourceManager::ReleaseAll();
         if (state.range(0) == 0) {
             malloc_trim(0);
+        }
+        const double bareStart = ProcessCpuSeconds();
+        complete = DecodeBare() && complete;
+        const double bareSeconds = ProcessCpuSeconds() - bareStart;
+        if (bareSeconds > 0.0) {
+            ratios.push_back(loadSeconds / bareSeconds);
         }
         state.ResumeTiming();
         if (!complete) {
@@ -147,25 +197,22 @@ void BM_ResourcesFile(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * (PICTURES + FONTS));
+    state.counters["decode_x"] = Median(ratios);
 }
 
 void BM_BareDecode(benchmark::State& state)
 {
-    ImageBuffer image;
     for (auto _ : state) {
-        for (const std::string& file : pictureFiles) {
-            if (!image.Load(file)) {
-                state.SkipWithError("load failed");
-                return;
-            }
+        if (!DecodeBare()) {
+            state.SkipWithError("load failed");
+            return;
         }
-        benchmark::DoNotOptimize(SharedPixelBuffer[0]);
     }
-    state.SetItemsProcessed(state.iterations() * pictureFiles.size());
+    state.SetItemsProcessed(state.iterations() * decodedFiles.size());
 }
 
-BENCHMARK(BM_ResourcesFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResourcesFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareDecode)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

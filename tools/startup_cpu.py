@@ -3,8 +3,12 @@
 of data/ for a returning player (the splashes off, as tools/idle_cpu.py
 prepares it), and the processor time it has taken (all its threads) when its
 start script has built the main screen is printed against the time the bare
-libraries take to read and decode the picture files it opened meanwhile
-(benchmarks/bench_bare_decode), with the ratio of the two. Once the main
+libraries take to read and decode the picture files it decoded meanwhile
+(benchmarks/bench_bare_decode), with the ratio of the two. The program reads
+the header of every picture a resource file names (a texture's "path") and of
+every font sheet when it registers them, and decodes one when it is first
+shown: such a picture opened once was only sized and is left out; every
+other picture opened (cursors, particles, the icon) was decoded. Once the main
 screen has stood a while the program's resident set (VmRSS) and its peak
 (VmHWM) are printed too.
 
@@ -24,9 +28,11 @@ standard library only; no network, nothing left behind.
 """
 
 import argparse
+import collections
 import ctypes
 import json
 import os
+import re
 import statistics
 import struct
 import subprocess
@@ -38,9 +44,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import idle_cpu  # noqa: E402  (the same fresh copy of the game's data)
 
 IN_OPEN = 0x20
+# Watched so that two openings of one file never fold into one event: the
+# system merges an event with an identical one still queued before it.
+IN_CLOSE_NOWRITE = 0x10
 IN_NONBLOCK = os.O_NONBLOCK
 EVENT_HEAD = struct.Struct("iIII")
 PICTURE_ENDINGS = (".png", ".jpg", ".jpeg")
+TEXTURE_PATH = re.compile(r'<texture\b[^>]*\bpath="([^"]+)"')
 # The log is read this often while the start goes on: the program draws a
 # frame every 16 ms, so the time is read within a frame of the screen's.
 POLL_SECONDS = 0.005
@@ -56,7 +66,7 @@ class OpenedFiles:
             sys.exit("inotify is not available: errno %d" % ctypes.get_errno())
         self._folders = {}
         for folder, _, _ in os.walk(root):
-            wd = self._libc.inotify_add_watch(self._fd, folder.encode(), IN_OPEN)
+            wd = self._libc.inotify_add_watch(self._fd, folder.encode(), IN_OPEN | IN_CLOSE_NOWRITE)
             if wd < 0:
                 sys.exit("cannot watch %s: errno %d" % (folder, ctypes.get_errno()))
             self._folders[wd] = folder
@@ -70,10 +80,10 @@ class OpenedFiles:
                 return
             offset = 0
             while offset < len(data):
-                wd, _, _, length = EVENT_HEAD.unpack_from(data, offset)
+                wd, mask, _, length = EVENT_HEAD.unpack_from(data, offset)
                 name = data[offset + EVENT_HEAD.size:offset + EVENT_HEAD.size + length].rstrip(b"\0").decode()
                 offset += EVENT_HEAD.size + length
-                if name and wd in self._folders:
+                if name and wd in self._folders and mask & IN_OPEN:
                     self.files.append(os.path.join(self._folders[wd], name))
 
     def close(self):
@@ -98,6 +108,29 @@ def wait_for_screen(child, folder):
         if time.monotonic() > deadline:
             sys.exit("the main screen did not come within %d s" % idle_cpu.START_BOUND_SECONDS)
         time.sleep(POLL_SECONDS)
+
+
+def sized_first(data):
+    """The pictures whose header the program reads when it registers them:
+    the textures of the resource files and the font sheets."""
+    pictures = set()
+    for folder, _, names in os.walk(data):
+        for name in names:
+            path = os.path.join(folder, name)
+            if name.endswith(".xml"):
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    pictures.update(os.path.normpath(os.path.join(data, found)) for found in TEXTURE_PATH.findall(f.read()))
+            elif name.endswith(".png") and os.path.isfile(path[:-len(".png")] + ".txt"):
+                pictures.add(os.path.normpath(path))
+    return pictures
+
+
+def decoded_pictures(opened, data):
+    """The pictures among the opened files that the program decoded: a
+    registered one needs a second opening past its header's."""
+    counts = collections.Counter(os.path.normpath(name) for name in opened if name.lower().endswith(PICTURE_ENDINGS))
+    registered = sized_first(data)
+    return sorted(name for name, count in counts.items() if count >= 2 or name not in registered), len(counts)
 
 
 def bare_decode_seconds(decoder, files, folder):
@@ -135,12 +168,13 @@ def measure(program, decoder, options):
                 idle_cpu.stop(child)
         finally:
             opened.close()
-        pictures = sorted({name for name in opened.files if name.lower().endswith(PICTURE_ENDINGS)})
+        pictures, opened_count = decoded_pictures(opened.files, data)
         bare, decoded, left_out = bare_decode_seconds(decoder, pictures, folder)
     ratio = start_cpu / bare if bare > 0 else float("inf")
-    print("%s: start-up %.3f s of CPU; bare decode of its %d pictures (%d left out) %.3f s; %.2fx; "
-          "main screen VmRSS %.0f MB, VmHWM %.0f MB"
-          % (program, start_cpu, decoded, left_out, bare, ratio, memory["VmRSS"] / 1024, memory["VmHWM"] / 1024),
+    print("%s: start-up %.3f s of CPU; bare decode of the %d pictures it decoded (of %d opened; %d left out) "
+          "%.3f s; %.2fx; main screen VmRSS %.0f MB, VmHWM %.0f MB"
+          % (program, start_cpu, decoded, opened_count, left_out, bare, ratio, memory["VmRSS"] / 1024,
+             memory["VmHWM"] / 1024),
           flush=True)
     return {"cpu": start_cpu, "bare": bare, "ratio": ratio, "rss": memory["VmRSS"] / 1024,
             "hwm": memory["VmHWM"] / 1024}

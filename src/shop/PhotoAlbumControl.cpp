@@ -11,12 +11,14 @@
 #include "controls/InputEvents.h"
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
+#include "render/NativeTexture.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "render/Texture.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -137,6 +139,7 @@ PhotoAlbumControl::PhotoAlbumControl(const WeakPointer<Control>& parent, const W
     LoadTextures();
     _pageCount = GetPageCount(static_cast<int>(_items.size()));
     SnapScrollValue();
+    ShowOpeningCells();
     BuildCurves();
 }
 
@@ -259,12 +262,50 @@ void PhotoAlbumControl::LoadTextures()
         resources->AppendChild(thumbnails);
         resources->AppendChild(pictures);
         ResourceManager::LoadResources(resources);
-        ResourceManager::UploadResourceGroup(GROUP);
     }
     for (const std::unique_ptr<PhotoItem>& item : _items) {
-        item->thumbnail = ResourceManager::GetTexture(item->thumbnailPath);
-        item->pictureChanger.reset(new SmoothTextureChanger(item->thumbnail, CHANGE_TIME));
         item->frameChanger.reset(new SmoothTextureChanger(_normalFrame, CHANGE_TIME));
+    }
+}
+
+// The thumbnails of the cells the opening grid draws (its visible columns
+// and the one its drawing reaches past the edge); the others are taken as
+// they come into view.
+void PhotoAlbumControl::ShowOpeningCells()
+{
+    const int end = std::min(static_cast<int>(_items.size()), _firstIndex + (_sheetw + 1) * _sheeth);
+    for (int i = _firstIndex; i < end; ++i) {
+        Shown(*_items[i]);
+    }
+}
+
+SmoothTextureChanger& PhotoAlbumControl::Shown(PhotoItem& item)
+{
+    if (!item.pictureChanger) {
+        item.thumbnail = ResourceManager::GetTexture(item.thumbnailPath);
+        item.pictureChanger.reset(new SmoothTextureChanger(item.thumbnail, CHANGE_TIME));
+    }
+    item.shownFrame = _frame;
+    return *item.pictureChanger;
+}
+
+// A thumbnail the last frame did not draw is let go, so that the album holds
+// only the thumbnails around its view and the device gives their storage to
+// the next ones shown; its cell decodes it again when it comes back. Kept:
+// an item with a picture or a cross-fade under way, and a thumbnail that
+// could not be decoded (reported once, when first shown).
+void PhotoAlbumControl::ReleaseHiddenThumbnails()
+{
+    for (const std::unique_ptr<PhotoItem>& item : _items) {
+        if (!item->pictureChanger || item->shownFrame >= _frame || item->picture ||
+            !item->pictureChanger->GetNextTextures().empty()) {
+            continue;
+        }
+        const WeakPointer<Render::NativeTexture> native = item->thumbnail.Get().DynamicCast<Render::NativeTexture>();
+        if (native != NULL && native->IsLoaded()) {
+            item->pictureChanger.reset();
+            item->thumbnail = TexturePointer();
+        }
     }
 }
 
@@ -290,9 +331,6 @@ void PhotoAlbumControl::BuildCurves()
 
 PhotoAlbumControl::~PhotoAlbumControl()
 {
-    if (!_items.empty() || !_removedNames.empty()) {
-        ResourceManager::ReleaseResourceGroup(GROUP);
-    }
     for (std::unique_ptr<PhotoItem>& item : _items) {
         item->pictureChanger.reset();
         item->frameChanger.reset();
@@ -555,7 +593,7 @@ void PhotoAlbumControl::LoadPicture(PhotoItem& item)
 {
     item.picture = ResourceManager::GetTexture(item.picturePath);
     if (item.picture) {
-        item.pictureChanger->SetTexture(item.picture);
+        Shown(item).SetTexture(item.picture);
     }
 }
 
@@ -654,6 +692,7 @@ void PhotoAlbumControl::Update(float dt)
         _previewChild->Update(dt);
     }
     FollowScrollValue();
+    ReleaseHiddenThumbnails();
 }
 
 void PhotoAlbumControl::UpdateZoom(float step)
@@ -664,7 +703,7 @@ void PhotoAlbumControl::UpdateZoom(float step)
         if (_state == ZOOMING_IN) {
             PhotoItem& item = *_items[_previewIndex];
             if (item.picture) {
-                item.pictureChanger->SetTexture(item.picture);
+                Shown(item).SetTexture(item.picture);
             }
         } else {
             for (const std::unique_ptr<PhotoItem>& item : _items) {
@@ -688,7 +727,7 @@ void PhotoAlbumControl::UpdateZoom(float step)
         }
         for (const std::unique_ptr<PhotoItem>& item : _items) {
             if (item->picture) {
-                item->pictureChanger->SetTexture(item->picture);
+                Shown(*item).SetTexture(item->picture);
             }
         }
     } else {

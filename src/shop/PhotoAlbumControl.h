@@ -27,11 +27,15 @@ struct PhotoItem {
     std::string picturePath;
     std::string timeText;
     std::string dateText;
+    // The thumbnail and the picture changer are held only while the item
+    // is shown (PhotoAlbumControl::Shown, ReleaseHiddenThumbnails).
     TexturePointer thumbnail;
     TexturePointer picture;
     std::unique_ptr<SmoothTextureChanger> pictureChanger;
     std::unique_ptr<SmoothTextureChanger> frameChanger;
     int deleted = 0;
+    // The album's frame that last drew the item (or took its changer).
+    long shownFrame = 0;
     // 0 none, 1 frame, 2 label strip, 3 picture, 4 trash.
     int hoverCode = 0;
     float magnifierPhase = 0.0f;
@@ -112,6 +116,11 @@ private:
     void ReadLayout(const WeakPointer<XmlElement>& xe);
     void ListPictures();
     void LoadTextures();
+    void ShowOpeningCells();
+    // The item's picture changer, made on its thumbnail (decoded then) when
+    // the item is shown without one.
+    SmoothTextureChanger& Shown(PhotoItem& item);
+    void ReleaseHiddenThumbnails();
     void SnapScrollValue();
     void BuildCurves();
 
@@ -209,4 +218,6 @@ private:
     bool _firstUpdate = true;
     int _shiftY = 1;
     bool _isMouseCaptured = false;
+    // Frames drawn.
+    long _frame = 0;
 };

@@ -65,6 +65,7 @@ Rect PhotoAlbumControl::GetEnlargedViewArea() const
 
 void PhotoAlbumControl::Draw()
 {
+    ++_frame;
     const std::string countTitle = GetCountTitle();
     DrawTexture();
     switch (_state) {
@@ -122,7 +123,7 @@ void PhotoAlbumControl::DrawPreviewDeletion()
     Render::device.PushClipRect(v, Render::ClipEdges::All());
     const int g = static_cast<int>((1.0f - GetScrollProgress()) * static_cast<float>(v.width));
     const int x = _previewIndex >= f ? v.x : v.x + v.width - g;
-    _items[f]->pictureChanger->DrawInRect(Rect(x, v.y, g, v.height), 0.0f, 1.0f, 0.0f, 1.0f);
+    Shown(*_items[f]).DrawInRect(Rect(x, v.y, g, v.height), 0.0f, 1.0f, 0.0f, 1.0f);
     Render::device.PopClipRect();
 }
 
@@ -172,7 +173,7 @@ void PhotoAlbumControl::DrawZoomingPicture(int k, int index, float t)
     const float y1 = static_cast<float>(b.y) + t * static_cast<float>(v.y - b.y);
     const float x2 = x1 + static_cast<float>(b.width) + t * static_cast<float>(v.width - b.width);
     const float y2 = y1 + static_cast<float>(b.height) + t * static_cast<float>(v.height - b.height);
-    _items[index]->pictureChanger->DrawInRectF(x1, x2, y1, y2, 0.0f, 1.0f, 0.0f, 1.0f);
+    Shown(*_items[index]).DrawInRectF(x1, x2, y1, y2, 0.0f, 1.0f, 0.0f, 1.0f);
     Render::device.PopClipRect();
 }
 
@@ -188,7 +189,7 @@ void PhotoAlbumControl::DrawPreviewStrip()
     }
     while (x < v.x + v.width) {
         if (i >= 0 && i < static_cast<int>(_items.size())) {
-            _items[i]->pictureChanger->DrawInRect(Rect(x, v.y, v.width, v.height), 0.0f, 1.0f, 0.0f, 1.0f);
+            Shown(*_items[i]).DrawInRect(Rect(x, v.y, v.width, v.height), 0.0f, 1.0f, 0.0f, 1.0f);
             ++i;
         }
         x += v.width;
@@ -255,12 +256,12 @@ void PhotoAlbumControl::DrawCell(int i, int x, int y)
     Point shift;
     if (deleting) {
         if (i == _deletedIndex) {
-            const PhotoItem& gone = *_items[last];
+            PhotoItem& gone = *_items[last];
             Render::device.PushAlpha(Clamped(2.0f * _deletionLeft));
             if (_shadow) {
                 _shadow->Draw(x + _shadowOffset.x, y + _shadowOffset.y);
             }
-            gone.pictureChanger->DrawInRect(
+            Shown(gone).DrawInRect(
                 Rect(x + _thumbRect.x, y + _thumbRect.y, _thumbRect.width, _thumbRect.height), 0.0f, 1.0f, 0.0f, 1.0f);
             gone.frameChanger->Draw(x, y);
             Render::device.PopAlpha();
@@ -270,7 +271,7 @@ void PhotoAlbumControl::DrawCell(int i, int x, int y)
     if (deleting && i == last) {
         return;
     }
-    const PhotoItem& item = *_items[i];
+    PhotoItem& item = *_items[i];
     Render::device.PushMatrix();
     Render::device.Translate(static_cast<float>(shift.x), static_cast<float>(shift.y), 0.0f);
     const int r = item.hoverCode != 0 ? _shiftY : 0;
@@ -278,7 +279,7 @@ void PhotoAlbumControl::DrawCell(int i, int x, int y)
         _shadow->Draw(x + _shadowOffset.x, y + _shadowOffset.y - r);
     }
     Render::device.Translate(static_cast<float>(-r), static_cast<float>(2 * r), 0.0f);
-    item.pictureChanger->DrawInRect(
+    Shown(item).DrawInRect(
         Rect(x + _thumbRect.x, y + _thumbRect.y, _thumbRect.width, _thumbRect.height), 0.0f, 1.0f, 0.0f, 1.0f);
     item.frameChanger->Draw(x, y);
     const float magnifierAlpha =

@@ -215,6 +215,56 @@ TEST_F(PhotoAlbumTest, SnapsTheStoredScrollValueToAPage)
     }
 }
 
+// Opening decodes the thumbnails of the cells the grid draws (its three
+// columns and the one past the edge); the others are decoded as paging
+// brings them into view, and draw at once. A thumbnail a frame no longer
+// draws is let go and decoded again when its cell comes back.
+TEST_F(PhotoAlbumTest, ThumbnailsAreDecodedWhileTheirCellsAreInView)
+{
+    for (int i = 1; i <= 14; ++i) {
+        AddPair("7_" + std::to_string(i), RED);
+    }
+    PermanentStorage::SetLocalFloat(SCROLL, 1.0f);
+    WeakPointer<PhotoAlbumControl> album = Build();
+    ASSERT_EQ(album->GetFirstIndex(), 10);
+    const auto& items = album->GetItems();
+    auto taken = [&] {
+        std::vector<int> indices;
+        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+            if (items[i]->thumbnail) {
+                indices.push_back(i);
+            }
+        }
+        return indices;
+    };
+    EXPECT_EQ(taken(), (std::vector<int>{10, 11, 12, 13}));
+    const struct {
+        const char* press;
+        const char* release;
+        int firstIndex;
+        std::vector<int> taken;
+    } pages[] = {{"min pressed", "min not pressed", 0, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"max pressed", "max not pressed", 10, {10, 11, 12, 13}}};
+    for (const auto& page : pages) {
+        album->AcceptMessage(page.press);
+        for (int i = 0; i < 200 && (album->IsSliding() || album->GetFirstIndex() != page.firstIndex); ++i) {
+            DrawFrame(0.05f);
+            EndFrame();
+        }
+        album->AcceptMessage(page.release);
+        ASSERT_EQ(album->GetFirstIndex(), page.firstIndex);
+        DrawFrame();
+        EXPECT_EQ(taken(), page.taken) << page.press;
+        for (int k = 0; k < std::min(6, 14 - page.firstIndex); ++k) {
+            const Point origin = album->GetCellOrigin(k);
+            const std::uint32_t inside = Pixel(origin.x + 50 + 100, origin.y + 110 + 100);
+            EXPECT_GT((inside >> 16) & 0xFF, 200u) << page.press << " cell " << k;
+            EXPECT_LT(inside & 0xFF, 60u) << page.press << " cell " << k;
+        }
+        EndFrame();
+    }
+}
+
 TEST_F(PhotoAlbumTest, AnEmptyAlbumTellsItsPartnersAndDrawsEmptyFrames)
 {
     TestReceiver bar("Photo album bar");
