@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -24,6 +25,7 @@ constexpr gfx::ArgbColor BLACK = 0xFF000000;
 constexpr gfx::ArgbColor WHITE = 0xFFFFFFFF;
 constexpr gfx::ArgbColor RED = 0xFFFF0000;
 constexpr gfx::ArgbColor GREEN = 0xFF00FF00;
+constexpr gfx::ArgbColor BLUE = 0xFF0000FF;
 
 gfx::Vertex V(float x, float y, gfx::ArgbColor color, float u = 0, float v = 0)
 {
@@ -737,6 +739,59 @@ TEST_F(GraphicsDeviceTest, PresentCopiesTheFrameOnce)
     EXPECT_EQ(pixels[0], WHITE) << "the shown picture, not the change over it";
     EXPECT_EQ(Pixel(0, 0), GREEN);
     EXPECT_EQ(Pixel(8, 8), RED) << "drawn over the last frame";
+}
+
+// A frame that starts with a copy of a picture as large as itself (the
+// still layers drawn once) has its whole clear left out: the software
+// driver would fill every pixel once more for nothing. A frame that draws,
+// reads or presents after its clear still has it.
+TEST_F(GraphicsDeviceTest, AWholeClearCoveredByACopyIsLeftOut)
+{
+    std::shared_ptr<gfx::Texture> picture;
+    ASSERT_EQ(_device->CreateTexture(W, H, 1, gfx::Usage::RenderTarget, gfx::Format::A8R8G8B8, gfx::Pool::Default,
+                  &picture),
+        gfx::Result::Ok);
+    ASSERT_EQ(_device->SetRenderTarget(picture), gfx::Result::Ok);
+    Clear(GREEN);
+    ASSERT_EQ(_device->SetRenderTarget(nullptr), gfx::Result::Ok);
+    SetPixelProjection();
+    long long before = _device->GetStats().clearedPixels;
+    Clear(BLACK);
+    ASSERT_EQ(_device->CopyTarget(picture), gfx::Result::Ok);
+    Quad(0, 0, 4, 4, RED);
+    ASSERT_EQ(_device->Present(), gfx::Result::Ok);
+    EXPECT_EQ(_device->GetStats().clearedPixels - before, 0);
+    EXPECT_EQ(Pixel(1, 1), RED);
+    EXPECT_EQ(Pixel(8, 8), GREEN);
+
+    struct Case {
+        const char* name;
+        std::function<void()> after;
+        gfx::ArgbColor corner;
+    };
+    const std::vector<Case> cases = {
+        {"a draw", [this] { Quad(0, 0, 4, 4, RED); }, RED},
+        {"a read", [] {}, BLUE},
+        {"a clear of a part", [this] {
+             gfx::Viewport part{0, 0, 4, 4, 0.0f, 1.0f};
+             _device->SetViewport(part);
+             Clear(RED);
+             _device->SetViewport(gfx::Viewport{0, 0, W, H, 0.0f, 1.0f});
+         }, RED},
+    };
+    for (const Case& c : cases) {
+        before = _device->GetStats().clearedPixels;
+        Clear(BLUE);
+        c.after();
+        EXPECT_EQ(Pixel(1, 1), c.corner) << c.name;
+        EXPECT_EQ(Pixel(8, 8), BLUE) << c.name;
+        EXPECT_GE(_device->GetStats().clearedPixels - before, static_cast<long long>(W) * H) << c.name;
+    }
+    Clear(RED);
+    ASSERT_EQ(_device->Present(), gfx::Result::Ok);
+    std::vector<gfx::ArgbColor> pixels;
+    ASSERT_EQ(_device->ReadPresentedPixels(gfx::PixelRect{8, 8, 9, 9}, &pixels), gfx::Result::Ok);
+    EXPECT_EQ(pixels[0], RED) << "a clear presented";
 }
 
 TEST_F(GraphicsDeviceTest, RenderTargetTextureIsDrawnTopRowFirst)

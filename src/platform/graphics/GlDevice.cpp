@@ -187,7 +187,11 @@ bool GlTarget::Create(int w, int h, bool withDepth, std::string* error)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    // Stored as 8-bit B, G, R, A, as the textures are (GlTexture::Upload):
+    // Mesa's software driver then shows the back buffer in the window by a
+    // copy of its memory; with R, G, B, A storage it draws the picture
+    // across, converting every pixel.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
@@ -550,6 +554,7 @@ bool GlDevice::CreateBackBuffers(std::string* error)
     _presented.Destroy();
     _hasPresented = false;
     _backBufferShown = false;
+    _clearPending = false;
     int width = _parameters.backBufferWidth;
     int height = _parameters.backBufferHeight;
     if (width <= 0 || height <= 0) {
@@ -898,15 +903,26 @@ Result GlDevice::Clear(std::uint32_t flags, ArgbColor color, float z, std::uint3
     const bool whole = _viewport.x == 0 && _viewport.y == 0 && _viewport.width == CurrentTarget().width &&
                        _viewport.height == CurrentTarget().height;
     KeepPresentedPicture(whole && (flags & ClearFlags::Target) != 0);
+    // A whole clear of the back buffer waits: a frame that starts with a
+    // copy of a picture covering it never needs it, and the software driver
+    // would otherwise fill every pixel once more.
+    const bool waits = whole && !_renderTarget;
+    if (!whole && !_renderTarget) {
+        SendPendingClear();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
     glEnable(GL_SCISSOR_TEST);
     glScissor(_viewport.x, _viewport.y, _viewport.width, _viewport.height);
     GLbitfield mask = 0;
     if (flags & ClearFlags::Target) {
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
-            ((color >> 24) & 0xFF) / 255.0f);
-        mask |= GL_COLOR_BUFFER_BIT;
+        if (waits) {
+            _clearPending = true;
+            _pendingClearColor = color;
+        } else {
+            ClearColour(color);
+            mask |= GL_COLOR_BUFFER_BIT;
+            _stats.clearedPixels += static_cast<long long>(_viewport.width) * _viewport.height;
+        }
     }
     if ((flags & ClearFlags::ZBuffer) && CurrentTarget().depth) {
         glDepthMask(GL_TRUE);
@@ -965,6 +981,7 @@ Result GlDevice::Present()
         return Result::DeviceLost;
     }
     Flush();
+    SendPendingClear();
     ++_stats.frames;
     _stats.textures += static_cast<long long>(_frameTextures.size());
     _frameTextures.clear();
@@ -1019,6 +1036,28 @@ void GlDevice::ClearBars(Size drawable, int x, int y, int w, int h)
         }
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlDevice::ClearColour(ArgbColor color)
+{
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f, (color & 0xFF) / 255.0f,
+        ((color >> 24) & 0xFF) / 255.0f);
+}
+
+void GlDevice::SendPendingClear()
+{
+    if (!_clearPending) {
+        return;
+    }
+    _clearPending = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, _backBuffer.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    ClearColour(_pendingClearColor);
+    glClear(GL_COLOR_BUFFER_BIT);
+    _stats.clearedPixels += static_cast<long long>(_backBuffer.width) * _backBuffer.height;
+    glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
+    MarkDirty();
 }
 
 // Before the first change of the back buffer after a present the shown
@@ -1485,6 +1524,9 @@ bool DiffersInBlendOnly(const GlDrawState& a, const GlDrawState& b)
 bool GlDevice::ApplyBatch(const Batch& batch)
 {
     KeepPresentedPicture(false);
+    if (!_renderTarget) {
+        SendPendingClear();
+    }
     TouchRenderTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, CurrentTarget().framebuffer);
     auto* texture = static_cast<GlTexture*>(batch.texture.get());
@@ -1829,6 +1871,9 @@ Result GlDevice::CopyTarget(const std::shared_ptr<Texture>& source)
     Flush();
     KeepPresentedPicture(true);
     TouchRenderTarget();
+    if (!_renderTarget) {
+        _clearPending = false; // the copy covers every pixel
+    }
     // Same sizes and formats, no scaling and no flip: drivers copy the
     // memory as it is.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
@@ -1919,6 +1964,9 @@ Result GlDevice::ReadTarget(const GlTarget& target, const PixelRect& rect, ArgbC
         return Result::InvalidCall;
     }
     Flush();
+    if (&target == &_backBuffer) {
+        SendPendingClear();
+    }
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     // A target's first row is the picture's top row.
     const bool inverted = bottomRowFirst && CanReadRowsInverted();

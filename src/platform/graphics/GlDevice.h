@@ -291,6 +291,10 @@ private:
     void ShowInWindow();
     void ClearBars(Size drawable, int x, int y, int w, int h);
     void KeepPresentedPicture(bool overwritesAll);
+    // Sends the back buffer's waiting clear before anything reads or draws
+    // into it.
+    void SendPendingClear();
+    static void ClearColour(ArgbColor color);
     void MarkDirty() { _dirty = true; }
     // Drawing into a render target changes what it holds.
     void TouchRenderTarget();
@@ -311,6 +315,10 @@ private:
     int _canReadInverted = -1; // unknown until asked
     // The back buffer still holds the picture of the last present.
     bool _backBufferShown = false;
+    // A whole clear of the back buffer's colour not yet sent: a copy that
+    // covers the frame (a picture of still layers) makes it needless.
+    bool _clearPending = false;
+    ArgbColor _pendingClearColor = 0;
     std::shared_ptr<Texture> _renderTarget;
     Viewport _viewport;
 

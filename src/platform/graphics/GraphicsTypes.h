@@ -256,6 +256,8 @@ struct DeviceStats {
     // Pixels copied whole from buffer to buffer: the present's copy to the
     // window, and a shown picture kept aside before a partial change.
     long long copiedPixels = 0;
+    // Pixels of colour that clears filled.
+    long long clearedPixels = 0;
 };
 
 } // namespace platform::gfx
