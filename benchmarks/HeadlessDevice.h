@@ -28,6 +28,20 @@ inline bool CreateHeadlessDevice(std::unique_ptr<platform::GameWindow>& window)
     return window && Render::device.CreateDevice(window.get(), false);
 }
 
+// One frame of a screen (a control tree) drawn as the game draws its
+// frames: in 2D, alpha blended.
+template <class Screen>
+void DrawScreenFrame(Screen& screen)
+{
+    Render::device.BeginScene();
+    Render::device.Begin2D();
+    Render::device.EnableAlphaBlend(true);
+    Render::device.SetBlendMode(0);
+    screen.Draw();
+    Render::device.End2D();
+    Render::device.EndScene();
+}
+
 // Runs the benchmarks the command line names on the headless device, after
 // the benchmark's own set-up (false: reported as "cannot set up <what>",
 // status 1) and before its tear-down.

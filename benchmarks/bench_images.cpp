@@ -378,13 +378,7 @@ double ThreadSeconds()
 void DrawAlbumFrame(ControlContainer& screen)
 {
     screen.Update(0.25f);
-    Render::device.BeginScene();
-    Render::device.Begin2D();
-    Render::device.EnableAlphaBlend(true);
-    Render::device.SetBlendMode(0);
-    screen.Draw();
-    Render::device.End2D();
-    Render::device.EndScene();
+    bench::DrawScreenFrame(screen);
 }
 
 // Frames while the album's max (forward) or min button is held until the

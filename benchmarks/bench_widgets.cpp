@@ -73,13 +73,7 @@ HardPointer<ControlContainer> Build(const std::string& text)
 void Frame(ControlContainer& screen, int frame)
 {
     screen.Update(0.02f);
-    Render::device.BeginScene();
-    Render::device.Begin2D();
-    Render::device.EnableAlphaBlend(true);
-    Render::device.SetBlendMode(0);
-    screen.Draw();
-    Render::device.End2D();
-    Render::device.EndScene();
+    bench::DrawScreenFrame(screen);
     const int step = frame % (BUTTONS * 2);
     screen.OnMouseMove(step / 2 % COLUMNS * 40 + (step % 2 == 0 ? 20 : 38), step / 2 / COLUMNS * 40 + 10);
 }
