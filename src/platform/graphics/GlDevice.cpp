@@ -1483,31 +1483,21 @@ bool GlDevice::FindBox(const void* vertices, int stride, int count, Box* box)
     return !(left == count || right == count || below == count || above == count);
 }
 
-bool SharesBatch(const GlDrawState& a, const GlDrawState& b)
-{
-    for (size_t i = 0; i < a.renderStates.size(); ++i) {
-        if (a.renderStates[i] != b.renderStates[i] && i != static_cast<size_t>(RenderState::FogColor)) {
-            return false;
-        }
-    }
-    for (TransformType type : {TransformType::View, TransformType::Projection, TransformType::Texture0}) {
-        if (a.Get(type) != b.Get(type)) {
-            return false;
-        }
-    }
-    return a.stageStates == b.stageStates && a.clipPlanes == b.clipPlanes;
-}
-
 namespace {
 
-// Whether the states agree in all that SharesBatch compares but the blend.
-bool DiffersInBlendOnly(const GlDrawState& a, const GlDrawState& b)
+bool IsBlendState(RenderState state)
+{
+    return state == RenderState::AlphaBlendEnable || state == RenderState::SrcBlend || state == RenderState::DestBlend;
+}
+
+// Whether two draws' states agree for one batch (the fog colour, as the world
+// transform, goes with each draw's slot), the blend left aside if asked.
+bool StatesAgree(const GlDrawState& a, const GlDrawState& b, bool blendAside)
 {
     for (size_t i = 0; i < a.renderStates.size(); ++i) {
         const auto state = static_cast<RenderState>(i);
         if (a.renderStates[i] != b.renderStates[i] && state != RenderState::FogColor &&
-            state != RenderState::AlphaBlendEnable && state != RenderState::SrcBlend &&
-            state != RenderState::DestBlend) {
+            !(blendAside && IsBlendState(state))) {
             return false;
         }
     }
@@ -1519,7 +1509,12 @@ bool DiffersInBlendOnly(const GlDrawState& a, const GlDrawState& b)
     return a.stageStates == b.stageStates && a.clipPlanes == b.clipPlanes;
 }
 
+// Whether the states agree in all that SharesBatch compares but the blend.
+bool DiffersInBlendOnly(const GlDrawState& a, const GlDrawState& b) { return StatesAgree(a, b, true); }
+
 } // namespace
+
+bool SharesBatch(const GlDrawState& a, const GlDrawState& b) { return StatesAgree(a, b, false); }
 
 bool GlDevice::ApplyBatch(const Batch& batch)
 {
