@@ -376,6 +376,103 @@ TEST_F(GraphicsDeviceTest, DrawsWhollyOutsideTheTargetCostNoCall)
     EXPECT_EQ(Pixel(W - 1, 12), GREEN);
 }
 
+// A blended draw whose pixels all take an alpha of 0 from its vertices
+// changes no pixel: it costs no call. One whose alpha comes from the
+// texture, whose vertices are not quite transparent, or that writes depth
+// is drawn.
+TEST_F(GraphicsDeviceTest, BlendedDrawsWithoutAlphaCostNoCall)
+{
+    struct Case {
+        const char* what;
+        std::uint32_t destBlend;
+        std::uint32_t alphaOp;
+        std::uint32_t zWrite;
+        gfx::ArgbColor vertices;
+        long long calls;
+    };
+    const gfx::ArgbColor clearGreen = 0x0000FF00, faintGreen = 0x0100FF00;
+    const Case cases[] = {
+        {"a glow faded out", gfx::Blend::One, gfx::TextureOp::Modulate, 0, clearGreen, 0},
+        {"a picture faded out", gfx::Blend::InvSrcAlpha, gfx::TextureOp::Modulate, 0, clearGreen, 0},
+        {"a picture with the vertices' alpha alone", gfx::Blend::InvSrcAlpha, gfx::TextureOp::SelectArg2, 0,
+            clearGreen, 0},
+        {"the texture's alpha alone", gfx::Blend::One, gfx::TextureOp::SelectArg1, 0, clearGreen, 1},
+        {"a faint glow", gfx::Blend::One, gfx::TextureOp::Modulate, 0, faintGreen, 1},
+        {"depth written", gfx::Blend::One, gfx::TextureOp::Modulate, 1, clearGreen, 1},
+    };
+    auto texture = MakeTexture(1, 1, {0x80FFFFFF});
+    _device->SetTexture(0, texture);
+    _device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+    _device->SetRenderState(gfx::RenderState::SrcBlend, gfx::Blend::SrcAlpha);
+    _device->SetRenderState(gfx::RenderState::ZEnable, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear(BLUE);
+        _device->ResetStats();
+        _device->SetRenderState(gfx::RenderState::DestBlend, c.destBlend);
+        _device->SetTextureStageState(0, gfx::StageState::AlphaOp, c.alphaOp);
+        _device->SetRenderState(gfx::RenderState::ZWriteEnable, c.zWrite);
+        Quad(0, 0, 10, 10, c.vertices);
+        const gfx::ArgbColor drawn = Pixel(5, 5); // sends what waits
+        if (c.calls == 0) {
+            EXPECT_EQ(drawn, BLUE);
+        }
+        EXPECT_EQ(_device->GetStats().drawCalls, c.calls);
+        EXPECT_EQ(_device->GetStats().primitiveCalls, 1);
+    }
+}
+
+// A linearly filtered picture laid texel on pixel (each texel centre on a
+// pixel centre, one texel a pixel) reads one texel a pixel, as nearest
+// filtering does: it is drawn so, in one call with a nearest draw of the
+// same texture. Half a pixel off, stretched or turned, it is filtered as
+// asked, in a call of its own.
+TEST_F(GraphicsDeviceTest, PicturesLaidTexelOnPixelShareCallsWithNearestDraws)
+{
+    struct Case {
+        const char* what;
+        float left, top, width, height;
+        bool mirrored;
+        bool asNearest;
+    };
+    // In this projection a pixel's edges lie half way between integers.
+    const Case cases[] = {
+        {"texel on pixel", 9.5f, 3.5f, 4, 1, false, true},
+        {"mirrored", 9.5f, 3.5f, 4, 1, true, true},
+        {"half a pixel across", 10.0f, 3.5f, 4, 1, false, false},
+        {"a quarter pixel down", 9.5f, 3.75f, 4, 1, false, false},
+        {"twice as large", 9.5f, 3.5f, 8, 2, false, false},
+    };
+    const std::vector<gfx::ArgbColor> texels{RED, GREEN, BLUE, WHITE};
+    auto texture = MakeTexture(4, 1, texels);
+    _device->SetTexture(0, texture);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear(BLACK);
+        _device->ResetStats();
+        _device->SetTextureStageState(0, gfx::StageState::MagFilter, gfx::TextureFilter::Point);
+        _device->SetTextureStageState(0, gfx::StageState::MinFilter, gfx::TextureFilter::Point);
+        Quad(9.5f, 20.5f, 13.5f, 21.5f, WHITE);
+        _device->SetTextureStageState(0, gfx::StageState::MagFilter, gfx::TextureFilter::Linear);
+        _device->SetTextureStageState(0, gfx::StageState::MinFilter, gfx::TextureFilter::Linear);
+        Quad(c.left, c.top, c.left + c.width, c.top + c.height, WHITE, c.mirrored ? 1.0f : 0.0f,
+            c.mirrored ? 0.0f : 1.0f);
+        const std::vector<gfx::ArgbColor> frame = Frame();
+        EXPECT_EQ(_device->GetStats().drawCalls, c.asNearest ? 1 : 2);
+        if (c.asNearest) {
+            for (int x = 0; x < 4; ++x) {
+                EXPECT_EQ(frame[4 * W + 10 + x], texels[c.mirrored ? 3 - x : x]) << x;
+            }
+        }
+    }
+    // Linear filtering is still what it was where it mixes texels.
+    Clear(BLACK);
+    Quad(10.0f, 3.5f, 14.0f, 4.5f, WHITE);
+    const gfx::ArgbColor mixed = Pixel(11, 4);
+    EXPECT_GT(mixed >> 16 & 0xFF, 0x40u);
+    EXPECT_GT(mixed >> 8 & 0xFF, 0x40u);
+}
+
 // Each texture a frame drew with counts once, however often it was drawn.
 TEST_F(GraphicsDeviceTest, StatsCountTheDistinctTexturesOfEachFrame)
 {

@@ -1483,6 +1483,126 @@ bool GlDevice::FindBox(const void* vertices, int stride, int count, Box* box)
     return !(left == count || right == count || below == count || above == count);
 }
 
+bool GlDevice::DrawsNothing(const void* vertices, int stride, int count) const
+{
+    // A source alpha of 0 adds nothing and takes nothing from the
+    // destination, its alpha included, in the blends of pictures and glows.
+    const std::uint32_t destination = _state.Get(RenderState::DestBlend);
+    if (!_state.Get(RenderState::AlphaBlendEnable) || _state.Get(RenderState::SrcBlend) != Blend::SrcAlpha ||
+        (destination != Blend::One && destination != Blend::InvSrcAlpha)) {
+        return false;
+    }
+    if (_state.Get(RenderState::ZEnable) && _state.Get(RenderState::ZWriteEnable) && CurrentTarget().depth) {
+        return false;
+    }
+    // The pixel's alpha is the vertices' alpha, or a product with it, unless
+    // the stage makes it of the texture alone (an argument other than the
+    // texture reads the vertices' colour).
+    auto ofVertices = [](std::uint32_t argument) { return argument != TextureArg::Texture; };
+    if (_state.Get(StageState::ColorOp) != TextureOp::Disable) {
+        const std::uint32_t arg1 = _state.Get(StageState::AlphaArg1), arg2 = _state.Get(StageState::AlphaArg2);
+        switch (_state.Get(StageState::AlphaOp)) {
+        case TextureOp::Disable: break;
+        case TextureOp::SelectArg1:
+            if (!ofVertices(arg1)) {
+                return false;
+            }
+            break;
+        case TextureOp::SelectArg2:
+            if (!ofVertices(arg2)) {
+                return false;
+            }
+            break;
+        case TextureOp::Modulate:
+        case TextureOp::Modulate2x:
+        case TextureOp::Modulate4x:
+            if (!ofVertices(arg1) && !ofVertices(arg2)) {
+                return false;
+            }
+            break;
+        default: return false;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        if ((VertexAt(vertices, stride, i).color >> 24) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+bool IsNearWhole(float value) { return std::fabs(value - std::round(value)) < 1.0f / 1024.0f; }
+
+// Whether a texel position that moved by texels while the window position
+// moved by pixels follows it one for one, in the same sense as before (sign
+// 0 until a move shows it).
+bool FollowsOneForOne(float texels, float pixels, int* sign)
+{
+    const float moved = std::round(pixels), read = std::round(texels);
+    if (moved == 0.0f) {
+        return read == 0.0f;
+    }
+    const int found = read == moved ? 1 : read == -moved ? -1 : 0;
+    if (found == 0 || (*sign != 0 && *sign != found)) {
+        return false;
+    }
+    *sign = found;
+    return true;
+}
+
+} // namespace
+
+bool GlDevice::MapsTexelsOntoPixels(const void* vertices, int stride, int count)
+{
+    const auto* texture = static_cast<const GlTexture*>(_texture.get());
+    if (!texture || texture->IsDropped() ||
+        (_state.Get(StageState::MagFilter) != TextureFilter::Linear &&
+            _state.Get(StageState::MinFilter) != TextureFilter::Linear) ||
+        _state.Get(StageState::TextureTransformFlags) != TextureTransform::Disable) {
+        return false;
+    }
+    const float texelsWide = static_cast<float>(texture->GetDesc().width);
+    const float texelsHigh = static_cast<float>(texture->GetDesc().height);
+    const float halfWidth = 0.5f * static_cast<float>(_viewport.width);
+    const float halfHeight = 0.5f * static_cast<float>(_viewport.height);
+    const Matrix& m = WorldViewProjection();
+    // Positions in the window (pixel edges on whole numbers, with the
+    // shader's shift of pixel centres) and in the texture (texel edges on
+    // whole numbers). The corners on whole numbers of both, and each texel
+    // coordinate moving with its own window coordinate one for one, put
+    // every texel centre on a pixel centre. Corners of one depth keep the
+    // mapping the same inside the triangles.
+    float first[4] = {0, 0, 0, 0};
+    float firstW = 0.0f;
+    int signU = 0, signV = 0;
+    for (int i = 0; i < count; ++i) {
+        const Vertex& v = VertexAt(vertices, stride, i);
+        float clip[4];
+        TransformPoint(m, v.x, v.y, v.z, clip);
+        const float w = clip[3];
+        if (!(w > 0.0f) || (i > 0 && w != firstW)) {
+            return false;
+        }
+        const float at[4] = {(clip[0] / w + 1.0f) * halfWidth + 0.5f, (clip[1] / w + 1.0f) * halfHeight + 0.5f,
+            v.u * texelsWide, v.v * texelsHigh};
+        for (float coordinate : at) {
+            if (!IsNearWhole(coordinate)) {
+                return false;
+            }
+        }
+        if (i == 0) {
+            std::copy(at, at + 4, first);
+            firstW = w;
+        } else if (!FollowsOneForOne(at[2] - first[2], at[0] - first[0], &signU) ||
+                   !FollowsOneForOne(at[3] - first[3], at[1] - first[1], &signV)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 namespace {
 
 bool IsBlendState(RenderState state)
@@ -1781,11 +1901,27 @@ Result GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const v
         });
         return Result::Ok;
     }
-    // Triangles wholly beyond an edge of the target show nothing; a picture
-    // moved off the screen costs no call and splits no batch.
+    // Triangles wholly beyond an edge of the target show nothing, and
+    // neither does a glow faded out: a picture moved off the screen or
+    // faded away costs no call and splits no batch.
+    const int count = VertexCount(type, primitiveCount);
     Box box;
-    if (!FindBox(vertices, stride, VertexCount(type, primitiveCount), &box)) {
+    if (!FindBox(vertices, stride, count, &box) || DrawsNothing(vertices, stride, count)) {
         return Result::Ok;
+    }
+    // A picture laid texel on pixel is filtered as nearest, which the
+    // software driver does for less and which reads the same texels; it
+    // then shares batches with draws made in nearest filtering.
+    const bool nearest = MapsTexelsOntoPixels(vertices, stride, count);
+    std::uint32_t& magFilter = _state.stageStates[static_cast<size_t>(StageState::MagFilter)];
+    std::uint32_t& minFilter = _state.stageStates[static_cast<size_t>(StageState::MinFilter)];
+    const std::uint32_t setMagFilter = magFilter, setMinFilter = minFilter;
+    if (nearest) {
+        magFilter = minFilter = TextureFilter::Point;
+    }
+    if (nearest != _lastFilteredNearest) {
+        _stateChanged = true;
+        _lastFilteredNearest = nearest;
     }
     // States changed since the last draw are compared with the batches' only
     // now: a change undone before the next draw, or one that the slots carry,
@@ -1796,6 +1932,8 @@ Result GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const v
         batch = &OpenBatch();
         slotNumber = TakeSlot(*batch);
     }
+    magFilter = setMagFilter;
+    minFilter = setMinFilter;
     _stateChanged = false;
     _lastJoined = batch;
     batch->boxes.push_back(box);

@@ -265,6 +265,14 @@ private:
     // The box of the vertices, widened by the rasteriser's reach; false when
     // every vertex lies beyond the same edge of the viewport.
     bool FindBox(const void* vertices, int stride, int count, Box* box);
+    // Whether a blended draw leaves every pixel as it was: each of its
+    // pixels takes the alpha of its vertices, all 0, and the blend keeps the
+    // destination whole for a source alpha of 0; nor does it write depth.
+    bool DrawsNothing(const void* vertices, int stride, int count) const;
+    // Whether a linearly filtered draw sets each texel centre on a pixel
+    // centre, one texel a pixel, unturned: linear filtering then reads one
+    // texel a pixel, as the cheaper nearest filtering does.
+    bool MapsTexelsOntoPixels(const void* vertices, int stride, int count);
     // Makes the batch's states GL's and loads its slots; false when no
     // program serves them.
     bool ApplyBatch(const Batch& batch);
@@ -364,6 +372,8 @@ private:
     // compared with its states at the next draw only.
     Batch* _lastJoined = nullptr;
     bool _stateChanged = false;
+    // The last merged draw was filtered as nearest in linear states.
+    bool _lastFilteredNearest = false;
     int _slotCount = 1;
     Matrix _worldViewProjection;
     bool _worldViewProjectionValid = false;
