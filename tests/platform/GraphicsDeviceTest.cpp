@@ -433,15 +433,18 @@ TEST_F(GraphicsDeviceTest, PicturesLaidTexelOnPixelShareCallsWithNearestDraws)
         const char* what;
         float left, top, width, height;
         bool mirrored;
+        float shift; // texels the texture transform moves the picture by
         bool asNearest;
     };
     // In this projection a pixel's edges lie half way between integers.
     const Case cases[] = {
-        {"texel on pixel", 9.5f, 3.5f, 4, 1, false, true},
-        {"mirrored", 9.5f, 3.5f, 4, 1, true, true},
-        {"half a pixel across", 10.0f, 3.5f, 4, 1, false, false},
-        {"a quarter pixel down", 9.5f, 3.75f, 4, 1, false, false},
-        {"twice as large", 9.5f, 3.5f, 8, 2, false, false},
+        {"texel on pixel", 9.5f, 3.5f, 4, 1, false, 0, true},
+        {"mirrored", 9.5f, 3.5f, 4, 1, true, 0, true},
+        {"moved a texel by the texture transform", 9.5f, 3.5f, 4, 1, false, 1, true},
+        {"half a pixel across", 10.0f, 3.5f, 4, 1, false, 0, false},
+        {"a quarter pixel down", 9.5f, 3.75f, 4, 1, false, 0, false},
+        {"twice as large", 9.5f, 3.5f, 8, 2, false, 0, false},
+        {"moved half a texel by the texture transform", 9.5f, 3.5f, 4, 1, false, 0.5f, false},
     };
     const std::vector<gfx::ArgbColor> texels{RED, GREEN, BLUE, WHITE};
     auto texture = MakeTexture(4, 1, texels);
@@ -450,6 +453,10 @@ TEST_F(GraphicsDeviceTest, PicturesLaidTexelOnPixelShareCallsWithNearestDraws)
         SCOPED_TRACE(c.what);
         Clear(BLACK);
         _device->ResetStats();
+        gfx::Matrix shift = gfx::MatrixIdentity();
+        shift._31 = c.shift / 4;
+        _device->SetTransform(gfx::TransformType::Texture0, shift);
+        _device->SetTextureStageState(0, gfx::StageState::TextureTransformFlags, gfx::TextureTransform::Count2);
         _device->SetTextureStageState(0, gfx::StageState::MagFilter, gfx::TextureFilter::Point);
         _device->SetTextureStageState(0, gfx::StageState::MinFilter, gfx::TextureFilter::Point);
         Quad(9.5f, 20.5f, 13.5f, 21.5f, WHITE);
@@ -461,11 +468,13 @@ TEST_F(GraphicsDeviceTest, PicturesLaidTexelOnPixelShareCallsWithNearestDraws)
         EXPECT_EQ(_device->GetStats().drawCalls, c.asNearest ? 1 : 2);
         if (c.asNearest) {
             for (int x = 0; x < 4; ++x) {
-                EXPECT_EQ(frame[4 * W + 10 + x], texels[c.mirrored ? 3 - x : x]) << x;
+                const int texel = (c.mirrored ? 3 - x : x) + static_cast<int>(c.shift);
+                EXPECT_EQ(frame[4 * W + 10 + x], texels[texel % 4]) << x;
             }
         }
     }
     // Linear filtering is still what it was where it mixes texels.
+    _device->SetTextureStageState(0, gfx::StageState::TextureTransformFlags, gfx::TextureTransform::Disable);
     Clear(BLACK);
     Quad(10.0f, 3.5f, 14.0f, 4.5f, WHITE);
     const gfx::ArgbColor mixed = Pixel(11, 4);

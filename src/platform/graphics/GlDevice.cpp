@@ -1559,10 +1559,13 @@ bool GlDevice::MapsTexelsOntoPixels(const void* vertices, int stride, int count)
     const auto* texture = static_cast<const GlTexture*>(_texture.get());
     if (!texture || texture->IsDropped() ||
         (_state.Get(StageState::MagFilter) != TextureFilter::Linear &&
-            _state.Get(StageState::MinFilter) != TextureFilter::Linear) ||
-        _state.Get(StageState::TextureTransformFlags) != TextureTransform::Disable) {
+            _state.Get(StageState::MinFilter) != TextureFilter::Linear)) {
         return false;
     }
+    // The shader moves texture coordinates as (u, v, 1, 0) by the texture
+    // transform.
+    const bool moved = _state.Get(StageState::TextureTransformFlags) != TextureTransform::Disable;
+    const Matrix& t = _state.Get(TransformType::Texture0);
     const float texelsWide = static_cast<float>(texture->GetDesc().width);
     const float texelsHigh = static_cast<float>(texture->GetDesc().height);
     const float halfWidth = 0.5f * static_cast<float>(_viewport.width);
@@ -1585,8 +1588,10 @@ bool GlDevice::MapsTexelsOntoPixels(const void* vertices, int stride, int count)
         if (!(w > 0.0f) || (i > 0 && w != firstW)) {
             return false;
         }
+        const float u = moved ? v.u * t._11 + v.v * t._21 + t._31 : v.u;
+        const float tv = moved ? v.u * t._12 + v.v * t._22 + t._32 : v.v;
         const float at[4] = {(clip[0] / w + 1.0f) * halfWidth + 0.5f, (clip[1] / w + 1.0f) * halfHeight + 0.5f,
-            v.u * texelsWide, v.v * texelsHigh};
+            u * texelsWide, tv * texelsHigh};
         for (float coordinate : at) {
             if (!IsNearWhole(coordinate)) {
                 return false;
