@@ -7,7 +7,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace platform {
 
@@ -76,6 +78,22 @@ bool CheckContext(std::string* error)
     return true;
 }
 
+// The software GL driver rasterises on a thread per core unless told
+// otherwise, and wakes every one of them for each frame it draws and again
+// for the present. At the game's 800 x 600 the waking and waiting of eight
+// threads took the idle main screen more processor time than the drawing
+// they shared (measured on eight cores: 75 to 79 % of a core with eight
+// threads, 65 % with four, the same frames). Four still draw a tank of 200
+// fish within a 60 Hz frame. A count the player set is kept; other drivers
+// ignore the setting.
+void LimitSoftwareRasterThreads()
+{
+    const int MAX_RASTER_THREADS = 4;
+    if (SDL_GetCPUCount() > MAX_RASTER_THREADS) {
+        setenv("LP_NUM_THREADS", std::to_string(MAX_RASTER_THREADS).c_str(), 0);
+    }
+}
+
 } // namespace
 
 bool InitVideo(std::string* error, bool forHostWindow)
@@ -91,6 +109,8 @@ bool InitVideo(std::string* error, bool forHostWindow)
         SetError(error, std::string("Cannot start SDL video: ") + SDL_GetError());
         return false;
     }
+    // The driver reads its thread count when it loads.
+    LimitSoftwareRasterThreads();
     // Keep the GL driver loaded while video runs: SDL would unload it with
     // the last window, and a window is recreated on every device reset and
     // full-screen switch. Loading the driver (with its compiler) each time is

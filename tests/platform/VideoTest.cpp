@@ -1,7 +1,10 @@
 #include "platform/GL.h"
 #include "platform/Video.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -33,6 +36,19 @@ protected:
         return settings;
     }
 };
+
+// The software driver draws on at most four threads: more cost the game's
+// frames more in waking them than they share out.
+TEST_F(VideoTest, SoftwareDriverDrawsOnAtMostFourThreads)
+{
+    if (SDL_GetCPUCount() <= 4) {
+        GTEST_SKIP() << "a thread a core is four at most";
+    }
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    ASSERT_NE(threads, nullptr);
+    EXPECT_GE(std::atoi(threads), 1);
+    EXPECT_LE(std::atoi(threads), 4);
+}
 
 // The render device is created and dropped again on every device reset and
 // between tests: a second window must get a working context of its own.
