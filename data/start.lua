@@ -24,6 +24,16 @@ function ShowScreen(fileName)
     SendMessage("Statistics", fileName)
 end
 
+-- The pictures of a group, loaded when a screen that shows them is first
+-- shown and kept from then on (a group is loaded once).
+LoadedPictureGroups = {}
+function LoadPictureGroup(group)
+    if not LoadedPictureGroups[group] then
+        LoadedPictureGroups[group] = true
+        UploadResourceGroup(group)
+    end
+end
+
 -- Messages of the main screen: its own life, its buttons and Escape.
 function MainScreenFunc(message)
     if message == "Main screen created" then
@@ -163,6 +173,7 @@ function ShowTanksFromMenu()
     if PermanentStorage.GetLocalBoolOrDef("First tank chosen", false) then
         ShowTank()
     else
+        LoadPictureGroup("Tank row")
         ShowScreen("ui/firsttank.xml")
         SendMessage("FirstTank", "run animation")
     end
@@ -179,6 +190,7 @@ end
 
 -- The tank-choice screen, from the tank screen's "Tanks" button.
 function ShowChooseTank()
+    LoadPictureGroup("Tank row")
     ShowScreen("ui/choosetank.xml")
 end
 
@@ -188,6 +200,8 @@ function EnterTank(tank)
     PermanentStorage.SetLocalString("Current Tank", tank)
     PermanentStorage.SetGlobalString("temp:Current Tank", tank)
     CreateNewPlayer()
+    LoadPictureGroup("Tank row")
+    LoadPictureGroup("Tank screen")
     ShowScreen("ui/tank_enter.xml")
 end
 
@@ -277,6 +291,7 @@ end
 -- finished or left (the game was closed during it) starts again.
 function ShowTank()
     CreateNewPlayer()
+    LoadPictureGroup("Tank screen")
     ShowScreen("ui/tank.xml")
     BuildShop()
     StartTutorial()

@@ -10,16 +10,28 @@ every font sheet when it registers them, and decodes one when it is first
 shown: such a picture opened once was only sized and is left out; every
 other picture opened (cursors, particles, the icon) was decoded. Once the main
 screen has stood a while the program's resident set (VmRSS) and its peak
-(VmHWM) are printed too.
+(VmHWM) are printed too. Beside them stands the platform's floor: the
+processor time of a bare SDL and GL window that presents one frame on the
+same driver (benchmarks/bare_window, nothing of the game), which no change
+to the game can save.
 
-Usage: tools/startup_cpu.py [PROGRAM...] [--decoder BENCH] [--repeat N]
-                            [--settle S]
+The GL driver keeps the code it compiles for the game's shaders in an
+on-disk cache, by default in the user's cache folder, whatever $HOME says.
+Each program gets a cache folder of its own here ($XDG_CACHE_HOME), filled by
+one start that is not counted: the runs are those of a returning player on
+this machine, alike whatever the user's cache holds, and nothing is written
+into it.
+
+Usage: tools/startup_cpu.py [PROGRAM...] [--decoder BENCH] [--floor TOOL]
+                            [--repeat N] [--settle S]
   PROGRAM    the built program (default build/test/src/aquarium); with
              several (a build before and after a change), their runs take
              turns, so that the machine's load falls on each alike; each
              runs on the data of the checkout it was built from
   --decoder  the bare decoder (default bench_bare_decode beside the
              first program's build)
+  --floor    the bare window (default bare_window beside the decoder); it
+             takes its turn with the programs in each round
   --repeat   runs of each program (default 3); the medians are printed
   --settle   how long the main screen stands before its memory is read
              (default 3)
@@ -150,11 +162,12 @@ def bare_decode_seconds(decoder, files, folder):
     return median["cpu_time"] / 1e3, int(median["files"]), int(median["left_out"])
 
 
-def measure(program, decoder, options):
+def measure(program, decoder, options, cache):
     with tempfile.TemporaryDirectory(prefix="startup-cpu-") as folder:
         data = idle_cpu.prepare(folder, idle_cpu.source_of(program))
         idle_cpu.make_returning_player(data, argparse.Namespace(screen="main", fish=0))
         environment = idle_cpu.environment_for(folder, argparse.Namespace(driver="offscreen"))
+        environment["XDG_CACHE_HOME"] = cache
         opened = OpenedFiles(os.path.join(folder, "game"))
         try:
             child = subprocess.Popen([program], cwd=data, env=environment)
@@ -180,10 +193,24 @@ def measure(program, decoder, options):
             "hwm": memory["VmHWM"] / 1024}
 
 
+def floor_seconds(tool, cache):
+    """CPU seconds of the bare window, run as the program is (its video
+    and audio drivers, a fresh home)."""
+    with tempfile.TemporaryDirectory(prefix="startup-floor-") as folder:
+        environment = idle_cpu.environment_for(folder, argparse.Namespace(driver="offscreen"))
+        environment["XDG_CACHE_HOME"] = cache
+        result = subprocess.run([tool], capture_output=True, text=True, env=environment, cwd=folder, check=False)
+    found = re.search(r"bare window: ([0-9.]+) s of CPU", result.stdout)
+    if result.returncode != 0 or not found:
+        sys.exit("the bare window failed: %s" % result.stderr.strip())
+    return float(found.group(1))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("programs", nargs="*", default=[os.path.join(idle_cpu.ROOT, "build/test/src/aquarium")])
     parser.add_argument("--decoder")
+    parser.add_argument("--floor")
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--settle", type=float, default=3.0)
     options = parser.parse_args()
@@ -192,16 +219,32 @@ def main():
                                               "bench_bare_decode")
     if not os.access(decoder, os.X_OK):
         sys.exit("no bare decoder at %s (build bench_bare_decode)" % decoder)
+    floor_tool = os.path.abspath(options.floor or os.path.join(os.path.dirname(decoder), "bare_window"))
+    if not os.access(floor_tool, os.X_OK):
+        sys.exit("no bare window at %s (build bare_window)" % floor_tool)
     results = {program: [] for program in programs}
-    for _ in range(options.repeat):
+    floors = []
+    with tempfile.TemporaryDirectory(prefix="startup-caches-") as caches:
+        cache = {program: os.path.join(caches, str(n)) for n, program in enumerate(programs + [floor_tool])}
+        print("filling the driver's cache of each program with one start", flush=True)
         for program in programs:
-            results[program].append(measure(program, decoder, options))
+            measure(program, decoder, options, cache[program])
+        floor_seconds(floor_tool, cache[floor_tool])
+        for _ in range(options.repeat):
+            for program in programs:
+                results[program].append(measure(program, decoder, options, cache[program]))
+            floors.append(floor_seconds(floor_tool, cache[floor_tool]))
+            print("bare window presenting one frame: %.3f s of CPU" % floors[-1], flush=True)
+    floor = statistics.median(floors)
     for program in programs:
         runs = results[program]
-        print("median of %d runs: start-up %.3f s, bare %.3f s, %.2fx the bare decode; VmRSS %.0f MB, "
+        cpu, bare, ratio, rss, hwm = (statistics.median(run[key] for run in runs)
+                                      for key in ("cpu", "bare", "ratio", "rss", "hwm"))
+        print("median of %d runs: start-up %.3f s, bare %.3f s, %.2fx the bare decode (the platform's floor, a "
+              "bare window presenting one frame: %.3f s, %.2fx; the start above it: %.3f s); VmRSS %.0f MB, "
               "VmHWM %.0f MB: %s"
-              % (len(runs), *(statistics.median(run[key] for run in runs)
-                              for key in ("cpu", "bare", "ratio", "rss", "hwm")), program))
+              % (len(runs), cpu, bare, ratio, floor, floor / bare if bare > 0 else float("inf"), cpu - floor, rss,
+                 hwm, program))
 
 
 if __name__ == "__main__":

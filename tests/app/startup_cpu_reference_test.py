@@ -55,5 +55,36 @@ class DecodedPicturesTest(unittest.TestCase):
         self.assertEqual(startup_cpu.decoded_pictures(opened, self.data), ([self.path("textures/shown.png")], 1))
 
 
+class FloorTest(unittest.TestCase):
+    """The floor is the bare window's own report, read from a run in the
+    program's environment with the cache folder given; a failed run is no
+    figure."""
+
+    def setUp(self):
+        self._folder = tempfile.TemporaryDirectory()
+        self.cache = os.path.join(self._folder.name, "cache")
+
+    def tearDown(self):
+        self._folder.cleanup()
+
+    def tool(self, body):
+        path = os.path.join(self._folder.name, "bare_window")
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\n" + body + "\n")
+        os.chmod(path, 0o755)
+        return path
+
+    def test_the_report_of_a_run_with_the_programs_drivers_and_cache(self):
+        tool = self.tool('echo "$SDL_VIDEODRIVER $SDL_AUDIODRIVER $XDG_CACHE_HOME" >&2\n'
+                         '[ "$SDL_VIDEODRIVER $XDG_CACHE_HOME" = "offscreen %s" ] || exit 3\n'
+                         'echo "bare window: 0.213 s of CPU"' % self.cache)
+        self.assertEqual(startup_cpu.floor_seconds(tool, self.cache), 0.213)
+
+    def test_a_failed_run_ends_the_measure(self):
+        for body in ('echo "bare window: 0.2 s of CPU"; exit 1', 'echo "no window"'):
+            with self.subTest(body=body), self.assertRaises(SystemExit):
+                startup_cpu.floor_seconds(self.tool(body), self.cache)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -188,6 +188,35 @@ TEST_F(GraphicsDeviceTest, UntexturedStageReadsWhiteAndStageOpsApply)
     EXPECT_EQ(Pixel(25, 5), GREEN);
 }
 
+// Each program a draw needs is a compile in the driver, at start-up too: the
+// texture transform makes none for draws without a texture, which never
+// read their coordinates, and it still moves the coordinates of a texture.
+TEST_F(GraphicsDeviceTest, TheTextureTransformMakesNoProgramForUntexturedDraws)
+{
+    Clear(BLACK);
+    gfx::Matrix halve = gfx::MatrixIdentity();
+    halve._11 = 0.5f;
+    _device->SetTransform(gfx::TransformType::Texture0, halve);
+    _device->ResetStats();
+    _device->SetTextureStageState(0, gfx::StageState::TextureTransformFlags, gfx::TextureTransform::Count2);
+    Quad(0, 0, 10, 10, 0xFF804020);
+    _device->SetTextureStageState(0, gfx::StageState::TextureTransformFlags, gfx::TextureTransform::Disable);
+    Quad(10, 0, 20, 10, 0xFF804020);
+    EXPECT_EQ(Pixel(5, 5), 0xFF804020u);
+    EXPECT_EQ(Pixel(15, 5), 0xFF804020u);
+    EXPECT_EQ(_device->GetStats().programs, 1);
+
+    // Texels red then green: the halved coordinates reach only the red one.
+    _device->SetTexture(0, MakeTexture(2, 1, {RED, GREEN}));
+    _device->SetTextureStageState(0, gfx::StageState::MagFilter, gfx::TextureFilter::Point);
+    _device->SetTextureStageState(0, gfx::StageState::TextureTransformFlags, gfx::TextureTransform::Count2);
+    Quad(20, 0, 40, 10, WHITE);
+    EXPECT_EQ(Pixel(38, 5), RED);
+    _device->SetTextureStageState(0, gfx::StageState::TextureTransformFlags, gfx::TextureTransform::Disable);
+    Quad(20, 10, 40, 20, WHITE);
+    EXPECT_EQ(Pixel(38, 15), GREEN);
+}
+
 TEST_F(GraphicsDeviceTest, AlphaTestComparesWithTheReferenceByte)
 {
     struct Case {

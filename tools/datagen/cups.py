@@ -299,7 +299,7 @@ def _texture_entries():
 def resources():
     E = screens.E
     return screens._document(E("Resources", [], [
-        E("Textures", [("upload", "always"), ("storage", "disk-preload")],
+        E("Textures", screens.group_textures_attributes(screens.TANK_SCREEN_PICTURES),
           [E("texture", [("id", i), ("path", p)]) for i, p in _texture_entries()]),
         E("Animations", [], [
             E("TextureSetAnimation", [("id", "basket_lid"), ("start", 0), ("step", 1), ("count", LID_FRAMES)], [

@@ -163,6 +163,19 @@ def empty():
     return _screen(E("FixedChildrenListControl"))
 
 
+# Pictures of screens that a start does not show: their sections are loaded
+# with the group of their screen when it is first shown (LoadPictureGroup in
+# the start script), and kept from then on, so that a start decodes only what
+# its main screen shows.
+TANK_ROW_PICTURES = "Tank row"
+TANK_SCREEN_PICTURES = "Tank screen"
+
+
+def group_textures_attributes(group):
+    """The attributes of a "Textures" section loaded with its screen's group."""
+    return [("upload", "manual"), ("groups", group), ("storage", "disk-preload")]
+
+
 def _textures(ids, upload="always"):
     """ids: texture ids, each in textures/<id>.png, or (id, path) pairs."""
     entries = [i if isinstance(i, tuple) else (i, "textures/%s.png" % i) for i in ids]
@@ -498,6 +511,16 @@ end
 function ShowScreen(fileName)
     LoadControlTree(fileName)
     SendMessage("%(statistics)s", fileName)
+end
+
+-- The pictures of a group, loaded when a screen that shows them is first
+-- shown and kept from then on (a group is loaded once).
+LoadedPictureGroups = {}
+function LoadPictureGroup(group)
+    if not LoadedPictureGroups[group] then
+        LoadedPictureGroups[group] = true
+        UploadResourceGroup(group)
+    end
 end
 
 -- Messages of the main screen: its own life, its buttons and Escape.

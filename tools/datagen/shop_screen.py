@@ -452,7 +452,7 @@ def resources():
     textures = [E("texture", [("id", name), ("path", FOLDER + name + ".png")]) for name in sorted(pictures())]
     samples = [E("sample", [("id", name), ("path", name + ".wav"), ("mix", 1)]) for name in sorted(SAMPLES)]
     return screens._document(E("Resources", [], [
-        E("Textures", [("upload", "always"), ("storage", "disk-preload")], textures),
+        E("Textures", screens.group_textures_attributes(screens.TANK_SCREEN_PICTURES), textures),
         E("Sounds", [], samples),
     ]))
 

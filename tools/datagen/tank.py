@@ -341,6 +341,7 @@ def script_functions():
 -- finished or left (the game was closed during it) starts again.
 function ShowTank()
     CreateNewPlayer()
+    LoadPictureGroup("%(pictures)s")
     ShowScreen("%(screen)s")
     BuildShop()
     StartTutorial()
@@ -374,7 +375,8 @@ end
 function BetaFunc(message)
     WriteToLog("Beta: " .. message)
 end
-""" % {"screen": TANK_SCREEN, "saver_screen": SCREENSAVER_SCREEN, "receiver": TANK_RECEIVER} + \
+""" % {"screen": TANK_SCREEN, "saver_screen": SCREENSAVER_SCREEN, "receiver": TANK_RECEIVER,
+       "pictures": screens.TANK_SCREEN_PICTURES} + \
         "\n" + tutorial.script_functions()
 
 

@@ -324,7 +324,7 @@ def enter_effect(scene):
 
 def resources(textures):
     return _document(E("Resources", [], [
-        E("Textures", [("upload", "always"), ("storage", "disk-preload")],
+        E("Textures", screens.group_textures_attributes(screens.TANK_ROW_PICTURES),
           [E("texture", [("id", i), ("path", p)]) for i, p in textures]),
         E("Sounds", [], [E("sample", [("id", i), ("path", "%s.wav" % _file_name(i)), ("mix", 2)]) for i in SAMPLES]),
     ]))
@@ -367,6 +367,7 @@ function ShowTanksFromMenu()
     if PermanentStorage.GetLocalBoolOrDef("First tank chosen", false) then
         ShowTank()
     else
+        LoadPictureGroup("%(row_pictures)s")
         ShowScreen("%(first)s")
         SendMessage("%(cards)s", "run animation")
     end
@@ -383,6 +384,7 @@ end
 
 -- The tank-choice screen, from the tank screen's "Tanks" button.
 function ShowChooseTank()
+    LoadPictureGroup("%(row_pictures)s")
     ShowScreen("%(screen)s")
 end
 
@@ -392,6 +394,8 @@ function EnterTank(tank)
     PermanentStorage.SetLocalString("Current Tank", tank)
     PermanentStorage.SetGlobalString("temp:Current Tank", tank)
     CreateNewPlayer()
+    LoadPictureGroup("%(row_pictures)s")
+    LoadPictureGroup("%(tank_pictures)s")
     ShowScreen("%(enter)s")
 end
 
@@ -478,7 +482,8 @@ function BuyTank(type)
     SendMessage("%(row)s", "Add tank " .. type)
 end
 """ % {"screen": SCREEN_FILE, "row": ROW, "prices": TANK_PRICES[1], "dialog": DIALOG, "enter": "ui/tank_enter.xml",
-       "first": FIRST_SCREEN_FILE, "cards": FIRST_CARDS, "edit": NAME_EDIT, "edit_width": NAME_EDIT_WIDTH}
+       "first": FIRST_SCREEN_FILE, "cards": FIRST_CARDS, "edit": NAME_EDIT, "edit_width": NAME_EDIT_WIDTH,
+       "row_pictures": screens.TANK_ROW_PICTURES, "tank_pictures": screens.TANK_SCREEN_PICTURES}
 
 
 def script_loading():

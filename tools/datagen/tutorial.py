@@ -20,7 +20,7 @@ Known values a test can check (logical units, origin at the bottom left):
 """
 from PIL import Image, ImageDraw
 
-from . import widgets
+from . import screens, widgets
 from .screens import E, _document
 
 MESSAGES_FILE = "TutorialMessages.xml"
@@ -244,7 +244,7 @@ def templates():
 
 def resources():
     return _document(E("Resources", [], [
-        E("Textures", [("upload", "always"), ("storage", "disk-preload")],
+        E("Textures", screens.group_textures_attributes(screens.TANK_SCREEN_PICTURES),
           [E("texture", [("id", i), ("path", p)]) for i, p in _texture_entries()]),
     ]))
 

@@ -526,21 +526,22 @@ bool GlDevice::Initialise(const PresentParameters& parameters, std::string* erro
     _parameters = parameters;
     KeepFreedFrameMemory();
     _slotCount = SlotCountFor(MaxVertexUniformComponents());
-    // The plainest and the fullest variants show that the driver takes the
-    // shaders; the others are built when first needed.
+    // The fullest variant shows that the driver takes the shaders: every
+    // other one asks less of it. They are built when first needed, each a
+    // compile of its own in the driver at start-up, so none is built that
+    // no draw may use.
     ProgramKey full;
     full.textured = true;
     full.alphaFunc = Compare::GreaterEqual;
     full.fog = true;
     full.textureTransform = true;
     full.clipPlanes = USER_CLIP_PLANES;
-    for (const ProgramKey& key : {ProgramKey(), full}) {
-        auto program = std::make_unique<GlProgram>();
-        if (!program->Build(key, _slotCount, error)) {
-            return false;
-        }
-        _programs[key.Pack()] = std::move(program);
+    auto program = std::make_unique<GlProgram>();
+    if (!program->Build(full, _slotCount, error)) {
+        return false;
     }
+    _programs[full.Pack()] = std::move(program);
+    ++_stats.programs;
     if (!CreateBackBuffers(error)) {
         return false;
     }
@@ -852,7 +853,9 @@ GlProgram* GlDevice::SelectProgram(const GlDrawState& state, bool textured)
         key.alphaFunc = Compare::Always;
     }
     key.fog = rs(RenderState::FogEnable) != 0 && rs(RenderState::FogTableMode) == FogMode::Linear;
-    key.textureTransform = ss(StageState::TextureTransformFlags) != TextureTransform::Disable;
+    // Without a texture the coordinates are never read: the transform of
+    // them makes no other program.
+    key.textureTransform = textured && ss(StageState::TextureTransformFlags) != TextureTransform::Disable;
     key.clipPlanes = (rs(RenderState::ClipPlaneEnable) & ((1u << USER_CLIP_PLANES) - 1)) != 0 ? USER_CLIP_PLANES : 0;
     std::unique_ptr<GlProgram>& program = _programs[key.Pack()];
     if (!program) {
@@ -863,6 +866,7 @@ GlProgram* GlDevice::SelectProgram(const GlDrawState& state, bool textured)
             _programs.erase(key.Pack());
             return nullptr;
         }
+        ++_stats.programs;
     }
     return program.get();
 }

@@ -258,6 +258,9 @@ struct DeviceStats {
     long long copiedPixels = 0;
     // Pixels of colour that clears filled.
     long long clearedPixels = 0;
+    // Shader programs built: each is a compile in the driver, and a software
+    // driver compiles more code for every set of states it is drawn with.
+    long long programs = 0;
 };
 
 } // namespace platform::gfx
