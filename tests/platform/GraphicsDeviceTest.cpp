@@ -502,13 +502,31 @@ TEST_F(GraphicsDeviceTest, PicturesLaidTexelOnPixelShareCallsWithNearestDraws)
             }
         }
     }
-    // Linear filtering is still what it was where it mixes texels.
+    // Linear filtering is still what it was where it mixes texels, also
+    // after a picture laid texel on pixel joined a batch in nearest filtering
+    // with no state set between; and laid so, a picture costs no call more
+    // among linear draws of its texture.
     _device->SetTextureStageState(0, gfx::StageState::TextureTransformFlags, gfx::TextureTransform::Disable);
+    auto linearMixes = [this](int y) {
+        const gfx::ArgbColor mixed = Pixel(11, y);
+        return (mixed >> 16 & 0xFF) > 0x40u && (mixed >> 8 & 0xFF) > 0x40u;
+    };
     Clear(BLACK);
-    Quad(10.0f, 3.5f, 14.0f, 4.5f, WHITE);
-    const gfx::ArgbColor mixed = Pixel(11, 4);
-    EXPECT_GT(mixed >> 16 & 0xFF, 0x40u);
-    EXPECT_GT(mixed >> 8 & 0xFF, 0x40u);
+    _device->ResetStats();
+    _device->SetTextureStageState(0, gfx::StageState::MagFilter, gfx::TextureFilter::Point);
+    _device->SetTextureStageState(0, gfx::StageState::MinFilter, gfx::TextureFilter::Point);
+    Quad(9.5f, 20.5f, 13.5f, 21.5f, WHITE);
+    _device->SetTextureStageState(0, gfx::StageState::MagFilter, gfx::TextureFilter::Linear);
+    _device->SetTextureStageState(0, gfx::StageState::MinFilter, gfx::TextureFilter::Linear);
+    Quad(9.5f, 3.5f, 13.5f, 4.5f, WHITE);
+    Quad(10.0f, 6.5f, 14.0f, 7.5f, WHITE);
+    Quad(9.5f, 9.5f, 13.5f, 10.5f, WHITE);
+    Quad(10.0f, 12.5f, 14.0f, 13.5f, WHITE);
+    Frame();
+    EXPECT_EQ(_device->GetStats().drawCalls, 2);
+    EXPECT_TRUE(linearMixes(7));
+    EXPECT_TRUE(linearMixes(13));
+    EXPECT_EQ(Pixel(11, 10), texels[1]);
 }
 
 // Each texture a frame drew with counts once, however often it was drawn.

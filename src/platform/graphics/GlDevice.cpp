@@ -1377,7 +1377,7 @@ bool GlDevice::Batch::Touches(const Batch& other) const
     return std::any_of(boxes.begin(), boxes.end(), [&other](const Box& drawn) { return other.Touches(drawn); });
 }
 
-GlDevice::Batch* GlDevice::FindBatch(const Box& box)
+GlDevice::Batch* GlDevice::FindBatch(const Box& box, bool texelsOnPixels)
 {
     if (_open.empty()) {
         return nullptr;
@@ -1389,7 +1389,7 @@ GlDevice::Batch* GlDevice::FindBatch(const Box& box)
     int touched = -1;
     for (int k = static_cast<int>(_open.size()) - 1; k >= 0; --k) {
         Batch& batch = *_open[static_cast<size_t>(k)];
-        if (batch.texture == _texture && SharesBatch(_state, batch.state)) {
+        if (batch.texture == _texture && MayJoin(batch, texelsOnPixels)) {
             if (touched < 0) {
                 return &batch;
             }
@@ -1619,10 +1619,20 @@ bool IsBlendState(RenderState state)
     return state == RenderState::AlphaBlendEnable || state == RenderState::SrcBlend || state == RenderState::DestBlend;
 }
 
-// Whether two draws' states agree for one batch (the fog colour, as the world
-// transform, goes with each draw's slot), the blend left aside if asked.
-bool StatesAgree(const GlDrawState& a, const GlDrawState& b, bool blendAside)
+bool IsFilterState(size_t state)
 {
+    return state == static_cast<size_t>(StageState::MagFilter) || state == static_cast<size_t>(StageState::MinFilter);
+}
+
+// What two draws' states may differ in and still agree.
+enum class Aside { Nothing, Blend, Filters };
+
+// Whether two draws' states agree for one batch (the fog colour, as the world
+// transform, goes with each draw's slot), the blend or the filters left aside
+// if asked.
+bool StatesAgree(const GlDrawState& a, const GlDrawState& b, Aside aside)
+{
+    const bool blendAside = aside == Aside::Blend;
     for (size_t i = 0; i < a.renderStates.size(); ++i) {
         const auto state = static_cast<RenderState>(i);
         if (a.renderStates[i] != b.renderStates[i] && state != RenderState::FogColor &&
@@ -1635,15 +1645,44 @@ bool StatesAgree(const GlDrawState& a, const GlDrawState& b, bool blendAside)
             return false;
         }
     }
-    return a.stageStates == b.stageStates && a.clipPlanes == b.clipPlanes;
+    for (size_t i = 0; i < a.stageStates.size(); ++i) {
+        if (a.stageStates[i] != b.stageStates[i] && !(aside == Aside::Filters && IsFilterState(i))) {
+            return false;
+        }
+    }
+    return a.clipPlanes == b.clipPlanes;
+}
+
+bool SameFilters(const GlDrawState& a, const GlDrawState& b)
+{
+    return a.Get(StageState::MagFilter) == b.Get(StageState::MagFilter) &&
+           a.Get(StageState::MinFilter) == b.Get(StageState::MinFilter);
 }
 
 // Whether the states agree in all that SharesBatch compares but the blend.
-bool DiffersInBlendOnly(const GlDrawState& a, const GlDrawState& b) { return StatesAgree(a, b, true); }
+bool DiffersInBlendOnly(const GlDrawState& a, const GlDrawState& b) { return StatesAgree(a, b, Aside::Blend); }
 
 } // namespace
 
-bool SharesBatch(const GlDrawState& a, const GlDrawState& b) { return StatesAgree(a, b, false); }
+bool SharesBatch(const GlDrawState& a, const GlDrawState& b) { return StatesAgree(a, b, Aside::Nothing); }
+
+bool GlDevice::MayJoin(const Batch& batch, bool texelsOnPixels) const
+{
+    return SharesBatch(_state, batch.state) ||
+           ((texelsOnPixels || batch.texelsOnPixels) && StatesAgree(_state, batch.state, Aside::Filters));
+}
+
+void GlDevice::JoinFilters(Batch& batch, bool texelsOnPixels)
+{
+    if (!texelsOnPixels && !SameFilters(_state, batch.state)) {
+        // The batch's draws read the same texels in any filter; this one
+        // needs its own.
+        for (StageState filter : {StageState::MagFilter, StageState::MinFilter}) {
+            batch.state.stageStates[static_cast<size_t>(filter)] = _state.Get(filter);
+        }
+    }
+    batch.texelsOnPixels = batch.texelsOnPixels && texelsOnPixels;
+}
 
 bool GlDevice::ApplyBatch(const Batch& batch)
 {
@@ -1830,6 +1869,11 @@ void GlDevice::DrawAlone(GLenum mode, int first, int count, Bind bind)
 
 void GlDevice::SendBatch(Batch& batch)
 {
+    if (batch.texelsOnPixels) {
+        for (StageState filter : {StageState::MagFilter, StageState::MinFilter}) {
+            batch.state.stageStates[static_cast<size_t>(filter)] = TextureFilter::Point;
+        }
+    }
     if (!batch.vertices.empty() && ApplyBatch(batch)) {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         BindMergedVertexArrays(batch.vertices.data());
@@ -1918,32 +1962,24 @@ Result GlDevice::DrawPrimitiveUP(PrimitiveType type, int primitiveCount, const v
     if (!FindBox(vertices, stride, count, &box) || DrawsNothing(vertices, stride, count)) {
         return Result::Ok;
     }
-    // A picture laid texel on pixel is filtered as nearest, which the
-    // software driver does for less and which reads the same texels; it
-    // then shares batches with draws made in nearest filtering.
-    const bool nearest = MapsTexelsOntoPixels(vertices, stride, count);
-    std::uint32_t& magFilter = _state.stageStates[static_cast<size_t>(StageState::MagFilter)];
-    std::uint32_t& minFilter = _state.stageStates[static_cast<size_t>(StageState::MinFilter)];
-    const std::uint32_t setMagFilter = magFilter, setMinFilter = minFilter;
-    if (nearest) {
-        magFilter = minFilter = TextureFilter::Point;
-    }
-    if (nearest != _lastFilteredNearest) {
-        _stateChanged = true;
-        _lastFilteredNearest = nearest;
-    }
+    // A picture laid texel on pixel reads the same texels in any filter: it
+    // may join a batch of other filters, and a batch of such pictures alone
+    // is filtered as nearest, which the software driver does for less.
+    const bool texelsOnPixels = MapsTexelsOntoPixels(vertices, stride, count);
     // States changed since the last draw are compared with the batches' only
     // now: a change undone before the next draw, or one that the slots carry,
     // keeps the batch.
-    Batch* batch = FindBatch(box);
+    Batch* batch = FindBatch(box, texelsOnPixels);
     int slotNumber = batch ? TakeSlot(*batch) : -1;
     if (slotNumber < 0) {
         batch = &OpenBatch();
+        batch->texelsOnPixels = true;
         slotNumber = TakeSlot(*batch);
     }
-    magFilter = setMagFilter;
-    minFilter = setMinFilter;
-    _stateChanged = false;
+    JoinFilters(*batch, texelsOnPixels);
+    // A batch whose filters are not the draw's is no batch for the next draw
+    // without a look at it.
+    _stateChanged = !SameFilters(_state, batch->state);
     _lastJoined = batch;
     batch->boxes.push_back(box);
     if (batch->boxes.size() == 1) {

@@ -253,7 +253,13 @@ private:
     // one of its states and texture that can stand after every open batch
     // the draw touches, the batches in between moved before it. Draws change
     // their order only where their pixels are apart. Null when there is none.
-    Batch* FindBatch(const Box& box);
+    Batch* FindBatch(const Box& box, bool texelsOnPixels);
+    // Whether the draw may join the batch: in its states, or in states that
+    // differ from them in the filters only, where the draw or every draw of
+    // the batch lays texels on pixels (and reads them alike in any filter).
+    bool MayJoin(const Batch& batch, bool texelsOnPixels) const;
+    // Keeps a batch's filters right for the draw that joined it.
+    void JoinFilters(Batch& batch, bool texelsOnPixels);
     // Moves the open batch from its place to another later one, when it
     // touches none of the batches it would pass; false when it does.
     bool MoveBatchLater(int from, int to);
@@ -358,6 +364,9 @@ private:
         // The boxes of its draws, and all of them together.
         std::vector<Box> boxes;
         Box bounds{0.0f, 0.0f, 0.0f, 0.0f};
+        // Every draw of it lays texels on pixels: it is sent filtered as
+        // nearest, which reads the same texels for less.
+        bool texelsOnPixels = false;
         bool Touches(const Box& box) const;
         bool Touches(const Batch& other) const;
     };
@@ -372,8 +381,6 @@ private:
     // compared with its states at the next draw only.
     Batch* _lastJoined = nullptr;
     bool _stateChanged = false;
-    // The last merged draw was filtered as nearest in linear states.
-    bool _lastFilteredNearest = false;
     int _slotCount = 1;
     Matrix _worldViewProjection;
     bool _worldViewProjectionValid = false;
