@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #if defined(__GLIBC__)
@@ -1619,9 +1620,20 @@ bool IsBlendState(RenderState state)
     return state == RenderState::AlphaBlendEnable || state == RenderState::SrcBlend || state == RenderState::DestBlend;
 }
 
+// The states that choose how a texture is filtered.
+constexpr StageState FILTER_STATES[] = {StageState::MagFilter, StageState::MinFilter};
+
 bool IsFilterState(size_t state)
 {
-    return state == static_cast<size_t>(StageState::MagFilter) || state == static_cast<size_t>(StageState::MinFilter);
+    return std::any_of(std::begin(FILTER_STATES), std::end(FILTER_STATES),
+        [state](StageState filter) { return state == static_cast<size_t>(filter); });
+}
+
+void SetFilters(GlDrawState* state, const GlDrawState& from)
+{
+    for (StageState filter : FILTER_STATES) {
+        state->stageStates[static_cast<size_t>(filter)] = from.Get(filter);
+    }
 }
 
 // What two draws' states may differ in and still agree.
@@ -1632,11 +1644,10 @@ enum class Aside { Nothing, Blend, Filters };
 // if asked.
 bool StatesAgree(const GlDrawState& a, const GlDrawState& b, Aside aside)
 {
-    const bool blendAside = aside == Aside::Blend;
     for (size_t i = 0; i < a.renderStates.size(); ++i) {
         const auto state = static_cast<RenderState>(i);
         if (a.renderStates[i] != b.renderStates[i] && state != RenderState::FogColor &&
-            !(blendAside && IsBlendState(state))) {
+            !(aside == Aside::Blend && IsBlendState(state))) {
             return false;
         }
     }
@@ -1655,8 +1666,8 @@ bool StatesAgree(const GlDrawState& a, const GlDrawState& b, Aside aside)
 
 bool SameFilters(const GlDrawState& a, const GlDrawState& b)
 {
-    return a.Get(StageState::MagFilter) == b.Get(StageState::MagFilter) &&
-           a.Get(StageState::MinFilter) == b.Get(StageState::MinFilter);
+    return std::all_of(std::begin(FILTER_STATES), std::end(FILTER_STATES),
+        [&a, &b](StageState filter) { return a.Get(filter) == b.Get(filter); });
 }
 
 // Whether the states agree in all that SharesBatch compares but the blend.
@@ -1677,9 +1688,7 @@ void GlDevice::JoinFilters(Batch& batch, bool texelsOnPixels)
     if (!texelsOnPixels && !SameFilters(_state, batch.state)) {
         // The batch's draws read the same texels in any filter; this one
         // needs its own.
-        for (StageState filter : {StageState::MagFilter, StageState::MinFilter}) {
-            batch.state.stageStates[static_cast<size_t>(filter)] = _state.Get(filter);
-        }
+        SetFilters(&batch.state, _state);
     }
     batch.texelsOnPixels = batch.texelsOnPixels && texelsOnPixels;
 }
@@ -1870,7 +1879,7 @@ void GlDevice::DrawAlone(GLenum mode, int first, int count, Bind bind)
 void GlDevice::SendBatch(Batch& batch)
 {
     if (batch.texelsOnPixels) {
-        for (StageState filter : {StageState::MagFilter, StageState::MinFilter}) {
+        for (StageState filter : FILTER_STATES) {
             batch.state.stageStates[static_cast<size_t>(filter)] = TextureFilter::Point;
         }
     }
