@@ -38,10 +38,10 @@ struct GlTarget {
     void Destroy();
 };
 
-// User clip planes the shader offers. Direct3D 8 cards offered six; the
-// shader has room for eight, so that a clipped screen (the way into a tank
-// clips the shrunken scene) can hold a control that clips on all four
-// sides of its own.
+// User clip planes the shader offers: eight. The way into a tank clips the
+// shrunken scene on its four sides, and a control in that scene may clip
+// its own cells on all four sides too (the shop's strip does), so both
+// sets must hold at once.
 constexpr int USER_CLIP_PLANES = 8;
 
 // The states that every draw of a merged batch shares: those that choose
