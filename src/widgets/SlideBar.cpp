@@ -4,7 +4,6 @@
 #include "Utilites/Math.h"
 #include "Utilites/String.h"
 #include "render/ResourceManager.h"
-#include "widgets/SlideTrack.h"
 #include "xml/XmlElement.h"
 
 #include <algorithm>
@@ -71,9 +70,30 @@ void SlideBar::Draw()
     if (_count <= 0) {
         return;
     }
-    DrawSlideTrack(_lineSideTexture, _lineCenterTexture, _position.x, _length, _position.y);
+    DrawKnot();
     Point knob = GetKnobCorner();
     _textureChanger->Draw(knob.x, knob.y);
+}
+
+void SlideBar::DrawKnot()
+{
+    if (!_lineCenterTexture) {
+        return;
+    }
+    // Only the knot is drawn: its length shows how much of the list is in
+    // view, and the empty rest of the travel how much lies beyond.
+    const int centre = GetKnotCentre();
+    const int lineHeight = _lineCenterTexture->GetRectangle().height;
+    const float half = static_cast<float>(lineHeight) * 0.5f;
+    _lineCenterTexture->DrawRect(static_cast<float>(centre - _knotLength / 2),
+                                 static_cast<float>(centre + (_knotLength - _knotLength / 2)),
+                                 static_cast<float>(_position.y) - half, static_cast<float>(_position.y) + half, 0.0f,
+                                 1.0f, 0.0f, 1.0f);
+    if (_lineSideTexture) {
+        const int bottom = _position.y - lineHeight / 2;
+        _lineSideTexture->Draw(centre - _knotLength / 2 - 1, bottom);
+        _lineSideTexture->Draw(centre + _knotLength / 2, bottom);
+    }
 }
 
 void SlideBar::Update(float dt)

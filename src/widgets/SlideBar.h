@@ -11,10 +11,10 @@ class XmlElement;
 // The owner-drawn horizontal scroll bar: a knot on a travel of length L whose
 // length shows how much lies beyond the visible part ("set knot " + N items:
 // 5 / (N + 5) of L), dragged or made to jump under the mouse; its value runs
-// from 0 (left) to 1. The travel is drawn as a still track of the pieces
-// "tr_line_center" and "tr_line_side"; the knob picture, which lights up
-// under the mouse, sits at the knot's centre and alone moves, so it shows
-// the position. The bar is shown only while N is above 0.
+// from 0 (left) to 1. Only the knot is drawn: the body "tr_line_center"
+// stretched over its length, an end "tr_line_side" at each end and the knob
+// picture, which lights up under the mouse, at its centre; nothing lies
+// under it. The bar is shown only while N is above 0.
 //
 // XML (attributes of its element): "x", "y" (the travel's left end and
 // vertical centre; 0 when absent), "normal", "active" (knob pictures),
@@ -46,6 +46,7 @@ private:
     using TexturePointer = SmoothTextureChanger::TexturePointer;
 
     int GetKnotCentre() const;
+    void DrawKnot();
     Point GetKnobCorner() const;
     Rect GetKnotRect() const;
     Rect GetTravelRect() const;

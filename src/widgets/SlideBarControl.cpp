@@ -5,7 +5,6 @@
 #include "Utilites/String.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentVariable.h"
-#include "widgets/SlideTrack.h"
 #include "xml/XmlElement.h"
 
 #include <algorithm>
@@ -164,15 +163,32 @@ void SlideBarControl::Update(float dt)
     }
 }
 
+void SlideBarControl::DrawKnot(float centre, int y)
+{
+    // Only the knot is drawn: its length shows which share of the list is in
+    // view, and the empty rest of the bar what lies beyond.
+    const float halfKnot = static_cast<float>(_knotLength / 2);
+    if (_lineCenterTexture) {
+        const int half = _lineCenterTexture->GetRectangle().height / 2;
+        _lineCenterTexture->DrawRect(centre - halfKnot, centre + halfKnot - 1.0f, static_cast<float>(y - half),
+                                     static_cast<float>(y + half), 0.0f, 1.0f, 0.0f, 1.0f);
+    }
+    if (_lineSideTexture) {
+        const float bottom = static_cast<float>(y - _lineSideTexture->GetRectangle().height / 2);
+        _lineSideTexture->Draw(centre - halfKnot - 1.0f, bottom);
+        _lineSideTexture->Draw(centre + halfKnot - 1.0f, bottom);
+    }
+}
+
 void SlideBarControl::Draw()
 {
     if (_stops < 1) {
         return;
     }
     const Point at = GetScreenPos();
-    DrawSlideTrack(_lineSideTexture, _lineCenterTexture, at.x, _length, at.y);
+    const float centre = static_cast<float>(at.x + _knotLength / 2) + static_cast<float>(GetTravel()) * _position;
+    DrawKnot(centre, at.y);
     if (_normalTexture) {
-        const float centre = static_cast<float>(at.x + _knotLength / 2) + static_cast<float>(GetTravel()) * _position;
         const Rect grip = _normalTexture->GetRectangle();
         _textureChanger->Draw(Math::TruncateToInt(centre - static_cast<float>(grip.width / 2)),
                               at.y - grip.height / 2);

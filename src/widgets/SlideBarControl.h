@@ -13,10 +13,9 @@
 // the list has (N) and how many are visible (M), and both share the active
 // player's float named by "variable", the position 0 .. 1: the owner writes
 // it to move the knot, the bar writes it, snapped to the stops, when the
-// player drags the knot or clicks the bar. The bar is drawn as a still track
-// of the pieces "tr_line_side" (both ends) and "tr_line_center" (its body)
-// with a grip ("normal", lit "active") centred on the knot: only the grip
-// moves, so it shows the position.
+// player drags the knot or clicks the bar. Only the knot is drawn: the
+// pieces "tr_line_side" (both ends) and "tr_line_center" (its body) and a
+// grip ("normal", lit "active") centred on it; nothing lies under it.
 //
 // XML (attributes of its element): "normal", "active", "length" (L),
 // "height" (of the hit area), "variable"; "position" is the bar's left end
@@ -55,6 +54,8 @@ private:
     int GetKnotOffset() const;
     bool IsOnGrip(const Point& mouse) const;
     Rect GetKnotRect() const;
+    // The knot's pieces around its centre x on the line y.
+    void DrawKnot(float centre, int y);
     // The knot's travel; 0 when it fills the bar (a press or drag then
     // leaves the position as it is).
     int GetTravel() const { return _length - _knotLength; }

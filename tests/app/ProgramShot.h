@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -97,6 +98,38 @@ private:
     int _height = 0;
     std::vector<Rgb> _pixels;
 };
+
+// The rows of a slide bar on a shot and the part of the screen it lies in.
+struct BarRows {
+    int left, right;  // the columns looked at
+    int bottom, top;  // the bar's rows, as high as its grip
+    int middle;       // the row through the middle of the knot
+    int gripBottom;   // the first row above the knot, where only the grip is
+};
+
+// What a slide bar drew on a shot, from the pixels that stand out from the
+// background by more than a few steps in a channel: "drawn <x> .. <x>", the
+// columns of its rows holding any (the last one excluded); "gaps <n>", the
+// columns between them left clear on the knot's middle row; "grip at <x>",
+// the middle of what is drawn above the knot.
+inline std::string DrawnBar(const Shot& shot, const BarRows& rows, const Rgb& background)
+{
+    const auto drawn = [&background](const Rgb& c) { return !Near(c, background, 12); };
+    const auto columns = [&](int bottom, int top) {
+        int first = rows.right, past = rows.left;
+        for (const auto& [x, y] : shot.Find(rows.left, bottom, rows.right, top, drawn)) {
+            first = std::min(first, x);
+            past = std::max(past, x + 1);
+        }
+        return std::make_pair(first, past);
+    };
+    const auto [first, past] = columns(rows.bottom, rows.top);
+    const auto grip = columns(rows.gripBottom, rows.top);
+    const int filled = static_cast<int>(shot.Find(first, rows.middle, past, rows.middle + 1, drawn).size());
+    return "drawn " + std::to_string(first) + " .. " + std::to_string(past) + ", gaps " +
+           std::to_string(std::max(0, past - first) - filled) + ", grip at " +
+           std::to_string((grip.first + grip.second) / 2);
+}
 
 // A program test reading the shots its runs took of the whole screen:
 // "shot0.jpg", "shot1.jpg" ... (ShotsLater) or by name.

@@ -26,6 +26,8 @@
 namespace {
 
 using app_test::AddShotsTimer;
+using app_test::BarRows;
+using app_test::DrawnBar;
 using app_test::ErrorEntries;
 using app_test::GameDataProgramTest;
 using app_test::Near;
@@ -92,28 +94,6 @@ double Brightness(const Shot& shot, int left, int bottom, int right, int top)
         sum += c.r + c.g + c.b;
     }
     return all.empty() ? 0.0 : sum / (3.0 * static_cast<double>(all.size()));
-}
-
-// The light blue of a slide bar's track on its middle row and of its grip's
-// upper half (tools/datagen/widgets.py); the panels behind them are darker.
-bool IsLightBlue(const Rgb& c) { return c.g > 140 && c.b > 180; }
-
-// Track pixels on the shop bar's middle row between the two x.
-int TrackPixels(const Shot& shot, int left, int right)
-{
-    return static_cast<int>(shot.Find(left, 18, right, 19, IsLightBlue).size());
-}
-
-// The middle of the shop bar's grip: the mean x of the light pixels in the
-// band above the track that only the grip reaches; -1 when there are none.
-int GripCentre(const Shot& shot)
-{
-    const auto grip = shot.Find(190, 23, 610, 26, IsLightBlue);
-    long sum = 0;
-    for (const auto& [x, y] : grip) {
-        sum += x;
-    }
-    return grip.empty() ? -1 : static_cast<int>(sum / static_cast<long>(grip.size()));
 }
 
 class ShopProgramTest : public ShotsProgramTest {
@@ -511,11 +491,13 @@ TEST_F(ShopProgramTest, PurchasesThatFillTheIndicatorsWinTheBronzeCup)
 }
 
 // The strip's slide bar (tools/datagen/shop_screen.py: its travel from
-// x 190, 419 long, centred on y 18; the grip 24 high, the track 12): on the
-// fish tab, whose strip has two pages more than it shows, the track lies
-// still over the whole travel on the first page and on the last, and only
-// the grip has moved from left of the middle to right of it.
-TEST_F(ShopProgramTest, TheSlideBarsTrackStaysStillWhileItsGripShowsThePage)
+// x 190, 419 long, centred on y 18; its grip 24 high, its knot 12) on the
+// fish tab, whose seven fish are two more than the strip shows: the knot is
+// round(5 / 7 x 419) = 299 long, from 189 (its left end one before its body)
+// to 489 on the first page and 120 further on the last, where it ends with
+// the travel; the grip sits at its middle. Nothing else is drawn on the
+// bar's rows below the strip's frame.
+TEST_F(ShopProgramTest, TheSlideBarDrawsOnlyItsKnotOnTheFirstAndTheLastPage)
 {
     WritePlayer(1000);
     ShotsAt({3.5f, 7.0f});
@@ -524,18 +506,13 @@ TEST_F(ShopProgramTest, TheSlideBarsTrackStaysStillWhileItsGripShowsThePage)
         {260, rightArrowClick}};
     ASSERT_EQ(RunEvents(EventsClosedAt(input, 420), _mainScreen, 470), 0);
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
-    Shot first, last;
-    ASSERT_TRUE(LoadShot(0, first));
-    ASSERT_TRUE(LoadShot(1, last));
-    for (const Shot* shot : {&first, &last}) {
-        EXPECT_GT(TrackPixels(*shot, 192, 230), 30) << "the track's left end";
-        EXPECT_GT(TrackPixels(*shot, 570, 608), 30) << "the track's right end";
+    const BarRows rows = {150, 650, 6, 29, 18, 24};
+    const char* const pages[] = {"drawn 189 .. 489, gaps 0, grip at 339", "drawn 309 .. 609, gaps 0, grip at 459"};
+    for (int page = 0; page < 2; ++page) {
+        Shot shot;
+        ASSERT_TRUE(LoadShot(page, shot));
+        EXPECT_EQ(DrawnBar(shot, rows, shot.At(170, 18)), pages[page]) << "page " << page;
     }
-    const int firstGrip = GripCentre(first);
-    const int lastGrip = GripCentre(last);
-    EXPECT_GT(firstGrip, 190) << "the grip on the first page";
-    EXPECT_LT(firstGrip, 370) << "the first page";
-    EXPECT_GT(lastGrip, 430) << "the last page";
 }
 
 // A broken item file of the tank type, each fault reported in the log: the

@@ -297,13 +297,15 @@ TEST_F(TankChoiceProgramTest, AnIndicatorPanelShowsItsTanksToolTipAfterTheRest)
 }
 
 // The row's slide bar (tools/datagen/tanks_choice.py: its travel from x 40,
-// 720 long, centred on y 120; the grip 24 high, the track 12), with four
-// tanks and the place for a new one. Tank 3 current, the row shows its
-// second page; the min button (20, 348) scrolls to the first, three presses
-// of the max button (780, 348) to the last. On both the track lies still
-// over the whole travel, and only the grip has moved, from the left end of
-// the travel to the right.
-TEST_F(TankChoiceProgramTest, TheSlideBarsTrackStaysStillWhileItsGripShowsThePage)
+// 720 long, centred on y 120; its grip 24 high, its knot 12), with four
+// tanks and the place for a new one: the row sends it "set param 4,3", so
+// the knot is round(720 x 3 / 7) = 309 long. Tank 3 current, the row shows
+// its second page; the min button (20, 348) scrolls to the first, three
+// presses of the max button (780, 348) to the last. On the first the knot
+// reaches from 39 (its left end one before its body) to 348, on the last
+// 411 further, one short of the travel's end; the grip sits at its middle,
+// and nothing else is drawn on the bar's rows.
+TEST_F(TankChoiceProgramTest, TheSlideBarDrawsOnlyItsKnotOnTheFirstAndTheLastPage)
 {
     const long mainScreenFrame = MainScreenFrame();
     AddStoredTanks({{"2", "Lagoon"}});
@@ -319,27 +321,13 @@ TEST_F(TankChoiceProgramTest, TheSlideBarsTrackStaysStillWhileItsGripShowsThePag
                                "520 key-down Escape\n521 key-up Escape\n";
     EXPECT_EQ(RunEvents(events, mainScreenFrame, 580), 0);
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
-    Shot first, last;
-    ASSERT_TRUE(LoadShot("choose0.jpg", first));
-    ASSERT_TRUE(LoadShot("choose1.jpg", last));
-    // The light blue of the track's middle row and of the grip's upper half
-    // (tools/datagen/widgets.py); the screen behind them is darker.
-    const auto track = [](const Rgb& c) { return c.g > 140 && c.b > 180; };
-    const auto grip = [&track](const Shot& shot) {
-        const auto found = shot.Find(40, 127, 760, 130, track);
-        long sum = 0;
-        for (const auto& [x, y] : found) {
-            sum += x;
-        }
-        return found.empty() ? -1 : static_cast<int>(sum / static_cast<long>(found.size()));
-    };
-    for (const Shot* shot : {&first, &last}) {
-        EXPECT_GT(shot->Find(42, 120, 90, 121, track).size(), 40u) << "the track's left end";
-        EXPECT_GT(shot->Find(710, 120, 758, 121, track).size(), 40u) << "the track's right end";
+    const BarRows rows = {0, 800, 108, 132, 120, 126};
+    const char* const pages[] = {"drawn 39 .. 348, gaps 0, grip at 194", "drawn 450 .. 759, gaps 0, grip at 605"};
+    for (int page = 0; page < 2; ++page) {
+        Shot shot;
+        ASSERT_TRUE(LoadShot("choose" + std::to_string(page) + ".jpg", shot));
+        EXPECT_EQ(DrawnBar(shot, rows, shot.At(20, 120)), pages[page]) << "page " << page;
     }
-    EXPECT_GT(grip(first), 40) << "the grip on the first page";
-    EXPECT_LT(grip(first), 250) << "the first page";
-    EXPECT_GT(grip(last), 550) << "the last page";
 }
 
 // The mean colour of a rectangle of a shot.

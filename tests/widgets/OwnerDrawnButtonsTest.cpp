@@ -12,6 +12,8 @@
 #include "widgets/SlideBar.h"
 #include "xml/XmlElement.h"
 
+#include <map>
+
 using namespace widgets_test;
 
 namespace {
@@ -256,7 +258,7 @@ protected:
         AddTexture("knob", Solid(10, 10, WHITE));
         AddTexture("knob_lit", Solid(10, 10, GREEN));
         AddTexture("tr_line_side", Solid(2, 6, GREY));
-        AddTexture("tr_line_center", Solid(4, 6, GREY));
+        AddTexture("tr_line_center", Solid(4, 6, BLUE));
         _bar = LoadOwner(SLIDE_BAR)->Get<SlideBar>(0);
     }
 
@@ -297,6 +299,38 @@ TEST_F(SlideBarTest, AKnotFillingTheTravelCannotBeMoved)
     Release(250, 100);
     EXPECT_EQ(_bar->GetValue(), 0.0f);
     EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
+// The knot of the bar from x 100, 200 long, at its ends: its body (y 97 ..
+// 102) from c - k/2 to c + k - k/2, an end piece (2 wide) from c - k/2 - 1
+// and from c + k/2, the knob (y 95 .. 104) centred on c; nothing else on the
+// row through the knot nor on the row above it, and nothing at all without
+// items beyond the visible ones.
+TEST_F(SlideBarTest, OnlyTheKnotIsDrawnWhereTheValuePutsIt)
+{
+    const std::map<std::uint32_t, std::string> names = {
+        {0x000000u, "none"}, {0x808080u, "side"}, {0x0000FFu, "body"}, {0xFFFFFFu, "knob"}};
+    struct Case {
+        const char* knot;
+        float value;
+        const char* knotRow;
+        const char* rowAbove;
+    };
+    const Case cases[] = {
+        {"set knot 5", 0.0f, "80 none, 99 side, 101 body, 145 knob, 155 body, 200 side, 202 none",
+         "80 none, 145 knob, 155 none"},
+        {"set knot 5", 1.0f, "80 none, 199 side, 201 body, 245 knob, 255 body, 300 side, 302 none",
+         "80 none, 245 knob, 255 none"},
+        {"set knot 0", 0.0f, "80 none", "80 none"},
+    };
+    for (const Case& c : cases) {
+        _bar->AcceptCommand(c.knot);
+        _bar->SetValue(c.value);
+        DrawFrame();
+        EXPECT_EQ(Runs(80, 320, 100, names), c.knotRow) << c.knot << " at " << c.value;
+        EXPECT_EQ(Runs(80, 320, 103, names), c.rowAbove) << c.knot << " at " << c.value;
+        EndFrame();
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "xml/XmlElement.h"
 
 #include <cmath>
+#include <map>
 
 using namespace widgets_test;
 
@@ -237,9 +238,42 @@ TEST_F(SlideBarControlTest, WithoutStopsTheBarIgnoresTheMouseAndDrawsNothing)
     SetParam("10,3");
     DrawFrame();
     EXPECT_EQ(Pixel(130, 100), 0xFFFFFFu) << "the grip on the knot";
-    EXPECT_EQ(Pixel(105, 100), 0x0000FFu) << "the track under the knot";
-    EXPECT_EQ(Pixel(200, 100), 0x0000FFu) << "the still track beyond the knot";
+    EXPECT_EQ(Pixel(105, 100), 0x0000FFu) << "the knot's body";
+    EXPECT_EQ(Pixel(200, 100), 0x000000u) << "nothing beyond the knot";
     EndFrame();
+}
+
+// The knot of K = 60 on the bar from x 100, 260 long, at its ends and
+// filling the bar: its body (y 96 .. 103) from c - K/2 to c + K/2 - 1, an end
+// piece (2 wide) from c - K/2 - 1 and from c + K/2 - 1, the grip (y 90 ..
+// 109) centred on c; nothing else on the row through the knot nor on the
+// row above it.
+TEST_F(SlideBarControlTest, OnlyTheKnotIsDrawnWhereThePositionPutsIt)
+{
+    const std::map<std::uint32_t, std::string> names = {
+        {0x000000u, "none"}, {0x808080u, "side"}, {0x0000FFu, "body"}, {0xFFFFFFu, "grip"}};
+    struct Case {
+        const char* param;
+        float position;
+        const char* knotRow;
+        const char* rowAbove;
+    };
+    const Case cases[] = {
+        {"10,3", 0.0f, "90 none, 99 side, 101 body, 120 grip, 140 body, 159 side, 161 none",
+         "90 none, 120 grip, 140 none"},
+        {"10,3", 1.0f, "90 none, 299 side, 301 body, 320 grip, 340 body, 359 side, 361 none",
+         "90 none, 320 grip, 340 none"},
+        {"1,2", 0.0f, "90 none, 99 side, 101 body, 220 grip, 240 body, 359 side, 361 none",
+         "90 none, 220 grip, 240 none"},
+    };
+    for (const Case& c : cases) {
+        SetParam(c.param);
+        PermanentStorage::SetLocalFloat("List pos", c.position);
+        DrawFrame();
+        EXPECT_EQ(Runs(90, 380, 100, names), c.knotRow) << c.param << " at " << c.position;
+        EXPECT_EQ(Runs(90, 380, 104, names), c.rowAbove) << c.param << " at " << c.position;
+        EndFrame();
+    }
 }
 
 TEST_F(SlideBarControlTest, AKnotAsLongAsTheBarCannotBeMoved)

@@ -10,6 +10,8 @@
 #include "widgets/WidgetClasses.h"
 #include "xml/XmlDocumentRead.h"
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 namespace widgets_test {
@@ -138,6 +140,28 @@ std::uint32_t WidgetsTest::Pixel(int x, int y) const
     gfx::PixelRect rect{x, height - 1 - y, x + 1, height - y};
     EXPECT_EQ(Render::device.GetDevice()->ReadPixels(rect, &pixels), gfx::Result::Ok);
     return pixels.empty() ? 0 : pixels[0] & 0xFFFFFF;
+}
+
+std::string WidgetsTest::Runs(int left, int right, int y, const std::map<std::uint32_t, std::string>& names) const
+{
+    namespace gfx = platform::gfx;
+    const int height = Render::device.GetPresentParameters().backBufferHeight;
+    std::vector<gfx::ArgbColor> pixels;
+    gfx::PixelRect rect{left, height - 1 - y, right, height - y};
+    EXPECT_EQ(Render::device.GetDevice()->ReadPixels(rect, &pixels), gfx::Result::Ok);
+    std::string runs;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t colour = pixels[i] & 0xFFFFFF;
+        if (i > 0 && colour == (pixels[i - 1] & 0xFFFFFF)) {
+            continue;
+        }
+        const auto named = names.find(colour);
+        char hex[8];
+        std::snprintf(hex, sizeof(hex), "%06x", static_cast<unsigned>(colour));
+        runs += (runs.empty() ? "" : ", ") + std::to_string(left + static_cast<int>(i)) + " " +
+                (named != names.end() ? named->second : std::string(hex));
+    }
+    return runs;
 }
 
 } // namespace widgets_test

@@ -12,6 +12,7 @@
 #include "platform/Video.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,10 @@ protected:
     // A frame to draw into by hand.
     void BeginFrame();
     std::uint32_t Pixel(int x, int y) const;
+    // The row y from left to right (exclusive) as runs of one colour, each
+    // "<first x> <name>" with the colour's name ("rrggbb" for a colour not
+    // named), joined by ", ".
+    std::string Runs(int left, int right, int y, const std::map<std::uint32_t, std::string>& names) const;
     void EndFrame();
 
     HardPointer<ControlContainer> _container;

@@ -9,8 +9,9 @@
   or to the right (max), in the same four states.
 - data/textures/slider_grip_normal.png, slider_grip_active.png: the 24 x 24
   grip of slide bars, dark and lit.
-- data/textures/tr_line_side.png (2 x 12) and tr_line_center.png (4 x 12):
-  the ends and the stretched body of a slide bar's knot.
+- data/textures/tr_line_center.png (4 x 12) and tr_line_side.png (1 x 12):
+  the stretched body of a slide bar's knot and the end drawn at each of its
+  ends. The bar draws nothing but its knot, so the ends close its outline.
 - data/textures/coin.png: a 20 x 20 gold coin, shown beside the player's
   coins.
 - data/textures/menu_background.jpg: the main screen's 800 x 600 water with
@@ -123,18 +124,32 @@ def grip(state):
     return _finish(_face((size, size), _disc, LOOKS[state]))
 
 
-def track_piece(width):
-    """A column of the knot: light on top, dark below, opaque."""
-    height = 12
-    image = Image.new("RGBA", (width, height))
+KNOT_HEIGHT = 12
+KNOT_OUTLINE = (10, 44, 80)
+
+
+def knot_body():
+    """A column of the knot: light on top, dark below, opaque, with the
+    outline on its top and bottom rows."""
+    image = Image.new("RGBA", (4, KNOT_HEIGHT))
     draw = ImageDraw.Draw(image)
     top, bottom = (150, 225, 245), (30, 110, 160)
-    for y in range(height):
-        t = y / (height - 1)
+    for y in range(KNOT_HEIGHT):
+        t = y / (KNOT_HEIGHT - 1)
         colour = tuple(int(round(top[k] + (bottom[k] - top[k]) * t)) for k in range(3))
-        if y in (0, height - 1):
-            colour = (10, 44, 80)
-        draw.line([(0, y), (width, y)], fill=colour + (255,))
+        if y in (0, KNOT_HEIGHT - 1):
+            colour = KNOT_OUTLINE
+        draw.line([(0, y), (3, y)], fill=colour + (255,))
+    return image
+
+
+def knot_end():
+    """The knot's end, the same at both: one column of the outline, its
+    corners left clear so that the knot's corners look rounded. One column
+    wide, since both kinds of bar put an end just before the knot's body and
+    another just after it; a wider end would stick out further on one side."""
+    image = Image.new("RGBA", (1, KNOT_HEIGHT), (0, 0, 0, 0))
+    ImageDraw.Draw(image).line([(0, 1), (0, KNOT_HEIGHT - 2)], fill=KNOT_OUTLINE + (255,))
     return image
 
 
@@ -164,8 +179,8 @@ def write(output):
             png("scroll_%s_%s" % (key, state), scroll_button(direction, state))
     png("slider_grip_normal", grip("normal"))
     png("slider_grip_active", grip("active"))
-    png("tr_line_side", track_piece(2))
-    png("tr_line_center", track_piece(4))
+    png("tr_line_side", knot_end())
+    png("tr_line_center", knot_body())
     output.write_jpeg("data/textures/menu_background.jpg", background(), quality=88)
     textures.append(("menu_background", "textures/menu_background.jpg"))
     return textures
