@@ -280,6 +280,16 @@ bool WaitEvent(Event& event, int codePage)
     return true;
 }
 
+bool IsQuitPending()
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) {
+        return false;
+    }
+    // SDL's signal handler only notes the signal; pumping queues the quit.
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
 bool IsMouseInWindow(unsigned windowId)
 {
     if (!mouseWindowKnown) {

@@ -67,6 +67,11 @@ bool PollEvent(Event& event, int codePage);
 // Waits for the next event; false when waiting failed.
 bool WaitEvent(Event& event, int codePage);
 
+// Whether the session has asked the program to end (SIGTERM, SIGINT, its
+// quit) and the request waits in the queue; it is left there. For work
+// that runs long between two events and should give way.
+bool IsQuitPending();
+
 // Whether the mouse is over the window, as the events taken so far tell it
 // (a move over the window counts as entering it).
 bool IsMouseInWindow(unsigned windowId);

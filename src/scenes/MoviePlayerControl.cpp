@@ -63,7 +63,7 @@ void MoviePlayerControl::ReadClip(const WeakPointer<XmlElement>& clip)
         return;
     }
     TemplateLib::SubstituteLocale(root);
-    ReadMovie(root);
+    ReadMovie(root, file);
 }
 
 void MoviePlayerControl::ResetMovie()
@@ -76,7 +76,7 @@ void MoviePlayerControl::ResetMovie()
     _hasScript = false;
 }
 
-void MoviePlayerControl::ReadMovie(const WeakPointer<XmlElement>& movie)
+void MoviePlayerControl::ReadMovie(const WeakPointer<XmlElement>& movie, const std::string& source)
 {
     ResetMovie();
     _duration = movie->GetFloatAttribute("duration");
@@ -96,7 +96,7 @@ void MoviePlayerControl::ReadMovie(const WeakPointer<XmlElement>& movie)
         }
     }
     if (movie->HasAttribute("bindedLua")) {
-        RunScript(movie->GetAttributeValue("bindedLua"));
+        RunScript(movie->GetAttributeValue("bindedLua"), source);
     }
     Update(0.0f);
     if (movie->GetBoolAttributeOr("isSound", false)) {
@@ -124,13 +124,13 @@ HardPointer<MoviePlayerObject> MoviePlayerControl::CreateObject(const WeakPointe
     return HardPointer<MoviePlayerObject>();
 }
 
-void MoviePlayerControl::RunScript(const std::string& text)
+void MoviePlayerControl::RunScript(const std::string& text, const std::string& source)
 {
     if (text.empty()) {
         return;
     }
     _hasScript = true;
-    if (_script->RunSceneScript(text)) {
+    if (_script->RunSceneScript(text, source)) {
         _scriptNotReady = false;
     }
 }

@@ -25,9 +25,10 @@ public:
     void AcceptMessage(const std::string& message) override;
 
     // Reads a "movie" element: its objects, its script and its sound flag.
-    void ReadMovie(const WeakPointer<XmlElement>& movie);
+    // The source (its file) names the scene in script reports.
+    void ReadMovie(const WeakPointer<XmlElement>& movie, const std::string& source);
     void ResetMovie();
-    void RunScript(const std::string& text);
+    void RunScript(const std::string& text, const std::string& source);
     // Seconds of one pass.
     float GetLength() const { return _duration; }
 

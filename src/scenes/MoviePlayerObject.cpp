@@ -29,6 +29,15 @@ void MoviePlayerLuaObject::Reset(const std::string& objectId)
     voiceSyncs.clear();
 }
 
+bool MoviePlayerLuaObject::AddVoiceSync(float time, const std::string& name)
+{
+    if (name.size() > NAME_LIMIT || (voiceSyncs.size() >= VOICE_SYNC_LIMIT && voiceSyncs.count(time) == 0)) {
+        return false;
+    }
+    voiceSyncs[time] = name;
+    return true;
+}
+
 MoviePlayerObject::MoviePlayerObject(const WeakPointer<XmlElement>& object)
     : _visible(true)
     , _id(object->GetAttributeValue("id"))

@@ -3,6 +3,7 @@
 #include "Utilites/ObjectSmartPointer.h"
 #include "scenes/ObjectInterpolator.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -21,10 +22,16 @@ struct MoviePlayerLuaObject {
     std::string id;
     std::map<float, std::string> voiceSyncs;
 
+    // A call's voices: enough for any scene, and few enough that a script
+    // cannot fill the program's memory with them.
+    static constexpr std::size_t VOICE_SYNC_LIMIT = 64;
+    static constexpr std::size_t NAME_LIMIT = 256;
+
     // Back to the start values, before each call.
     void Reset(const std::string& objectId);
-    // An entry of the same time is replaced.
-    void AddVoiceSync(float time, const std::string& name) { voiceSyncs[time] = name; }
+    // An entry of the same time is replaced. False, and nothing added, for a
+    // name longer than NAME_LIMIT or a new time beyond VOICE_SYNC_LIMIT.
+    bool AddVoiceSync(float time, const std::string& name);
     const std::string& GetId() const { return id; }
 };
 

@@ -110,7 +110,7 @@ void MoviesControl::PlayStorage(const std::string& name)
     if (!Verify(movie != NULL)) {
         return;
     }
-    ReadMovie(movie);
+    ReadMovie(movie, name);
     _playing = true;
 }
 
@@ -176,7 +176,7 @@ void MoviesControl::LoadMovie(const std::string& file)
     _scenes.clear();
     const std::string kind = root->GetName();
     if (kind == "movie") {
-        ReadMovie(root);
+        ReadMovie(root, file);
         _playing = true;
     } else if (kind == "scenes") {
         TemplateLib::SubstituteLocale(root);
@@ -215,7 +215,7 @@ bool MoviesControl::PlayScene(int index)
         }
         return false;
     }
-    ReadMovie(root);
+    ReadMovie(root, _scenes[index]);
     _playing = true;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "scenes/VoiceSyncPlayer.h"
 
 #include "Utilites/Assert.h"
+#include "Utilites/Int.h"
 #include "Utilites/Math.h"
 #include "controls/SoundSystem.h"
 #include "storage/PermanentVariable.h"
@@ -15,6 +16,7 @@ VoiceSyncPlayer::VoiceSyncPlayer(const UsingPointer<Render::Animation>& animatio
     , _nextSample(0.0f)
     , _clock(0.0f)
     , _shownFrame(0)
+    , _waitingLimitReported(false)
 {
     if (_frameCount > 0) {
         _changer.reset(new ME_SmoothTextureChanger(_animation->GetFrame(0)));
@@ -31,6 +33,17 @@ VoiceSyncPlayer::~VoiceSyncPlayer()
 void VoiceSyncPlayer::SetVoiceSyncs(const std::map<float, std::string>& syncs)
 {
     for (const auto& entry : syncs) {
+        if (entry.first < _clock) {
+            continue;
+        }
+        if (_voiceSyncs.size() >= WAITING_LIMIT && _voiceSyncs.count(entry.first) == 0) {
+            if (!_waitingLimitReported) {
+                _waitingLimitReported = true;
+                ReportError("Voice syncs: more than " + Int::ToString(static_cast<int>(WAITING_LIMIT)) +
+                            " waiting; the later ones are dropped");
+            }
+            continue;
+        }
         _voiceSyncs[entry.first] = entry.second;
     }
 }
@@ -62,6 +75,8 @@ void VoiceSyncPlayer::Update(float dt)
     const float from = _clock;
     _clock += dt;
     const std::string name = FindVoiceSample(from, _clock);
+    // The syncs passed can start nothing any more.
+    _voiceSyncs.erase(_voiceSyncs.begin(), _voiceSyncs.lower_bound(_clock));
     if (!name.empty()) {
         StartVoice(name);
     }

@@ -4,6 +4,7 @@
 #include "render/Animation.h"
 #include "scenes/ME_SmoothTextureChanger.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,8 +25,15 @@ public:
     explicit VoiceSyncPlayer(const UsingPointer<Render::Animation>& animation);
     virtual ~VoiceSyncPlayer();
 
+    // Syncs waiting for their time at most: enough for any scene, and few
+    // enough that a repeating scene's script cannot fill the program's
+    // memory with them.
+    static constexpr std::size_t WAITING_LIMIT = 256;
+
     // Every entry of the table is written into the syncs (a time already
-    // there takes the new name).
+    // there takes the new name). A time the clock has passed can no longer
+    // start its voice and is left out; so are new times beyond
+    // WAITING_LIMIT, reported once.
     void SetVoiceSyncs(const std::map<float, std::string>& syncs);
     void Update(float dt);
     void Draw();
@@ -60,4 +68,5 @@ private:
     float _nextSample;
     float _clock;
     int _shownFrame;
+    bool _waitingLimitReported;
 };

@@ -2,16 +2,20 @@
 // sees the two scenes of the story on the first visit of the main screen,
 // read back from screenshots the program takes of itself; a click on the
 // skip button ends the story early; a replay with the mouse about the skip
-// button reports nothing.
+// button reports nothing; a scene script that would not end is stopped and
+// SIGTERM still ends the program.
 #include "ProgramFixture.h"
 #include "ProgramShot.h"
 
 #include "TestEnvironment.h"
+#include "WaitFor.h"
 
 #include "Utilites/Int.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -219,6 +223,32 @@ TEST_F(StoryProgramTest, TheReplayedStoryWithTheMouseAboutTheSkipButtonReportsNo
     EXPECT_EQ(Count("Main screen: Movies done"), 1) << Log();
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>{}) << Log();
     EXPECT_EQ(Count("Assertion failed"), 0) << Log();
+}
+
+// A story scene whose script would hold the program's only thread for good
+// (a pattern whose backtracking has no end, in its chunk) is stopped and
+// reported, the story goes on, and SIGTERM ends the program.
+TEST_F(StoryProgramTest, SigtermEndsTheProgramAfterASceneScriptThatWouldNotEnd)
+{
+    std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+    ASSERT_EQ(script.find(STORY_SEEN), 0u);
+    Write("start.lua", script.erase(0, std::string(STORY_SEEN).size()));
+    std::string scene = testing_support::ReadFile(_workFolder + "scenes/intro_sea.xml");
+    const std::string root = "<movie ";
+    ASSERT_NE(scene.find(root), std::string::npos);
+    scene.insert(scene.find(root) + root.size(),
+        "bindedLua=\"string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')\" ");
+    Write("scenes/intro_sea.xml", scene);
+    // A program that ignores the signal fails the test after this.
+    _programBound = std::chrono::seconds(120);
+    const pid_t program = Start({"--fixed-step", "0.02"});
+    ASSERT_GT(program, 0);
+    EXPECT_TRUE(testing_support::WaitFor(
+        [&] { return Logged("Scene script of 'scenes/intro_sea.xml': its chunk asked for a pattern match"); },
+        std::chrono::seconds(60)));
+    ::kill(program, SIGTERM);
+    EXPECT_EQ(Wait(program), 0);
+    EXPECT_TRUE(Logged("Application shutdown!"));
 }
 
 } // namespace app_test

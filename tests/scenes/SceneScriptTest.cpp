@@ -4,6 +4,9 @@
 
 #include "ReportedChecks.h"
 
+#include "platform/EventInjection.h"
+#include "xml/XmlDocumentRead.h"
+
 #include <gtest/gtest.h>
 
 namespace scenes_test {
@@ -29,22 +32,32 @@ TEST_F(SceneTest, ObjectFunctionsRunOnlyAfterASuccessfulInit)
         const char* name;
         std::string attributes;
         bool runs;
+        // What the log has: a script that does not compile, with the scene.
+        const char* report;
     } cases[] = {
-        {"no script", "", false},
-        {"no Init", Script(move), false},
-        {"a failing Init", Script(move + " function Init() error('x') end"), false},
-        {"a broken chunk", Script(move + " function Init( end"), false},
-        {"Init", Script(move + " function Init() end"), true},
+        {"no script", "", false, nullptr},
+        {"no Init", Script(move), false, nullptr},
+        {"a failing Init", Script(move + " function Init() error('x') end"), false, nullptr},
+        {"a broken chunk", Script(move + " function Init( end"), false,
+         "Scene script of 'scenes/test.xml' cannot be read: [string \"bindedLua\"]:1: <name> or '...' expected "
+         "near 'end'"},
+        {"Init", Script(move + " function Init() end"), true, nullptr},
     };
     for (const auto& c : cases) {
+        testing_support::ClearLog();
         HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {Scripted("a", "Move")}, c.attributes));
         player->AcceptMessage("play");
         Run(*player, 1, 0.1f);
+        EXPECT_TRUE(player->IsPlaying()) << c.name;
         EXPECT_EQ(player->IsScriptReady(), c.runs) << c.name;
         EXPECT_FLOAT_EQ(player->GetObjects().at(0)->GetLuaView().x, c.runs ? 50.0f : 0.0f) << c.name;
         EXPECT_FALSE(player->GetObjects().at(0)->HasLuaError()) << c.name;
+        if (c.report != nullptr) {
+            EXPECT_TRUE(checks::Logged(c.report)) << c.name << "\n" << testing_support::ReadLog();
+        } else {
+            EXPECT_EQ(testing_support::ReadLog(), "") << c.name;
+        }
     }
-    EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
 // The view is reset before every call: an offset set on one update is gone
@@ -67,9 +80,11 @@ TEST_F(SceneTest, AViewOffsetLastsOneUpdate)
 }
 
 // A scene's state has the base, string and math libraries and the scene's
-// classes, nothing of files, the system or the game: no dofile or loadfile,
-// and load takes text only, in every form (Lua does not check precompiled
-// chunks).
+// classes, nothing of files, the system or the game: no dofile, loadfile or
+// collectgarbage, none of the binding library's own globals, a print that
+// writes nowhere, and load (also as loadstring) takes text only, in every
+// form (Lua does not check precompiled chunks). The guarded string functions
+// work as Lua's, on strings' methods too.
 TEST_F(SceneTest, AScenesStateHoldsOnlyItsOwnSurface)
 {
     const std::string script =
@@ -79,12 +94,20 @@ TEST_F(SceneTest, AScenesStateHoldsOnlyItsOwnSurface)
         "  local compiled, message = load(dumped) "
         "  local given = 0 "
         "  local reader = function() given = given + 1 if given == 1 then return dumped end end "
+        "  local words = 0 for word in string.gmatch('one two three', '%a+') do words = words + 1 end "
         "  if io == nil and os == nil and require == nil and SendMessage == nil and LoadControlTree == nil "
         "     and PermanentStorage == nil and string.format('%d', 3) == '3' and math.floor(2.5) == 2 "
         "     and coroutine ~= nil and currentMovie:GetLength() == 2 and o.id == 'probe' "
         "     and dofile == nil and loadfile == nil and load('return 7')() == 7 and compiled == nil "
         "     and string.find(message, 'binary') and load(dumped, 'c', 'b') == nil and load(reader) == nil "
-        "     and load('return x', 'c', 'b', {x = 5})() == 5 then "
+        "     and load('return x', 'c', 'b', {x = 5})() == 5 "
+        "     and loadstring('return 8')() == 8 and loadstring(dumped) == nil "
+        "     and collectgarbage == nil and class == nil and property == nil and super == nil "
+        "     and select('#', print('nowhere')) == 0 "
+        "     and string.find('hello world', 'o w') == 5 and string.find('a.b', '.', 1, true) == 2 "
+        "     and select(2, ('key = value'):match('^(%w+)%s*=%s*(.-)$')) == 'value' "
+        "     and string.gsub('a  b c', '%s+', '-') == 'a-b-c' and words == 3 "
+        "     and ('ab'):rep(3, ',') == 'ab,ab,ab' and getmetatable('').__index == string then "
         "    o.x = 1 "
         "  end "
         "  o:AddVoiceSync(0.5, 'first') o:AddVoiceSync(0.5, 'second') o:AddVoiceSync(0.25, 'other') "
@@ -97,45 +120,135 @@ TEST_F(SceneTest, AScenesStateHoldsOnlyItsOwnSurface)
     EXPECT_FLOAT_EQ(view.x, 1.0f);
     const std::map<float, std::string> syncs = {{0.25f, "other"}, {0.5f, "second"}};
     EXPECT_EQ(view.voiceSyncs, syncs) << "the later name of a time";
+    EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
-// A run that goes on too long (an endless loop, also one that catches its
-// errors or hides in coroutines) is stopped and reported with what ran; the
-// scene goes on as after any failure of that part.
+// A run that goes on too long or reaches beyond its state is stopped and
+// reported with the scene and what ran; the scene goes on as after any
+// failure of that part. Too long: an endless loop (also one that catches its
+// errors or hides in coroutines), work of the string library that Lua cannot
+// interrupt (a pattern's backtracking, empty copies), a second of the frame.
+// Beyond the state: more memory than it may have, voices kept by the program,
+// and finalizers, which the collector would run unhooked (at a collection or
+// at the scene's close) where no limit holds. Each case is bounded: a script
+// that escapes ends the test program instead of holding it.
 TEST_F(SceneTest, AScriptThatRunsTooLongIsStoppedAndReported)
 {
     const std::string spin = "function Spin(o, t) o.x = 3 end ";
+    const std::string endless = "function() while true do end end";
+    const std::string budget = "ran more than 1000000 Lua instructions";
+    const std::string pattern = "asked for a pattern match that could take more than 20000000 steps";
+    const std::string finalizer = "set a finalizer ('__gc')";
     const struct {
         const char* name;
         std::string script;
-        const char* report;
+        const char* what;
+        std::string reason;
         bool ready;
     } cases[] = {
-        {"a loop in the chunk", "while true do end", "its chunk", false},
-        {"a loop in Init", spin + "function Init() while true do end end", "function 'Init'", false},
+        {"a loop in the chunk", "while true do end", "its chunk", budget, false},
+        {"a loop in Init", spin + "function Init() while true do end end", "function 'Init'", budget, false},
         {"a loop that catches its errors",
-         spin + "function Init() while true do pcall(function() while true do end end) end end", "function 'Init'",
-         false},
+         spin + "function Init() while true do pcall(" + endless + ") end end", "function 'Init'", budget, false},
         {"loops in coroutines",
-         spin + "function Init() while true do coroutine.resume(coroutine.create(function() while true do end end)) "
-                "end end",
-         "function 'Init'", false},
+         spin + "function Init() while true do coroutine.resume(coroutine.create(" + endless + ")) end end",
+         "function 'Init'", budget, false},
+        {"a coroutine of the chunk looping in Init",
+         spin + "looping = coroutine.wrap(" + endless + ") function Init() looping() end", "function 'Init'", budget,
+         false},
         {"a loop in an object's function", "function Init() end function Spin(o, t) while true do end end",
-         "function 'Spin'", true},
+         "function 'Spin'", budget, true},
+        {"a finalizer run by a collection",
+         spin + "function Init() setmetatable({}, {__gc = " + endless + "}) collectgarbage() end", "function 'Init'",
+         finalizer, false},
+        {"a finalizer left for the scene's close", spin + "setmetatable({}, {__gc = " + endless + "})", "its chunk",
+         finalizer, false},
+        {"a finalizer on an object's view",
+         "function Init() end function Spin(o, t) o.__finalize = " + endless + " end", "function 'Spin'",
+         "set '__finalize' on an object of the game", true},
+        {"a finalizer on the scene's classes", spin + "function Init() Movie.__finalize = " + endless + " end",
+         "function 'Init'", "set '__finalize' on an object of the game", false},
+        {"a backtracking find",
+         spin + "function Init() string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b') end",
+         "function 'Init'", pattern, false},
+        {"a backtracking match through a string's method",
+         spin + "function Init() local s = string.rep('a', 40) s:match(string.rep('a-', 40) .. 'b') end",
+         "function 'Init'", pattern, false},
+        {"a backtracking gmatch",
+         spin + "function Init() for w in string.gmatch(string.rep('a', 40), string.rep('a?', 40) .. 'b') do end end",
+         "function 'Init'", pattern, false},
+        {"a backtracking gsub, its error caught",
+         spin + "function Init() pcall(string.gsub, string.rep('a', 40), string.rep('a*', 40) .. 'b', '') "
+                "while true do end end",
+         "function 'Init'", pattern, false},
+        {"empty copies without end", spin + "function Init() while true do string.rep('', 2147483647) end end",
+         "function 'Init'", "asked string.rep for more than 16777216 copies", false},
+        {"more memory than a scene may have",
+         spin + "kept = {} function Init() for i = 1, 100 do kept[i] = string.rep('x', 1000000) .. i end end",
+         "function 'Init'", "used more than 16777216 bytes", false},
+        {"a second of comparing long strings",
+         spin + "local a, b = string.rep('x', 4000000), string.rep('x', 4000000) "
+                "function Init() while true do local same = a == b end end",
+         "function 'Init'", "ran longer than 1000 ms", false},
+        {"voices without end",
+         "function Init() end function Spin(o, t) for i = 1, 100000 do o:AddVoiceSync(i, 'voice') end end",
+         "function 'Spin'", "asked for more than 64 voice syncs of an object", true},
     };
     for (const auto& c : cases) {
         testing_support::ClearLog();
-        HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {Scripted("a", "Spin")},
-            Script(c.script)));
-        player->AcceptMessage("play");
-        Run(*player, 2, 0.1f);
-        EXPECT_EQ(player->IsScriptReady(), c.ready) << c.name;
-        EXPECT_EQ(player->GetObjects().at(0)->HasLuaError(), c.ready) << c.name;
-        EXPECT_TRUE(player->IsPlaying()) << c.name;
-        EXPECT_TRUE(checks::Logged(std::string("Scene script: ") + c.report +
-                                   " ran more than 1000000 Lua instructions and was stopped"))
-            << c.name << "\n" << testing_support::ReadLog();
+        RunBounded(c.name, [&] {
+            HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {Scripted("a", "Spin")},
+                Script(c.script)));
+            player->AcceptMessage("play");
+            Run(*player, 2, 0.1f);
+            EXPECT_EQ(player->IsScriptReady(), c.ready) << c.name;
+            EXPECT_EQ(player->GetObjects().at(0)->HasLuaError(), c.ready) << c.name;
+            EXPECT_TRUE(player->IsPlaying()) << c.name;
+        });
+        const std::string report = std::string("Scene script of 'scenes/test.xml': ") + c.what + " " + c.reason;
+        EXPECT_TRUE(checks::Logged(report)) << c.name << "\n" << testing_support::ReadLog();
+        EXPECT_TRUE(checks::Logged("and was stopped")) << c.name;
     }
+}
+
+// The program asked to end (SIGTERM, the session's quit) stops a long run at
+// once, noted without an error, and the request stays for the frame loop.
+TEST_F(SceneTest, ALongRunGivesWayWhenTheProgramIsToEnd)
+{
+    ASSERT_TRUE(platform::inject::Quit());
+    RunBounded("a run while the program is to end", [&] {
+        HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {Scripted("a", "Spin")},
+            Script("function Init() while true do end end")));
+        EXPECT_FALSE(player->IsScriptReady());
+    });
+    EXPECT_TRUE(checks::Logged("Scene script of 'scenes/test.xml': function 'Init' went on while the program was "
+                               "ending and was stopped"))
+        << testing_support::ReadLog();
+    EXPECT_FALSE(checks::Logged("ERROR"));
+    platform::Event event;
+    bool quit = false;
+    while (platform::PollEvent(event, 0)) {
+        quit = quit || event.type == platform::EventType::Quit;
+    }
+    EXPECT_TRUE(quit);
+}
+
+// A view is the script's for its call: one kept and used later (here by the
+// next scene of the same player, when its object is gone) is an object of
+// nothing, and using it is an error of the script.
+TEST_F(SceneTest, AViewKeptPastItsCallIsDead)
+{
+    HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {Scripted("a", "Keep")},
+        Script("function Init() end function Keep(o, t) kept = o end")));
+    player->AcceptMessage("play");
+    Run(*player, 1, 0.1f);
+    ASSERT_FALSE(player->GetObjects().at(0)->HasLuaError());
+    HardPointer<XmlDocumentRead> next = Parse(MovieXml(1.0f, 11, {Scripted("b", "Keep")},
+        Script("function Init() kept.x = 5 end")));
+    _documents.push_back(next);
+    player->ReadMovie(next->GetRoot(), "scenes/next.xml");
+    EXPECT_FALSE(player->IsScriptReady());
+    EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
 // A failing function is called no more and its object shows the error bar;

@@ -12,7 +12,12 @@
 #include "scenes/MovieClasses.h"
 #include "scenes/MovieEditorResMgr.h"
 
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace scenes_test {
 
@@ -127,6 +132,38 @@ void SceneTest::TearDown()
     EffectsTest::TearDown();
 }
 
+void RunBounded(const std::string& what, const std::function<void()>& body, std::chrono::seconds bound)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    std::thread watch([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!changed.wait_for(lock, bound, [&] { return done; })) {
+            std::fprintf(stderr, "%s: not done within %lld s; the test program ends\n", what.c_str(),
+                static_cast<long long>(bound.count()));
+            std::_Exit(1);
+        }
+    });
+    // The watch ends with the body, however the body ends.
+    struct EndWatch {
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& done;
+        std::thread& watch;
+        ~EndWatch()
+        {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                done = true;
+            }
+            changed.notify_one();
+            watch.join();
+        }
+    } endWatch{mutex, changed, done, watch};
+    body();
+}
+
 HardPointer<MoviePlayerControl> SceneTest::MakePlayer(const std::string& movie, const std::string& clip)
 {
     HardPointer<XmlDocumentRead> control =
@@ -136,7 +173,7 @@ HardPointer<MoviePlayerControl> SceneTest::MakePlayer(const std::string& movie, 
     if (!movie.empty()) {
         HardPointer<XmlDocumentRead> document = Parse(movie);
         _documents.push_back(document);
-        player->ReadMovie(document->GetRoot());
+        player->ReadMovie(document->GetRoot(), "scenes/test.xml");
     }
     return player;
 }

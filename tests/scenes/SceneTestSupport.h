@@ -12,6 +12,8 @@
 #include "scenes/MoviePlayerControl.h"
 #include "scenes/MoviesControl.h"
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +48,12 @@ std::string ObjectXml(const ObjectSetup& desc);
 // A "movie" element: the scene rectangle is the whole screen.
 std::string MovieXml(float duration, int frameCount, const std::vector<ObjectSetup>& objects,
     const std::string& attributes = "");
+
+// Runs the body. One that has not returned within the bound ends the test
+// program with the text on standard error: a script that escapes its
+// limits fails the run instead of holding it.
+void RunBounded(const std::string& what, const std::function<void()>& body,
+    std::chrono::seconds bound = std::chrono::seconds(60));
 
 class SceneTest : public effects_test::EffectsTest {
 protected:

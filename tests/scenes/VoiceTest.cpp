@@ -101,6 +101,27 @@ TEST_F(VoiceTest, VoicesStartAtTheirSyncTimes)
     EXPECT_NE(_sound->CountCalls("Stop"), 0) << "the voice that was playing is cut off";
 }
 
+// The syncs that wait for their time are bounded, the later ones dropped
+// with one report; those the clock has passed are let go and make room.
+TEST_F(VoiceTest, WaitingSyncsAreBounded)
+{
+    std::map<float, std::string> syncs;
+    for (int i = 0; i < 300; ++i) {
+        syncs[1.0f + 0.01f * static_cast<float>(i)] = "voice";
+    }
+    _voice->SetVoiceSyncs(syncs);
+    _voice->SetVoiceSyncs({{4.0f, "other"}});
+    EXPECT_EQ(_voice->FindVoiceSample(1.0f, 1.001f), "voice");
+    EXPECT_EQ(_voice->FindVoiceSample(3.555f, 5.0f), "") << "beyond the bound";
+    const std::string log = testing_support::ReadLog();
+    ASSERT_NE(log.find("Voice syncs: more than 256 waiting; the later ones are dropped"), std::string::npos) << log;
+    EXPECT_EQ(log.find("more than 256 waiting"), log.rfind("more than 256 waiting")) << "reported once";
+    _voice->Update(3.6f);
+    _voice->SetVoiceSyncs({{1.0f, "passed"}, {4.0f, "other"}});
+    EXPECT_EQ(_voice->FindVoiceSample(0.0f, 3.6f), "") << "the passed syncs are gone";
+    EXPECT_EQ(_voice->FindVoiceSample(3.6f, 5.0f), "other");
+}
+
 TEST(VoiceFramesTest, TheSpectrumSumPicksTheFrame)
 {
     const struct {

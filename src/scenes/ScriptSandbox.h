@@ -1,0 +1,89 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+
+struct lua_State;
+struct lua_Debug;
+
+// A Lua state for scripts that come with the data, which may be broken or
+// hostile: the base library (with coroutines), the string and math
+// libraries, and nothing that reaches a file, the system or the game. There
+// is no dofile, loadfile or collectgarbage; load and loadstring take text
+// only (Lua does not check precompiled chunks); print writes nowhere; a
+// metatable with "__gc" is refused, so no finalizer written in Lua ever runs
+// (the collector runs finalizers unhooked, where no limit holds).
+//
+// Each run (a call from the program, with everything it calls, in every
+// coroutine) is held to limits: INSTRUCTION_BUDGET instructions, TIME_LIMIT
+// of wall time, MEMORY_LIMIT bytes for the whole state, pattern matches
+// whose worst case stays within PATTERN_WORK_LIMIT steps. A run that breaks
+// a limit is stopped: from then on every level of it fails, whatever it
+// catches, and the stop is reported once the run has ended. A run also stops
+// when the program has been asked to end (SIGTERM, the session's quit), so
+// that the request is taken at once.
+class ScriptSandbox {
+public:
+    static constexpr int INSTRUCTION_BUDGET = 1000000;
+    static constexpr std::chrono::milliseconds TIME_LIMIT{1000};
+    static constexpr std::size_t MEMORY_LIMIT = 16u << 20;
+    static constexpr double PATTERN_WORK_LIMIT = 2.0e7;
+
+    ScriptSandbox();
+    ~ScriptSandbox();
+    ScriptSandbox(const ScriptSandbox&) = delete;
+    ScriptSandbox& operator=(const ScriptSandbox&) = delete;
+
+    // Null when the state could not be made (reported).
+    lua_State* GetState() const { return _state; }
+
+    // Compiles the text as a chunk of that name and pushes it; false, with
+    // Lua's message and nothing pushed, when it does not compile.
+    bool Load(const std::string& text, const char* chunkName, std::string& message);
+    // Calls the function below its arguments protected and within the
+    // limits, its results dropped; the stack is left as it was below them.
+    // False when it failed or was stopped. A stop is reported as what ran
+    // followed by the reason: "<what> ran more than ... and was stopped".
+    bool Call(int argumentCount, const std::string& what);
+    // From now on no name beginning with "__" can be set through the
+    // metatable of the value at the index: the binding library's classes
+    // and objects, on which it would call a "__finalize" while collecting.
+    void SealMetatableOf(int index);
+
+    // Stops the current run for the reason given (the first reason of a run
+    // is the one reported). A library function that refuses notes its
+    // reason and returns Refuse, which raises the error.
+    static void NoteStop(lua_State* L, const std::string& reason);
+    static int Refuse(lua_State* L);
+
+    // The bytes the state holds now.
+    std::size_t GetBytesInUse() const { return _bytesInUse; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    static ScriptSandbox& Of(lua_State* L);
+    static void* Allocate(void* sandbox, void* block, std::size_t oldSize, std::size_t newSize);
+    static void CountInstructions(lua_State* L, lua_Debug* debug);
+
+    void OpenLibraries();
+    // Loads and calls are runs: the limits count from here.
+    void BeginRun();
+    bool MayGrow(std::size_t growth);
+    // The time limit and the program's end, looked at now and then.
+    void CheckClock();
+    void Stop(const std::string& reason, bool isError = true);
+    void ReportStop(const std::string& what) const;
+
+    lua_State* _state = nullptr;
+    std::size_t _bytesInUse = 0;
+    // The current run.
+    bool _running = false;
+    int _spentInstructions = 0;
+    std::size_t _grownSinceClockCheck = 0;
+    Clock::time_point _runStart;
+    Clock::time_point _nextQuitCheck;
+    std::string _stopReason;
+    bool _stopIsError = true;
+};
