@@ -108,7 +108,7 @@ function ShowRestoredNotice()
             and PermanentStorage.GetLocalBoolOrDef("Story seen", false) then
         PermanentStorage.SetGlobalBool("temp:storageRestored", false)
         WriteToLog("Main screen: StorageRestored")
-        OkDialog("Main screen modal dialog", 160, "StorageRestored", "lua:MainScreenFunc", "Restored notice closed")
+        OkDialog("Main screen modal dialog", 180, "StorageRestored", "lua:MainScreenFunc", "Restored notice closed")
     end
 end
 

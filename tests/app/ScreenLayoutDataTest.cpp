@@ -272,24 +272,32 @@ protected:
 
     void AddStaticText(const Element& text, Kind kind, int dx, int dy) { _pieces.push_back(StaticText(text, kind, dx, dy)); }
 
-    // A static text of one div and one text id (the div's own or its line's).
-    Piece StaticText(const Element& text, Kind kind, int dx, int dy)
+    // A static text of one div and one text id (the div's own or its
+    // line's, or the one given for a template's placeholder).
+    Piece StaticText(const Element& text, Kind kind, int dx, int dy, const std::string& shown = "")
     {
         const Element div = Child(text, "div");
         const Element line = Child(div, "line");
-        const std::string id = div->HasAttribute("resourceName") ? div->GetAttributeValue("resourceName")
-                                                                  : line->GetAttributeValue("resourceName");
+        const bool ownBlock = div->HasAttribute("resourceName");
+        const std::string id = !shown.empty() ? shown
+                               : ownBlock     ? div->GetAttributeValue("resourceName")
+                                              : line->GetAttributeValue("resourceName");
         const std::string font = div->GetAttributeValue("fontName");
         const Element at = Child(text, "position");
-        const bool middle =
-            div->GetAttributeValue("valign") == "middle" || text->GetAttributeValue("valign") == "true";
         Piece block = Line(id, kind, X(at) + dx, Y(at) + dy, font, WidestText(font, id),
-            div->HasAttribute("align") ? div->GetAttributeValue("align") : "center", middle);
-        // The lines of a text of several stack downwards, the block as a
-        // whole centred on its place (the div's "valign" middle or the
-        // control's "valign") or hanging below it.
-        block.height = LineCount(id) * FontOf(font).height;
-        block.y = Y(at) + dy - (middle ? block.height / 2 : block.height);
+            div->HasAttribute("align") ? div->GetAttributeValue("align") : "center", false);
+        // The lines of a text of several stack downwards from the block's
+        // top. The control's "valign" centres the whole block on its place;
+        // a div's "valign" middle lifts the block by half its height, and a
+        // div that names the text itself holds the text's own block, which
+        // the inherited "valign" lifts once more.
+        const int height = LineCount(id) * FontOf(font).height;
+        const std::string valign = div->GetAttributeValue("valign");
+        const int lift = valign == "middle" ? height - height / 2 : valign == "top" ? height : 0;
+        const int top = Y(at) + dy + (text->GetAttributeValue("valign") == "true" ? height / 2 : 0) +
+                        lift * (ownBlock ? 2 : 1);
+        block.height = height;
+        block.y = top - height;
         return block;
     }
 
@@ -328,6 +336,30 @@ protected:
         while (rim < picture.height / 2 && alpha(picture.width / 2, rim) > 0) {
             ++rim;
         }
+        return {name, Kind::FRONT, x + side, y + rim, picture.width - 2 * side, picture.height - 2 * rim};
+    }
+
+    // A message box's panel at its place less its rim: the outline round its
+    // face, measured along its middle row and column as the run of pixels of
+    // the outermost pixel's colour.
+    Piece InsideRim(const std::string& name, int x, int y, const std::string& textureId)
+    {
+        ImageBuffer picture;
+        const auto path = _paths.find(textureId);
+        EXPECT_TRUE(path != _paths.end() && picture.Load(DATA + path->second)) << textureId;
+        const auto pixel = [&picture](int px, int py) {
+            return SharedPixelBuffer + (static_cast<std::size_t>(py) * picture.width + px) * 4;
+        };
+        const auto run = [](int length, const auto& at) {
+            int n = 0;
+            while (n < length / 2 && std::equal(at(0), at(0) + 4, at(n),
+                                         [](unsigned char a, unsigned char b) { return std::abs(a - b) <= 24; })) {
+                ++n;
+            }
+            return n;
+        };
+        const int side = run(picture.width, [&](int i) { return pixel(i, picture.height / 2); });
+        const int rim = run(picture.height, [&](int i) { return pixel(picture.width / 2, i); });
         return {name, Kind::FRONT, x + side, y + rim, picture.width - 2 * side, picture.height - 2 * rim};
     }
 
@@ -742,6 +774,52 @@ TEST_F(ScreenLayoutDataTest, NothingOnTheMainScreensButtonsPanelAndHintsHidesAno
         }
     }
     EXPECT_EQ(covered, std::vector<std::string>());
+}
+
+// The texts the message boxes show: the script's notices and questions and
+// those of the players dialog, the level editor and the field.
+const char* const MESSAGE_BOX_TEXTS[] = {"DeleteTankQuestion", "DeletePhotoQuestion",
+    "DoYouReallyWantToDeleteThisPlayer", "YouCannotDeleteActivePlayer", "PlayerAlreadyExists", "StorageRestored",
+    "ScreensaverInstalled", "ScreensaverNotInstalled", "ScreensaverNeedsXScreenSaver", "ScreensaverNeedsProgram",
+    "WallpaperUnknownDesktop", "WallpaperNeedsTool", "WallpaperNotSet", "TimeIsUp", "EditorTimeRefused"};
+
+// Every text a message box shows lies inside its panel's rim in English and
+// Russian: no line runs over the sides, the first stays clear of the top;
+// and a question's text keeps off its Yes and No.
+TEST_F(ScreenLayoutDataTest, MessageBoxTextsLieInsideTheirPanel)
+{
+    for (const Element& tmpl : Children(Root("ui/dialogs.xml"))) {
+        const std::string name = tmpl->GetAttributeValue("templateName");
+        if (name != "OkDialog" && name != "YesNoDialog") {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        Element text;
+        Piece panel{"panel", Kind::FRONT, 0, 0, 0, 0};
+        std::vector<Piece> buttons;
+        for (const Element& child : Children(Child(Child(tmpl, "FixedChildrenListControl"), "children"))) {
+            const Element at = Child(child, "position");
+            if (child->RefName() == "StaticTextControl") {
+                text = child;
+            } else if (child->RefName() == "StaticTextureControl" &&
+                       Child(child, "texture")->GetAttributeValue("textureId") == "dialog_panel") {
+                panel = InsideRim("panel", X(at), Y(at), "dialog_panel");
+            } else if (child->RefName() == "MessageButtonTextControl" && at->GetAttributeValue("y")[0] != '[') {
+                // OK's place follows its text's size: only fixed buttons.
+                buttons.push_back(
+                    Picture("button", Kind::FRONT, X(at), Y(at), Child(child, "textures")->GetAttributeValue("normalId")));
+            }
+        }
+        ASSERT_TRUE(text);
+        ASSERT_GT(panel.width, 0);
+        for (const char* id : MESSAGE_BOX_TEXTS) {
+            const Piece block = StaticText(text, Kind::FRONT, 0, 0, id);
+            ExpectInside(panel, block);
+            for (const Piece& button : buttons) {
+                EXPECT_FALSE(Overlap(block, button)) << id << " covers a button";
+            }
+        }
+    }
 }
 
 // The level result's big total is centred on the table's x in the table's

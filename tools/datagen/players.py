@@ -84,6 +84,11 @@ TEXT_ROWS = [
     ("MenuHintPlayers", "font=" + screens.MAIN_TEXT_FONT, "Choose who is playing", "Выберите, кто играет"),
 ]
 
+# The message boxes' texts fit inside their panel.
+MESSAGE_TEXTS = ["YouCannotDeleteActivePlayer", "PlayerAlreadyExists", "DoYouReallyWantToDeleteThisPlayer"]
+TEXT_ROWS = [(row[0], options.message_text(row[1]), options.message_text(row[2])) if row[0] in MESSAGE_TEXTS
+             else row for row in TEXT_ROWS]
+
 SCALE = widgets.SCALE
 RATE = sounds.RATE
 

@@ -480,6 +480,11 @@ RESTORED_NOTICE = ("StorageRestored",
                    "Изменения последнего сеанса потеряны.")
 
 
+# The height the notice needs above its OK button: six lines of the message
+# box's font, as many as its longer text has.
+RESTORED_NOTICE_SIZE = 180
+
+
 def text_rows():
     """The main screen's own message, broken to fit its box."""
     from . import options
@@ -571,7 +576,7 @@ function ShowRestoredNotice()
             and PermanentStorage.GetLocalBoolOrDef("Story seen", false) then
         PermanentStorage.SetGlobalBool("%(restored)s", false)
         WriteToLog("Main screen: %(notice)s")
-        OkDialog("%(main_dialog)s", 160, "%(notice)s", "lua:MainScreenFunc", "%(notice_closed)s")
+        OkDialog("%(main_dialog)s", %(notice_size)d, "%(notice)s", "lua:MainScreenFunc", "%(notice_closed)s")
     end
 end
 
@@ -615,7 +620,7 @@ ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack(MenuTrack(), 2.0)
 Application.StartGame()
 """ % {"text_table": texts.TEXT_TABLE, "created": MAIN_SCREEN_CREATED, "restored": RESTORED_VARIABLE,
-       "notice": RESTORED_NOTICE[0], "notice_closed": "Restored notice closed", "main_dialog": options.MAIN_DIALOG, "main_bubbles": MAIN_BUBBLES,
+       "notice": RESTORED_NOTICE[0], "notice_size": RESTORED_NOTICE_SIZE, "notice_closed": "Restored notice closed", "main_dialog": options.MAIN_DIALOG, "main_bubbles": MAIN_BUBBLES,
        "load_bubbles": LOAD_BUBBLES, "statistics": STATISTICS, "later": MAIN_LATER,
        "options_help": OPTIONS_HELP, "options_tip": tooltips.OPTIONS_TIP, "tips_loading": tooltips.script_loading(),
        "start_effects": "".join('        SendMessage("%s", "start")\n' % receiver for receiver, _, _, _ in MAIN_EFFECTS),
