@@ -27,6 +27,9 @@ const std::string DATA = GAME_DATA_FOLDER;
 const std::string MAIN_FONT = "White_14";
 // The title's glint reaches this far past each end of the title.
 const int TITLE_MARGIN = 20;
+// How far the cup display moves its children (its label) to the left while
+// it shows a cup.
+const int CUP_SHIFT = 42;
 
 // What a piece is to the player: the water's light and shade may lie under
 // equipment and scenery (they are drawn over the wall, under everything
@@ -62,6 +65,10 @@ const std::set<std::pair<std::string, std::string>> INTENDED = {
     // The light columns fall through the water behind the main screen's
     // panel.
     {"panel", "ContrajurControl"},
+    // Without a cup the cup display's label stands where its picture would;
+    // it stands in one of its two places at a time.
+    {"cup", "CupLabel without a cup"},
+    {"CupLabel", "CupLabel without a cup"},
 };
 
 bool Intended(const Piece& a, const Piece& b)
@@ -391,7 +398,9 @@ protected:
             Y(position) + dy, Child(button, "textures")->GetAttributeValue("normalId"));
     }
 
-    void ReadTankScreen()
+    // The tank screen of a tank of the kind (1, 2 or 3): its cup's pictures,
+    // its equipment and its scenery are the kind's.
+    void ReadTankScreen(int tankKind)
     {
         for (const Element& child : Children(Child(Child(Root("ui/tank.xml"), "FixedChildrenListControl"),
                  "children"))) {
@@ -407,21 +416,20 @@ protected:
                 // longest default name, "Coral tank", in its 17-unit font.
                 _pieces.push_back({"tank name", Kind::FRONT, X(position) - 60, Y(position), 120, 20});
             } else if (name == "ContextHelpServerControl") {
-                const Element cup = Child(Child(child, "children"), "CupRenderControl");
-                const Element at = Child(cup, "position");
-                Add("cup", Kind::FRONT, X(at), Y(at), Child(Child(cup, "tank_1"), "third")->GetAttributeValue("textureId"));
+                AddCup(Child(Child(child, "children"), "CupRenderControl"), tankKind);
             } else if (name == "StaticTextControl") {
                 AddStaticText(child, Kind::FRONT, 0, 0);
             }
         }
         ReadCarriedPlant();
+        const std::string templates = std::to_string(tankKind) + " ";
         for (const Element& tmpl : Children(Root("ui/tank_templates.xml"))) {
             const std::string name = tmpl->GetAttributeValue("templateName");
-            if (name == "1 Comforts") {
+            if (name == templates + "Comforts") {
                 for (const Element& comfort : Children(Child(tmpl, "comforts"))) {
                     AddEquipment(comfort);
                 }
-            } else if (name == "1 Background") {
+            } else if (name == templates + "Background") {
                 std::vector<Element> all;
                 Walk(Child(tmpl, "background"), all);
                 for (const Element& e : all) {
@@ -429,6 +437,21 @@ protected:
                 }
             }
         }
+    }
+
+    // The cup display: the kind's gold picture (the largest) and its label,
+    // which steps aside by CUP_SHIFT while a cup shows and stands in the
+    // picture's place while none does.
+    void AddCup(const Element& cup, int tankKind)
+    {
+        const Element at = Child(cup, "position");
+        Add("cup", Kind::FRONT, X(at), Y(at),
+            Child(Child(cup, "tank_" + std::to_string(tankKind)), "third")->GetAttributeValue("textureId"));
+        const Element label = Child(Child(cup, "children"), "StaticTextControl");
+        AddStaticText(label, Kind::FRONT, X(at) - CUP_SHIFT, Y(at));
+        Piece alone = StaticText(label, Kind::FRONT, X(at), Y(at));
+        alone.name += " without a cup";
+        _pieces.push_back(alone);
     }
 
     // What comes in while a plant is carried: the basket (its back and its
@@ -738,16 +761,22 @@ protected:
     std::vector<Piece> _pieces;
 };
 
+// In every kind of tank, the cup's label beside a cup shown as in its place.
 TEST_F(ScreenLayoutDataTest, NothingOnTheTankScreenHidesAnotherButThePairsMeantSo)
 {
-    ReadTankScreen();
-    for (const char* name : {"MenuShop", "MenuTanks", "MenuBack", "MenuPhoto", "MenuScreensaver", "FishIndicator",
-             "BeautyIndicator", "ComfortIndicator", "BarFish", "BarBeauty", "BarComfort", "tank name", "cup",
-             "compressor1Comfort", "compressor2Comfort", "medicComfort", "feederComfort", "spriteVariable",
-             "SpriteRolShowVariable", "MovingThing", "contrajur", "basket", "basket help", "mouse help"}) {
-        EXPECT_TRUE(Has(name)) << name << " was not read";
+    for (int tankKind = 1; tankKind <= 3; ++tankKind) {
+        SCOPED_TRACE("tank kind " + std::to_string(tankKind));
+        _pieces.clear();
+        ReadTankScreen(tankKind);
+        for (const char* name : {"MenuShop", "MenuTanks", "MenuBack", "MenuPhoto", "MenuScreensaver",
+                 "FishIndicator", "BeautyIndicator", "ComfortIndicator", "BarFish", "BarBeauty", "BarComfort",
+                 "tank name", "cup", "CupLabel", "CupLabel without a cup", "compressor1Comfort",
+                 "compressor2Comfort", "medicComfort", "feederComfort", "spriteVariable", "SpriteRolShowVariable",
+                 "MovingThing", "contrajur", "basket", "basket help", "mouse help"}) {
+            EXPECT_TRUE(Has(name)) << name << " was not read";
+        }
+        EXPECT_EQ(Covered(), std::vector<std::string>());
     }
-    EXPECT_EQ(Covered(), std::vector<std::string>());
 }
 
 TEST_F(ScreenLayoutDataTest, NothingOnTheMainScreensButtonsPanelAndHintsHidesAnother)
