@@ -11,10 +11,13 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -86,6 +89,14 @@ bool Intended(const Piece& a, const Piece& b)
 }
 
 using Element = WeakPointer<XmlElement>;
+
+// Whether a text holds a letter of some language (ASCII letters, and every
+// character beyond ASCII: no other signs are written).
+bool HasLetters(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(),
+        [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80; });
+}
 
 std::vector<Element> Children(const Element& parent)
 {
@@ -601,6 +612,8 @@ protected:
                 const Element at = Child(e, "position");
                 _pieces.push_back({"panel", Kind::FRONT, X(at), Y(at), e->GetIntAttribute("width"),
                     e->GetIntAttribute("height")});
+            } else if (e->RefName() == "ButtonWithEffectControl") {
+                ExpectCaptionOnFace(e);
             }
         }
         for (const Element& tmpl : Children(Root("ui/menu_templates.xml"))) {
@@ -644,9 +657,9 @@ protected:
             // Drawn a line and a half of its font below its place.
             const Element div = Child(e, "div");
             const std::string font = div->GetAttributeValue("fontName");
-            const std::string text = Child(div, "line")->GetText();
+            const std::string id = Child(div, "line")->GetAttributeValue("resourceName");
             const int y = Y(at) - (3 * FontOf(font).height + 1) / 2;
-            AddLine(text, Kind::FRONT, X(at), y, font, Width(font, text), "center", true);
+            AddLine(id, Kind::FRONT, X(at), y, font, WidestText(font, id), "center", true);
         } else if (name == "VariableTextChangeControl") {
             for (const Element& state : Children(Child(e, "states"))) {
                 const std::string id = state->GetAttributeValue("resourceName");
@@ -666,6 +679,24 @@ protected:
         } else if (name == "StaticTextureControl" && Child(e, "texture")->GetAttributeValue("textureId") == "coin") {
             Add("coin", Kind::FRONT, X(at), Y(at), "coin");
         }
+    }
+
+    // A button face's caption, a text of the table in the button's font, its
+    // block centred on the text's place, lies on the face in every language;
+    // a sign of its own (no letters) is no word to translate.
+    void ExpectCaptionOnFace(const Element& button)
+    {
+        const Element text = Child(button, "text");
+        if (!text || (!text->HasAttribute("resourceName") && !HasLetters(text->GetAttributeValue("value")))) {
+            return;
+        }
+        const std::string id = text->GetAttributeValue("resourceName");
+        ASSERT_FALSE(id.empty()) << "a caption of its own: " << text->GetAttributeValue("value");
+        const std::string font = text->GetAttributeValue("font");
+        const int width = WidestText(font, id);
+        const int height = LineCount(id) * FontOf(font).height;
+        ExpectInside(Picture("face", Kind::FRONT, 0, 0, Child(button, "textures")->GetAttributeValue("normalId")),
+            {id, Kind::FRONT, X(text) - width / 2, Y(text) - height / 2, width, height});
     }
 
     // The panel of the caption and the money widens to the left by what its
@@ -783,7 +814,7 @@ TEST_F(ScreenLayoutDataTest, NothingOnTheMainScreensButtonsPanelAndHintsHidesAno
 {
     ReadMainScreen();
     for (const char* name : {"MenuTank", "MenuPlay", "MenuExit", "MenuOptions", "MenuStory", "MenuAlbum", "panel",
-             "Menu hint shop", "Menu hint help", "Menu hint players", "title", "Welcome!", "MenuTip0", "MenuTip1",
+             "Menu hint shop", "Menu hint help", "Menu hint players", "title", "MenuWelcome", "MenuTip0", "MenuTip1",
              "Greeting", "Tagline", "LinkShop", "money", "coin", "stretch panel", "MoneyEnough", "MoneyShort",
              "sand dollar", "LampsControl", "GirlandsControl", "PumkinEyesControl", "WaterPlantNewControl",
              "TentenakiControl", "ContrajurControl"}) {
@@ -847,6 +878,29 @@ TEST_F(ScreenLayoutDataTest, MessageBoxTextsLieInsideTheirPanel)
             for (const Piece& button : buttons) {
                 EXPECT_FALSE(Overlap(block, button)) << id << " covers a button";
             }
+        }
+    }
+}
+
+// Every word a player reads on the screens comes from the text table, so
+// that a Russian game shows Russian words: the lines of the UI files hold
+// only markup, placeholders, numbers and signs around text ids, and the
+// captions of the buttons with an entrance are text ids. (The level
+// editor's "hack:" captions are the developer's own.)
+TEST_F(ScreenLayoutDataTest, TheScreensWordsAllComeFromTheTextTable)
+{
+    for (const auto& file : std::filesystem::directory_iterator(DATA + "ui")) {
+        std::vector<Element> all;
+        Walk(Root("ui/" + file.path().filename().string()), all);
+        for (const Element& e : all) {
+            std::string shown;
+            if (e->RefName() == "line" && e->HasChildren()) {
+                // The markup's tags, text ids and placeholders taken out.
+                shown = std::regex_replace(e->GetText(), std::regex("\\{[^}]*\\}|textResource:\\w+|\\[\\w+\\]"), "");
+            } else if (e->RefName() == "text" && e->HasAttribute("value")) {
+                shown = e->GetAttributeValue("value");
+            }
+            EXPECT_FALSE(HasLetters(shown)) << file.path().filename() << ": " << shown;
         }
     }
 }

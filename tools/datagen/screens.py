@@ -358,7 +358,7 @@ def _welcome_text():
         _keys("showAngleSpline", ["-30", "0"]),
         _keys("hideAngleSpline", ["0", "10"]),
         E("moveIn", [], [E("point", [("x", -60), ("y", 0)]), E("point", [("x", 0), ("y", 0)])]),
-        E("div", [("fontName", "Green_34")], [E("line", text="Welcome!")]),
+        E("div", [("fontName", "Green_34")], [E("line", [("resourceName", "MenuWelcome")])]),
     ])
 
 
