@@ -733,6 +733,16 @@ end
 LoadResource("resources.xml")
 -- The texts of the locale in the settings, in the fonts loaded just now.
 LoadText("text/texts.xml")
+-- A new player named by GameInfo.xml, in English, takes the first player's
+-- name in the game's language, unless a player of that name exists.
+if PermanentStorage.GetGlobalBoolOrDef("temp:newPlayerFromGameInfo", false) then
+    local named = PermanentStorage.GetActivePlayerName()
+    local name = ResourceManager.GetString("FirstPlayerName")
+    if name ~= "" and name ~= named and not PermanentStorage.DoesPlayerExist(name) then
+        WriteToLog("Players: the first player is " .. name)
+        PermanentStorage.RenamePlayer(named, name)
+    end
+end
 LoadParticles("particles/particles.xml")
 LoadParticles("particles/effects.xml")
 LoadEffects("particles/effects.xml")

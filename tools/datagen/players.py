@@ -70,6 +70,8 @@ BUTTON_LOOK = ((250, 160, 120), (200, 90, 60), (100, 36, 20), (255, 240, 230), 0
 
 TEXT_ROWS = [
     ("PlayersTitle", "Players", "Игроки"),
+    # The first player's name: the one "GameInfo.xml" gives, in English.
+    ("FirstPlayerName", screens.ACTIVE_PLAYER, "Игрок"),
     ("PlayersSelect", "Select", "Выбрать"),
     ("PlayersNew", "New", "Новый"),
     ("PlayersRename", "Rename", "Переименовать"),
@@ -380,6 +382,23 @@ function NewPlayerDialogOut()
 end
 """ % {"dispatcher": DISPATCHER, "edit": NAME_EDIT, "screen": SCREEN, "edit_mover": EDIT_MOVER,
        "dialog_out": NEW_DIALOG_OUT, "holder": EDIT_HOLDER}
+
+
+def script_first_player():
+    """The start script's lines once the texts are loaded: the player that
+    "GameInfo.xml" has just named takes the first player's name of the
+    game's language."""
+    return """-- A new player named by GameInfo.xml, in English, takes the first player's
+-- name in the game's language, unless a player of that name exists.
+if PermanentStorage.GetGlobalBoolOrDef("temp:newPlayerFromGameInfo", false) then
+    local named = PermanentStorage.GetActivePlayerName()
+    local name = ResourceManager.GetString("FirstPlayerName")
+    if name ~= "" and name ~= named and not PermanentStorage.DoesPlayerExist(name) then
+        WriteToLog("Players: the first player is " .. name)
+        PermanentStorage.RenamePlayer(named, name)
+    end
+end
+"""
 
 
 def script_game_messages():

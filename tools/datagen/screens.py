@@ -456,6 +456,7 @@ def _players_script():
     """The players dialog's parts of the start script."""
     from . import players
     return {"players_functions": players.script_functions(), "players_messages": players.script_game_messages(),
+            "players_first": players.script_first_player(),
             "players_loading": players.script_loading(), "players_closed": players.CLOSED_MESSAGE}
 def _main_rays():
     from . import comforts
@@ -607,7 +608,7 @@ end
 LoadResource("resources.xml")
 -- The texts of the locale in the settings, in the fonts loaded just now.
 LoadText("%(text_table)s")
-%(particles)s%(tank_loading)s
+%(players_first)s%(particles)s%(tank_loading)s
 if screensaver then
     ShowScreensaverTank()
     return
