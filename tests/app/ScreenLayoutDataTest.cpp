@@ -905,6 +905,34 @@ TEST_F(ScreenLayoutDataTest, TheScreensWordsAllComeFromTheTextTable)
     }
 }
 
+// The game speaks to the player with the informal "ты" in Russian, as its
+// greeting and its hints do: no text of the table takes the formal address,
+// the pronoun "вы" and its forms or a plural imperative ("нажмите").
+TEST_F(ScreenLayoutDataTest, TheRussianTextsAddressThePlayerInformally)
+{
+    const std::set<std::string> pronouns = {"вы", "Вы", "вас", "Вас", "вам", "Вам", "вами", "Вами"};
+    const auto formal = [&pronouns](const std::string& word) {
+        const auto endsWith = [&word](const std::string& end) {
+            return word.size() > end.size() && word.compare(word.size() - end.size(), end.size(), end) == 0;
+        };
+        return pronouns.count(word) > 0 || word.rfind("ваш", 0) == 0 || word.rfind("Ваш", 0) == 0 ||
+               endsWith("ите") || endsWith("йте") || endsWith("ьте") || endsWith("итесь") || endsWith("йтесь");
+    };
+    Texts("MenuPlay");
+    ASSERT_GT(_texts.size(), 100u);
+    for (const auto& [id, texts] : _texts) {
+        std::string word;
+        for (const char c : texts.back() + " ") {
+            if (std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) {
+                word += c;
+                continue;
+            }
+            EXPECT_FALSE(formal(word)) << id << ": " << texts.back();
+            word.clear();
+        }
+    }
+}
+
 // The level result's big total is centred on the table's x in the table's
 // last row; a total of four digits starts no further left than the value
 // column of that row, where the amounts above it start.

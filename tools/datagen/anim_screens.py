@@ -108,7 +108,7 @@ TEXT_ROWS = [
     ("IntroLine1", "Deep under the waves...", "Глубоко под волнами..."),
     ("IntroLine2", "...a little tank waits for its fish.", "...маленький аквариум ждёт своих рыбок."),
     ("IntroLine3", "Fill it with life!", "Наполни его жизнью!"),
-    ("IntroSkip", "Click to skip", "Щёлкните, чтобы пропустить"),
+    ("IntroSkip", "Click to skip", "Щёлкни, чтобы пропустить"),
 ]
 
 

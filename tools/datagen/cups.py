@@ -70,9 +70,9 @@ RATE = 22050
 TEXT_ROWS = [
     ("CupLabel", "Cup", "Кубок"),
     ("CupHelp", "The tank's cup: fill all three bars to win the next one",
-     "Кубок аквариума: заполните все три шкалы, чтобы получить следующий"),
-    ("SellHelp", "Drop a plant here to sell it", "Бросьте сюда растение, чтобы продать его"),
-    ("CancelHelp", "Drop it here to give the purchase back", "Бросьте сюда, чтобы вернуть покупку"),
+     "Кубок аквариума: заполни все три шкалы, чтобы получить следующий"),
+    ("SellHelp", "Drop a plant here to sell it", "Брось сюда растение, чтобы продать его"),
+    ("CancelHelp", "Drop it here to give the purchase back", "Брось сюда, чтобы вернуть покупку"),
 ]
 
 

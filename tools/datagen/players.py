@@ -76,16 +76,15 @@ TEXT_ROWS = [
     ("PlayersNew", "New", "Новый"),
     ("PlayersRename", "Rename", "Переименовать"),
     ("PlayersDelete", "Delete", "Удалить"),
-    ("EnterYourName", "Enter your name", "Введите своё имя"),
+    ("EnterYourName", "Enter your name", "Введи своё имя"),
     ("YouCannotDeleteActivePlayer", "You cannot delete the active player.", "Нельзя удалить активного игрока."),
     ("PlayerAlreadyExists", "A player of this name already exists.", "Игрок с таким именем уже есть."),
     ("DoYouReallyWantToDeleteThisPlayer", "Do you really want to delete this player?",
-     "Вы действительно хотите удалить этого игрока?"),
+     "Ты действительно хочешь удалить этого игрока?"),
     # The main screen's hint of the Players button, a multi-line text in the
     # main screen's font as the other buttons' hints are.
-    ("MenuHintPlayers", "font=" + screens.MAIN_TEXT_FONT, "Choose who is playing", "Выберите, кто играет"),
+    ("MenuHintPlayers", "font=" + screens.MAIN_TEXT_FONT, "Choose who is playing", "Выбери, кто играет"),
 ]
-
 # The message boxes' texts fit inside their panel.
 MESSAGE_TEXTS = ["YouCannotDeleteActivePlayer", "PlayerAlreadyExists", "DoYouReallyWantToDeleteThisPlayer"]
 TEXT_ROWS = [(row[0], options.message_text(row[1]), options.message_text(row[2])) if row[0] in MESSAGE_TEXTS
