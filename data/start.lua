@@ -108,7 +108,7 @@ function ShowRestoredNotice()
             and PermanentStorage.GetLocalBoolOrDef("Story seen", false) then
         PermanentStorage.SetGlobalBool("temp:storageRestored", false)
         WriteToLog("Main screen: StorageRestored")
-        OkDialog("Main screen modal dialog", 160, "StorageRestored", "lua:MainScreenFunc", "Restored notice closed")
+        OkDialog("Main screen modal dialog", 180, "StorageRestored", "lua:MainScreenFunc", "Restored notice closed")
     end
 end
 
@@ -733,6 +733,16 @@ end
 LoadResource("resources.xml")
 -- The texts of the locale in the settings, in the fonts loaded just now.
 LoadText("text/texts.xml")
+-- A new player named by GameInfo.xml, in English, takes the first player's
+-- name in the game's language, unless a player of that name exists.
+if PermanentStorage.GetGlobalBoolOrDef("temp:newPlayerFromGameInfo", false) then
+    local named = PermanentStorage.GetActivePlayerName()
+    local name = ResourceManager.GetString("FirstPlayerName")
+    if name ~= "" and name ~= named and not PermanentStorage.DoesPlayerExist(name) then
+        WriteToLog("Players: the first player is " .. name)
+        PermanentStorage.RenamePlayer(named, name)
+    end
+end
 LoadParticles("particles/particles.xml")
 LoadParticles("particles/effects.xml")
 LoadEffects("particles/effects.xml")

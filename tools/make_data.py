@@ -63,7 +63,7 @@ def main():
                 screensaver.TEXT_ROWS + menu_blocks.TEXT_ROWS + anim_screens.TEXT_ROWS + players.TEXT_ROWS +
                 scenes.TEXT_ROWS + album.TEXT_ROWS + shop.TEXT_ROWS + shop_screen.text_rows() + cups.TEXT_ROWS +
                 comforts.TEXT_ROWS +
-                [(text_id, en, ru) for text_id, _, en, ru in tanks_choice.TEXT_ROWS] +
+                tanks_choice.text_rows() +
                 [(text_id, en, ru) for text_id, _, en, ru in tooltips.TEXT_ROWS] + tips.TEXT_ROWS
                 + helpwindow.TEXT_ROWS + tutorial.TEXT_ROWS + screens.text_rows())
     particles.write(output)

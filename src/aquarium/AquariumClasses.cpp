@@ -1,6 +1,7 @@
 #include "aquarium/AquariumClasses.h"
 
 #include "aquarium/BackgroundFishes.h"
+#include "aquarium/CarriedPlantControl.h"
 #include "aquarium/CausticControl.h"
 #include "aquarium/CrabControl.h"
 #include "aquarium/DecorationControls.h"
@@ -15,6 +16,7 @@
 void RegisterAquariumClasses()
 {
     ControlFactory::RegisterControl("ZOrderControl", ControlFactory::Construct<ZOrderControl>);
+    ControlFactory::RegisterControl("CarriedPlantControl", ControlFactory::Construct<CarriedPlantControl>);
     ControlFactory::RegisterControl("CausticControl", ControlFactory::Construct<CausticControl>);
     ControlFactory::RegisterControl("CrabControl", ControlFactory::Construct<CrabControl>);
     ControlFactory::RegisterControl("FishControl", FishControl::Create);

@@ -97,6 +97,13 @@ public:
     bool HasCommandedFish() const { return _commandedFish.IsAlive(); }
 
     const std::vector<HardPointer<ZOrderClientControl>>& GetClients() const { return _clients; }
+    // The plant the mouse carries (a purchase being placed or a plant being
+    // dragged), unless the shop shows it as an icon or offers it for sale;
+    // empty otherwise.
+    WeakPointer<ZOrderClientControl> GetCarriedPlant() const;
+    // The control that draws the carried plant above the screen's others
+    // (CarriedPlantControl): while it lives, the tank leaves that plant out.
+    void SetCarriedPlantLayer(const WeakPointer<Control>& layer) { _carriedPlantLayer = layer; }
     const std::map<std::string, std::vector<HardPointer<ZOrderClientControl>>>& GetFishMap() const
     {
         return _fishMap;
@@ -268,4 +275,5 @@ private:
     std::vector<WeakPointer<ZOrderClientControl>> _fishToRemove;
     // Content elements this version cannot build, written back as read.
     std::vector<HardPointer<XmlElement>> _unbuiltContent;
+    WeakPointer<Control> _carriedPlantLayer;
 };

@@ -124,10 +124,19 @@ void ZOrderControl::SortClients()
         });
 }
 
-// Back to front, so that the first client ends on top.
+WeakPointer<ZOrderClientControl> ZOrderControl::GetCarriedPlant() const
+{
+    if (_isActiveOverShop || _isActiveHiddenForSale) {
+        return WeakPointer<ZOrderClientControl>();
+    }
+    return _activeControl;
+}
+
+// Back to front, so that the first client ends on top. The carried plant is
+// drawn by its layer above the screen's other controls when there is one.
 void ZOrderControl::DrawClients()
 {
-    bool hideActive = _isActiveOverShop || _isActiveHiddenForSale;
+    bool hideActive = _isActiveOverShop || _isActiveHiddenForSale || _carriedPlantLayer.IsAlive();
     for (std::size_t i = _clients.size(); i-- > 0;) {
         if (hideActive && _clients[i] == _activeControl) {
             continue;

@@ -40,6 +40,7 @@ std::string& PermanentStorage::ActivePlayerName()
 std::string PermanentStorage::GetFileName() { return Core::GetDataFolder() + "Storage.xml"; }
 
 const char* const PermanentStorage::RESTORED_FROM_BACKUP = "temp:storageRestored";
+const char* const PermanentStorage::NEW_PLAYER_FROM_GAME_INFO = "temp:newPlayerFromGameInfo";
 
 namespace {
 
@@ -153,6 +154,7 @@ bool PermanentStorage::Read()
         SetLocalInt("_Id", _nextId);
         ++_nextId;
         SetGlobalInt("_nextId", _nextId);
+        SetGlobalBool(NEW_PLAYER_FROM_GAME_INFO, true);
     }
     return document.IsReadFromBackup();
 }

@@ -30,8 +30,12 @@ public:
     // loaded, so that it is never saved over. When the backup had to be
     // read, the changes saved last are lost: the log says so, and the global
     // bool RESTORED_FROM_BACKUP is set for the game to tell the player.
+    // When the file names no active player, "GameInfo.xml" names a new one
+    // and the global bool NEW_PLAYER_FROM_GAME_INFO is set, so that the game
+    // can give that player the name of its own language.
     static void Load();
     static const char* const RESTORED_FROM_BACKUP;
+    static const char* const NEW_PLAYER_FROM_GAME_INFO;
     // Writes the file crash-safely; answers whether the new file is in place.
     // A failed save keeps the previous file and reports the failure.
     static bool Save();

@@ -95,7 +95,10 @@ void ButtonWithEffectControl::ReadText(const WeakPointer<XmlElement>& text)
         return;
     }
     _fontName = text->GetAttributeValue("font");
-    _lines = SplitLines(text->GetAttributeValue("value"));
+    // A caption of the text table follows the game's language.
+    _lines = SplitLines(text->HasAttribute("resourceName")
+                            ? ResourceManager::GetString(text->GetAttributeValue("resourceName"))
+                            : text->GetAttributeValue("value"));
     _textOffset = text->ReadPoint();
 }
 

@@ -22,7 +22,8 @@
 // "speed" (hover progress per second, default 10); optional "show" ("delay",
 // "speed": entrance progress per second; without it 0.2 s and 2), "image"
 // ("id", "x", "y", "align" "center" to centre it on x, y), "text" ("font",
-// "value" with backslash-n line breaks, "x", "y": the centre of the block),
+// "value" with backslash-n line breaks, or "resourceName", the id of a text
+// written so, "x", "y": the centre of the block),
 // "variable" ("name", "onOverValue"): the variable holds the value only
 // while the mouse is over the shown button; building or destroying the
 // button clears it.
@@ -40,6 +41,7 @@ public:
     // backslash is dropped, and an empty last line is not one.
     static std::vector<std::string> SplitLines(const std::string& value);
 
+    const std::vector<std::string>& GetLines() const { return _lines; }
     float GetDelay() const { return _delay; }
     float GetShowProgress() const { return _showProgress; }
     float GetHoverProgress() const { return _hoverProgress; }

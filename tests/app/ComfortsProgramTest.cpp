@@ -33,7 +33,7 @@ struct Spot {
 // filter.
 const Spot DEVICES[] = {
     {"feeder", 160, 433, {180, 120, 60}},
-    {"medic", 662, 460, {220, 60, 60}},
+    {"medic", 622, 460, {220, 60, 60}},
     {"thermometer", 741, 330, {150, 150, 160}},
 };
 // Lit pictures: bluish green, far from the dark ones. The compressors are

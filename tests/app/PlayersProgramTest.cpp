@@ -57,8 +57,9 @@ std::string Key(int frame, const char* key)
 
 class PlayersProgramTest : public GameDataProgramTest {
 protected:
-    // The message boxes the script opens are logged with the text they
-    // show; 0.7 s after each opening of the dialog, when the list stands,
+    // The message boxes the script opens are logged by the id of the text
+    // they show (broken into lines to fit the box, a text is no single
+    // string); 0.7 s after each opening of the dialog, when the list stands,
     // the program takes a shot of itself ("players1.jpg" ...).
     void LogMessageBoxesAndShootTheList()
     {
@@ -68,7 +69,7 @@ protected:
         script.insert(script.find(show) + 1,
             "local okDialog = OkDialog\n"
             "function OkDialog(dialog, size, text, receiver, message)\n"
-            "    WriteToLog('Box ' .. text .. ': ' .. ResourceManager.GetString(text))\n"
+            "    WriteToLog('Box ' .. text)\n"
             "    okDialog(dialog, size, text, receiver, message)\n"
             "end\n"
             "local showPlayers = ShowPlayers\n"
@@ -143,8 +144,8 @@ TEST_F(PlayersProgramTest, ANewPlayerIsNamedAndTheOldOneChosenAgainWhileRefusals
     EXPECT_NE(PlayerPart(storage, "Player"), "");
     EXPECT_NE(storage.find("<ActivePlayer name=\"Player\"/>"), std::string::npos);
     log = Log();
-    EXPECT_TRUE(Logged("Box PlayerAlreadyExists: A player of this name already exists.")) << log;
-    EXPECT_TRUE(Logged("Box YouCannotDeleteActivePlayer: You cannot delete the active player.")) << log;
+    EXPECT_TRUE(Logged("Box PlayerAlreadyExists")) << log;
+    EXPECT_TRUE(Logged("Box YouCannotDeleteActivePlayer")) << log;
     EXPECT_EQ(Count("Main screen: Players closed"), 1);
     EXPECT_TRUE(ErrorEntries(log).empty()) << log;
 }

@@ -550,6 +550,50 @@ TEST_F(GameDataProgramTest, ThePauseAfterLosingTheFocusShowsItsWordInEachLocale)
     }
 }
 
+// The first player of a new game, whom "GameInfo.xml" names in English, is
+// named in the game's language: "Игрок" in a Russian game. A name the
+// storage holds already is the player's own and stays; a profile of the
+// Russian name is never taken over.
+TEST_F(GameDataProgramTest, TheFirstPlayerIsNamedInTheGamesLanguage)
+{
+    const long mainScreen = MainScreenFrame();
+    const std::string settings = testing_support::ReadFile(_workFolder + "settings.xml");
+    ASSERT_NE(settings.find("locale=\"en\""), std::string::npos) << settings;
+    const std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
+    const std::string money = "<Variable name=\"Money\" type=\"int\" value=\"7\"/>";
+    const struct {
+        const char* game;
+        const char* locale;
+        std::string players;
+        const char* active;
+    } cases[] = {
+        {"a new English game", "en", "", "Player"},
+        {"a new Russian game", "ru", "", "Игрок"},
+        {"a Russian game of a player named Player", "ru", "<Player name=\"Player\"/><ActivePlayer name=\"Player\"/>",
+            "Player"},
+        {"a Russian game with an inactive Игрок", "ru", "<Player name=\"Игрок\">" + money + "</Player>", "Player"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.game);
+        Write("settings.xml", std::regex_replace(settings, std::regex("locale=\"en\""),
+            std::string("locale=\"") + c.locale + "\""));
+        std::string players = storage;
+        players.insert(players.rfind("</Storage>"), c.players);
+        Write("StorageDefault.xml", players);
+        for (const char* left : {"Storage.xml", "Storage.xml.bak"}) {
+            std::remove((_dataFolder + left).c_str());
+        }
+        EXPECT_EQ(RunEvents("", mainScreen, 10), 0);
+        const std::string stored = testing_support::ReadFile(_dataFolder + "Storage.xml");
+        EXPECT_NE(stored.find(std::string("<ActivePlayer name=\"") + c.active + "\"/>"), std::string::npos) << stored;
+        EXPECT_NE(stored.find(std::string("<Player name=\"") + c.active + "\">"), std::string::npos) << stored;
+        EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    }
+    // The inactive Игрок keeps its profile.
+    EXPECT_TRUE(std::regex_search(testing_support::ReadFile(_dataFolder + "Storage.xml"),
+        std::regex("<Player name=\"Игрок\">\\s*" + money)));
+}
+
 // A settings file with one bad value, an empty or cut one, and another file
 // in its place: the game starts to its main screen with every text of its
 // locale, and the one error in the log names what was wrong.

@@ -96,7 +96,7 @@ const Area MOVING[] = {
 // dust and the small lamp; the glow and the snow): they are measured in a
 // tank without those four.
 const Area MOVING_ALONE[] = {
-    {"contrajur", 530, 300, 200, 200},
+    {"contrajur", 530, 300, 150, 200},
     {"ChristmasMeshLamps", 88, 292, 32, 204},
 };
 const char* const IN_THEIR_WAY[] = {"DustInLight", "CristmasSmallLamp", "UnderWaterLight", "SnowLight"};

@@ -11,10 +11,13 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -27,6 +30,9 @@ const std::string DATA = GAME_DATA_FOLDER;
 const std::string MAIN_FONT = "White_14";
 // The title's glint reaches this far past each end of the title.
 const int TITLE_MARGIN = 20;
+// How far the cup display moves its children (its label) to the left while
+// it shows a cup.
+const int CUP_SHIFT = 42;
 
 // What a piece is to the player: the water's light and shade may lie under
 // equipment and scenery (they are drawn over the wall, under everything
@@ -62,6 +68,10 @@ const std::set<std::pair<std::string, std::string>> INTENDED = {
     // The light columns fall through the water behind the main screen's
     // panel.
     {"panel", "ContrajurControl"},
+    // Without a cup the cup display's label stands where its picture would;
+    // it stands in one of its two places at a time.
+    {"cup", "CupLabel without a cup"},
+    {"CupLabel", "CupLabel without a cup"},
 };
 
 bool Intended(const Piece& a, const Piece& b)
@@ -79,6 +89,14 @@ bool Intended(const Piece& a, const Piece& b)
 }
 
 using Element = WeakPointer<XmlElement>;
+
+// Whether a text holds a letter of some language (ASCII letters, and every
+// character beyond ASCII: no other signs are written).
+bool HasLetters(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(),
+        [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80; });
+}
 
 std::vector<Element> Children(const Element& parent)
 {
@@ -272,24 +290,32 @@ protected:
 
     void AddStaticText(const Element& text, Kind kind, int dx, int dy) { _pieces.push_back(StaticText(text, kind, dx, dy)); }
 
-    // A static text of one div and one text id (the div's own or its line's).
-    Piece StaticText(const Element& text, Kind kind, int dx, int dy)
+    // A static text of one div and one text id (the div's own or its
+    // line's, or the one given for a template's placeholder).
+    Piece StaticText(const Element& text, Kind kind, int dx, int dy, const std::string& shown = "")
     {
         const Element div = Child(text, "div");
         const Element line = Child(div, "line");
-        const std::string id = div->HasAttribute("resourceName") ? div->GetAttributeValue("resourceName")
-                                                                  : line->GetAttributeValue("resourceName");
+        const bool ownBlock = div->HasAttribute("resourceName");
+        const std::string id = !shown.empty() ? shown
+                               : ownBlock     ? div->GetAttributeValue("resourceName")
+                                              : line->GetAttributeValue("resourceName");
         const std::string font = div->GetAttributeValue("fontName");
         const Element at = Child(text, "position");
-        const bool middle =
-            div->GetAttributeValue("valign") == "middle" || text->GetAttributeValue("valign") == "true";
         Piece block = Line(id, kind, X(at) + dx, Y(at) + dy, font, WidestText(font, id),
-            div->HasAttribute("align") ? div->GetAttributeValue("align") : "center", middle);
-        // The lines of a text of several stack downwards, the block as a
-        // whole centred on its place (the div's "valign" middle or the
-        // control's "valign") or hanging below it.
-        block.height = LineCount(id) * FontOf(font).height;
-        block.y = Y(at) + dy - (middle ? block.height / 2 : block.height);
+            div->HasAttribute("align") ? div->GetAttributeValue("align") : "center", false);
+        // The lines of a text of several stack downwards from the block's
+        // top. The control's "valign" centres the whole block on its place;
+        // a div's "valign" middle lifts the block by half its height, and a
+        // div that names the text itself holds the text's own block, which
+        // the inherited "valign" lifts once more.
+        const int height = LineCount(id) * FontOf(font).height;
+        const std::string valign = div->GetAttributeValue("valign");
+        const int lift = valign == "middle" ? height - height / 2 : valign == "top" ? height : 0;
+        const int top = Y(at) + dy + (text->GetAttributeValue("valign") == "true" ? height / 2 : 0) +
+                        lift * (ownBlock ? 2 : 1);
+        block.height = height;
+        block.y = top - height;
         return block;
     }
 
@@ -331,6 +357,30 @@ protected:
         return {name, Kind::FRONT, x + side, y + rim, picture.width - 2 * side, picture.height - 2 * rim};
     }
 
+    // A message box's panel at its place less its rim: the outline round its
+    // face, measured along its middle row and column as the run of pixels of
+    // the outermost pixel's colour.
+    Piece InsideRim(const std::string& name, int x, int y, const std::string& textureId)
+    {
+        ImageBuffer picture;
+        const auto path = _paths.find(textureId);
+        EXPECT_TRUE(path != _paths.end() && picture.Load(DATA + path->second)) << textureId;
+        const auto pixel = [&picture](int px, int py) {
+            return SharedPixelBuffer + (static_cast<std::size_t>(py) * picture.width + px) * 4;
+        };
+        const auto run = [](int length, const auto& at) {
+            int n = 0;
+            while (n < length / 2 && std::equal(at(0), at(0) + 4, at(n),
+                                         [](unsigned char a, unsigned char b) { return std::abs(a - b) <= 24; })) {
+                ++n;
+            }
+            return n;
+        };
+        const int side = run(picture.width, [&](int i) { return pixel(i, picture.height / 2); });
+        const int rim = run(picture.height, [&](int i) { return pixel(picture.width / 2, i); });
+        return {name, Kind::FRONT, x + side, y + rim, picture.width - 2 * side, picture.height - 2 * rim};
+    }
+
     // A hint's text lies on its plate: the plate stands for both.
     void AddHint(const Piece& plate, const Piece& text)
     {
@@ -359,7 +409,9 @@ protected:
             Y(position) + dy, Child(button, "textures")->GetAttributeValue("normalId"));
     }
 
-    void ReadTankScreen()
+    // The tank screen of a tank of the kind (1, 2 or 3): its cup's pictures,
+    // its equipment and its scenery are the kind's.
+    void ReadTankScreen(int tankKind)
     {
         for (const Element& child : Children(Child(Child(Root("ui/tank.xml"), "FixedChildrenListControl"),
                  "children"))) {
@@ -375,21 +427,20 @@ protected:
                 // longest default name, "Coral tank", in its 17-unit font.
                 _pieces.push_back({"tank name", Kind::FRONT, X(position) - 60, Y(position), 120, 20});
             } else if (name == "ContextHelpServerControl") {
-                const Element cup = Child(Child(child, "children"), "CupRenderControl");
-                const Element at = Child(cup, "position");
-                Add("cup", Kind::FRONT, X(at), Y(at), Child(Child(cup, "tank_1"), "third")->GetAttributeValue("textureId"));
+                AddCup(Child(Child(child, "children"), "CupRenderControl"), tankKind);
             } else if (name == "StaticTextControl") {
                 AddStaticText(child, Kind::FRONT, 0, 0);
             }
         }
         ReadCarriedPlant();
+        const std::string templates = std::to_string(tankKind) + " ";
         for (const Element& tmpl : Children(Root("ui/tank_templates.xml"))) {
             const std::string name = tmpl->GetAttributeValue("templateName");
-            if (name == "1 Comforts") {
+            if (name == templates + "Comforts") {
                 for (const Element& comfort : Children(Child(tmpl, "comforts"))) {
                     AddEquipment(comfort);
                 }
-            } else if (name == "1 Background") {
+            } else if (name == templates + "Background") {
                 std::vector<Element> all;
                 Walk(Child(tmpl, "background"), all);
                 for (const Element& e : all) {
@@ -397,6 +448,21 @@ protected:
                 }
             }
         }
+    }
+
+    // The cup display: the kind's gold picture (the largest) and its label,
+    // which steps aside by CUP_SHIFT while a cup shows and stands in the
+    // picture's place while none does.
+    void AddCup(const Element& cup, int tankKind)
+    {
+        const Element at = Child(cup, "position");
+        Add("cup", Kind::FRONT, X(at), Y(at),
+            Child(Child(cup, "tank_" + std::to_string(tankKind)), "third")->GetAttributeValue("textureId"));
+        const Element label = Child(Child(cup, "children"), "StaticTextControl");
+        AddStaticText(label, Kind::FRONT, X(at) - CUP_SHIFT, Y(at));
+        Piece alone = StaticText(label, Kind::FRONT, X(at), Y(at));
+        alone.name += " without a cup";
+        _pieces.push_back(alone);
     }
 
     // What comes in while a plant is carried: the basket (its back and its
@@ -546,6 +612,8 @@ protected:
                 const Element at = Child(e, "position");
                 _pieces.push_back({"panel", Kind::FRONT, X(at), Y(at), e->GetIntAttribute("width"),
                     e->GetIntAttribute("height")});
+            } else if (e->RefName() == "ButtonWithEffectControl") {
+                ExpectCaptionOnFace(e);
             }
         }
         for (const Element& tmpl : Children(Root("ui/menu_templates.xml"))) {
@@ -589,9 +657,9 @@ protected:
             // Drawn a line and a half of its font below its place.
             const Element div = Child(e, "div");
             const std::string font = div->GetAttributeValue("fontName");
-            const std::string text = Child(div, "line")->GetText();
+            const std::string id = Child(div, "line")->GetAttributeValue("resourceName");
             const int y = Y(at) - (3 * FontOf(font).height + 1) / 2;
-            AddLine(text, Kind::FRONT, X(at), y, font, Width(font, text), "center", true);
+            AddLine(id, Kind::FRONT, X(at), y, font, WidestText(font, id), "center", true);
         } else if (name == "VariableTextChangeControl") {
             for (const Element& state : Children(Child(e, "states"))) {
                 const std::string id = state->GetAttributeValue("resourceName");
@@ -611,6 +679,24 @@ protected:
         } else if (name == "StaticTextureControl" && Child(e, "texture")->GetAttributeValue("textureId") == "coin") {
             Add("coin", Kind::FRONT, X(at), Y(at), "coin");
         }
+    }
+
+    // A button face's caption, a text of the table in the button's font, its
+    // block centred on the text's place, lies on the face in every language;
+    // a sign of its own (no letters) is no word to translate.
+    void ExpectCaptionOnFace(const Element& button)
+    {
+        const Element text = Child(button, "text");
+        if (!text || (!text->HasAttribute("resourceName") && !HasLetters(text->GetAttributeValue("value")))) {
+            return;
+        }
+        const std::string id = text->GetAttributeValue("resourceName");
+        ASSERT_FALSE(id.empty()) << "a caption of its own: " << text->GetAttributeValue("value");
+        const std::string font = text->GetAttributeValue("font");
+        const int width = WidestText(font, id);
+        const int height = LineCount(id) * FontOf(font).height;
+        ExpectInside(Picture("face", Kind::FRONT, 0, 0, Child(button, "textures")->GetAttributeValue("normalId")),
+            {id, Kind::FRONT, X(text) - width / 2, Y(text) - height / 2, width, height});
     }
 
     // The panel of the caption and the money widens to the left by what its
@@ -706,23 +792,29 @@ protected:
     std::vector<Piece> _pieces;
 };
 
+// In every kind of tank, the cup's label beside a cup shown as in its place.
 TEST_F(ScreenLayoutDataTest, NothingOnTheTankScreenHidesAnotherButThePairsMeantSo)
 {
-    ReadTankScreen();
-    for (const char* name : {"MenuShop", "MenuTanks", "MenuBack", "MenuPhoto", "MenuScreensaver", "FishIndicator",
-             "BeautyIndicator", "ComfortIndicator", "BarFish", "BarBeauty", "BarComfort", "tank name", "cup",
-             "compressor1Comfort", "compressor2Comfort", "medicComfort", "feederComfort", "spriteVariable",
-             "SpriteRolShowVariable", "MovingThing", "contrajur", "basket", "basket help", "mouse help"}) {
-        EXPECT_TRUE(Has(name)) << name << " was not read";
+    for (int tankKind = 1; tankKind <= 3; ++tankKind) {
+        SCOPED_TRACE("tank kind " + std::to_string(tankKind));
+        _pieces.clear();
+        ReadTankScreen(tankKind);
+        for (const char* name : {"MenuShop", "MenuTanks", "MenuBack", "MenuPhoto", "MenuScreensaver",
+                 "FishIndicator", "BeautyIndicator", "ComfortIndicator", "BarFish", "BarBeauty", "BarComfort",
+                 "tank name", "cup", "CupLabel", "CupLabel without a cup", "compressor1Comfort",
+                 "compressor2Comfort", "medicComfort", "feederComfort", "spriteVariable", "SpriteRolShowVariable",
+                 "MovingThing", "contrajur", "basket", "basket help", "mouse help"}) {
+            EXPECT_TRUE(Has(name)) << name << " was not read";
+        }
+        EXPECT_EQ(Covered(), std::vector<std::string>());
     }
-    EXPECT_EQ(Covered(), std::vector<std::string>());
 }
 
 TEST_F(ScreenLayoutDataTest, NothingOnTheMainScreensButtonsPanelAndHintsHidesAnother)
 {
     ReadMainScreen();
     for (const char* name : {"MenuTank", "MenuPlay", "MenuExit", "MenuOptions", "MenuStory", "MenuAlbum", "panel",
-             "Menu hint shop", "Menu hint help", "Menu hint players", "title", "Welcome!", "MenuTip0", "MenuTip1",
+             "Menu hint shop", "Menu hint help", "Menu hint players", "title", "MenuWelcome", "MenuTip0", "MenuTip1",
              "Greeting", "Tagline", "LinkShop", "money", "coin", "stretch panel", "MoneyEnough", "MoneyShort",
              "sand dollar", "LampsControl", "GirlandsControl", "PumkinEyesControl", "WaterPlantNewControl",
              "TentenakiControl", "ContrajurControl"}) {
@@ -742,6 +834,103 @@ TEST_F(ScreenLayoutDataTest, NothingOnTheMainScreensButtonsPanelAndHintsHidesAno
         }
     }
     EXPECT_EQ(covered, std::vector<std::string>());
+}
+
+// The texts the message boxes show: the script's notices and questions and
+// those of the players dialog, the level editor and the field.
+const char* const MESSAGE_BOX_TEXTS[] = {"DeleteTankQuestion", "DeletePhotoQuestion",
+    "DoYouReallyWantToDeleteThisPlayer", "YouCannotDeleteActivePlayer", "PlayerAlreadyExists", "StorageRestored",
+    "ScreensaverInstalled", "ScreensaverNotInstalled", "ScreensaverNeedsXScreenSaver", "ScreensaverNeedsProgram",
+    "WallpaperUnknownDesktop", "WallpaperNeedsTool", "WallpaperNotSet", "TimeIsUp", "EditorTimeRefused"};
+
+// Every text a message box shows lies inside its panel's rim in English and
+// Russian: no line runs over the sides, the first stays clear of the top;
+// and a question's text keeps off its Yes and No.
+TEST_F(ScreenLayoutDataTest, MessageBoxTextsLieInsideTheirPanel)
+{
+    for (const Element& tmpl : Children(Root("ui/dialogs.xml"))) {
+        const std::string name = tmpl->GetAttributeValue("templateName");
+        if (name != "OkDialog" && name != "YesNoDialog") {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        Element text;
+        Piece panel{"panel", Kind::FRONT, 0, 0, 0, 0};
+        std::vector<Piece> buttons;
+        for (const Element& child : Children(Child(Child(tmpl, "FixedChildrenListControl"), "children"))) {
+            const Element at = Child(child, "position");
+            if (child->RefName() == "StaticTextControl") {
+                text = child;
+            } else if (child->RefName() == "StaticTextureControl" &&
+                       Child(child, "texture")->GetAttributeValue("textureId") == "dialog_panel") {
+                panel = InsideRim("panel", X(at), Y(at), "dialog_panel");
+            } else if (child->RefName() == "MessageButtonTextControl" && at->GetAttributeValue("y")[0] != '[') {
+                // OK's place follows its text's size: only fixed buttons.
+                buttons.push_back(
+                    Picture("button", Kind::FRONT, X(at), Y(at), Child(child, "textures")->GetAttributeValue("normalId")));
+            }
+        }
+        ASSERT_TRUE(text);
+        ASSERT_GT(panel.width, 0);
+        for (const char* id : MESSAGE_BOX_TEXTS) {
+            const Piece block = StaticText(text, Kind::FRONT, 0, 0, id);
+            ExpectInside(panel, block);
+            for (const Piece& button : buttons) {
+                EXPECT_FALSE(Overlap(block, button)) << id << " covers a button";
+            }
+        }
+    }
+}
+
+// Every word a player reads on the screens comes from the text table, so
+// that a Russian game shows Russian words: the lines of the UI files hold
+// only markup, placeholders, numbers and signs around text ids, and the
+// captions of the buttons with an entrance are text ids. (The level
+// editor's "hack:" captions are the developer's own.)
+TEST_F(ScreenLayoutDataTest, TheScreensWordsAllComeFromTheTextTable)
+{
+    for (const auto& file : std::filesystem::directory_iterator(DATA + "ui")) {
+        std::vector<Element> all;
+        Walk(Root("ui/" + file.path().filename().string()), all);
+        for (const Element& e : all) {
+            std::string shown;
+            if (e->RefName() == "line" && e->HasChildren()) {
+                // The markup's tags, text ids and placeholders taken out.
+                shown = std::regex_replace(e->GetText(), std::regex("\\{[^}]*\\}|textResource:\\w+|\\[\\w+\\]"), "");
+            } else if (e->RefName() == "text" && e->HasAttribute("value")) {
+                shown = e->GetAttributeValue("value");
+            }
+            EXPECT_FALSE(HasLetters(shown)) << file.path().filename() << ": " << shown;
+        }
+    }
+}
+
+// The game speaks to the player with the informal "ты" in Russian, as its
+// greeting and its hints do: no text of the table takes the formal address,
+// the pronoun "вы" and its forms or a plural imperative ("нажмите").
+TEST_F(ScreenLayoutDataTest, TheRussianTextsAddressThePlayerInformally)
+{
+    const std::set<std::string> pronouns = {"вы", "Вы", "вас", "Вас", "вам", "Вам", "вами", "Вами"};
+    const auto formal = [&pronouns](const std::string& word) {
+        const auto endsWith = [&word](const std::string& end) {
+            return word.size() > end.size() && word.compare(word.size() - end.size(), end.size(), end) == 0;
+        };
+        return pronouns.count(word) > 0 || word.rfind("ваш", 0) == 0 || word.rfind("Ваш", 0) == 0 ||
+               endsWith("ите") || endsWith("йте") || endsWith("ьте") || endsWith("итесь") || endsWith("йтесь");
+    };
+    Texts("MenuPlay");
+    ASSERT_GT(_texts.size(), 100u);
+    for (const auto& [id, texts] : _texts) {
+        std::string word;
+        for (const char c : texts.back() + " ") {
+            if (std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80) {
+                word += c;
+                continue;
+            }
+            EXPECT_FALSE(formal(word)) << id << ": " << texts.back();
+            word.clear();
+        }
+    }
 }
 
 // The level result's big total is centred on the table's x in the table's

@@ -448,6 +448,31 @@ TEST_F(ShopProgramTest, AFernHeldWhenTheTankIsLeftLeavesNoPurchaseOpen)
     EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
 }
 
+// The fern's fronds (tools/datagen/plants.py) in their shades; the help
+// plates, the sand and the water are far from them, and so is a frond seen
+// through the basket help's plate.
+bool IsFrond(const Rgb& c) { return c.g > 100 && c.g > c.r + 40 && c.g > c.b + 40; }
+
+// A fern carried out of the shop for the first time brings in the hint
+// where it may go (its plate at (20, 124), 540 x 44) and the basket's help
+// (its plate at (440, 176), 350 x 34): held over both, its fronds show on
+// the plates, since what the hand holds is drawn above everything.
+TEST_F(ShopProgramTest, AFernCarriedOverTheHelpPlatesIsDrawnAboveThem)
+{
+    WritePlayer(1000);
+    ShotsAt({5.0f});
+    // Held at (480, 120) on the logical screen when the shot is taken.
+    const std::string carried = "move 234 520\nleft-down\n" + Drag({FERN_CELL, SAND_POINT, {480, 480}}, 10);
+    const Input input = {{0, TANK_CLICK}, {60, SHOP_CLICK}, {150, carried}, {300, RELEASE}};
+    ASSERT_EQ(RunEvents(EventsClosedAt(input, 400), _mainScreen, 450), 0);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    Shot shot;
+    ASSERT_TRUE(LoadShot(0, shot));
+    // Inside the plates' outlines, where the fern crosses them.
+    EXPECT_GT(shot.Find(432, 128, 528, 164, IsFrond).size(), 100u) << "the hint's plate";
+    EXPECT_GT(shot.Find(444, 180, 528, 206, IsFrond).size(), 50u) << "the basket help's plate";
+}
+
 // Purchases on all three tabs carry a player's three indicators from 0.99
 // over the mark: the cup is won once, bronze, and its picture shows after
 // the reveal (the bowl's point of the cup display, tools/datagen/cups.py).

@@ -121,6 +121,7 @@ TEST_F(StorageTest, FirstPlayerComesFromGameInfoWithTheNextFreeId)
         EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Bob");
         EXPECT_EQ(PermanentStorage::GetLocalInt("_Id"), c.expectedId);
         EXPECT_EQ(PermanentStorage::GetGlobalInt("_nextId"), c.expectedId + 1);
+        EXPECT_TRUE(PermanentStorage::GetGlobalBoolOrDef(PermanentStorage::NEW_PLAYER_FROM_GAME_INFO, false));
         PermanentStorage::Shutdown();
     }
     EXPECT_EQ(ReadLog(), "");
@@ -130,6 +131,7 @@ TEST_F(StorageTest, ActivePlayerWithoutProfileGetsOneOnFirstUse)
 {
     WriteStorage("<Storage><Globals/><ActivePlayer name=\"Eve\"/></Storage>");
     PermanentStorage::Load();
+    EXPECT_FALSE(PermanentStorage::GetGlobalBoolOrDef(PermanentStorage::NEW_PLAYER_FROM_GAME_INFO, false));
     EXPECT_FALSE(PermanentStorage::DoesPlayerExist("Eve"));
     EXPECT_EQ(PermanentStorage::GetLocalIntOrDef("Level", 1), 1);
     EXPECT_TRUE(PermanentStorage::DoesPlayerExist("Eve"));

@@ -4,6 +4,7 @@
 
 #include "WidgetsTestSupport.h"
 
+#include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 #include "widgets/ButtonWithEffectControl.h"
 
@@ -43,6 +44,21 @@ TEST_F(ButtonWithEffectTest, TextValuesSplitIntoLinesAtTheEscapes)
     for (const auto& [value, lines] : cases) {
         EXPECT_EQ(ButtonWithEffectControl::SplitLines(value), lines) << value;
     }
+}
+
+// A caption from the text table is the language's text, split as a value
+// is; an id the table lacks is named in the log and leaves no lines.
+TEST_F(ButtonWithEffectTest, ATextResourceCaptionIsTheTablesTextSplitAsAValue)
+{
+    ResourceManager::AddString("Caption", R"(Авторы\nигры)");
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"Caption", {"Авторы", "игры"}}, {"Missing", {}}};
+    for (const auto& [id, lines] : cases) {
+        WeakPointer<ButtonWithEffectControl> button =
+            LoadButton("", std::string(R"(<text font="Gen" resourceName=")") + id + "\"/>");
+        EXPECT_EQ(button->GetLines(), lines) << id;
+    }
+    EXPECT_TRUE(checks::Logged("String resource 'Missing' not found"));
 }
 
 TEST_F(ButtonWithEffectTest, TheButtonWaitsSwingsInAndThenCastsItsShadowAndLiftsUnderTheMouse)

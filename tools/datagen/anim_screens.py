@@ -99,7 +99,7 @@ EMPTY_FIREWORKS = ["thank1", "thank2", "Chris1", "chris2"]
 
 TEXT_ROWS = [
     ("MenuCredits", "Credits", "Авторы"),
-    ("MenuIntro", "Intro", "Вступление"),
+    ("MenuIntro", "Intro", "Пролог"),
     ("MenuPhoto", "Photo", "Фото"),
     ("CreditsTitle", "Brimora Vantic Splash", "Brimora Vantic Splash"),
     ("CreditsGame", "Game design and code: the Tolmaren team", "Дизайн и программа: команда Tolmaren"),
@@ -108,7 +108,7 @@ TEXT_ROWS = [
     ("IntroLine1", "Deep under the waves...", "Глубоко под волнами..."),
     ("IntroLine2", "...a little tank waits for its fish.", "...маленький аквариум ждёт своих рыбок."),
     ("IntroLine3", "Fill it with life!", "Наполни его жизнью!"),
-    ("IntroSkip", "Click to skip", "Щёлкните, чтобы пропустить"),
+    ("IntroSkip", "Click to skip", "Щёлкни, чтобы пропустить"),
 ]
 
 
@@ -262,13 +262,13 @@ def samples():
 
 # The main screen's buttons of the credits and the intro: small faces side
 # by side at the top of the picture-button panel (message, face, lower left
-# corner, caption, look).
+# corner, caption's text id, look).
 MENU_FACE_SIZE = (64, 44)
 MENU_BUTTONS = [
-    ("Credits", "menu_face_credits", (608, 444), "Credits", ((170, 200, 255), (70, 100, 200), (20, 36, 100),
-                                                             (240, 245, 255), 0)),
-    ("Intro", "menu_face_intro", (678, 444), "Intro", ((255, 190, 150), (210, 100, 60), (100, 40, 16),
-                                                      (255, 240, 230), 0)),
+    ("Credits", "menu_face_credits", (608, 444), "MenuCredits", ((170, 200, 255), (70, 100, 200), (20, 36, 100),
+                                                                 (240, 245, 255), 0)),
+    ("Intro", "menu_face_intro", (678, 444), "MenuIntro", ((255, 190, 150), (210, 100, 60), (100, 40, 16),
+                                                          (255, 240, 230), 0)),
 ]
 
 
@@ -288,7 +288,7 @@ def menu_buttons(panel, receiver, font):
             E("textures", [("normalId", face_id), ("activeId", face_id), ("pressedId", face_id)]),
             E("message", [("value", message), ("receiver", receiver)]),
             E("show", [("delay", _number(0.9 + 0.15 * n)), ("speed", "2")]),
-            E("text", [("font", font), ("value", caption), ("x", MENU_FACE_SIZE[0] // 2),
+            E("text", [("font", font), ("resourceName", caption), ("x", MENU_FACE_SIZE[0] // 2),
                        ("y", MENU_FACE_SIZE[1] // 2)]),
         ]))
     return buttons

@@ -61,7 +61,9 @@ ROPE_SIZE = (60, 600 - FEEDER_HOME[1])
 # the pivot plus the pivot's height: u = (H + 50) / 3 puts the rope's foot on
 # the box's top and its middle row halfway up.
 ROPE_UP = "%.3f" % ((ROPE_SIZE[1] + 50) / 3.0 - 50)
-MEDIC_PLACE = (660, 440)
+# The medic hangs left of the cup display, clear of the label that steps
+# aside for the cup's picture.
+MEDIC_PLACE = (620, 440)
 # The compressors stand on the sand clear of the Tanks and Shop buttons: the
 # first beside the first bottom, the second above the tank's name.
 COMPRESSOR1_PLACE = (250, 66)

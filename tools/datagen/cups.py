@@ -46,6 +46,10 @@ CUP_POSITION = (740, 446)
 # How far the label steps aside for a picture; the help client's picture
 # stands that far right of the cup, where the moves it is given land.
 CUP_SHIFT = 42
+# The label ends this far right of the cup display's place: beside a cup's
+# picture once it has stepped aside, whatever the language's word, and in
+# the picture's place while there is none.
+LABEL_END = CUP_SIZE[0] - 2
 
 BASKET_POSITION = (694, 6)
 # The basket's help, over the sand above the basket: clear of the Shop
@@ -66,9 +70,9 @@ RATE = 22050
 TEXT_ROWS = [
     ("CupLabel", "Cup", "Кубок"),
     ("CupHelp", "The tank's cup: fill all three bars to win the next one",
-     "Кубок аквариума: заполните все три шкалы, чтобы получить следующий"),
-    ("SellHelp", "Drop a plant here to sell it", "Бросьте сюда растение, чтобы продать его"),
-    ("CancelHelp", "Drop it here to give the purchase back", "Бросьте сюда, чтобы вернуть покупку"),
+     "Кубок аквариума: заполни все три шкалы, чтобы получить следующий"),
+    ("SellHelp", "Drop a plant here to sell it", "Брось сюда растение, чтобы продать его"),
+    ("CancelHelp", "Drop it here to give the purchase back", "Брось сюда, чтобы вернуть покупку"),
 ]
 
 
@@ -235,8 +239,8 @@ def cup_control():
         *tanks,
         E("children", [], [
             E("StaticTextControl", [], [
-                E("position", [("x", 0), ("y", 20)]),
-                E("div", [("fontName", HELP_FONT), ("align", "left"), ("resourceName", "CupLabel")]),
+                E("position", [("x", LABEL_END), ("y", 20)]),
+                E("div", [("fontName", HELP_FONT), ("align", "right"), ("resourceName", "CupLabel")]),
             ]),
         ]),
     ])

@@ -320,9 +320,12 @@ def _message_box(buttons, escape=None):
         ])]))
     for text_id, x, y, parameter in buttons:
         children += _dialog_button(text_id, x, y, "post:[receiver]", parameter)
-    children.append(E("StaticTextControl", [], [
+    # The text's lines are centred as a block on its place by the control's
+    # "valign": a text id's lines stand in a block of their own, which a
+    # div's "valign" middle would lift once more, above the panel.
+    children.append(E("StaticTextControl", [("valign", "true")], [
         E("position", [("x", 400), ("y", DIALOG_TEXT_Y)]),
-        E("div", [("fontName", MESSAGE_FONT), ("align", "center"), ("valign", "middle"), ("resourceName", "[text]")]),
+        E("div", [("fontName", MESSAGE_FONT), ("align", "center"), ("resourceName", "[text]")]),
     ]))
     x, y, _, _ = DIALOG_PANEL
     children.append(_texture_control("dialog_panel", x, y))

@@ -70,19 +70,25 @@ BUTTON_LOOK = ((250, 160, 120), (200, 90, 60), (100, 36, 20), (255, 240, 230), 0
 
 TEXT_ROWS = [
     ("PlayersTitle", "Players", "Игроки"),
+    # The first player's name: the one "GameInfo.xml" gives, in English.
+    ("FirstPlayerName", screens.ACTIVE_PLAYER, "Игрок"),
     ("PlayersSelect", "Select", "Выбрать"),
     ("PlayersNew", "New", "Новый"),
     ("PlayersRename", "Rename", "Переименовать"),
     ("PlayersDelete", "Delete", "Удалить"),
-    ("EnterYourName", "Enter your name", "Введите своё имя"),
+    ("EnterYourName", "Enter your name", "Введи своё имя"),
     ("YouCannotDeleteActivePlayer", "You cannot delete the active player.", "Нельзя удалить активного игрока."),
     ("PlayerAlreadyExists", "A player of this name already exists.", "Игрок с таким именем уже есть."),
     ("DoYouReallyWantToDeleteThisPlayer", "Do you really want to delete this player?",
-     "Вы действительно хотите удалить этого игрока?"),
+     "Ты действительно хочешь удалить этого игрока?"),
     # The main screen's hint of the Players button, a multi-line text in the
     # main screen's font as the other buttons' hints are.
-    ("MenuHintPlayers", "font=" + screens.MAIN_TEXT_FONT, "Choose who is playing", "Выберите, кто играет"),
+    ("MenuHintPlayers", "font=" + screens.MAIN_TEXT_FONT, "Choose who is playing", "Выбери, кто играет"),
 ]
+# The message boxes' texts fit inside their panel.
+MESSAGE_TEXTS = ["YouCannotDeleteActivePlayer", "PlayerAlreadyExists", "DoYouReallyWantToDeleteThisPlayer"]
+TEXT_ROWS = [(row[0], options.message_text(row[1]), options.message_text(row[2])) if row[0] in MESSAGE_TEXTS
+             else row for row in TEXT_ROWS]
 
 SCALE = widgets.SCALE
 RATE = sounds.RATE
@@ -375,6 +381,23 @@ function NewPlayerDialogOut()
 end
 """ % {"dispatcher": DISPATCHER, "edit": NAME_EDIT, "screen": SCREEN, "edit_mover": EDIT_MOVER,
        "dialog_out": NEW_DIALOG_OUT, "holder": EDIT_HOLDER}
+
+
+def script_first_player():
+    """The start script's lines once the texts are loaded: the player that
+    "GameInfo.xml" has just named takes the first player's name of the
+    game's language."""
+    return """-- A new player named by GameInfo.xml, in English, takes the first player's
+-- name in the game's language, unless a player of that name exists.
+if PermanentStorage.GetGlobalBoolOrDef("temp:newPlayerFromGameInfo", false) then
+    local named = PermanentStorage.GetActivePlayerName()
+    local name = ResourceManager.GetString("FirstPlayerName")
+    if name ~= "" and name ~= named and not PermanentStorage.DoesPlayerExist(name) then
+        WriteToLog("Players: the first player is " .. name)
+        PermanentStorage.RenamePlayer(named, name)
+    end
+end
+"""
 
 
 def script_game_messages():

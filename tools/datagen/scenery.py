@@ -57,7 +57,8 @@ SPRITES = [
     ("tentenaki", (640, 120), (96, 96)),
     ("parus", (470, 150), (80, 100)),
     ("Bridge", (200, 300), (200, 60)),
-    ("contrajur", (530, 300), (200, 200)),
+    # The light columns end left of the cup's label, beside a cup's picture.
+    ("contrajur", (530, 300), (150, 200)),
     ("Prizrak", GHOST_PLACE, GHOST_SIZE),
     ("SnowLight", (30, 376), (120, 120)),
     ("WalkingShadow", (268, 83), (324, 37)),
@@ -189,7 +190,7 @@ def bridge():
 
 def rays():
     """Columns of light fading downwards, brightest at the top."""
-    width, height = 200, 200
+    width, height = _area("contrajur")[1]
 
     def shade(x, y):
         band = 0.5 + 0.5 * math.cos(x / width * 8 * 2 * math.pi)

@@ -358,7 +358,7 @@ def _welcome_text():
         _keys("showAngleSpline", ["-30", "0"]),
         _keys("hideAngleSpline", ["0", "10"]),
         E("moveIn", [], [E("point", [("x", -60), ("y", 0)]), E("point", [("x", 0), ("y", 0)])]),
-        E("div", [("fontName", "Green_34")], [E("line", text="Welcome!")]),
+        E("div", [("fontName", "Green_34")], [E("line", [("resourceName", "MenuWelcome")])]),
     ])
 
 
@@ -456,6 +456,7 @@ def _players_script():
     """The players dialog's parts of the start script."""
     from . import players
     return {"players_functions": players.script_functions(), "players_messages": players.script_game_messages(),
+            "players_first": players.script_first_player(),
             "players_loading": players.script_loading(), "players_closed": players.CLOSED_MESSAGE}
 def _main_rays():
     from . import comforts
@@ -478,6 +479,11 @@ RESTORED_NOTICE = ("StorageRestored",
                    "The changes of your last session are lost.",
                    "Сохранённые данные игры не удалось прочитать, поэтому загружена их резервная копия. "
                    "Изменения последнего сеанса потеряны.")
+
+
+# The height the notice needs above its OK button: six lines of the message
+# box's font, as many as its longer text has.
+RESTORED_NOTICE_SIZE = 180
 
 
 def text_rows():
@@ -571,7 +577,7 @@ function ShowRestoredNotice()
             and PermanentStorage.GetLocalBoolOrDef("Story seen", false) then
         PermanentStorage.SetGlobalBool("%(restored)s", false)
         WriteToLog("Main screen: %(notice)s")
-        OkDialog("%(main_dialog)s", 160, "%(notice)s", "lua:MainScreenFunc", "%(notice_closed)s")
+        OkDialog("%(main_dialog)s", %(notice_size)d, "%(notice)s", "lua:MainScreenFunc", "%(notice_closed)s")
     end
 end
 
@@ -602,7 +608,7 @@ end
 LoadResource("resources.xml")
 -- The texts of the locale in the settings, in the fonts loaded just now.
 LoadText("%(text_table)s")
-%(particles)s%(tank_loading)s
+%(players_first)s%(particles)s%(tank_loading)s
 if screensaver then
     ShowScreensaverTank()
     return
@@ -615,7 +621,7 @@ ShowScreen("ui/mainscreen.xml")
 Sound:FadeInTrack(MenuTrack(), 2.0)
 Application.StartGame()
 """ % {"text_table": texts.TEXT_TABLE, "created": MAIN_SCREEN_CREATED, "restored": RESTORED_VARIABLE,
-       "notice": RESTORED_NOTICE[0], "notice_closed": "Restored notice closed", "main_dialog": options.MAIN_DIALOG, "main_bubbles": MAIN_BUBBLES,
+       "notice": RESTORED_NOTICE[0], "notice_size": RESTORED_NOTICE_SIZE, "notice_closed": "Restored notice closed", "main_dialog": options.MAIN_DIALOG, "main_bubbles": MAIN_BUBBLES,
        "load_bubbles": LOAD_BUBBLES, "statistics": STATISTICS, "later": MAIN_LATER,
        "options_help": OPTIONS_HELP, "options_tip": tooltips.OPTIONS_TIP, "tips_loading": tooltips.script_loading(),
        "start_effects": "".join('        SendMessage("%s", "start")\n' % receiver for receiver, _, _, _ in MAIN_EFFECTS),

@@ -196,7 +196,9 @@ def _tank_children():
                TANKS_BUTTON_POSITION]
     from . import shop_screen, tutorial
     return [
-        # The tutorial over everything, then the shop, built by the script.
+        # The plant the mouse carries above everything, then the tutorial,
+        # then the shop, built by the script.
+        E("CarriedPlantControl", [("tank", TANK_RECEIVER)]),
         *tutorial.tank_controls(),
         *shop_screen.tank_screen_controls(),
         _menu_button("MenuBack", "back", BACK_BUTTON_POSITION),

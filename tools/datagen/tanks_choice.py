@@ -95,6 +95,14 @@ TEXT_ROWS = [
 ]
 
 
+def text_rows():
+    """(id, English, Russian) of the texts; the question of the message box
+    broken into lines that fit inside its panel."""
+    from . import options
+    return [(text_id, options.message_text(en), options.message_text(ru)) if text_id == "DeleteTankQuestion"
+            else (text_id, en, ru) for text_id, _, en, ru in TEXT_ROWS]
+
+
 def _png(size, fill, outline=None, width=2):
     image = Image.new("RGBA", size, fill)
     if outline is not None:

@@ -20,6 +20,7 @@ ROWS = [
     ("MenuExit", "", "Exit", "Выход"),
     ("MenuTank", "", "Tank", "Аквариум"),
     ("MenuBack", "", "Back", "Назад"),
+    ("MenuWelcome", "", "Welcome!", "Привет!"),
     ("Greeting", "font=Green_34;scale=0.65 height=1.1",
      "Welcome, #active-player-name#!\nThe fish are waiting for you.",
      "Здравствуй, #active-player-name#!\nРыбки ждут тебя."),
