@@ -102,8 +102,13 @@ struct Game {
         PermanentStorage::Load();
         // A player as the players' screen makes them, with an id.
         PermanentStorage::SetLocalInt("_Id", 1);
-        // A player who has seen the story: the main screen stays.
+        // A returning player, who has seen the story, the main screen's help
+        // and the lesson of the first tank visit: the screens measured are
+        // the main screen and the tank themselves, not what a new player is
+        // shown over them.
         PermanentStorage::SetLocalBool("Story seen", true);
+        PermanentStorage::SetLocalBool("Main screen help seen", true);
+        PermanentStorage::SetLocalBool("Want tutorial", false);
         StartupSettings settings;
         std::string problem;
         ReadStartupSettings("settings.xml", settings, &problem);

@@ -6,17 +6,24 @@
 # Set by the including file: GAME_SUITES_PROGRAM, GAME_SUITES_LABEL,
 # GAME_SUITES_FOLDER (the working folder), GAME_SUITES_WEIGHT (the cost of a
 # case, so that ctest starts the heavy programs first),
-# GAME_SUITES_ENVIRONMENT, GAME_SUITES_LIST (the file that keeps the tests
-# between runs of the same program) and GAME_SUITES_ALONE (suites whose cases
-# each need a program of their own: one test per case).
+# GAME_SUITES_TIMEOUT_BASE, GAME_SUITES_TIMEOUT_CASE and
+# GAME_SUITES_TIMEOUT_MAX (a test's timeout: the base and so much a case, at
+# most the max, in seconds), GAME_SUITES_ENVIRONMENT, GAME_SUITES_LIST (the
+# file that keeps the tests between runs of the same program, made anew when
+# the program, these settings or this file change), GAME_SUITES_SETTINGS
+# (the file that sets these) and GAME_SUITES_ALONE (suites whose cases each
+# need a program of their own: one test per case).
 
 if(NOT EXISTS "${GAME_SUITES_PROGRAM}")
   add_test("${GAME_SUITES_LABEL}_NOT_BUILT" "${GAME_SUITES_PROGRAM}")
-  set_tests_properties("${GAME_SUITES_LABEL}_NOT_BUILT" PROPERTIES LABELS "${GAME_SUITES_LABEL}")
+  set_tests_properties("${GAME_SUITES_LABEL}_NOT_BUILT" PROPERTIES LABELS "${GAME_SUITES_LABEL}"
+    TIMEOUT ${GAME_SUITES_TIMEOUT_BASE})
   return()
 endif()
 
-if(NOT EXISTS "${GAME_SUITES_LIST}" OR "${GAME_SUITES_PROGRAM}" IS_NEWER_THAN "${GAME_SUITES_LIST}")
+if(NOT EXISTS "${GAME_SUITES_LIST}" OR "${GAME_SUITES_PROGRAM}" IS_NEWER_THAN "${GAME_SUITES_LIST}"
+   OR "${GAME_SUITES_SETTINGS}" IS_NEWER_THAN "${GAME_SUITES_LIST}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${GAME_SUITES_LIST}")
   execute_process(COMMAND "${GAME_SUITES_PROGRAM}" --gtest_list_tests
     WORKING_DIRECTORY "${GAME_SUITES_FOLDER}"
     OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
@@ -41,7 +48,10 @@ if(NOT EXISTS "${GAME_SUITES_LIST}" OR "${GAME_SUITES_PROGRAM}" IS_NEWER_THAN "$
   # A test of the name running the cases of the filter.
   macro(game_add_suite_test name filter cases)
     math(EXPR cost "${cases} * ${GAME_SUITES_WEIGHT}")
-    math(EXPR timeout "${cases} * 600")
+    math(EXPR timeout "${GAME_SUITES_TIMEOUT_BASE} + ${cases} * ${GAME_SUITES_TIMEOUT_CASE}")
+    if(timeout GREATER GAME_SUITES_TIMEOUT_MAX)
+      set(timeout ${GAME_SUITES_TIMEOUT_MAX})
+    endif()
     string(APPEND added "add_test([==[${name}]==] [==[${GAME_SUITES_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${GAME_SUITES_LABEL}]==]"
       " WORKING_DIRECTORY [==[${GAME_SUITES_FOLDER}]==] TIMEOUT ${timeout} COST ${cost})\n")

@@ -84,6 +84,34 @@ endfunction()
 option(GAME_TEST_BY_SUITE "One ctest test per GoogleTest suite instead of one per case" ON)
 set(GAME_ADD_TEST_SUITES ${CMAKE_CURRENT_LIST_DIR}/AddTestSuites.cmake)
 
+# How long a test may run before ctest ends it. CI runs every test on two
+# cores within its time, so a test that hangs must end in minutes, not hold
+# the run: on its timeout ctest stops the test and every process under it
+# and kills them with SIGKILL, which no test can ignore. The bounds are
+# several times what the suites take on two busy cores. A test that runs the
+# game gives each run of it GAME_PROGRAM_BOUND seconds before it kills the
+# game itself and fails with that run named; its ctest timeout adds the
+# suite's own time to that bound, so the test's report comes first. The
+# sanitizer build runs some three times slower.
+set(GAME_TEST_TIME_SCALE 1)
+if(GAME_SANITIZE)
+  set(GAME_TEST_TIME_SCALE 3)
+endif()
+math(EXPR GAME_PROGRAM_BOUND "300 * ${GAME_TEST_TIME_SCALE}")
+# Suites of the application tests, which mostly run the game: the program's
+# bound and 45 s a case, 15 minutes at most. Other suites: 60 s and 10 s a
+# case, 10 minutes at most. On two cores of a busy machine the slowest
+# application suite took 142 s of its 750 (10 cases), the slowest other one
+# 24 s of its 140 (8 cases).
+set(GAME_PROGRAM_SUITE_BASE ${GAME_PROGRAM_BOUND})
+math(EXPR GAME_PROGRAM_SUITE_CASE "45 * ${GAME_TEST_TIME_SCALE}")
+math(EXPR GAME_PROGRAM_SUITE_MAX "900 * ${GAME_TEST_TIME_SCALE}")
+math(EXPR GAME_SUITE_BASE "60 * ${GAME_TEST_TIME_SCALE}")
+math(EXPR GAME_SUITE_CASE "10 * ${GAME_TEST_TIME_SCALE}")
+math(EXPR GAME_SUITE_MAX "600 * ${GAME_TEST_TIME_SCALE}")
+# The tools that tests run, which run the game under the same bound.
+math(EXPR GAME_TOOL_TEST_TIMEOUT "${GAME_PROGRAM_BOUND} + 2 * ${GAME_SUITE_BASE}")
+
 # game_tests(MODULE [LIBS lib...] [ALONE suite...])
 # Builds tests/<module>/*.cpp into one GoogleTest executable; every test in it
 # carries the module's name as its ctest label. ctest runs each case on its
@@ -106,19 +134,26 @@ function(game_tests module)
   target_compile_options(${exe} PRIVATE ${GAME_TEST_COMPILE_OPTIONS})
   target_precompile_headers(${exe} PRIVATE ${GAME_TEST_HEADERS})
   game_batched(${exe})
+  # The application's cases mostly run the program itself: they weigh the
+  # most, and take the longest.
+  set(weight 1)
+  set(base ${GAME_SUITE_BASE})
+  set(perCase ${GAME_SUITE_CASE})
+  set(most ${GAME_SUITE_MAX})
+  if(module STREQUAL "app")
+    set(weight 20)
+    set(base ${GAME_PROGRAM_SUITE_BASE})
+    set(perCase ${GAME_PROGRAM_SUITE_CASE})
+    set(most ${GAME_PROGRAM_SUITE_MAX})
+  endif()
   if(NOT GAME_TEST_BY_SUITE)
+    math(EXPR timeout "${base} + ${perCase}")
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS ${module} TIMEOUT 600 ${GAME_TEST_ENVIRONMENT_PROPERTY})
+      PROPERTIES LABELS ${module} TIMEOUT ${timeout} ${GAME_TEST_ENVIRONMENT_PROPERTY})
     return()
-  endif()
-  # The application's cases mostly run the program itself: they weigh the
-  # most.
-  set(weight 1)
-  if(module STREQUAL "app")
-    set(weight 20)
   endif()
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites_include.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
@@ -126,6 +161,10 @@ function(game_tests module)
 set(GAME_SUITES_LABEL [==[${module}]==])
 set(GAME_SUITES_FOLDER [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(GAME_SUITES_WEIGHT ${weight})
+set(GAME_SUITES_TIMEOUT_BASE ${base})
+set(GAME_SUITES_TIMEOUT_CASE ${perCase})
+set(GAME_SUITES_TIMEOUT_MAX ${most})
+set(GAME_SUITES_SETTINGS [==[${include_file}]==])
 set(GAME_SUITES_ENVIRONMENT [==[${GAME_SANITIZE_TEST_ENVIRONMENT}]==])
 set(GAME_SUITES_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake]==])
 set(GAME_SUITES_ALONE [==[${T_ALONE}]==])

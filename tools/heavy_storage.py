@@ -8,8 +8,10 @@ and saved again by the game) and ends. Prints the file's size against the
 XML reader's limit and whether the log warned of it; exits 1 when the game
 lost fish or plants of the profile or logged an error.
 
-Usage: tools/heavy_storage.py [PROGRAM] [--fish N] [--plants N]
+Usage: tools/heavy_storage.py [PROGRAM] [--fish N] [--plants N] [--run-bound SECONDS]
   PROGRAM   the built program (default build/test/src/aquarium)
+  SECONDS   how long one run of the game may take before it is killed and
+            the measure fails (default 600)
 
 Standard library only; runs headless; nothing left behind.
 """
@@ -56,11 +58,14 @@ def content(fishes, plants):
             + "".join(plant(PLANT_ITEMS[n % 2], n) for n in range(plants)) + "</ZOrderControlState>")
 
 
-def run(program, data, environment, arguments, events=None):
+def run(program, data, environment, arguments, events=None, *, bound):
     if events is not None:
         with open(os.path.join(data, "events.txt"), "w") as f:
             f.write(events)
-    result = subprocess.run([program] + arguments, cwd=data, env=environment, timeout=600)
+    try:
+        result = subprocess.run([program] + arguments, cwd=data, env=environment, timeout=bound)
+    except subprocess.TimeoutExpired:
+        sys.exit("the program did not end within %d s: killed" % bound)
     if result.returncode != 0:
         sys.exit("the program ended with %d" % result.returncode)
 
@@ -75,6 +80,7 @@ def main():
     parser.add_argument("program", nargs="?", default=os.path.join(idle_cpu.ROOT, "build/test/src/aquarium"))
     parser.add_argument("--fish", type=int, default=200)
     parser.add_argument("--plants", type=int, default=50)
+    parser.add_argument("--run-bound", type=int, default=600)
     options = parser.parse_args()
     program = os.path.abspath(options.program)
 
@@ -101,7 +107,7 @@ def main():
         step = ["--fixed-step", "0.02"]
 
         # The frame of the main screen: a new user's load steps and a margin.
-        run(program, data, environment, ["--frames", "10"] + step)
+        run(program, data, environment, ["--frames", "10"] + step, bound=options.run_bound)
         with open(storage_file, encoding="utf-8") as f:
             steps = int(re.search(r'name="Number of UpdateLoadScreen calls"[^>]*value="([0-9]+)"', f.read()).group(1))
         main_screen = steps + 20
@@ -111,7 +117,7 @@ def main():
             if os.path.exists(name):
                 os.remove(name)
         tank = ["--events", "events.txt", "--frames", str(main_screen + 120)] + step
-        run(program, data, environment, tank, moved(TO_THE_TANK, main_screen))
+        run(program, data, environment, tank, moved(TO_THE_TANK, main_screen), bound=options.run_bound)
 
         with open(storage_file, encoding="utf-8") as f:
             storage = f.read()
@@ -128,7 +134,7 @@ def main():
             f.write(storage)
         written = len(storage.encode("utf-8"))
 
-        run(program, data, environment, tank, moved(TO_THE_TANK, main_screen))
+        run(program, data, environment, tank, moved(TO_THE_TANK, main_screen), bound=options.run_bound)
         size = os.path.getsize(storage_file)
         with open(storage_file, encoding="utf-8") as f:
             saved = f.read()

@@ -7,9 +7,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <sched.h>
 
 namespace platform {
 
@@ -78,23 +81,40 @@ bool CheckContext(std::string* error)
     return true;
 }
 
+// The driver reads its thread count when it loads; a count the player set
+// is kept, and other drivers ignore the setting.
+void LimitSoftwareRasterThreads()
+{
+    const int threads = SoftwareRasterThreads();
+    if (threads > 0) {
+        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+    }
+}
+
+} // namespace
+
 // The software GL driver rasterises on a thread per core unless told
 // otherwise, and wakes every one of them for each frame it draws and again
 // for the present. At the game's 800 x 600 the waking and waiting of eight
 // threads took the idle main screen more processor time than the drawing
 // they shared (measured on eight cores: 75 to 79 % of a core with eight
 // threads, 65 % with four, the same frames). Four still draw a tank of 200
-// fish within a 60 Hz frame. A count the player set is kept; other drivers
-// ignore the setting.
-void LimitSoftwareRasterThreads()
+// fish within a 60 Hz frame. A process kept to fewer processors than the
+// machine has (taskset, a container's share) gains nothing from threads for
+// the others: they would only take turns on its own.
+int SoftwareRasterThreads()
 {
     const int MAX_RASTER_THREADS = 4;
-    if (SDL_GetCPUCount() > MAX_RASTER_THREADS) {
-        setenv("LP_NUM_THREADS", std::to_string(MAX_RASTER_THREADS).c_str(), 0);
+    const int machine = SDL_GetCPUCount();
+    int allowed = machine;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) {
+        allowed = std::min(allowed, CPU_COUNT(&set));
     }
+    const int threads = std::min(allowed, MAX_RASTER_THREADS);
+    return machine > threads ? threads : 0;
 }
-
-} // namespace
 
 bool InitVideo(std::string* error, bool forHostWindow)
 {

@@ -43,6 +43,12 @@ bool InitVideo(std::string* error = nullptr, bool forHostWindow = false);
 void ShutdownVideo();
 bool IsVideoInitialised();
 
+// The raster threads the software GL driver is told to use when video
+// starts, unless the player has set a count: as many as the processors the
+// process may run on, four at most; 0 when even a thread for each of the
+// machine's processors would be no more than that.
+int SoftwareRasterThreads();
+
 // The frame the window system draws around a window's client area, in
 // window coordinates.
 struct Borders {

@@ -319,8 +319,9 @@ TEST_F(FieldEditorProgramTest, WithoutDeveloperModeOrWithShiftF5OpensNoEditor)
         // no column was added to it.
         const StoredGame game = StoredGameOf(storage);
         EXPECT_EQ(StoredField(storage).find("edited"), std::string::npos) << StoredField(storage);
+        ASSERT_EQ(game.cells.size(), static_cast<std::size_t>(ROWS)) << StoredField(storage);
         for (const auto& row : game.cells) {
-            EXPECT_EQ(row.size(), 5u) << StoredField(storage);
+            EXPECT_EQ(row.size(), static_cast<std::size_t>(COLUMNS)) << StoredField(storage);
         }
     }
 }

@@ -151,6 +151,17 @@ protected:
         Write("start.lua", script);
     }
 
+    // The first level of the copy's level file replaced by the rows given.
+    void UseFirstLevel(const std::string& rows)
+    {
+        std::string levels = testing_support::ReadFile(_workFolder + "QvLevels.xml");
+        const std::size_t begin = levels.find("<Level id=\"01\"");
+        const std::size_t end = levels.find("</Level>", begin);
+        ASSERT_NE(end, std::string::npos) << levels;
+        levels.replace(begin, end - begin, "<Level id=\"01\" time=\"90\" chips=\"01234\">" + rows);
+        Write("QvLevels.xml", levels);
+    }
+
     // Play pressed on the main screen, then the events given in frames after
     // the field came, at the tests' step; the run ends at the last frame.
     int Play(const std::vector<std::pair<int, std::string>>& events, int lastFrame)
@@ -273,6 +284,29 @@ TEST_F(FieldHintTest, OneClickClosesTheBalloonBesideTheBoardAndTheClockRunsAgain
     EXPECT_LT(TimerFillTop(later), TimerFillTop(closed) - 10) << "the clock runs after the next click";
     const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
     EXPECT_EQ(StoredField(storage).find("levelTimeCounter=\"9.000000e+01"), std::string::npos) << StoredField(storage);
+}
+
+// Where the balloon fits on both sides of the move it explains, it takes the
+// side where it covers fewer of the board's columns. The first level here
+// has cells in its fifth column only (centred on x 414), preset in colours
+// whose every move lies in that column: the balloon right of the move (from
+// x 464) covers 45 units of the board (x 243 to 509), left of it (up to
+// x 334) 91.
+TEST_F(FieldHintTest, WhereBothSidesFitTheBalloonTakesTheOneThatCoversLess)
+{
+    UseFirstLevel("<Line>0000A00</Line><Line>0000a00</Line><Line>0000d00</Line>"
+                  "<Line>0000d00</Line><Line>0000a00</Line><Line>0000a00</Line>"
+                  "<Chip>0000100</Chip><Chip>0000200</Chip><Chip>0000100</Chip>"
+                  "<Chip>0000100</Chip><Chip>0000200</Chip><Chip>0000200</Chip>");
+    PrepareShots(true, {5.0f});
+    ASSERT_EQ(Play({}, 300), 0);
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+
+    Shot shot;
+    ASSERT_TRUE(LoadShot(0, shot));
+    Balloon balloon;
+    ASSERT_TRUE(FindBalloon(shot, balloon));
+    EXPECT_GT(balloon.left, 414) << "the balloon from " << balloon.left << " to " << balloon.right;
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -94,8 +93,6 @@ TEST_F(NewPlayerRoadProgramTest, TheWholeRoadOfANewPlayerLogsNoError)
         input.emplace_back(tank + frame, lines);
     }
     const long close = tank + 2200;
-    // Some 4000 frames: ten times a usual run's.
-    _programBound = std::chrono::seconds(1200);
     ASSERT_EQ(RunEvents(field_road::EventsClosedAt(input, close), mainScreen, close + 50, {"--seed", "5"}), 0);
 
     const std::string log = Log();

@@ -60,10 +60,11 @@ protected:
     // Where it starts.
     std::string _workFolder;
     bool _captureErrorOutput = false;
-    // No usual run takes near this long, even in a sanitizer build on a busy
-    // machine; a program that hangs fails its test instead of holding the
-    // suite. A test of a far longer run sets its own.
-    std::chrono::seconds _programBound{300};
+    // No run takes near this long, even on two busy cores: a program that
+    // hangs fails its test, the run named, instead of holding the suite
+    // until ctest's timeout, which is set above this bound (both longer in
+    // a sanitizer build).
+    std::chrono::seconds _programBound{GAME_PROGRAM_BOUND_SECONDS};
 };
 
 // The start script's first line in GameDataProgramTest's runs.

@@ -35,11 +35,14 @@ bool IsOrange(const Rgb& pixel) { return pixel.r > 160 && pixel.g > 120 && pixel
 
 // The shots, in seconds after the story's screen came: its first frame, the
 // first scene's subtitles on and off with the fish on its way, the black
-// between the scenes, the talking face before its voice (the scene has
-// faded in by 4.66 s and asks for the voice 0.3 s later) and while it plays.
+// between the scenes, and the talking face while its voice plays.
 const std::vector<std::pair<std::string, float>> SHOTS = {
     {"start", 0.0f}, {"first", 1.2f}, {"gap", 2.1f}, {"second", 3.2f}, {"after", 4.1f},
-    {"between0", 4.44f}, {"between1", 4.48f}, {"between2", 4.52f}, {"beforeVoice", 4.8f}};
+    {"between0", 4.44f}, {"between1", 4.48f}, {"between2", 4.52f}};
+// And the talking face before its voice: the face has faded in by 4.66 s,
+// and its scene, whose own time starts after that, asks for the voice 0.3 s
+// into it, after 5.0 s.
+const int SHUT_SHOTS = 6; // every 0.05 s from 4.66 s
 const int MOUTH_SHOTS = 20; // every 0.1 s from 5.0 s
 const int MOUTH_RED[] = {40, 90, 140, 190, 240};
 
@@ -96,6 +99,9 @@ protected:
                   "function ShowStory()\n"
                   "    showStory()\n";
         std::vector<std::pair<std::string, float>> shots = SHOTS;
+        for (int i = 0; i < SHUT_SHOTS; ++i) {
+            shots.emplace_back("shut" + Int::ToString(i), 4.66f + 0.05f * static_cast<float>(i));
+        }
         for (int i = 0; i < MOUTH_SHOTS; ++i) {
             shots.emplace_back("mouth" + Int::ToString(i), 5.0f + 0.1f * static_cast<float>(i));
         }
@@ -174,11 +180,15 @@ TEST_F(StoryProgramTest, ANewPlayerSeesTheStoryOnce)
     EXPECT_GT(Ink(second), 50u);
     EXPECT_EQ(Ink(Shot("after")), 0u);
 
-    // The mouth is shut before the voice starts: nothing of it can have been
-    // mixed yet, however the audio thread runs.
-    const Picture beforeVoice = Shot("beforeVoice");
-    EXPECT_TRUE(IsFace(beforeVoice));
-    EXPECT_EQ(MouthFrame(beforeVoice), 0);
+    // The mouth stays shut all the time from the talking face's coming until
+    // its voice starts: nothing of the voice can have been mixed yet,
+    // however the audio thread runs.
+    for (int i = 0; i < SHUT_SHOTS; ++i) {
+        SCOPED_TRACE("shut" + Int::ToString(i));
+        const Picture shut = Shot("shut" + Int::ToString(i));
+        EXPECT_TRUE(IsFace(shut));
+        EXPECT_EQ(MouthFrame(shut), 0);
+    }
     // And it moves with the voice. The loudness is read from what the audio
     // thread mixed last, and the fixed step runs ahead of that thread by a
     // varying amount: how many frames the shots catch, and whether the voice

@@ -1,10 +1,19 @@
 #include "platform/GL.h"
 #include "platform/Video.h"
 
+#include "WaitFor.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,17 +46,80 @@ protected:
     }
 };
 
-// The software driver draws on at most four threads: more cost the game's
-// frames more in waking them than they share out.
+// The processors the calling process may run on.
+int AllowedCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return ::sched_getaffinity(0, sizeof(set), &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+// The raster thread count video would tell the driver in a process kept to
+// the first `cpus` of this one's processors, as a child so kept answers it;
+// -1 when the child could not be kept so or did not answer.
+int RasterThreadsOn(int cpus)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (::sched_getaffinity(0, sizeof(set), &set) != 0) {
+            ::_exit(255);
+        }
+        cpu_set_t kept;
+        CPU_ZERO(&kept);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cpus; ++cpu) {
+            if (CPU_ISSET(cpu, &set)) {
+                CPU_SET(cpu, &kept);
+                ++taken;
+            }
+        }
+        if (::sched_setaffinity(0, sizeof(kept), &kept) != 0 || AllowedCpus() != cpus) {
+            ::_exit(255);
+        }
+        ::_exit(platform::SoftwareRasterThreads());
+    }
+    int status = 0;
+    const bool ended =
+        testing_support::WaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, std::chrono::seconds(30));
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
+}
+
+// The software driver draws on at most four threads, and on no more than the
+// processors the process may run on: more cost the game's frames more in
+// waking them than they share out. Left untold, the driver may take a
+// thread for each of the machine's processors: only where those are few
+// enough.
 TEST_F(VideoTest, SoftwareDriverDrawsOnAtMostFourThreads)
 {
-    if (SDL_GetCPUCount() <= 4) {
-        GTEST_SKIP() << "a thread a core is four at most";
-    }
+    const int allowed = AllowedCpus();
+    ASSERT_GE(allowed, 1);
     const char* threads = std::getenv("LP_NUM_THREADS");
-    ASSERT_NE(threads, nullptr);
-    EXPECT_GE(std::atoi(threads), 1);
-    EXPECT_LE(std::atoi(threads), 4);
+    if (threads) {
+        EXPECT_GE(std::atoi(threads), 1);
+        EXPECT_LE(std::atoi(threads), std::min(allowed, 4)) << "on " << allowed << " processors";
+    } else {
+        EXPECT_LE(SDL_GetCPUCount(), std::min(allowed, 4));
+    }
+    // Processes kept to fewer processors, as under taskset.
+    for (int cpus : {1, 2, 3}) {
+        SCOPED_TRACE(cpus);
+        if (cpus > allowed) {
+            continue;
+        }
+        const int told = RasterThreadsOn(cpus);
+        ASSERT_GE(told, 0);
+        if (SDL_GetCPUCount() > cpus) {
+            EXPECT_EQ(told, cpus) << "the machine's " << SDL_GetCPUCount() << " processors are not the process's";
+        } else {
+            EXPECT_EQ(told, 0) << "the driver's own count is the process's";
+        }
+    }
 }
 
 // The render device is created and dropped again on every device reset and
