@@ -7,6 +7,8 @@
 #include "Utilites/FileUtils.h"
 #include "Utilites/Int.h"
 #include "Utilites/HostServices.h"
+#include "Utilites/String.h"
+#include "Utilites/Utf8.h"
 #include "storage/PlayerChangeListener.h"
 #include "xml/XmlElement.h"
 
@@ -24,23 +26,6 @@ PermanentStorage::PendingWritesWait& CurrentPendingWritesWait()
 {
     static PermanentStorage::PendingWritesWait wait;
     return wait;
-}
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// Cuts a longer text to at most maxBytes where a UTF-8 character begins, so
-// that no character is split. A character is at most four bytes: where more
-// continuation bytes stand in a row the text is no UTF-8, and any cut will do.
-void CutBetweenCharacters(std::string& text, std::size_t maxBytes)
-{
-    if (text.size() <= maxBytes) {
-        return;
-    }
-    std::size_t cut = maxBytes;
-    while (cut > 0 && maxBytes - cut < 3 && IsContinuationByte(text[cut])) {
-        --cut;
-    }
-    text.resize(IsContinuationByte(text[cut]) ? maxBytes : cut);
 }
 
 } // namespace
@@ -212,7 +197,7 @@ std::string PermanentStorage::ToFileNamePart(const std::string& playerName)
     for (std::string::size_type dots = part.find(".."); dots != std::string::npos; dots = part.find("..")) {
         part.replace(dots, 2, "__");
     }
-    CutBetweenCharacters(part, MAX_FILE_NAME_PART);
+    utils::Utf8_CutToBytes(part, MAX_FILE_NAME_PART);
     // "." alone names the folder itself; ".." is gone already.
     return part.empty() || part == "." ? "_" : part;
 }
