@@ -3,6 +3,7 @@
 #include "Utilites/FileUtils.h"
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Int.h"
+#include "Utilites/String.h"
 #include "Utilites/Timer.h"
 #include "Utilites/HostServices.h"
 #include "storage/PlayerChangeListener.h"
@@ -72,7 +73,7 @@ void PermanentStorage::Load()
     }
     if (const PlayerCheck& check = CurrentPlayerCheck()) {
         for (auto& player : Players()) {
-            check(player.second, "player \"" + player.first + "\"");
+            check(player.second, OwnerName(player.first));
         }
     }
     if (isRestored && _isLoaded) {
@@ -167,8 +168,8 @@ void PermanentStorage::ActivateAnExistingPlayer()
         return;
     }
     const std::string& first = Players().begin()->first;
-    ReportErrorNoThrow("The active player \"" + ActivePlayerName() + "\" has no profile: the first player, \"" +
-                       first + "\", is made active");
+    ReportErrorNoThrow("The active player \"" + utils::Excerpt(ActivePlayerName()) +
+                       "\" has no profile: the first player, \"" + utils::Excerpt(first) + "\", is made active");
     ActivePlayerName() = first;
 }
 
@@ -260,7 +261,10 @@ void PermanentStorage::Drop()
     _isLoaded = false;
 }
 
-std::string PermanentStorage::OwnerName(const std::string& playerName) { return "player \"" + playerName + "\""; }
+std::string PermanentStorage::OwnerName(const std::string& playerName)
+{
+    return "player \"" + utils::Excerpt(playerName) + "\"";
+}
 
 PermanentVariableSet& PermanentStorage::GetActivePlayerVariables()
 {
