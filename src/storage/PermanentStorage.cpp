@@ -116,12 +116,13 @@ bool PermanentStorage::Read()
         Globals().ReportUnreadableValues();
     }
 
+    std::set<std::string> storedNames = StoredPlayerNames(*storageXml);
     for (WeakPointer<XmlElement> playerXml = storageXml->FindChildElement("Player"); playerXml != NULL;
          playerXml = playerXml->FindNextElement("Player")) {
         playerXml->SetVisited();
         std::string playerName = playerXml->GetAttributeValue("name");
-        if (!Verify(Players().find(playerName) == Players().end())) {
-            continue;
+        if (DoesPlayerExist(playerName)) {
+            playerName = KeepUnderFreeName(playerName, storedNames);
         }
         PermanentVariableSet& player =
             Players().emplace(playerName, PermanentVariableSet(OwnerName(playerName))).first->second;
@@ -156,6 +157,32 @@ bool PermanentStorage::Read()
         SetGlobalInt("_nextId", _nextId);
     }
     return document.IsReadFromBackup();
+}
+
+std::set<std::string> PermanentStorage::StoredPlayerNames(XmlElement& storageXml)
+{
+    std::set<std::string> names;
+    for (WeakPointer<XmlElement> playerXml = storageXml.FindChildElement("Player"); playerXml != NULL;
+         playerXml = playerXml->FindNextElement("Player")) {
+        names.insert(playerXml->GetStringAttributeOr("name", ""));
+    }
+    return names;
+}
+
+// Which of two profiles of one name is the player's own cannot be told: both
+// are kept, the later one under the first name that no player has or is
+// stored with, "Bob (2)", "Bob (3)" and so on, which *taken then holds.
+std::string PermanentStorage::KeepUnderFreeName(const std::string& playerName, std::set<std::string>& taken)
+{
+    int n = 2;
+    std::string freeName = playerName + " (2)";
+    while (taken.count(freeName) != 0 || DoesPlayerExist(freeName)) {
+        freeName = playerName + " (" + Int::ToString(++n) + ")";
+    }
+    taken.insert(freeName);
+    ReportErrorNoThrow("Player \"" + utils::Excerpt(playerName) +
+                       "\" is stored twice: the later profile is kept as \"" + utils::Excerpt(freeName) + "\"");
+    return freeName;
 }
 
 // An active player without a profile would get a new, empty one on first use,

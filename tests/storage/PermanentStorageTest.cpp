@@ -642,3 +642,51 @@ TEST_F(StorageTest, AHugeStoredValueIsQuotedByAShortPiece)
         PermanentStorage::Discard();
     }
 }
+
+// Two players stored under one name, in either order: both are kept, the
+// second under the first free name ("Bob (2)" is taken here), which the
+// report names. Neither profile is lost by a save, and the file read again
+// holds three players and reports nothing.
+TEST_F(StorageTest, TwoPlayersOfOneNameAreBothKept)
+{
+    const std::string real = "<Player name=\"Bob\">" + VariableXml("_Id", "int", "0") +
+                             VariableXml("Money", "int", "500") + VariableXml("LevelNumber", "int", "9") +
+                             "</Player>";
+    const std::string stray = "<Player name=\"Bob\">" + VariableXml("LevelNumber", "int", "1") + "</Player>";
+    const std::string taken = "<Player name=\"Bob (2)\">" + VariableXml("_Id", "int", "1") + "</Player>";
+    const struct {
+        std::string first;
+        std::string second;
+        // Where the real profile ends up.
+        std::string realName;
+        std::string strayName;
+    } cases[] = {{real, stray, "Bob", "Bob (3)"}, {stray, real, "Bob (3)", "Bob"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("the real profile as " + c.realName);
+        WriteStorage("<Storage><Globals>" + VariableXml("_nextId", "int", "2") + "</Globals>" + c.first + taken +
+                     c.second + "<ActivePlayer name=\"Bob\"/></Storage>");
+        ClearLog();
+        PermanentStorage::Load();
+        ASSERT_TRUE(PermanentStorage::IsLoaded());
+        EXPECT_EQ(checks::CountOf(ReadLog(), "ERROR"), 1u) << ReadLog();
+        EXPECT_TRUE(checks::Logged("Error: Player \"Bob\" is stored twice: the later profile is kept as \"Bob (3)\""))
+            << ReadLog();
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(PermanentStorage::GetAllPlayerNames(), (std::vector<std::string>{"Bob", "Bob (2)", "Bob (3)"}));
+            EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Bob");
+            PermanentStorage::SetActivePlayer(c.realName);
+            EXPECT_EQ(PermanentStorage::GetLocalInt("Money"), 500);
+            EXPECT_EQ(PermanentStorage::GetLocalInt("LevelNumber"), 9);
+            PermanentStorage::SetActivePlayer(c.strayName);
+            EXPECT_EQ(PermanentStorage::GetLocalInt("LevelNumber"), 1);
+            PermanentStorage::SetActivePlayer("Bob (2)");
+            EXPECT_EQ(PermanentStorage::GetActivePlayerId(), 1);
+            PermanentStorage::SetActivePlayer("Bob");
+            ASSERT_TRUE(PermanentStorage::Shutdown());
+            ClearLog();
+            PermanentStorage::Load();
+            EXPECT_EQ(ReadLog(), "") << "read again";
+        }
+        PermanentStorage::Discard();
+    }
+}
