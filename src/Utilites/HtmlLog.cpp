@@ -22,6 +22,10 @@ HtmlLog& HtmlLog::Instance()
 
 HtmlLog::HtmlLog() : _clock(utils::GetLocalTime) {}
 
+HtmlLog::Capture::Capture() : _outer(Instance()._captured) { Instance()._captured = &_entries; }
+
+HtmlLog::Capture::~Capture() { Instance()._captured = _outer; }
+
 void HtmlLog::SetClock(Clock clock)
 {
     _clock = clock ? std::move(clock) : Clock(utils::GetLocalTime);
@@ -104,11 +108,19 @@ void HtmlLog::Close()
 
 void HtmlLog::WriteLine(const std::string& text)
 {
+    if (_captured != nullptr) {
+        _captured->push_back(text);
+        return;
+    }
     Append(text + "\n");
 }
 
 void HtmlLog::Write(const std::string& text, const std::string& colour)
 {
+    if (_captured != nullptr) {
+        _captured->push_back(text);
+        return;
+    }
     std::string entry;
     WriteTimestamp(entry);
     entry += "<Font Size = 2 Color = " + colour + " Face = Verdana>" + Escape(text) + "</Font><BR>";
@@ -117,6 +129,10 @@ void HtmlLog::Write(const std::string& text, const std::string& colour)
 
 void HtmlLog::WriteEntry(const std::string& title, const std::string& text)
 {
+    if (_captured != nullptr) {
+        _captured->push_back(title + " : " + text);
+        return;
+    }
     std::string entry;
     WriteTimestamp(entry);
     entry += "<B><Font Size = 2 Color = Red Face = Verdana>" + Escape(title) + " : " + "</B></Font>" +

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The HTML log "log.htm" in the data folder. Every write opens the file,
 // appends and closes it again, so that everything reported before a crash is
@@ -10,6 +11,25 @@
 class HtmlLog {
 public:
     using Clock = std::function<std::tm()>;
+
+    // While one lives, what is written to the log is kept from the file, for
+    // a caller that reports it its own way: before the data folder is known,
+    // a log would be written into whatever folder is current. Captures nest;
+    // the innermost one takes the entries.
+    class Capture {
+    public:
+        Capture();
+        ~Capture();
+        Capture(const Capture&) = delete;
+        Capture& operator=(const Capture&) = delete;
+        // The texts written meanwhile, an entry's as its title, " : " and its
+        // text.
+        const std::vector<std::string>& GetEntries() const { return _entries; }
+
+    private:
+        std::vector<std::string> _entries;
+        std::vector<std::string>* _outer;
+    };
 
     static HtmlLog& Instance();
 
@@ -37,6 +57,8 @@ private:
     void WriteTimestamp(std::string& entry) const;
 
     Clock _clock;
+    // The entries of the innermost capture, or null.
+    std::vector<std::string>* _captured = nullptr;
 };
 
 void WriteToLog(const std::string& text);

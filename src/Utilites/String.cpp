@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Utilites/Assert.h"
+#include "Utilites/Utf8.h"
 
 namespace {
 
@@ -154,6 +155,17 @@ void SplitEscapedLines(const std::string& text, std::vector<std::string>& lines)
     if (!line.empty()) {
         lines.push_back(line);
     }
+}
+
+std::string Excerpt(const std::string& text)
+{
+    if (text.size() <= MAX_EXCERPT) {
+        return text;
+    }
+    // The byte after the cut tells whether a character goes on there.
+    std::string piece = text.substr(0, MAX_EXCERPT + 1);
+    Utf8_CutToBytes(piece, MAX_EXCERPT);
+    return piece + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string ReadLine(std::FILE* f)

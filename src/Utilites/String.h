@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -41,6 +42,14 @@ void SplitEscapedLines(const std::string& text, std::vector<std::string>& lines)
 // text back; a "%" that starts no such pair stays as it is.
 std::string EscapeWrittenText(const std::string& text);
 std::string UnescapeWrittenText(const std::string& text);
+
+// A text read from a file or the storage, short enough to quote in a
+// report: the text itself up to MAX_EXCERPT bytes; a longer one is cut there
+// between two UTF-8 characters and followed by "..." and its full size
+// ("abc... (6291456 bytes)"), so that one damaged value never makes a log
+// line of megabytes.
+std::string Excerpt(const std::string& text);
+constexpr std::size_t MAX_EXCERPT = 64;
 
 // One line of an open stream, without its '\n'. Files read this way have LF
 // line ends: a CR is reported and kept. The end of the file with nothing read

@@ -164,4 +164,17 @@ bool IsValidUtf8(const std::string& s)
     return true;
 }
 
+void Utf8_CutToBytes(std::string& s, std::size_t maxBytes)
+{
+    if (s.size() <= maxBytes) {
+        return;
+    }
+    auto isContinuation = [](char c) { return (static_cast<unsigned char>(c) & _1100_0000) == _1000_0000; };
+    std::size_t cut = maxBytes;
+    while (cut > 0 && maxBytes - cut < 3 && isContinuation(s[cut])) {
+        --cut;
+    }
+    s.resize(isContinuation(s[cut]) ? maxBytes : cut);
+}
+
 } // namespace utils

@@ -29,4 +29,9 @@ int Utf8_NextChar(const std::string& s, std::size_t& p);
 
 bool IsValidUtf8(const std::string& s);
 
+// Cuts a longer text to at most maxBytes where a UTF-8 character begins, so
+// that no character is split. Where more than three continuation bytes stand
+// in a row the text is no UTF-8, and the cut is made at maxBytes.
+void Utf8_CutToBytes(std::string& s, std::size_t maxBytes);
+
 } // namespace utils

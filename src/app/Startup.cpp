@@ -4,8 +4,10 @@
 #include "Utilites/Bool.h"
 #include "Utilites/CodePage.h"
 #include "Utilites/FileUtils.h"
+#include "Utilites/HtmlLog.h"
 #include "Utilites/Int.h"
 #include "Utilites/Object.h"
+#include "Utilites/String.h"
 #include "render/NativeTextureLoader.h"
 #include "render/OldTexture.h"
 #include "storage/PermanentStorage.h"
@@ -17,7 +19,8 @@
 
 namespace {
 
-const char* const SETTINGS_ROOT = "Settings";
+// The locale whose texts every version of the game has.
+const char* const DEFAULT_LOCALE = "en";
 
 // Reads the settings root attribute by attribute: a value of the wrong form
 // is named in the problems and its setting keeps its default, so that one
@@ -67,8 +70,8 @@ private:
         if (isValid(text)) {
             return true;
         }
-        _problems += (_problems.empty() ? "\"" : "\n\"") + _fileName + "\": \"" + name + "\" = \"" + text + "\" " +
-                     fault + ": its default, \"" + defaultText + "\", is used";
+        _problems += (_problems.empty() ? "\"" : "\n\"") + _fileName + "\": \"" + name + "\" = \"" +
+                     utils::Excerpt(text) + "\" " + fault + ": its default, \"" + defaultText + "\", is used";
         return false;
     }
 
@@ -112,25 +115,28 @@ bool ReadStartupSettings(const std::string& fileName, StartupSettings& settings,
         *problem = "Cannot read \"" + fileName + "\": the default settings are used";
         return false;
     }
+    // The reader's reports would go to a log in the current folder: the
+    // problem names them, and the caller logs it once the log is open.
+    HtmlLog::Capture reports;
     HardPointer<XmlDocumentRead> document;
     try {
         AssertThrowGuard guard;
         document = XmlDocumentRead::Open(fileName);
     } catch (const AssertionFailedException& failure) {
+        // The failure's message holds every report of the reading.
         *problem = "Cannot read \"" + fileName + "\" (" + failure.GetMessage() + "): the default settings are used";
         return false;
     }
     WeakPointer<XmlElement> root = document->GetRoot();
-    if (root == NULL || root->PeekName() != SETTINGS_ROOT) {
-        // Another file in its place: none of its attributes is a setting.
-        if (root != NULL) {
-            root->VisitAll();
-        }
-        *problem = "\"" + fileName + "\" is no settings file (its root is not <" + SETTINGS_ROOT +
-                   ">): the default settings are used";
+    if (root == NULL) {
+        *problem = "\"" + fileName + "\" holds no element: the default settings are used";
         return false;
     }
     problem->clear();
+    for (const std::string& report : reports.GetEntries()) {
+        *problem += (problem->empty() ? "" : "\n") + report;
+    }
+    // The root may have any name: its attributes are the settings.
     SettingsReader read(root, fileName, *problem);
     read.Text("title", settings.title);
     read.Text("path", settings.path);
@@ -204,6 +210,20 @@ std::string WhyFolderIsMissing(const std::string& folder)
 }
 
 } // namespace
+
+void UseLocaleWithTexts(const std::string& workFolder, StartupSettings& settings, std::string& problems)
+{
+    const std::string texts = "local/" + settings.locale;
+    if (settings.locale == DEFAULT_LOCALE || IsFolder(InFolder(workFolder, texts)) ||
+        !IsFolder(InFolder(workFolder, std::string("local/") + DEFAULT_LOCALE))) {
+        return;
+    }
+    problems += (problems.empty() ? "" : "\n") + ("The game has no texts for the locale \"" +
+                 utils::Excerpt(settings.locale) + "\" (there is no folder \"" + utils::Excerpt(texts) +
+                 "\"): \"" + DEFAULT_LOCALE + "\" is used");
+    // Every code page holds the letters of "en": the code page stays.
+    settings.locale = DEFAULT_LOCALE;
+}
 
 std::string DescribeUnreadableStorage(
     const std::string& storageFile, const std::string& startFolder, const std::string& workFolder)

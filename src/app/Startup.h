@@ -29,13 +29,21 @@ struct StartupSettings {
     bool screensaverLogo = false;
 };
 
-// Reads the settings file (root "Settings"). A missing or unreadable file,
-// or one with another root, leaves the defaults; an attribute of the wrong
-// form (or an empty locale) leaves its own default and is named, each on a
-// line of *problem. The code page follows the locale (see codepage above).
-// Answers false after any problem (the log is not open yet: the caller
-// reports the problems once it is).
+// Reads the settings file: the attributes of its root, whatever the root's
+// name. A missing or unreadable file leaves the defaults; an attribute of the
+// wrong form (or an empty locale) leaves its own default and is named, each
+// on a line of *problem. The code page follows the locale (see codepage
+// above). Answers false after any problem. Nothing is logged: the log's
+// folder is not known yet, and the caller reports the problems once it is
+// open.
 bool ReadStartupSettings(const std::string& fileName, StartupSettings& settings, std::string* problem);
+
+// The texts of a locale are in the folder "local/" + locale of the working
+// folder. A locale without its folder, where the game has texts for "en",
+// would leave every screen without its texts: "en" is used then, and the
+// change is named on a line of problems. Called once the working folder is
+// current ("" names it).
+void UseLocaleWithTexts(const std::string& workFolder, StartupSettings& settings, std::string& problems);
 
 // The run-time "temp:" values that the start-up settings hand to the rest of
 // the program ("temp:sendEmail" always false), and whether the program runs

@@ -7,6 +7,7 @@
 #include "Utilites/FileUtils.h"
 #include "Utilites/HostServices.h"
 #include "Utilites/HtmlLog.h"
+#include "Utilites/String.h"
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/EventReplay.h"
@@ -156,8 +157,10 @@ int main(int argc, char** argv)
     ReadStartupSettings("settings.xml", settings, &settingsProblem);
     // A folder that cannot be entered leaves the start folder current.
     if (::chdir(settings.path.c_str()) != 0) {
-        settingsProblem += (settingsProblem.empty() ? "" : "\n") + ("Cannot enter \"" + settings.path + "\"");
+        settingsProblem +=
+            (settingsProblem.empty() ? "" : "\n") + ("Cannot enter \"" + utils::Excerpt(settings.path) + "\"");
     }
+    UseLocaleWithTexts("", settings, settingsProblem);
     const std::string dataFolder = settings.useAppData ? platform::GetUserDataFolder() : std::string();
     if (!dataFolder.empty()) {
         utils::CreateDirectories(dataFolder);

@@ -5,6 +5,7 @@
 #include "Utilites/HostServices.h"
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Int.h"
+#include "Utilites/String.h"
 #include "render/ImageLoader.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
@@ -304,18 +305,26 @@ int ExistingTanks(const PermanentVariableSet& player, int count)
     return n;
 }
 
+// A count of another type, or one the file gives in a form the game cannot
+// read, reads as 0: it is repaired as a count below 1, and its report quotes
+// what is stored.
 void RepairTankCount(PermanentVariableSet& player, const std::string& owner)
 {
-    if (player.GetType(COUNT) != PermanentValue::INT_TYPE) {
+    const PermanentValue* stored = player.FindValue(COUNT);
+    if (stored == nullptr) {
         return;
     }
-    const int count = player.GetInt(COUNT);
+    const bool isCount = stored->GetType() == PermanentValue::INT_TYPE && !stored->IsUnreadable();
+    const int count = isCount ? stored->GetInt() : 0;
     const int existing = ExistingTanks(player, count < 1 ? std::numeric_limits<int>::max() : count);
     if (count >= 1 && count <= existing) {
         return;
     }
+    const std::string storedText = isCount ? Int::ToString(count)
+                                           : "the " + utils::Excerpt(stored->GetWrittenType()) + " \"" +
+                                                 utils::Excerpt(stored->GetValueText()) + "\"";
     // Reported without a throw: the rest of the store still loads.
-    ReportErrorNoThrow("\"" + std::string(COUNT) + "\" of " + owner + " is " + Int::ToString(count) + ", but " +
+    ReportErrorNoThrow("\"" + std::string(COUNT) + "\" of " + owner + " is " + storedText + ", but " +
                        Int::ToString(existing) + " tanks are stored: it is set to " + Int::ToString(existing));
     player.SetInt(COUNT, existing);
 }

@@ -68,8 +68,9 @@ void CopyTankString(int from, int to, const std::string& suffix);
 // built-in ones and each later one up to the first that has no type.
 int ExistingTanks(const PermanentVariableSet& player, int count);
 
-// A stored "Tank Count" above the tanks that exist, or below 1, is set to
-// the tanks that exist, with a report naming the owner ("player \"Bob\"").
+// A stored "Tank Count" above the tanks that exist, below 1, or not a
+// readable int, is set to the tanks that exist, with a report naming the
+// owner ("player \"Bob\"").
 // The store runs it on every player when it loads.
 void RepairTankCount(PermanentVariableSet& player, const std::string& owner);
 

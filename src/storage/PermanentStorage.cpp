@@ -3,6 +3,7 @@
 #include "Utilites/FileUtils.h"
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Int.h"
+#include "Utilites/String.h"
 #include "Utilites/Timer.h"
 #include "Utilites/HostServices.h"
 #include "storage/PlayerChangeListener.h"
@@ -73,7 +74,7 @@ void PermanentStorage::Load()
     }
     if (const PlayerCheck& check = CurrentPlayerCheck()) {
         for (auto& player : Players()) {
-            check(player.second, "player \"" + player.first + "\"");
+            check(player.second, OwnerName(player.first));
         }
     }
     if (isRestored && _isLoaded) {
@@ -116,12 +117,13 @@ bool PermanentStorage::Read()
         Globals().ReportUnreadableValues();
     }
 
+    std::set<std::string> storedNames = StoredPlayerNames(*storageXml);
     for (WeakPointer<XmlElement> playerXml = storageXml->FindChildElement("Player"); playerXml != NULL;
          playerXml = playerXml->FindNextElement("Player")) {
         playerXml->SetVisited();
         std::string playerName = playerXml->GetAttributeValue("name");
-        if (!Verify(Players().find(playerName) == Players().end())) {
-            continue;
+        if (DoesPlayerExist(playerName)) {
+            playerName = KeepUnderFreeName(playerName, storedNames);
         }
         PermanentVariableSet& player =
             Players().emplace(playerName, PermanentVariableSet(OwnerName(playerName))).first->second;
@@ -159,6 +161,32 @@ bool PermanentStorage::Read()
     return document.IsReadFromBackup();
 }
 
+std::set<std::string> PermanentStorage::StoredPlayerNames(XmlElement& storageXml)
+{
+    std::set<std::string> names;
+    for (WeakPointer<XmlElement> playerXml = storageXml.FindChildElement("Player"); playerXml != NULL;
+         playerXml = playerXml->FindNextElement("Player")) {
+        names.insert(playerXml->GetStringAttributeOr("name", ""));
+    }
+    return names;
+}
+
+// Which of two profiles of one name is the player's own cannot be told: both
+// are kept, the later one under the first name that no player has or is
+// stored with, "Bob (2)", "Bob (3)" and so on, which *taken then holds.
+std::string PermanentStorage::KeepUnderFreeName(const std::string& playerName, std::set<std::string>& taken)
+{
+    int n = 2;
+    std::string freeName = playerName + " (2)";
+    while (taken.count(freeName) != 0 || DoesPlayerExist(freeName)) {
+        freeName = playerName + " (" + Int::ToString(++n) + ")";
+    }
+    taken.insert(freeName);
+    ReportErrorNoThrow("Player \"" + utils::Excerpt(playerName) +
+                       "\" is stored twice: the later profile is kept as \"" + utils::Excerpt(freeName) + "\"");
+    return freeName;
+}
+
 // An active player without a profile would get a new, empty one on first use,
 // and the real profiles would look lost to the player: the first of them is
 // made active instead. Only a store without any player starts one under the
@@ -169,8 +197,8 @@ void PermanentStorage::ActivateAnExistingPlayer()
         return;
     }
     const std::string& first = Players().begin()->first;
-    ReportErrorNoThrow("The active player \"" + ActivePlayerName() + "\" has no profile: the first player, \"" +
-                       first + "\", is made active");
+    ReportErrorNoThrow("The active player \"" + utils::Excerpt(ActivePlayerName()) +
+                       "\" has no profile: the first player, \"" + utils::Excerpt(first) + "\", is made active");
     ActivePlayerName() = first;
 }
 
@@ -262,7 +290,10 @@ void PermanentStorage::Drop()
     _isLoaded = false;
 }
 
-std::string PermanentStorage::OwnerName(const std::string& playerName) { return "player \"" + playerName + "\""; }
+std::string PermanentStorage::OwnerName(const std::string& playerName)
+{
+    return "player \"" + utils::Excerpt(playerName) + "\"";
+}
 
 PermanentVariableSet& PermanentStorage::GetActivePlayerVariables()
 {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class PermanentValueListener;
 class PermanentStorage {
 public:
     // Reads the file (falling back to its backup). Called once at start-up.
+    // Two players stored under one name are both kept, the later one under
+    // a free name ("Bob (2)"), which the log names.
     // A load or save that leaves a file past half of the XML reader's limit
     // logs a warning (once a load).
     // Throws AssertionFailedException when neither the file nor its backup
@@ -123,7 +126,9 @@ public:
     static void CreatePlayer(const std::string& playerName);
     static void RenamePlayer(const std::string& oldName, const std::string& newName);
     static void BackupActivePlayer(const std::string& suffix);
-    // Removes an inactive player with the files named by the player's id.
+    // Removes an inactive player with the files named by the player's id;
+    // the files stay while another player has that id (a copy of the
+    // profile).
     static void DeletePlayer(const std::string& playerName);
     static void DeleteInactivePlayers();
     static void NotifyBeforePlayerChange();
@@ -166,7 +171,14 @@ private:
     static void Drop();
     static void ClearActiveListeners();
     static void DeletePlayerFiles(const std::string& folder, const std::string& mask);
+    // A player other than the named one with that readable "_Id"; "" when
+    // none has it.
+    static std::string OtherPlayerWithId(int id, const std::string& playerName);
     static void ActivateAnExistingPlayer();
+    // The names of the "Player" elements of the file.
+    static std::set<std::string> StoredPlayerNames(XmlElement& storageXml);
+    // A free name for a second profile of the name, reported; added to taken.
+    static std::string KeepUnderFreeName(const std::string& playerName, std::set<std::string>& taken);
     // How the reports of a player's set name the player.
     static std::string OwnerName(const std::string& playerName);
     static int NextIdWhenMissing();

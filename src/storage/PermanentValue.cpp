@@ -217,48 +217,73 @@ void PermanentValue::MarkVisited() const
     }
 }
 
+PermanentValue::Type PermanentValue::TypeOf(const std::string& name)
+{
+    for (Type type : {INT_TYPE, BOOL_TYPE, FLOAT_TYPE, STRING_TYPE, XML_TYPE}) {
+        if (name == TypeName(type)) {
+            return type;
+        }
+    }
+    return INVALID_TYPE;
+}
+
+// A "Variable" without its "type", or a scalar one without its "value", is
+// kept as written like any other value the game cannot read: the set names
+// the attribute it lacks.
 void PermanentValue::Read(XmlElement& variableXml)
 {
     Assert(_type == INVALID_TYPE);
-    std::string type = variableXml.GetAttributeValue("type");
-    if (type == "int") {
-        const std::string text = variableXml.GetAttributeValue("value");
-        if (Int::CanParse(text)) {
-            _intValue = Int::Parse(text);
-            _type = INT_TYPE;
-        } else {
-            KeepAsWritten(INT_TYPE, variableXml);
-        }
-    } else if (type == "bool") {
-        const std::string text = variableXml.GetAttributeValue("value");
-        if (Bool::CanParse(text)) {
-            _boolValue = Bool::Parse(text);
-            _type = BOOL_TYPE;
-        } else {
-            KeepAsWritten(BOOL_TYPE, variableXml);
-        }
-    } else if (type == "float") {
-        const std::string text = variableXml.GetAttributeValue("value");
-        if (ReadFloat(text, _floatValue)) {
-            _type = FLOAT_TYPE;
-        } else {
-            KeepAsWritten(FLOAT_TYPE, variableXml);
-        }
-    } else if (type == "string") {
-        _stringValue = variableXml.GetAttributeValue("value");
-        _type = STRING_TYPE;
-    } else if (type == "xml") {
-        WeakPointer<XmlElement> stored = variableXml.FindFirstChildElement();
-        if (stored != NULL) {
-            _xmlValue = HardPointer<XmlElement>(new XmlElement(stored));
-            _type = XML_TYPE;
-            _xmlValue->SetVisited();
-        } else {
-            KeepAsWritten(XML_TYPE, variableXml);
-        }
-    } else {
+    const Type type = TypeOf(variableXml.GetStringAttributeOr("type", ""));
+    if (type == INVALID_TYPE) {
         KeepAsWritten(INVALID_TYPE, variableXml);
+    } else if (type == XML_TYPE) {
+        ReadElement(variableXml);
+    } else {
+        WeakPointer<XmlAttribute> value = variableXml.GetAttribute("value");
+        if (value == NULL || !ReadScalar(type, value->PeekValue())) {
+            KeepAsWritten(type, variableXml);
+        }
     }
+}
+
+bool PermanentValue::ReadScalar(Type type, const std::string& text)
+{
+    switch (type) {
+    case INT_TYPE:
+        if (!Int::CanParse(text)) {
+            return false;
+        }
+        _intValue = Int::Parse(text);
+        break;
+    case BOOL_TYPE:
+        if (!Bool::CanParse(text)) {
+            return false;
+        }
+        _boolValue = Bool::Parse(text);
+        break;
+    case FLOAT_TYPE:
+        if (!ReadFloat(text, _floatValue)) {
+            return false;
+        }
+        break;
+    default:
+        _stringValue = text;
+        break;
+    }
+    _type = type;
+    return true;
+}
+
+void PermanentValue::ReadElement(XmlElement& variableXml)
+{
+    WeakPointer<XmlElement> stored = variableXml.FindFirstChildElement();
+    if (stored == NULL) {
+        KeepAsWritten(XML_TYPE, variableXml);
+        return;
+    }
+    _xmlValue = HardPointer<XmlElement>(new XmlElement(stored));
+    _type = XML_TYPE;
+    _xmlValue->SetVisited();
 }
 
 // The set reports what was kept, once, with the variable's name and owner.
@@ -280,6 +305,39 @@ std::string PermanentValue::GetUnreadableText() const
 std::string PermanentValue::GetWrittenType() const
 {
     return _asWritten != NULL ? _asWritten->GetStringAttributeOr("type", "") : std::string(TypeName(_type));
+}
+
+const char* PermanentValue::GetMissingAttribute() const
+{
+    if (_asWritten == NULL) {
+        return nullptr;
+    }
+    if (!_asWritten->HasAttribute("type")) {
+        return "type";
+    }
+    if (_type != INVALID_TYPE && _type != XML_TYPE && !_asWritten->HasAttribute("value")) {
+        return "value";
+    }
+    return nullptr;
+}
+
+std::string PermanentValue::GetValueText() const
+{
+    if (_asWritten != NULL) {
+        return GetUnreadableText();
+    }
+    switch (_type) {
+    case INT_TYPE:
+        return Int::ToString(_intValue);
+    case BOOL_TYPE:
+        return Bool::ToString(_boolValue);
+    case FLOAT_TYPE:
+        return Float::ToString(_floatValue, 6);
+    case STRING_TYPE:
+        return _stringValue;
+    default:
+        return std::string();
+    }
 }
 
 // Every attribute but the name (the set writes it) and every child, in the

@@ -47,8 +47,10 @@ public:
     ~PermanentValue();
 
     Type GetType() const { return _type; }
-    // The type's name in the storage file ("int", "bool", ...).
+    // The type's name in the storage file ("int", "bool", ...), and the type
+    // of a name (INVALID_TYPE for any other).
     static const char* TypeName(Type type);
+    static Type TypeOf(const std::string& name);
     std::int32_t GetInt() const;
     bool GetBool() const;
     float GetFloat() const;
@@ -76,11 +78,21 @@ public:
     // a value that is not kept as written.
     std::string GetUnreadableText() const;
     std::string GetWrittenType() const;
+    // The attribute an unreadable value lacks ("type", or "value" of a
+    // scalar type), or null.
+    const char* GetMissingAttribute() const;
+    // The value as text, for reports: an unreadable value's text as read, a
+    // number in decimals, an element as nothing.
+    std::string GetValueText() const;
 
     // Marks the stored element visited (an XML value only).
     void MarkVisited() const;
 
 private:
+    // Take the value of a type from its text; false when the text is no value
+    // of the type.
+    bool ReadScalar(Type type, const std::string& text);
+    void ReadElement(XmlElement& variableXml);
     void KeepAsWritten(Type type, XmlElement& variableXml);
     void WriteAsWritten(XmlElement& variableXml) const;
 

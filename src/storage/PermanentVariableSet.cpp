@@ -1,6 +1,7 @@
 #include "storage/PermanentVariableSet.h"
 
 #include "Utilites/Assert.h"
+#include "Utilites/String.h"
 #include "xml/XmlElement.h"
 
 namespace {
@@ -27,6 +28,28 @@ TypeWords WordsOf(PermanentValue::Type type)
         return {"XML", "no element"};
     default:
         return {"", ""};
+    }
+}
+
+// Why a value cannot be read and what becomes of it, for its report.
+std::string WhyUnreadable(const PermanentValue& value)
+{
+    const PermanentValue::Type type = value.GetType();
+    const std::string kept = type == PermanentValue::INVALID_TYPE
+                                 ? std::string("it is saved as it stands")
+                                 : std::string("it reads as ") + WordsOf(type).fallback + " and is saved as it stands";
+    if (const char* missing = value.GetMissingAttribute()) {
+        return std::string("has no \"") + missing + "\": " + kept;
+    }
+    switch (type) {
+    case PermanentValue::INVALID_TYPE:
+        return "has the type \"" + utils::Excerpt(value.GetWrittenType()) + "\", which the game does not read: " +
+               kept;
+    case PermanentValue::XML_TYPE:
+        return "holds no element: " + kept;
+    default:
+        return "holds \"" + utils::Excerpt(value.GetUnreadableText()) + "\", which is no " +
+               PermanentValue::TypeName(type) + ": " + kept;
     }
 }
 
@@ -120,8 +143,8 @@ bool PermanentVariableSet::IsOfType(const std::string& name, const PermanentValu
         return true;
     }
     const TypeWords words = WordsOf(type);
-    ReportError(std::string(words.title) + " variable " + name + " of " + _owner + " is stored as \"" +
-                value.GetWrittenType() + "\": it reads as " + words.fallback);
+    ReportError(std::string(words.title) + " variable " + utils::Excerpt(name) + " of " + _owner +
+                " is stored as \"" + utils::Excerpt(value.GetWrittenType()) + "\": it reads as " + words.fallback);
     return false;
 }
 
@@ -263,20 +286,39 @@ void PermanentVariableSet::Read(XmlElement& parent)
          variableXml = variableXml->FindNextElement()) {
         variableXml->SetVisited();
         Assert(variableXml->GetName() == "Variable");
+        // Reported without a throw, as the values that cannot be read: one
+        // bad entry must not keep the game from loading every other one.
+        if (!variableXml->HasAttribute("name")) {
+            ReportErrorNoThrow("A variable of " + _owner + " has no \"name\" " + DescribeLeftOut(*variableXml) +
+                               ": it is left out");
+            continue;
+        }
         std::string variableName = variableXml->GetAttributeValue("name");
         // A second value of one name would hide the first: the first stays.
-        // Reported without a throw, as the values that cannot be read.
         if (_variables.find(variableName) != _variables.end()) {
-            variableXml->VisitAll();
-            ReportErrorNoThrow("Variable " + variableName + " of " + _owner + " is stored twice: the first value is " +
-                               "kept, the second (type \"" + variableXml->GetStringAttributeOr("type", "") +
-                               "\", value \"" + variableXml->GetStringAttributeOr("value", "") + "\") is left out");
+            ReportErrorNoThrow("Variable " + utils::Excerpt(variableName) + " of " + _owner +
+                               " is stored twice: the first value is kept, the second " +
+                               DescribeLeftOut(*variableXml) + " is left out");
             continue;
         }
         PermanentValue value;
         value.Read(*variableXml);
         _variables.emplace(variableName, value);
     }
+}
+
+// What the log keeps of a "Variable" element that the set leaves out.
+std::string PermanentVariableSet::DescribeLeftOut(XmlElement& variableXml)
+{
+    variableXml.VisitAll();
+    return "(type \"" + utils::Excerpt(variableXml.GetStringAttributeOr("type", "")) + "\", value \"" +
+           utils::Excerpt(variableXml.GetStringAttributeOr("value", "")) + "\")";
+}
+
+const PermanentValue* PermanentVariableSet::FindValue(const std::string& name) const
+{
+    Variables::const_iterator i = _variables.find(name);
+    return i == _variables.end() ? nullptr : &i->second;
 }
 
 bool PermanentVariableSet::IsUnreadable(const std::string& name) const
@@ -294,24 +336,10 @@ void PermanentVariableSet::ReportUnreadableValues() const
         }
         // Reported without a throw: one bad value must not keep the game
         // from loading every other one.
-        const std::string variable = entry.first + " of " + _owner;
-        const TypeWords words = WordsOf(value.GetType());
-        switch (value.GetType()) {
-        case PermanentValue::INVALID_TYPE:
-            ReportErrorNoThrow("Variable " + variable + " has the type \"" + value.GetWrittenType() +
-                               "\", which the game does not read: it is saved as it stands");
-            break;
-        case PermanentValue::XML_TYPE:
-            ReportErrorNoThrow("XML variable " + variable + " holds no element: it reads as " + words.fallback +
-                               " and is saved as it stands");
-            break;
-        default:
-            ReportErrorNoThrow(std::string(words.title) + " variable " + variable + " holds \"" +
-                               value.GetUnreadableText() + "\", which is no " +
-                               PermanentValue::TypeName(value.GetType()) + ": it reads as " + words.fallback +
-                               " and is saved as it stands");
-            break;
-        }
+        const PermanentValue::Type type = value.GetType();
+        const std::string title =
+            type == PermanentValue::INVALID_TYPE ? "Variable" : std::string(WordsOf(type).title) + " variable";
+        ReportErrorNoThrow(title + " " + utils::Excerpt(entry.first) + " of " + _owner + " " + WhyUnreadable(value));
     }
 }
 

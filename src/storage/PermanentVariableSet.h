@@ -60,8 +60,12 @@ public:
     void MarkXmlValuesVisited();
 
     // One value per "Variable" child of the parent. A name the set holds
-    // already is reported with the owner, and the first value stays.
+    // already is reported with the owner, and the first value stays; a
+    // "Variable" without a name is reported with what it holds and left
+    // out.
     void Read(XmlElement& parent);
+    // The value under the name, or null; reports nothing.
+    const PermanentValue* FindValue(const std::string& name) const;
     // Whether the value under the name is kept as the file wrote it because
     // the game cannot read it (PermanentValue::IsUnreadable); such a value
     // reads as the type's fallback.
@@ -87,6 +91,8 @@ private:
     // report of a missing name or of another type.
     const PermanentValue* Find(const std::string& name, PermanentValue::Type type) const;
     bool IsOfType(const std::string& name, const PermanentValue& value, PermanentValue::Type type) const;
+    // The type and value of an element that is left out, for its report.
+    static std::string DescribeLeftOut(XmlElement& variableXml);
 
     std::string _owner;
     Variables _variables;

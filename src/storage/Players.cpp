@@ -7,6 +7,8 @@
 #include "Utilites/FileUtils.h"
 #include "Utilites/Int.h"
 #include "Utilites/HostServices.h"
+#include "Utilites/String.h"
+#include "Utilites/Utf8.h"
 #include "storage/PlayerChangeListener.h"
 #include "xml/XmlElement.h"
 
@@ -24,23 +26,6 @@ PermanentStorage::PendingWritesWait& CurrentPendingWritesWait()
 {
     static PermanentStorage::PendingWritesWait wait;
     return wait;
-}
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// Cuts a longer text to at most maxBytes where a UTF-8 character begins, so
-// that no character is split. A character is at most four bytes: where more
-// continuation bytes stand in a row the text is no UTF-8, and any cut will do.
-void CutBetweenCharacters(std::string& text, std::size_t maxBytes)
-{
-    if (text.size() <= maxBytes) {
-        return;
-    }
-    std::size_t cut = maxBytes;
-    while (cut > 0 && maxBytes - cut < 3 && IsContinuationByte(text[cut])) {
-        --cut;
-    }
-    text.resize(IsContinuationByte(text[cut]) ? maxBytes : cut);
 }
 
 } // namespace
@@ -161,6 +146,18 @@ void PermanentStorage::DeletePlayerFiles(const std::string& folder, const std::s
     }
 }
 
+std::string PermanentStorage::OtherPlayerWithId(int id, const std::string& playerName)
+{
+    for (const auto& other : Players()) {
+        const PermanentValue* otherId = other.second.FindValue("_Id");
+        if (other.first != playerName && otherId != nullptr && otherId->GetType() == PermanentValue::INT_TYPE &&
+            !otherId->IsUnreadable() && otherId->GetInt() == id) {
+            return other.first;
+        }
+    }
+    return std::string();
+}
+
 void PermanentStorage::DeletePlayer(const std::string& playerName)
 {
     Assert(_isLoaded);
@@ -172,17 +169,23 @@ void PermanentStorage::DeletePlayer(const std::string& playerName)
     // The files carry the player's id. Without a valid one (none, another
     // type, or a number damaged in the file, which reads as 0) they cannot be
     // told from another player's, so none are touched.
-    PermanentValue::Type idType = player.GetType("_Id");
-    if (idType == PermanentValue::INT_TYPE && player.IsUnreadable("_Id")) {
-        ReportError("Int variable _Id of player " + playerName + " cannot be read: no file of the player is deleted");
-    } else if (idType == PermanentValue::INT_TYPE) {
-        std::string id = Int::ToString(player.GetInt("_Id"));
+    const std::string variable = "Int variable _Id of player " + utils::Excerpt(playerName);
+    const PermanentValue::Type idType = player.GetType("_Id");
+    if (idType == PermanentValue::INVALID_TYPE) {
+        player.GetInt("_Id"); // reports the id missing, or of a type the game does not read
+    } else if (idType != PermanentValue::INT_TYPE) {
+        ReportError(variable + " is not an int: no file of the player is deleted");
+    } else if (player.IsUnreadable("_Id")) {
+        ReportError(variable + " cannot be read: no file of the player is deleted");
+    } else if (const std::string other = OtherPlayerWithId(player.GetInt("_Id"), playerName); !other.empty()) {
+        // A copy of a profile (a backup, or one of two stored under one
+        // name) has its id: the files are the other player's as well.
+        ReportError(variable + " is " + Int::ToString(player.GetInt("_Id")) + ", as of player " +
+                    utils::Excerpt(other) + ": no file of the player is deleted");
+    } else {
+        const std::string id = Int::ToString(player.GetInt("_Id"));
         DeletePlayerFiles(Core::GetDataFolder() + "screenshots/", id + "_*.jpg");
         DeletePlayerFiles(Core::GetDataFolder() + "textures/choose_tank/tanks/", id + "_tank_*.jpg");
-    } else if (idType == PermanentValue::INVALID_TYPE) {
-        player.GetInt("_Id"); // reports the id missing, or of a type the game does not read
-    } else {
-        ReportError("Int variable _Id of player " + playerName + " is not an int: no file of the player is deleted");
     }
     player.MarkXmlValuesVisited();
     Players().erase(playerName);
@@ -212,7 +215,7 @@ std::string PermanentStorage::ToFileNamePart(const std::string& playerName)
     for (std::string::size_type dots = part.find(".."); dots != std::string::npos; dots = part.find("..")) {
         part.replace(dots, 2, "__");
     }
-    CutBetweenCharacters(part, MAX_FILE_NAME_PART);
+    utils::Utf8_CutToBytes(part, MAX_FILE_NAME_PART);
     // "." alone names the folder itself; ".." is gone already.
     return part.empty() || part == "." ? "_" : part;
 }

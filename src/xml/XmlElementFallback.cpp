@@ -6,6 +6,7 @@
 #include "Utilites/Assert.h"
 #include "Utilites/Float.h"
 #include "Utilites/Int.h"
+#include "Utilites/String.h"
 
 #include <utility>
 
@@ -19,7 +20,8 @@ XmlElement::VariableExpander& Expander()
 
 void ReportNotANumber(const std::string& name, const std::string& value)
 {
-    AssertionFailed("Error", "Attribute '" + name + "' is not a number: '" + value + "'", __FILE__, __LINE__);
+    AssertionFailed("Error", "Attribute '" + name + "' is not a number: '" + utils::Excerpt(value) + "'", __FILE__,
+                    __LINE__);
 }
 
 // The element itself when it has the attribute; null otherwise. A missing

@@ -461,8 +461,8 @@ XmlElementRead::XmlElementRead(const WeakPointer<XmlInText>& in) : _isEmptyEleme
     std::string endName = text.ReadName();
     if (endName != RefName()) {
         AssertionFailed("Error",
-                        "Имя закрывающего тега " + endName + "\n" + "не соответствует имени открывающего тега " +
-                            RefName(),
+                        "Имя закрывающего тега " + utils::Excerpt(endName) + "\n" +
+                            "не соответствует имени открывающего тега " + utils::Excerpt(RefName()),
                         __FILE__, __LINE__);
     }
     _spaceBeforeEndClose = text.ReadSpace();

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,6 +87,28 @@ TEST_F(HtmlLogFile, EntriesOutsideTheFrameStillLand)
     ASSERT_NE(after, std::string::npos);
     EXPECT_LT(before, header);
     EXPECT_LT(header, after);
+}
+
+// A capture keeps what is written from the file; the innermost one takes it,
+// and once they are gone the file is written again.
+TEST_F(HtmlLogFile, ACaptureKeepsTheEntriesFromTheFile)
+{
+    {
+        HtmlLog::Capture outer;
+        WriteToLog("one");
+        {
+            HtmlLog::Capture inner;
+            AssertionFailed("Error", "two", "src/Utilites/Sample.cpp", 9);
+            _log.WriteLine("three");
+            const std::vector<std::string> captured = {
+                "ERROR : Error: two\n\nsrc/Utilites/Sample.cpp, line 9", "three"};
+            EXPECT_EQ(inner.GetEntries(), captured);
+        }
+        EXPECT_EQ(outer.GetEntries(), std::vector<std::string>{"one"});
+    }
+    EXPECT_EQ(ReadLog(), "");
+    WriteToLog("four");
+    EXPECT_NE(ReadLog().find(">four<"), std::string::npos);
 }
 
 TEST_F(HtmlLogFile, KilledProcessLeavesEveryEarlierEntryOnDisk)

@@ -114,3 +114,24 @@ TEST(String, WrittenTextsPassTemplatesAndMarkupUnread)
     }
     EXPECT_EQ(utils::UnescapeWrittenText("100% %2 %5b"), "100% %2 %5b") << "no pair it makes";
 }
+
+// A quoted piece of a text is whole up to 64 bytes; a longer one is cut
+// between two characters and tells the full size.
+TEST(String, ExcerptCutsALongTextBetweenCharacters)
+{
+    const std::string cyrillic(63, 'a');
+    const struct {
+        std::string text;
+        std::string excerpt;
+    } cases[] = {
+        {"", ""},
+        {std::string(64, 'a'), std::string(64, 'a')},
+        {std::string(65, 'a'), std::string(64, 'a') + "... (65 bytes)"},
+        // "Ж" takes bytes 64 and 65: it is left out whole.
+        {cyrillic + "Ж", cyrillic + "... (65 bytes)"},
+        {cyrillic + "Жx", cyrillic + "... (66 bytes)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utils::Excerpt(c.text), c.excerpt) << c.text;
+    }
+}

@@ -8,6 +8,8 @@
 
 #include "TestEnvironment.h"
 
+#include "Utilites/HtmlLog.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -180,6 +182,52 @@ TEST_F(PlayersProgramTest, ATwelveLetterNameIsTypedAndStoredWholeInEitherLanguag
         EXPECT_NE(PlayerPart(storage, c.name), "") << storage;
         EXPECT_TRUE(Logged(std::string("Players: new player ") + c.name)) << Log();
         EXPECT_TRUE(ErrorEntries(Log()).empty()) << Log();
+    }
+}
+
+// Two profiles stored under one name, the real one first or a stray copy
+// first: the game starts, names the second's new name once, and both
+// profiles come through its save and the next start whole.
+TEST_F(PlayersProgramTest, TwoProfilesOfOneNameAreBothKeptThroughTheRuns)
+{
+    const long mainScreen = MainScreenFrame();
+    ASSERT_EQ(RunEvents("", mainScreen, 30), 0);
+    const std::string first = Storage();
+    const std::string profile = PlayerPart(first, "Player") + "</Player>";
+    const std::string money = "<Variable name=\"Money\" type=\"int\" value=\"0\"/>";
+    ASSERT_NE(profile.find(money), std::string::npos) << first;
+    const auto withMoney = [&](const char* value) {
+        std::string copy = profile;
+        return copy.replace(copy.find(money), money.size(),
+            "<Variable name=\"Money\" type=\"int\" value=\"" + std::string(value) + "\"/>");
+    };
+    const std::string real = withMoney("777");
+    const std::string stray = withMoney("5");
+    const struct {
+        std::string profiles;
+        const char* realName;
+    } cases[] = {{real + stray, "Player"}, {stray + real, "Player (2)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.realName);
+        std::string storage = first;
+        storage.replace(storage.find(profile), profile.size(), c.profiles);
+        testing_support::WriteFile(_dataFolder + "Storage.xml", storage);
+        std::remove((_dataFolder + "Storage.xml.bak").c_str());
+        const std::string report = "Player \"Player\" is stored twice: the later profile is kept as \"Player (2)\"";
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_EQ(RunEvents("", mainScreen, 30), 0) << Log();
+            EXPECT_EQ(Count(HtmlLog::Escape(report)), run == 0 ? 1 : 0) << Log();
+            EXPECT_EQ(ErrorEntries(Log()).size(), run == 0 ? 1u : 0u) << Log();
+            const std::string saved = Storage();
+            EXPECT_NE(PlayerPart(saved, c.realName).find("name=\"Money\" type=\"int\" value=\"777\""),
+                std::string::npos)
+                << saved;
+            EXPECT_NE(PlayerPart(saved, c.realName == std::string("Player") ? "Player (2)" : "Player")
+                          .find("name=\"Money\" type=\"int\" value=\"5\""),
+                std::string::npos)
+                << saved;
+            EXPECT_NE(saved.find("<ActivePlayer name=\"Player\"/>"), std::string::npos) << saved;
+        }
     }
 }
 

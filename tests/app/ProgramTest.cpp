@@ -3,6 +3,7 @@
 // folders. Its status, its log, its data folder, one copy at a time, the
 // screensaver, the log archive and nothing left behind at the end.
 #include "ProgramFixture.h"
+#include "ProgramShot.h"
 #include "ReportedChecks.h"
 #include "TestXServer.h"
 #include "ScopedEnvironment.h"
@@ -36,11 +37,15 @@ namespace {
 
 using app_test::ErrorEntries;
 using app_test::GameDataProgramTest;
+using app_test::Near;
 using app_test::ProgramTest;
+using app_test::Rgb;
+using app_test::Shot;
 using app_test::StoredField;
 using app_test::StoredInt;
 using app_test::StoredLoadSteps;
 using app_test::StoredValue;
+using app_test::TAKE_SHOT_FUNCTION;
 
 TEST_F(ProgramTest, RunsTheSplashesAndTheStartScriptAndLeavesNothingBehind)
 {
@@ -594,11 +599,25 @@ TEST_F(GameDataProgramTest, TheFirstPlayerIsNamedInTheGamesLanguage)
         std::regex("<Player name=\"Игрок\">\\s*" + money)));
 }
 
-// A settings file with one bad value, an empty or cut one, and another file
-// in its place: the game starts to its main screen with every text of its
-// locale, and the one error in the log names what was wrong.
+// A settings file with one bad value, an empty or cut one, one of another
+// root and one whose locale the game has no texts for: the game starts to
+// its main screen with every text of its locale (or of "en"), and the one
+// error in the log, which is in the data folder only, names what was wrong.
 TEST_F(GameDataProgramTest, ABrokenSettingsFileCostsNoTextOfTheGame)
 {
+    // Each run shoots the main screen 0.4 s after it came ("menu.jpg").
+    std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+    const std::string show = "\nShowScreen(\"ui/mainscreen.xml\")";
+    ASSERT_NE(script.find(show), std::string::npos);
+    script.insert(script.find(show) + 1, TAKE_SHOT_FUNCTION +
+        "local mainScreenFunc = MainScreenFunc\n"
+        "function MainScreenFunc(message)\n"
+        "    mainScreenFunc(message)\n"
+        "    if message == 'Main screen created' then\n"
+        "        SendMessage('Main screen later', 'lua:TakeShot, menu.jpg, 0.4')\n"
+        "    end\n"
+        "end\n");
+    Write("start.lua", script);
     const long mainScreen = MainScreenFrame();
     const std::string settings = testing_support::ReadFile(_workFolder + "settings.xml");
     ASSERT_NE(settings.find("useAppData=\"true\""), std::string::npos) << settings;
@@ -611,19 +630,41 @@ TEST_F(GameDataProgramTest, ABrokenSettingsFileCostsNoTextOfTheGame)
             "\"useAppData\" = \"maybe\" is neither \"true\" nor \"false\": its default, \"true\", is used"},
         {"", "the default settings are used"},
         {settings.substr(0, settings.size() / 2), "the default settings are used"},
-        {"<Storage><Globals/></Storage>", "is no settings file"},
+        // Another root is read as the settings' own.
+        {"<Config useAppData=\"maybe\"/>", "\"useAppData\" = \"maybe\" is neither \"true\" nor \"false\""},
+        {std::regex_replace(settings, std::regex("locale=\"en\""), "locale=\"de\""),
+            "The game has no texts for the locale \"de\" (there is no folder \"local/de\"): \"en\" is used"},
     };
+    // The main screen of the first run, in its locale "en".
+    Shot english;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         Write("settings.xml", c.file);
+        std::remove((_dataFolder + "menu.jpg").c_str());
         for (const char* left : {"Storage.xml", "Storage.xml.bak"}) {
             std::remove((_dataFolder + left).c_str());
         }
-        EXPECT_EQ(RunEvents("", mainScreen, 30), 0);
+        std::remove((_workFolder + "log.htm").c_str());
+        EXPECT_EQ(RunEvents("", mainScreen, 30, {"--seed", "7"}), 0);
         const std::vector<std::string> errors = ErrorEntries(Log());
         ASSERT_EQ(errors.size(), 1u) << Log();
         EXPECT_NE(errors[0].find(HtmlLog::Escape(c.report)), std::string::npos) << errors[0];
         EXPECT_TRUE(Logged("Application shutdown!"));
+        EXPECT_NE(::access((_workFolder + "log.htm").c_str(), F_OK), 0) << "the log is in the data folder only";
+        // The menu buttons' captions stand as in the first run (a screen
+        // without them differs in some 3,000 pixels of the rectangle).
+        Shot menu;
+        ASSERT_TRUE(menu.Load(_dataFolder + "menu.jpg")) << Log();
+        if (&c == &cases[0]) {
+            english = menu;
+        }
+        std::size_t different = 0;
+        for (int y = 200; y < 440; ++y) {
+            for (int x = 150; x < 650; ++x) {
+                different += Near(menu.At(x, y), english.At(x, y), 48) ? 0 : 1;
+            }
+        }
+        EXPECT_LT(different, 300u);
     }
 }
 

@@ -1,9 +1,11 @@
-// The start-up settings file read attribute by attribute: a bad value costs
-// only its own setting and is named; a file that cannot be read, or is no
-// settings file, gives the defaults, whose locale finds the game's texts.
-// The code page follows the locale unless it holds the language's letters.
+// The start-up settings file read attribute by attribute, whatever its
+// root's name: a bad value costs only its own setting and is named; a file
+// that cannot be read gives the defaults, whose locale finds the game's
+// texts. The code page follows the locale unless it holds the language's
+// letters. A locale the game has no texts for gives way to "en".
 #include "TestEnvironment.h"
 
+#include "Utilites/FileUtils.h"
 #include "app/Startup.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +56,10 @@ const SettingsCase SETTINGS_CASES[] = {
     {"Empty", "", false, {"the default settings are used"}, "Brimora Vantic Splash", true, false, "en", 0},
     {"Cut", "<Settings title=\"T\" dev=\"true\" locale=\"ru\" code", false, {"the default settings are used"},
         "Brimora Vantic Splash", true, false, "en", 0},
-    {"WrongRoot", "<Storage title=\"T\" dev=\"true\" locale=\"ru\"/>", false,
-        {"is no settings file (its root is not <Settings>): the default settings are used"}, "Brimora Vantic Splash",
-        true, false, "en", 0},
+    // The root may have any name.
+    {"AnotherRoot", "<Config title=\"T\" dev=\"true\" locale=\"ru\" codepage=\"x\"/>", false,
+        {"\"codepage\" = \"x\" is no whole number"}, "T", true, true, "ru", 1251},
+    {"StorageRoot", "<Storage><Globals/></Storage>", true, {}, "Brimora Vantic Splash", true, false, "en", 0},
 };
 
 class StartupSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
@@ -68,7 +71,11 @@ TEST_P(StartupSettingsTest, ABadValueCostsOnlyItsOwnSettingAndIsNamed)
     testing_support::WriteFile(fileName, c.file);
     StartupSettings settings;
     std::string problem = "left from before";
+    testing_support::ClearLog();
     EXPECT_EQ(ReadStartupSettings(fileName, settings, &problem), c.isClean) << problem;
+    // The log's folder is not known yet when the settings are read: every
+    // problem is in the answer, for the caller to log once it is.
+    EXPECT_EQ(testing_support::ReadLog(), "");
     if (c.named.empty()) {
         EXPECT_EQ(problem, "");
     }
@@ -84,5 +91,63 @@ TEST_P(StartupSettingsTest, ABadValueCostsOnlyItsOwnSettingAndIsNamed)
 
 INSTANTIATE_TEST_SUITE_P(Files, StartupSettingsTest, ::testing::ValuesIn(SETTINGS_CASES),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+
+// A value of megabytes is named by a short piece of it.
+TEST(StartupSettings, AHugeValueIsQuotedByAShortPiece)
+{
+    const std::string fileName = testing_support::MakeTempFolder("HugeSettingsValue") + "settings.xml";
+    testing_support::WriteFile(fileName, "<Settings codepage=\"" + std::string(6 * 1024 * 1024, '1') + "x\"/>");
+    StartupSettings settings;
+    std::string problem;
+    EXPECT_FALSE(ReadStartupSettings(fileName, settings, &problem));
+    EXPECT_NE(problem.find("\"codepage\" = \"" + std::string(64, '1') + "... (6291457 bytes)\" is no whole number"),
+        std::string::npos)
+        << problem.substr(0, 300);
+    EXPECT_LT(problem.size(), 400u);
+    EXPECT_EQ(settings.codepage, 0);
+}
+
+// The texts of a locale are in its folder "local/" + locale of the working
+// folder; a locale without one takes "en", where the game has texts for
+// "en", keeping the code page. Without any texts the locale stays as it is.
+TEST(StartupSettings, ALocaleWithoutTextsGivesWayToEnglish)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> folders;
+        const char* locale;
+        int codepage;
+        const char* used;
+        int usedCodepage;
+        const char* named;
+    } cases[] = {
+        {"Unknown", {"en", "ru"}, "de", 1252, "en", 1252,
+            "The game has no texts for the locale \"de\" (there is no folder \"local/de\"): \"en\" is used"},
+        {"UnknownWithACyrillicCodePage", {"en", "ru"}, "de", 1251, "en", 1251, "\"en\" is used"},
+        {"Known", {"en", "ru"}, "ru", 1251, "ru", 1251, ""},
+        {"English", {"en"}, "en", 1252, "en", 1252, ""},
+        {"NoTextsAtAll", {}, "de", 0, "de", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = testing_support::MakeTempFolder(std::string("Locale") + c.name);
+        for (const std::string& locale : c.folders) {
+            utils::CreateDirectories(folder + "local/" + locale + "/");
+        }
+        StartupSettings settings;
+        settings.locale = c.locale;
+        settings.codepage = c.codepage;
+        std::string problems = "an earlier problem";
+        UseLocaleWithTexts(folder, settings, problems);
+        EXPECT_EQ(settings.locale, c.used);
+        EXPECT_EQ(settings.codepage, c.usedCodepage);
+        if (*c.named == '\0') {
+            EXPECT_EQ(problems, "an earlier problem");
+        } else {
+            EXPECT_EQ(problems.find("an earlier problem\n"), 0u) << problems;
+            EXPECT_NE(problems.find(c.named), std::string::npos) << problems;
+        }
+    }
+}
 
 } // namespace

@@ -198,9 +198,10 @@ TEST_F(TankVariablesTest, GivingAwayATankNeverStoredLeavesAStoreThatReadsAgain)
 }
 
 // At load, each player's "Tank Count" above the tanks that exist (the
-// built-in three and each later one up to the first without a type), or
-// below 1, is set to those tanks with a report naming the player; a count
-// within them stays as stored. The repaired store saves and loads quietly.
+// built-in three and each later one up to the first without a type), below
+// 1, or not an int, is set to those tanks with a report naming the player;
+// a count within them stays as stored. The repaired store saves and loads
+// quietly.
 TEST_F(TankVariablesTest, ACountOfTanksNeverStoredIsRepairedAtLoad)
 {
     struct Case {
@@ -209,6 +210,7 @@ TEST_F(TankVariablesTest, ACountOfTanksNeverStoredIsRepairedAtLoad)
         int typed;          // tanks 1 .. typed have a type
         int loaded;         // -1: no count after the load
         const char* report;
+        const char* type = "int";
     } cases[] = {
         {"Anna", "5", 3, 3, "\"Tank Count\" of player \"Anna\" is 5, but 3 tanks are stored: it is set to 3"},
         {"Bob", "2147483647", 4, 4, "of player \"Bob\" is 2147483647, but 4 tanks are stored: it is set to 4"},
@@ -218,12 +220,20 @@ TEST_F(TankVariablesTest, ACountOfTanksNeverStoredIsRepairedAtLoad)
         {"Finn", "4", 4, 4, nullptr},
         {"Gus", "2", 3, 2, nullptr},
         {"Hal", nullptr, 3, -1, nullptr},
+        // A count of another type, or one that cannot be read, reads as no
+        // count at all: a tank bought then would take tank 1's place.
+        {"Ivy", "3.5", 4, 4, "\"Tank Count\" of player \"Ivy\" is the float \"3.500000\", but 4 tanks are stored: "
+                             "it is set to 4", "float"},
+        {"Jo", "three", 3, 3, "of player \"Jo\" is the string \"three\", but 3 tanks are stored: it is set to 3",
+            "string"},
+        {"Kit", "3x", 5, 5, "of player \"Kit\" is the int \"3x\", but 5 tanks are stored: it is set to 5"},
     };
     std::string storage = "<Storage><Globals/>";
     for (const Case& c : cases) {
         storage += std::string("<Player name=\"") + c.player + "\">";
         if (c.count != nullptr) {
-            storage += std::string("<Variable name=\"Tank Count\" type=\"int\" value=\"") + c.count + "\"/>";
+            storage += std::string("<Variable name=\"Tank Count\" type=\"") + c.type + "\" value=\"" + c.count +
+                       "\"/>";
         }
         for (int tank = 1; tank <= c.typed; ++tank) {
             storage += "<Variable name=\"" + std::to_string(tank) + " Tank Type\" type=\"string\" value=\"1\"/>";
@@ -311,6 +321,7 @@ TEST_F(TankVariablesTest, RequestsForTheWrongTankAreRefusedAndChangeNothing)
         const char* what;
         std::function<bool()> request;
         const char* report;
+        const char* type = "int";
     } cases[] = {
         {"a built-in tank", [] { return tv::DeleteTank(2); }, "index > 3"},
         {"a tank beyond the row", [] { return tv::DeleteTank(9); }, "there is no tank 9"},

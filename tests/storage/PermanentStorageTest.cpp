@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <iterator>
 #include <limits>
 
 using storage_testing::CounterStorage;
@@ -538,4 +539,156 @@ TEST_F(StorageTest, AStorageFilePastHalfTheReadersLimitIsWarnedOfOnce)
     PermanentStorage::Load();
     EXPECT_EQ(warnings(), 2) << "the next start warns at once";
     EXPECT_EQ(PermanentStorage::GetGlobalString("more"), std::string(64, 'm'));
+}
+
+// A variable without its name, type or value is named with its owner and the
+// attribute it lacks, once, and costs nothing else: no check fails, the other
+// variables load, and what can be kept is saved as it stands. A variable
+// without a name can be kept under none: its report quotes what it held.
+TEST_F(StorageTest, AVariableLackingAnAttributeIsNamedAndTheRestLoads)
+{
+    struct Case {
+        bool global;
+        std::string variable;
+        std::string report;
+        // What the saved file holds of it; "" when it is left out.
+        std::string saved;
+    };
+    const Case cases[] = {
+        {false, "<Variable type=\"int\" value=\"5\"/>",
+            "A variable of player \"Anna\" has no \"name\" (type \"int\", value \"5\"): it is left out", ""},
+        {true, "<Variable value=\"12\"/>",
+            "A variable of the globals has no \"name\" (type \"\", value \"12\"): it is left out", ""},
+        {false, "<Variable name=\"Glass\" value=\"12,40\"/>",
+            "Variable Glass of player \"Anna\" has no \"type\": it is saved as it stands",
+            "<Variable name=\"Glass\" value=\"12,40\"/>"},
+        {false, "<Variable name=\"Money\" type=\"int\"/>",
+            "Int variable Money of player \"Anna\" has no \"value\": it reads as 0 and is saved as it stands",
+            "<Variable name=\"Money\" type=\"int\"/>"},
+        {false, "<Variable name=\"Want tutorial\" type=\"bool\"/>",
+            "Bool variable Want tutorial of player \"Anna\" has no \"value\": it reads as false",
+            "<Variable name=\"Want tutorial\" type=\"bool\"/>"},
+        {true, "<Variable name=\"Volume\" type=\"float\"/>",
+            "Float variable Volume of the globals has no \"value\": it reads as 0",
+            "<Variable name=\"Volume\" type=\"float\"/>"},
+        {true, "<Variable name=\"Greeting\" type=\"string\"/>",
+            "String variable Greeting of the globals has no \"value\": it reads as an empty text and is saved as "
+            "it stands",
+            "<Variable name=\"Greeting\" type=\"string\"/>"},
+    };
+    std::string globals = VariableXml("Width", "int", "800");
+    std::string anna = VariableXml("_Id", "int", "0");
+    for (const Case& c : cases) {
+        (c.global ? globals : anna) += c.variable;
+    }
+    anna += VariableXml("Score", "int", "7");
+    WriteStorage("<Storage><Globals>" + globals + "</Globals><Player name=\"Anna\">" + anna +
+                 "</Player><ActivePlayer name=\"Anna\"/></Storage>");
+    ClearLog();
+    PermanentStorage::Load();
+    ASSERT_TRUE(PermanentStorage::IsLoaded());
+    const std::string log = ReadLog();
+    EXPECT_EQ(log.find("Assertion failed"), std::string::npos) << log;
+    for (const Case& c : cases) {
+        EXPECT_EQ(checks::CountOf(log, HtmlLog::Escape(c.report)), 1u) << c.report << "\n" << log;
+    }
+    EXPECT_EQ(checks::CountOf(log, "ERROR"), std::size(cases)) << log;
+    EXPECT_EQ(PermanentStorage::GetGlobalInt("Width"), 800);
+    EXPECT_EQ(PermanentStorage::GetActivePlayerId(), 0);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Score"), 7);
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Money"), 0);
+    EXPECT_EQ(PermanentStorage::GetGlobalString("Greeting"), "");
+    EXPECT_FALSE(PermanentStorage::IsLocalNameDefined(""));
+    EXPECT_FALSE(PermanentStorage::IsGlobalNameDefined(""));
+
+    ASSERT_TRUE(PermanentStorage::Shutdown());
+    const std::string saved = ReadStorage();
+    for (const Case& c : cases) {
+        if (!c.saved.empty()) {
+            EXPECT_NE(saved.find(c.saved), std::string::npos) << c.saved << "\n" << saved;
+        }
+    }
+    EXPECT_EQ(saved.find("name=\"\""), std::string::npos) << saved;
+}
+
+// A value of megabytes, however it is damaged, is quoted in its report by a
+// short piece and its size: the log line stays short.
+TEST_F(StorageTest, AHugeStoredValueIsQuotedByAShortPiece)
+{
+    const std::string huge(6 * 1024 * 1024, '7');
+    const std::string piece = huge.substr(0, 64) + "... (6291456 bytes)";
+    struct Case {
+        std::string variable;
+        std::string report;
+    };
+    const Case cases[] = {
+        {VariableXml("Money", "int", huge), "Int variable Money of player \"Anna\" holds \"" + piece + "\""},
+        {VariableXml("Glass", huge, "1"), "Variable Glass of player \"Anna\" has the type \"" + piece + "\""},
+        {VariableXml("Score", "int", "1") + VariableXml("Score", "string", huge),
+            "Variable Score of player \"Anna\" is stored twice: the first value is kept, the second (type "
+            "\"string\", value \"" + piece + "\") is left out"},
+        {"<Variable type=\"string\" value=\"" + huge + "\"/>",
+            "A variable of player \"Anna\" has no \"name\" (type \"string\", value \"" + piece + "\")"},
+        {VariableXml(huge, "bool", "maybe"), "Bool variable " + piece + " of player \"Anna\" holds \"maybe\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report.substr(0, 40));
+        WriteStorage("<Storage><Globals/><Player name=\"Anna\">" + VariableXml("_Id", "int", "0") + c.variable +
+                     "</Player><ActivePlayer name=\"Anna\"/></Storage>");
+        ClearLog();
+        PermanentStorage::Load();
+        ASSERT_TRUE(PermanentStorage::IsLoaded());
+        const std::string log = ReadLog();
+        EXPECT_TRUE(checks::Logged(c.report)) << log.substr(0, 2000);
+        EXPECT_LT(log.size(), 1000u) << log.substr(0, 2000);
+        PermanentStorage::Discard();
+    }
+}
+
+// Two players stored under one name, in either order: both are kept, the
+// second under the first free name ("Bob (2)" is taken here), which the
+// report names. Neither profile is lost by a save, and the file read again
+// holds three players and reports nothing.
+TEST_F(StorageTest, TwoPlayersOfOneNameAreBothKept)
+{
+    const std::string real = "<Player name=\"Bob\">" + VariableXml("_Id", "int", "0") +
+                             VariableXml("Money", "int", "500") + VariableXml("LevelNumber", "int", "9") +
+                             "</Player>";
+    const std::string stray = "<Player name=\"Bob\">" + VariableXml("LevelNumber", "int", "1") + "</Player>";
+    const std::string taken = "<Player name=\"Bob (2)\">" + VariableXml("_Id", "int", "1") + "</Player>";
+    const struct {
+        std::string first;
+        std::string second;
+        // Where the real profile ends up.
+        std::string realName;
+        std::string strayName;
+    } cases[] = {{real, stray, "Bob", "Bob (3)"}, {stray, real, "Bob (3)", "Bob"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("the real profile as " + c.realName);
+        WriteStorage("<Storage><Globals>" + VariableXml("_nextId", "int", "2") + "</Globals>" + c.first + taken +
+                     c.second + "<ActivePlayer name=\"Bob\"/></Storage>");
+        ClearLog();
+        PermanentStorage::Load();
+        ASSERT_TRUE(PermanentStorage::IsLoaded());
+        EXPECT_EQ(checks::CountOf(ReadLog(), "ERROR"), 1u) << ReadLog();
+        EXPECT_TRUE(checks::Logged("Error: Player \"Bob\" is stored twice: the later profile is kept as \"Bob (3)\""))
+            << ReadLog();
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(PermanentStorage::GetAllPlayerNames(), (std::vector<std::string>{"Bob", "Bob (2)", "Bob (3)"}));
+            EXPECT_EQ(PermanentStorage::GetActivePlayerName(), "Bob");
+            PermanentStorage::SetActivePlayer(c.realName);
+            EXPECT_EQ(PermanentStorage::GetLocalInt("Money"), 500);
+            EXPECT_EQ(PermanentStorage::GetLocalInt("LevelNumber"), 9);
+            PermanentStorage::SetActivePlayer(c.strayName);
+            EXPECT_EQ(PermanentStorage::GetLocalInt("LevelNumber"), 1);
+            PermanentStorage::SetActivePlayer("Bob (2)");
+            EXPECT_EQ(PermanentStorage::GetActivePlayerId(), 1);
+            PermanentStorage::SetActivePlayer("Bob");
+            ASSERT_TRUE(PermanentStorage::Shutdown());
+            ClearLog();
+            PermanentStorage::Load();
+            EXPECT_EQ(ReadLog(), "") << "read again";
+        }
+        PermanentStorage::Discard();
+    }
 }

@@ -87,7 +87,8 @@ TEST_F(PlayersTest, DeletingAPlayerWithoutIdTouchesNoFiles)
     EXPECT_TRUE(PermanentStorage::DoesPlayerExist("Anna"));
 }
 
-// A damaged id must not read as 0 and take player 0's pictures with it.
+// A damaged id must not read as 0 and take player 0's pictures with it, nor
+// may an id that another player has.
 TEST_F(PlayersTest, DeletingAPlayerWithADamagedIdTouchesNoFiles)
 {
     struct Case {
@@ -102,6 +103,9 @@ TEST_F(PlayersTest, DeletingAPlayerWithADamagedIdTouchesNoFiles)
         {"int", "01", "Int variable _Id of player Dora cannot be read"},
         {"int", "", "Int variable _Id of player Dora cannot be read"},
         {"colour", "0", "Int variable _Id of player \"Dora\" is stored as \"colour\": it reads as 0"},
+        // A copy of Anna's profile (kept when a name was stored twice) has her
+        // id: the files are hers as well.
+        {"int", "0", "Int variable _Id of player Dora is 0, as of player Anna: no file of the player is deleted"},
     };
     const std::vector<std::string> pictures = {"screenshots/0_x.jpg", "screenshots/1_x.jpg",
                                                "textures/choose_tank/tanks/0_tank_0.jpg"};
