@@ -183,6 +183,12 @@ void SoundSystemImpl::Resume()
 
 std::string SoundSystemImpl::SoundPath(const std::string& file) { return "sound/" + file; }
 
+// One report names the file and gives the device's reason under it.
+void SoundSystemImpl::ReportUnloadable(const std::string& path, const std::string& reason)
+{
+    ReportError("Cannot load " + path + (reason.empty() ? std::string() : "\n" + reason));
+}
+
 void SoundSystemImpl::LoadSample(const std::string& name, const std::string& file, int max, int volume, int pan,
                                  float panFactor)
 {
@@ -198,8 +204,7 @@ void SoundSystemImpl::LoadSample(const std::string& name, const std::string& fil
         error = "no channel allowed";
     }
     if (!chunk) {
-        WriteToLog(path + ": " + error);
-        ReportError("Cannot load " + path);
+        ReportUnloadable(path, error);
         return;
     }
     auto sound = std::make_shared<LoadedSample>();

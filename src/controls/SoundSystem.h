@@ -63,7 +63,8 @@ public:
 
     // Loading, for each entry of the resources files' "Sounds" and "Music"
     // sections. The file is looked up in the "sound" folder; one that cannot
-    // be read is reported ("Cannot load " + path) and skipped.
+    // be read, or that the device refuses, is reported ("Cannot load " +
+    // path, the device's reason on the next line) and skipped.
     // max: how many channels of the sample (with its aliases) may play at
     // once; further requests are dropped. volume: percent of the sound
     // volume, or OWN_VOLUME. panFactor scales the pans asked for in PlaySample.
@@ -168,6 +169,7 @@ private:
     void SwitchOff();
     void ReportStartupFailure(const std::string& text);
     static std::string SoundPath(const std::string& file);
+    static void ReportUnloadable(const std::string& path, const std::string& reason);
 
     // The first record of the name; null, without a report, while sound is
     // off or for "null", and null with a report for a name never loaded.

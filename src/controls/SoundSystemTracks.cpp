@@ -43,8 +43,7 @@ void SoundSystemImpl::LoadTrack(const std::string& name, const std::string& file
     std::string error;
     std::unique_ptr<platform::AudioChunk> chunk = _device->LoadChunk(utils::ResolvePath(path), &error);
     if (!chunk) {
-        WriteToLog(path + ": " + error);
-        ReportError("Cannot load " + path);
+        ReportUnloadable(path, error);
         return;
     }
     if (_trackIndex.find(name) != _trackIndex.end()) {

@@ -317,6 +317,21 @@ TEST_F(SoundSystemTest, MissingAndBrokenEntriesAreReportedAndSkipped)
     EXPECT_EQ(record->CountCalls("Play"), 0);
 }
 
+// A sound the device refuses is named once: its report says why, for
+// samples and tracks alike.
+TEST_F(SoundSystemTest, RefusedSoundIsNamedOnceInItsReport)
+{
+    record->refusedPaths = {"sound/broken.wav", "sound/broken.ogg"};
+    sound.LoadSample("broken", "broken.wav", 1);
+    sound.LoadTrack("music", "broken.ogg");
+    const std::string log = testing_support::ReadLog();
+    for (const char* path : {"sound/broken.wav", "sound/broken.ogg"}) {
+        EXPECT_EQ(checks::CountOf(log, path), 1u) << path << "\n" << log;
+        EXPECT_TRUE(checks::Logged(std::string("Error: Cannot load ") + path + "\nrefused by the test")) << log;
+    }
+    EXPECT_FALSE(sound.IsOff());
+}
+
 // Tracks beyond the reserved channels stay silent with a report; the others
 // play on.
 TEST_F(SoundSystemTest, TrackWithoutAFreeChannelIsReported)
