@@ -85,6 +85,11 @@ public:
     static void WaitForWrite(const std::string& fileName);
     static void WaitForWrites();
 
+    // The size checks of every reader: false, with a report naming the
+    // file and the size it asks for, when a picture of that size does not
+    // fit the pixel buffers. Readers ask it before anything is decoded.
+    static bool CheckPictureSize(const std::string& fileName, long long width, long long height);
+
     // The picture's size without decoding it, answered from the image-size
     // cache (GfxFileInfo) when it knows the name and stored there otherwise.
     static void ReadInfo(ImageBuffer* image, const std::string& fileName);
