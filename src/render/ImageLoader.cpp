@@ -120,8 +120,10 @@ bool ImageLoader::TryAttempt(bool pair, bool png, const std::string& colourFile,
                              std::string& failure)
 {
     ImageBuffer before = *_image;
+    // Quiet: a failed attempt is no error while the other form may stand
+    // in; when both fail, their reports are logged once, together.
     try {
-        AssertThrowGuard guard;
+        AssertQuietGuard guard;
         bool done = pair ? ReadJpegAlpha(colourFile, alphaFile) : (png ? ReadPng() : ReadTga());
         if (done) {
             return true;

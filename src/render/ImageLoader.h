@@ -28,7 +28,8 @@ public:
     // "png" and "tga" try the file and the JPEG pair (base + "_pb.jpg" /
     // "_pa.jpg", base + "_tga_base.jpg" / "_tga_alpha.jpg"), in the order the
     // last success chose. When neither loads, one error with both reasons is
-    // reported and the answer is false.
+    // reported and the answer is false; a form that stands in for the other
+    // does so silently.
     bool Load();
 
     // Decodes one JPEG into dest (destSize bytes) with components bytes a

@@ -1,5 +1,6 @@
 #include "AllocationWatch.h"
 #include "ImageTestFiles.h"
+#include "ReportedChecks.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/Assert.h"
@@ -163,6 +164,8 @@ TEST_F(ImageFileTest, MissingPngComesFromItsJpegPairAndThePairIsTriedFirstAfterw
     ASSERT_TRUE(image.Load(folder + "c.png"));
     EXPECT_EQ(8, image.width);
     EXPECT_FALSE(ImageLoader::IsPairsFirst());
+    // Each form that stood in for the other did so silently.
+    EXPECT_EQ(testing_support::ReadLog().find("ERROR"), std::string::npos) << testing_support::ReadLog();
 }
 
 TEST_F(ImageFileTest, TgaPairUsesTheTgaCompanionNames)
@@ -281,8 +284,9 @@ TEST_F(ImageFileTest, HugeSizesInAHeaderAreRefusedNamingTheFile)
         EXPECT_FALSE(image.Load(path));
         EXPECT_LT(watch.Largest(), std::size_t(1) << 20);
         EXPECT_EQ(7, image.width);
-        EXPECT_NE(std::string::npos, testing_support::ReadLog().find("(" + path + " is " + c.size + ")"))
-            << testing_support::ReadLog();
+        const std::string log = testing_support::ReadLog();
+        EXPECT_NE(std::string::npos, log.find("(" + path + " is " + c.size + ")")) << log;
+        EXPECT_EQ(checks::CountOf(log, path), 1u) << log;
     }
 }
 
