@@ -136,6 +136,8 @@ void SoundSystemImpl::Shutdown()
     _sampleIndex.clear();
     _tracks.clear();
     _trackIndex.clear();
+    _refusedSamples.clear();
+    _refusedTracks.clear();
     _channelStart.clear();
     _channelTrack.clear();
     _lowVolumeTimeCounter = 0.0f;
@@ -205,6 +207,7 @@ void SoundSystemImpl::LoadSample(const std::string& name, const std::string& fil
     }
     if (!chunk) {
         ReportUnloadable(path, error);
+        _refusedSamples.insert(name);
         return;
     }
     auto sound = std::make_shared<LoadedSample>();
@@ -249,8 +252,10 @@ SoundSystemImpl::Sample* SoundSystemImpl::UsableSample(const std::string& name)
     }
     auto found = _sampleIndex.find(name);
     if (found == _sampleIndex.end()) {
-        WriteToLog("Sample '" + name + "' not found");
-        SOUND_FAIL("i != _samples.end()");
+        if (_refusedSamples.count(name) == 0) {
+            WriteToLog("Sample '" + name + "' not found");
+            SOUND_FAIL("i != _samples.end()");
+        }
         return nullptr;
     }
     return &_samples[found->second];

@@ -44,6 +44,9 @@ TEST_F(SoundFilesProgramTest, ASoundOfAFewHertzIsNamedOnceAndTheGamePlaysOn)
             EXPECT_EQ(Count(path), 1) << path << "\n" << Log();
             EXPECT_TRUE(Logged(std::string("Error: Cannot load ") + path + "\nThe sound's rate of ")) << Log();
         }
+        // Their reports are all: asking for the music or the sound later
+        // reports nothing more.
+        EXPECT_EQ(ErrorEntries(Log()).size(), 2u) << Log();
         // The tank came after the click, its fishes chosen.
         EXPECT_TRUE(Logged("Background fishes: ")) << Log();
         EXPECT_TRUE(Logged("Application shutdown!")) << Log();
