@@ -11,11 +11,19 @@ int& AssertThrowDepth()
     return depth;
 }
 
+int& AssertQuietDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
 namespace {
 
-// Composes and logs the report; answers the message, or an empty text when
-// nothing was reported because an exception is already propagating.
-std::string Report(const std::string& title, const std::string& expression, const char* file, int line)
+// Composes the report and, unless quiet, logs it; answers the message, or an
+// empty text when nothing was reported because an exception is already
+// propagating.
+std::string Report(const std::string& title, const std::string& expression, const char* file, int line,
+                   bool quiet = false)
 {
     if (std::uncaught_exceptions() > 0) {
         return std::string();
@@ -27,7 +35,9 @@ std::string Report(const std::string& title, const std::string& expression, cons
                                __FILE__, __LINE__);
     }
     std::string message = title + ": " + expression + "\n\n" + (file ? file : "") + ", line " + lineImage;
-    LogError(message);
+    if (!quiet) {
+        LogError(message);
+    }
     return message;
 }
 
@@ -35,7 +45,10 @@ std::string Report(const std::string& title, const std::string& expression, cons
 
 void AssertionFailed(const std::string& title, const std::string& expression, const char* file, int line)
 {
-    std::string message = Report(title, expression, file, line);
+    // A quiet failure always throws: its message reaches the log only by
+    // the handler that catches it.
+    const bool quiet = AssertQuietDepth() > 0 && AssertThrowDepth() > 0;
+    std::string message = Report(title, expression, file, line, quiet);
     if (message.empty()) {
         return;
     }

@@ -33,6 +33,24 @@ public:
     AssertThrowGuard& operator=(const AssertThrowGuard&) = delete;
 };
 
+// Around a step whose failure the caller handles and reports itself (with
+// the exception's message, or a report of its own once it has recovered):
+// while one lives, a failed check throws AssertionFailedException as under
+// AssertThrowGuard and writes nothing to the log. Checks that never throw
+// (those of destructors) are logged as ever.
+int& AssertQuietDepth();
+
+class AssertQuietGuard {
+public:
+    AssertQuietGuard() { ++AssertQuietDepth(); }
+    ~AssertQuietGuard() { --AssertQuietDepth(); }
+    AssertQuietGuard(const AssertQuietGuard&) = delete;
+    AssertQuietGuard& operator=(const AssertQuietGuard&) = delete;
+
+private:
+    AssertThrowGuard _throws;
+};
+
 // A contract check: the condition text as written is the reported expression.
 #define Assert(expr) \
     ((expr) ? (void)0 : AssertionFailed("Assertion failed", #expr, __FILE__, __LINE__))

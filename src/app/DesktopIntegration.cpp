@@ -1,6 +1,5 @@
 #include "app/DesktopIntegration.h"
 
-#include "Utilites/Assert.h"
 #include "Utilites/FileUtils.h"
 #include "Utilites/HostServices.h"
 #include "Utilites/HtmlLog.h"
@@ -291,15 +290,17 @@ Pixels Compose(const Pixels& background, const Pixels& picture, int width, int h
 
 std::string GetRegistryScreensaverPath()
 {
-    std::string data;
-    Assert(platform::ReadUserSetting("InstallPath", &data));
-    Assert(data.size() >= 1);
-    std::string folder = data;
-    if (!folder.empty() && folder.back() == '/') {
+    std::string folder;
+    if (!platform::ReadUserSetting("InstallPath", &folder) || folder.empty()) {
+        return std::string();
+    }
+    if (folder.back() == '/') {
         folder.pop_back();
     }
     const std::string path = folder + "/" + SCREENSAVER_FILE;
-    Assert(utils::FileExists(path));
+    if (!utils::FileExists(path)) {
+        return std::string();
+    }
     LogGreen("GetRegistryScreensaverPath: answer == " + path);
     return path;
 }
@@ -308,11 +309,14 @@ std::string GetScreensaverPath1()
 {
     const std::string path = ProgramPath();
     LogGreen("GetScreensaverPath1: path == " + path);
-    Assert(path.size() > 0);
     const std::string::size_type slashPos = path.rfind('/');
-    Assert(slashPos != std::string::npos);
+    if (slashPos == std::string::npos) {
+        return std::string();
+    }
     const std::string answer = path.substr(0, slashPos + 1) + SCREENSAVER_FILE;
-    Assert(utils::FileExists(answer));
+    if (!utils::FileExists(answer)) {
+        return std::string();
+    }
     LogGreen("GetScreensaverPath1: answer == " + answer);
     return answer;
 }
@@ -327,15 +331,11 @@ std::string GetScreensaverPath2()
 
 std::string GetScreensaverPath()
 {
-    try {
-        AssertThrowGuard guard;
-        return GetRegistryScreensaverPath();
-    } catch (const AssertionFailedException&) {
-    }
-    try {
-        AssertThrowGuard guard;
-        return GetScreensaverPath1();
-    } catch (const AssertionFailedException&) {
+    for (std::string (*way)() : {&GetRegistryScreensaverPath, &GetScreensaverPath1}) {
+        const std::string path = way();
+        if (!path.empty()) {
+            return path;
+        }
     }
     return GetScreensaverPath2();
 }

@@ -28,8 +28,8 @@ extern const char* const SCREENSAVER_PROGRAM_PLACES[2];
 
 // Where the launcher is: the folder "InstallPath" of the program's settings
 // file (written by an installer), else the program's own folder, else the
-// current folder; each way logs its steps in green. The first two fail (a
-// reported check) when the launcher is not there.
+// current folder; each way logs its steps in green. The first two answer ""
+// when the launcher is not there: a place looked at, not a failure.
 std::string GetRegistryScreensaverPath();
 std::string GetScreensaverPath1();
 std::string GetScreensaverPath2();

@@ -13,6 +13,8 @@ const float COLUMNS_MAX_FRAME_TIME = 0.1f;
 // The columns and their bubbles are drawn one by one every frame.
 const int MAX_EMITTERS = 100;
 const int MAX_COLUMN_BUBBLES = 1000;
+// The pause taken where the settings leave none.
+const float DEFAULT_PAUSE = 1.0f;
 
 // A random value of the range; a range of one value (min = max) gives that
 // value, where a draw would fall a little short of it and make the columns
@@ -83,6 +85,32 @@ BubbleColumnSettings ReadDescription(const WeakPointer<XmlElement>& xe)
     return settings;
 }
 
+// Pauses never above 0 would stack bubbles at the columns' base for ever:
+// reported once for all columns, and a pause of DEFAULT_PAUSE taken.
+void TakeSafePauses(BubbleColumnSettings& settings)
+{
+    if (Math::max(settings.minPause, settings.maxPause) > 0) {
+        return;
+    }
+    ReportError("Bubble columns: \"minPause\" " + Float::ToString(settings.minPause, 2) + " and \"maxPause\" " +
+                Float::ToString(settings.maxPause, 2) + " leave no pause between bubbles; " +
+                Float::ToString(DEFAULT_PAUSE, 2) + " s is taken");
+    settings.minPause = DEFAULT_PAUSE;
+    settings.maxPause = DEFAULT_PAUSE;
+}
+
+// Whether any bubble rises; speeds never above 0 are reported once for all
+// columns.
+bool CheckRising(const BubbleColumnSettings& settings)
+{
+    if (Math::max(settings.minSpeed, settings.maxSpeed) > 0) {
+        return true;
+    }
+    ReportError("Bubble columns: \"minSpeed\" " + Float::ToString(settings.minSpeed, 2) + " and \"maxSpeed\" " +
+                Float::ToString(settings.maxSpeed, 2) + " let no bubble rise");
+    return false;
+}
+
 } // namespace
 
 void BubbleColumnSettings::ReadRanges(const WeakPointer<XmlElement>& firstRange)
@@ -100,9 +128,14 @@ BubbleColumns::BubbleColumns(const BubbleColumnSettings& settings)
     }
     _settings.emitters = utils::CappedCount("Bubble columns", "emitters", _settings.emitters, MAX_EMITTERS);
     _columns.resize(static_cast<std::size_t>(Math::max(0, _settings.emitters)));
+    if (_columns.empty()) {
+        return;
+    }
+    TakeSafePauses(_settings);
+    const bool rises = CheckRising(_settings);
     bool isCut = false;
     for (Column& column : _columns) {
-        isCut = !FillColumn(column) || isCut;
+        isCut = !FillColumn(column, rises) || isCut;
     }
     if (isCut) {
         ReportError("Bubble columns: \"minPause\" " + Float::ToImage(_settings.minPause) + " and \"minSpeed\" " +
@@ -126,7 +159,7 @@ BubbleColumns::Bubble BubbleColumns::MakeBubble(float position) const
     return bubble;
 }
 
-bool BubbleColumns::FillColumn(Column& column)
+bool BubbleColumns::FillColumn(Column& column, bool rises)
 {
     float speed = DrawFrom(_settings.minSpeed, _settings.maxSpeed);
     column.pause = DrawFrom(_settings.minPause, _settings.maxPause);
@@ -134,10 +167,10 @@ bool BubbleColumns::FillColumn(Column& column)
     DrawScale(column.bubbles.front().scale);
     float height = static_cast<float>(_settings.height);
     bool isFull = true;
-    while (column.bubbles.front().position + column.bubbles.front().speed * column.pause < height) {
-        // Bubbles that do not rise (or a pause of no time) would never fill
-        // the column.
-        if (!Verify(column.bubbles.front().speed * column.pause > 0)) {
+    while (rises && column.bubbles.front().position + column.bubbles.front().speed * column.pause < height) {
+        // A bubble drawn from a range reaching down to 0 may not rise, or
+        // a pause last no time: the column would never fill.
+        if (!(column.bubbles.front().speed * column.pause > 0)) {
             break;
         }
         // Tiny pauses would take endless bubbles (and a float position

@@ -70,8 +70,9 @@ private:
     // One random key per range, for an open curve.
     void DrawScale(SplinePath<float>& scale) const;
     Bubble MakeBubble(float position) const;
-    // False when the column could not be filled within its most bubbles.
-    bool FillColumn(Column& column);
+    // False when the column could not be filled within its most bubbles;
+    // bubbles that do not rise are left where they start.
+    bool FillColumn(Column& column, bool rises);
 
     BubbleColumnSettings _settings;
     UsingPointer<Render::Texture> _texture;

@@ -136,6 +136,8 @@ void SoundSystemImpl::Shutdown()
     _sampleIndex.clear();
     _tracks.clear();
     _trackIndex.clear();
+    _refusedSamples.clear();
+    _refusedTracks.clear();
     _channelStart.clear();
     _channelTrack.clear();
     _lowVolumeTimeCounter = 0.0f;
@@ -183,6 +185,12 @@ void SoundSystemImpl::Resume()
 
 std::string SoundSystemImpl::SoundPath(const std::string& file) { return "sound/" + file; }
 
+// One report names the file and gives the device's reason under it.
+void SoundSystemImpl::ReportUnloadable(const std::string& path, const std::string& reason)
+{
+    ReportError("Cannot load " + path + (reason.empty() ? std::string() : "\n" + reason));
+}
+
 void SoundSystemImpl::LoadSample(const std::string& name, const std::string& file, int max, int volume, int pan,
                                  float panFactor)
 {
@@ -198,8 +206,8 @@ void SoundSystemImpl::LoadSample(const std::string& name, const std::string& fil
         error = "no channel allowed";
     }
     if (!chunk) {
-        WriteToLog(path + ": " + error);
-        ReportError("Cannot load " + path);
+        ReportUnloadable(path, error);
+        _refusedSamples.insert(name);
         return;
     }
     auto sound = std::make_shared<LoadedSample>();
@@ -244,8 +252,10 @@ SoundSystemImpl::Sample* SoundSystemImpl::UsableSample(const std::string& name)
     }
     auto found = _sampleIndex.find(name);
     if (found == _sampleIndex.end()) {
-        WriteToLog("Sample '" + name + "' not found");
-        SOUND_FAIL("i != _samples.end()");
+        if (_refusedSamples.count(name) == 0) {
+            WriteToLog("Sample '" + name + "' not found");
+            SOUND_FAIL("i != _samples.end()");
+        }
         return nullptr;
     }
     return &_samples[found->second];

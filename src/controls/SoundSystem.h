@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,9 @@ public:
 
     // Loading, for each entry of the resources files' "Sounds" and "Music"
     // sections. The file is looked up in the "sound" folder; one that cannot
-    // be read is reported ("Cannot load " + path) and skipped.
+    // be read, or that the device refuses, is reported ("Cannot load " +
+    // path, the device's reason on the next line) and skipped: its name then
+    // means no sound, like "null", without a report of its own.
     // max: how many channels of the sample (with its aliases) may play at
     // once; further requests are dropped. volume: percent of the sound
     // volume, or OWN_VOLUME. panFactor scales the pans asked for in PlaySample.
@@ -168,6 +171,7 @@ private:
     void SwitchOff();
     void ReportStartupFailure(const std::string& text);
     static std::string SoundPath(const std::string& file);
+    static void ReportUnloadable(const std::string& path, const std::string& reason);
 
     // The first record of the name; null, without a report, while sound is
     // off or for "null", and null with a report for a name never loaded.
@@ -198,6 +202,9 @@ private:
     std::unordered_map<std::string, std::size_t> _sampleIndex;
     std::vector<Track> _tracks;
     std::unordered_map<std::string, std::size_t> _trackIndex;
+    // Names whose files were refused at load (and reported then).
+    std::unordered_set<std::string> _refusedSamples;
+    std::unordered_set<std::string> _refusedTracks;
     std::vector<std::pair<std::string, bool>> _pendingPlays;
     float _lowVolumeTime = 0.0f;
     float _lowVolumeTimeCounter = 0.0f;

@@ -43,8 +43,8 @@ void SoundSystemImpl::LoadTrack(const std::string& name, const std::string& file
     std::string error;
     std::unique_ptr<platform::AudioChunk> chunk = _device->LoadChunk(utils::ResolvePath(path), &error);
     if (!chunk) {
-        WriteToLog(path + ": " + error);
-        ReportError("Cannot load " + path);
+        ReportUnloadable(path, error);
+        _refusedTracks.insert(name);
         return;
     }
     if (_trackIndex.find(name) != _trackIndex.end()) {
@@ -68,8 +68,11 @@ SoundSystemImpl::Track* SoundSystemImpl::FindTrack(const std::string& name)
 {
     auto found = _trackIndex.find(name);
     if (found == _trackIndex.end()) {
-        LogError("Track '" + name + "' not found!");
-        SOUND_FAIL("i != _tracks.end()");
+        // A track refused at load was reported then.
+        if (_refusedTracks.count(name) == 0) {
+            LogError("Track '" + name + "' not found!");
+            SOUND_FAIL("i != _tracks.end()");
+        }
         return nullptr;
     }
     return &_tracks[found->second];
@@ -243,7 +246,7 @@ int SoundSystemImpl::StopTrack(const std::string& name)
     }
     Track* track = FindTrack(name);
     if (!track) {
-        return -2;
+        return _refusedTracks.count(name) != 0 ? 0 : -2;
     }
     // A failed stop is answered, not punished: sound stays on.
     try {

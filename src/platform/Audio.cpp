@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <mutex>
+#include <string>
 
 namespace platform {
 
@@ -336,13 +337,111 @@ std::unique_ptr<AudioChunk> Wrap(Mix_Chunk* chunk, std::string* error)
     return std::make_unique<MixerChunk>(chunk, seconds, currentOpening);
 }
 
-// A WAV file is read whole and checked now (a broken one fails here, not
-// when played), and converted when first played; any other kind the mixer
-// decodes at once.
+Uint32 LittleEndian32(const Uint8* bytes)
+{
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<Uint32>(bytes[3]) << 24);
+}
+
+// Why a WAV file's format chunk (its first 16 bytes) asks for a sound beyond
+// the bounds; empty when it does not.
+std::string CheckWavFormat(const Uint8* format)
+{
+    const int channels = format[2] | (format[3] << 8);
+    const Uint32 rate = LittleEndian32(format + 4);
+    if (rate < static_cast<Uint32>(LOWEST_SOUND_RATE) || rate > static_cast<Uint32>(HIGHEST_SOUND_RATE)) {
+        return "The sound's rate of " + std::to_string(rate) + " Hz is outside " + std::to_string(LOWEST_SOUND_RATE) +
+               " .. " + std::to_string(HIGHEST_SOUND_RATE) + " Hz";
+    }
+    if (channels < 1 || channels > MOST_SOUND_CHANNELS) {
+        return "The sound's " + std::to_string(channels) + " channels are not 1 .. " +
+               std::to_string(MOST_SOUND_CHANNELS);
+    }
+    return std::string();
+}
+
+// Why a data chunk of this length, with the bytes left in the file after
+// its header, is beyond the bounds; empty when it is not. The reader
+// allocates what the chunk says before it finds the file's end.
+std::string CheckWavData(Uint32 length, Sint64 left)
+{
+    if (length > left) {
+        return "The sound's data of " + std::to_string(length) + " bytes runs past the end of the file";
+    }
+    if (length > MOST_CHUNK_BYTES) {
+        return "The sound's data of " + std::to_string(length) + " bytes is more than " +
+               std::to_string(MOST_CHUNK_BYTES);
+    }
+    return std::string();
+}
+
+// Walks the chunks of a RIFF WAVE file by their headers up to its data
+// chunk: false, with the reason, when they ask for a sound beyond the
+// bounds. Other files pass: the mixer's decoders judge them. The source is
+// left where it was.
+bool CheckWavHeader(SDL_RWops* source, std::string& reason)
+{
+    const Sint64 start = SDL_RWtell(source);
+    const Sint64 end = SDL_RWsize(source);
+    Uint8 head[12];
+    if (start < 0 || end < 0 || SDL_RWread(source, head, 1, sizeof(head)) != sizeof(head) ||
+        SDL_memcmp(head, "RIFF", 4) != 0 || SDL_memcmp(head + 8, "WAVE", 4) != 0) {
+        SDL_RWseek(source, start, RW_SEEK_SET);
+        return true;
+    }
+    // Each chunk takes its eight header bytes at least, so the walk ends.
+    for (Sint64 at = start + 12; reason.empty() && at + 8 <= end && SDL_RWseek(source, at, RW_SEEK_SET) >= 0;) {
+        Uint8 chunk[8 + 16];
+        const std::size_t got = SDL_RWread(source, chunk, 1, sizeof(chunk));
+        if (got < 8) {
+            break;
+        }
+        const Uint32 length = LittleEndian32(chunk + 4);
+        if (SDL_memcmp(chunk, "data", 4) == 0) {
+            reason = CheckWavData(length, end - (at + 8));
+            break;
+        }
+        if (SDL_memcmp(chunk, "fmt ", 4) == 0 && length >= 16 && got == sizeof(chunk)) {
+            reason = CheckWavFormat(chunk + 8);
+        }
+        at += 8 + static_cast<Sint64>(length) + (length & 1);
+    }
+    SDL_RWseek(source, start, RW_SEEK_SET);
+    return reason.empty();
+}
+
+// Why the samples, as read, cannot become a chunk; empty when they can,
+// with the converter built.
+std::string CheckWavSamples(const WavSamples& wav, SDL_AudioCVT& converter)
+{
+    if (wav.length == 0) {
+        return "The sound holds no samples";
+    }
+    if (BytesPerSecond(wav.layout) <= 0 || !BuildMixerConverter(converter, wav.layout)) {
+        return SDL_GetError();
+    }
+    // What the conversion at the first play allocates.
+    const double converted = static_cast<double>(wav.length) * std::max(converter.len_mult, 1);
+    if (converted > static_cast<double>(MOST_CHUNK_BYTES)) {
+        return "The sound's " + std::to_string(wav.length) + " bytes would take " +
+               std::to_string(static_cast<unsigned long long>(converted)) + " bytes converted, more than " +
+               std::to_string(MOST_CHUNK_BYTES);
+    }
+    return std::string();
+}
+
+// A WAV file is checked by its header, read whole and checked now (a broken
+// one fails here, not when played), and converted when first played; any
+// other kind the mixer decodes at once.
 std::unique_ptr<AudioChunk> LoadFrom(SDL_RWops* source, std::string* error)
 {
     if (!source) {
         SetError(error, SDL_GetError());
+        return nullptr;
+    }
+    std::string refusal;
+    if (!CheckWavHeader(source, refusal)) {
+        SetError(error, refusal);
+        SDL_RWclose(source);
         return nullptr;
     }
     const Sint64 start = SDL_RWtell(source);
@@ -350,8 +449,9 @@ std::unique_ptr<AudioChunk> LoadFrom(SDL_RWops* source, std::string* error)
     if (SDL_LoadWAV_RW(source, 0, &wav.layout, &wav.buffer, &wav.length)) {
         SDL_RWclose(source);
         SDL_AudioCVT converter;
-        if (wav.length == 0 || BytesPerSecond(wav.layout) <= 0 || !BuildMixerConverter(converter, wav.layout)) {
-            SetError(error, wav.length == 0 ? std::string("The sound holds no samples") : SDL_GetError());
+        refusal = CheckWavSamples(wav, converter);
+        if (!refusal.empty()) {
+            SetError(error, refusal);
             SDL_free(wav.buffer);
             return nullptr;
         }

@@ -26,6 +26,15 @@ bool IsAudioInitialised();
 // cannot list them (the system default is then the only choice).
 std::vector<std::string> ListAudioOutputs();
 
+// The sounds a device takes. A WAV file's header alone tells what its
+// samples cost converted to the device's format; one beyond these bounds is
+// refused at load, before its samples are read.
+constexpr int LOWEST_SOUND_RATE = 4000;
+constexpr int HIGHEST_SOUND_RATE = 384000;
+constexpr int MOST_SOUND_CHANNELS = 8;
+// Bytes of a chunk in the device's format (25 minutes of CD sound).
+constexpr std::size_t MOST_CHUNK_BYTES = std::size_t(256) << 20;
+
 struct AudioSettings {
     std::string output;        // a name from ListAudioOutputs, empty: the default
     int frequency = 44100;     // the driver may grant another rate
@@ -70,7 +79,7 @@ public:
     virtual int GetReservedChannels() const = 0;
 
     // WAV, OGG and the other formats the mixer decodes. Null with the reason
-    // in *error.
+    // in *error; a WAV file beyond the sound bounds above is refused so.
     virtual std::unique_ptr<AudioChunk> LoadChunk(const std::string& path, std::string* error = nullptr) = 0;
 
     // Starts the chunk on the channel (AnyChannel: the first free one that is

@@ -53,6 +53,21 @@ bool HasNul(const std::string& text) { return text.find('\0') != std::string::np
 
 ImageLoader::ImageLoader(ImageBuffer* image, const std::string& fileName) : _image(image), _fileName(fileName) {}
 
+bool ImageLoader::CheckPictureSize(const std::string& fileName, long long width, long long height)
+{
+    const std::string asked =
+        " (" + fileName + " is " + std::to_string(width) + " x " + std::to_string(height) + ")";
+    if (!(1 <= height && height <= MAX_ROWS)) {
+        AssertionFailed("Assertion failed", "1 <= height && height <= MAX_ROWS" + asked, __FILE__, __LINE__);
+        return false;
+    }
+    if (!(1 <= width && width <= MAX_SQUARE / height)) {
+        AssertionFailed("Assertion failed", "1 <= width && width <= MAX_SQUARE / height" + asked, __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
 bool ImageLoader::IsPairsFirst() { return pairsFirst; }
 
 void ImageLoader::SetPairsFirst(bool value) { pairsFirst = value; }
@@ -105,8 +120,10 @@ bool ImageLoader::TryAttempt(bool pair, bool png, const std::string& colourFile,
                              std::string& failure)
 {
     ImageBuffer before = *_image;
+    // Quiet: a failed attempt is no error while the other form may stand
+    // in; when both fail, their reports are logged once, together.
     try {
-        AssertThrowGuard guard;
+        AssertQuietGuard guard;
         bool done = pair ? ReadJpegAlpha(colourFile, alphaFile) : (png ? ReadPng() : ReadTga());
         if (done) {
             return true;
@@ -161,10 +178,7 @@ bool ImageLoader::DecodeJpeg(const std::string& fileName, unsigned char* dest, u
     int width = decoder.Width();
     int height = decoder.Height();
     int components = decoder.Components();
-    if (!Verify(1 <= height && height <= MAX_ROWS)) {
-        return false;
-    }
-    if (!Verify(1 <= width && width <= MAX_SQUARE / height)) {
+    if (!CheckPictureSize(fileName, width, height)) {
         return false;
     }
     if (!Verify(1 <= components && components <= 4)) {
@@ -291,14 +305,11 @@ bool ImageLoader::ReadPng()
     if (!decoder.SetFileSource(file.Get()) || !decoder.ReadInfo()) {
         return ReportCorrupted(decoder.Message());
     }
+    if (!CheckPictureSize(_fileName, decoder.Width(), decoder.Height())) {
+        return false;
+    }
     int width = static_cast<int>(decoder.Width());
     int height = static_cast<int>(decoder.Height());
-    if (!Verify(1 <= height && height <= MAX_ROWS)) {
-        return false;
-    }
-    if (!Verify(1 <= width && width <= MAX_SQUARE / height)) {
-        return false;
-    }
     if (!decoder.PrepareBgra()) {
         return ReportCorrupted(decoder.Message());
     }
@@ -420,10 +431,7 @@ bool ImageLoader::ReadTga()
     // buffer, so they are bounded even where no pixels are read.
     int width = header.width;
     int height = header.height;
-    if (!Verify(1 <= height && height <= MAX_ROWS)) {
-        return false;
-    }
-    if (!Verify(1 <= width && width <= MAX_SQUARE / height)) {
+    if (!CheckPictureSize(_fileName, width, height)) {
         return false;
     }
     int depth = header.pixelDepth;

@@ -28,7 +28,8 @@ public:
     // "png" and "tga" try the file and the JPEG pair (base + "_pb.jpg" /
     // "_pa.jpg", base + "_tga_base.jpg" / "_tga_alpha.jpg"), in the order the
     // last success chose. When neither loads, one error with both reasons is
-    // reported and the answer is false.
+    // reported and the answer is false; a form that stands in for the other
+    // does so silently.
     bool Load();
 
     // Decodes one JPEG into dest (destSize bytes) with components bytes a
@@ -84,6 +85,11 @@ public:
     // pending writes, and the application waits for all before it ends.
     static void WaitForWrite(const std::string& fileName);
     static void WaitForWrites();
+
+    // The size checks of every reader: false, with a report naming the
+    // file and the size it asks for, when a picture of that size does not
+    // fit the pixel buffers. Readers ask it before anything is decoded.
+    static bool CheckPictureSize(const std::string& fileName, long long width, long long height);
 
     // The picture's size without decoding it, answered from the image-size
     // cache (GfxFileInfo) when it knows the name and stored there otherwise.

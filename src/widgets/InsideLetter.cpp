@@ -1,6 +1,5 @@
 #include "widgets/InsideLetter.h"
 
-#include "Utilites/Assert.h"
 #include "Utilites/Math.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
@@ -15,14 +14,15 @@ const float CHANGE_TIME = 0.7f * CHANGE_PERIOD;
 } // namespace
 
 InsideLetter::InsideLetter(int centreX, int centreY, float swayRadius, const std::string& textureIds)
-    : _textureIds(textureIds)
-    , _textures(ReadTextures(textureIds))
-    , _changer(_textures.empty() ? TexturePointer() : _textures.front(), CHANGE_TIME)
+    : _textures(ReadTextures(textureIds))
     , _centreX(centreX)
     , _centreY(centreY)
     , _changeTimer(Math::random(0.0f, CHANGE_PERIOD))
 {
     _sway.Init(swayRadius, swayRadius, Bubble::MIN_SWAY_SPEED, Bubble::MAX_SWAY_SPEED);
+    if (!_textures.empty()) {
+        _changer.emplace(_textures.front(), CHANGE_TIME);
+    }
     PlaceFirstTexture();
 }
 
@@ -52,7 +52,6 @@ std::vector<InsideLetter::TexturePointer> InsideLetter::ReadTextures(const std::
 void InsideLetter::PlaceFirstTexture()
 {
     if (_textures.empty()) {
-        ReportError("Logo letter '" + _textureIds + "': none of its pictures is loaded; the letter is left out");
         SetPosition(_centreX, _centreY);
         return;
     }
@@ -63,10 +62,13 @@ void InsideLetter::PlaceFirstTexture()
 void InsideLetter::Update(float dt)
 {
     _sway.Update(dt);
-    _changer.Update(dt);
+    if (!_changer) {
+        return;
+    }
+    _changer->Update(dt);
     _changeTimer += dt;
-    if (_changeTimer > CHANGE_PERIOD && !_textures.empty()) {
-        _changer.SetTexture(_textures[Math::random(static_cast<int>(_textures.size()))]);
+    if (_changeTimer > CHANGE_PERIOD) {
+        _changer->SetTexture(_textures[Math::random(static_cast<int>(_textures.size()))]);
         _changeTimer -= CHANGE_PERIOD;
     }
 }
@@ -75,11 +77,14 @@ void InsideLetter::Update(float dt)
 // centre, and bobs with the sway's vertical offset.
 void InsideLetter::Draw()
 {
+    if (!_changer) {
+        return;
+    }
     const FPoint offset = _sway.GetOffset();
     Render::device.PushMatrix();
     Render::device.Translate(static_cast<float>(_centreX), static_cast<float>(_centreY));
     Render::device.Rotate(Vec3(0.0f, 0.0f, 1.0f), offset.x);
     Render::device.Translate(static_cast<float>(_x - _centreX), static_cast<float>(_y - _centreY) + offset.y);
-    _changer.Draw(0, 0);
+    _changer->Draw(0, 0);
     Render::device.PopMatrix();
 }

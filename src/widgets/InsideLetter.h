@@ -6,6 +6,7 @@
 #include "render/Texture.h"
 #include "widgets/SmoothTextureChanger.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,16 +17,17 @@ class InsideLetter : public BaseSprite {
 public:
     // textureIds: resource ids separated by ';'. The sprite stands with the
     // first picture's centre on (centreX, centreY). Pictures that are not
-    // loaded are left out; a letter left without any is reported and must
-    // not be shown (HasPictures).
+    // loaded are left out (the resource manager names each); a letter left
+    // without any shows nothing and is not to be shown (HasPictures).
     InsideLetter(int centreX, int centreY, float swayRadius, const std::string& textureIds);
 
-    bool HasPictures() const { return !_textures.empty(); }
+    bool HasPictures() const { return _changer.has_value(); }
 
     void Update(float dt) override;
     void Draw() override;
 
-    const SmoothTextureChanger& GetChanger() const { return _changer; }
+    // Only of a letter with pictures.
+    const SmoothTextureChanger& GetChanger() const { return *_changer; }
     const CircularSway& GetSway() const { return _sway; }
 
 private:
@@ -34,9 +36,9 @@ private:
     static std::vector<TexturePointer> ReadTextures(const std::string& textureIds);
     void PlaceFirstTexture();
 
-    std::string _textureIds;
     std::vector<TexturePointer> _textures;
-    SmoothTextureChanger _changer;
+    // Made with the first picture, so not for a letter without any.
+    std::optional<SmoothTextureChanger> _changer;
     CircularSway _sway;
     int _centreX;
     int _centreY;

@@ -2,15 +2,18 @@
 
 #include "Utilites/Assert.h"
 #include "Utilites/FileUtils.h"
+#include "Utilites/HtmlLog.h"
 #include "Utilites/Int.h"
 #include "xml/XmlInText.h"
 #include "xml/XmlRead.h"
 
+// The reads are quiet: each failure's report is logged once, where the
+// read is given up or the backup stands in.
 XmlDocumentRead::XmlDocumentRead(const std::string& fileName)
 {
     std::string firstError;
     try {
-        AssertThrowGuard guard;
+        AssertQuietGuard guard;
         ReadFile(fileName);
         return;
     } catch (const AssertionFailedException& e) {
@@ -21,6 +24,7 @@ XmlDocumentRead::XmlDocumentRead(const std::string& fileName)
     std::string secondError;
     bool isBackupRead = false;
     try {
+        AssertQuietGuard quiet;
         ReadFile(fileName + ".bak");
         isBackupRead = true;
     } catch (const AssertionFailedException& e) {
@@ -28,6 +32,9 @@ XmlDocumentRead::XmlDocumentRead(const std::string& fileName)
     }
     if (isBackupRead) {
         _isReadFromBackup = true;
+        // Nothing is lost but what the backup lacks: no error, a note of
+        // why the file was not read.
+        WriteToLog("\"" + fileName + "\" was read from its backup:\n" + firstError);
         // The backup becomes the file; the move never replaces an existing
         // file, so the damaged one goes first.
         DeleteFile(fileName);

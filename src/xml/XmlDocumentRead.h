@@ -9,9 +9,10 @@ class XmlInText;
 
 // A document read from one of the program's XML files. When the file is
 // missing or broken, its ".bak" copy (which an interrupted save leaves
-// behind) is read instead and put in the file's place. Every failure is
-// logged with the line it happened on; when neither file reads, the
-// constructor throws AssertionFailedException carrying both reports.
+// behind) is read instead and put in the file's place, and one line of the
+// log says why the file was not read (the line it failed on). When neither
+// file reads, the constructor throws AssertionFailedException carrying both
+// reports, which are logged once, together.
 class XmlDocumentRead : public XmlDocument {
 public:
     explicit XmlDocumentRead(const std::string& fileName);

@@ -108,3 +108,29 @@ TEST(Assert, ThrowsWhileAnyNestedGuardIsAlive)
     EXPECT_NO_THROW(Assert(false));
     EXPECT_NE(ReadLog().find("Assertion failed: false"), std::string::npos);
 }
+
+// A step whose failure its caller handles throws the report without logging
+// it; checks that never throw are logged all the same, and once the quiet
+// guard is gone a failed check is logged again.
+TEST(Assert, QuietGuardThrowsTheReportWithoutLoggingIt)
+{
+    ClearLog();
+    const int before = AssertThrowDepth();
+    std::string message;
+    try {
+        AssertQuietGuard quiet;
+        AssertThrowGuard inner;
+        AssertNoThrow(3 == 4);
+        ReportError("a broken line");
+    } catch (const AssertionFailedException& e) {
+        message = e.GetMessage();
+    }
+    EXPECT_EQ(AssertThrowDepth(), before);
+    EXPECT_EQ(AssertQuietDepth(), 0);
+    EXPECT_EQ(message.rfind("Error: a broken line\n\n", 0), 0u) << message;
+    const std::string log = ReadLog();
+    EXPECT_EQ(log.find("a broken line"), std::string::npos) << log;
+    EXPECT_NE(log.find("Assertion failed: 3 == 4"), std::string::npos) << log;
+    Assert(5 == 6);
+    EXPECT_NE(ReadLog().find("Assertion failed: 5 == 6"), std::string::npos);
+}

@@ -175,8 +175,10 @@ TEST_F(DesktopIntegrationTest, InstallingSelectsOurLauncherAndKeepsEveryOtherLin
     // Installing again changes nothing.
     EXPECT_EQ(Eval("InstallScreensaver()"), "true");
     EXPECT_EQ(Settings(), expected);
-    // Neither an installer's folder nor the program's own holds the launcher.
+    // Neither an installer's folder nor the program's own holds the launcher:
+    // places looked at, not failures.
     EXPECT_NE(testing_support::ReadLog().find("GetScreensaverPath2: answer == " + _launcher), std::string::npos);
+    EXPECT_EQ(app_test::ErrorEntries(testing_support::ReadLog()), std::vector<std::string>());
 
     // Uninstalling takes our entry out and leaves the screen blanking.
     EXPECT_EQ(Eval("UninstallScreensaver()"), "true");
@@ -227,8 +229,12 @@ TEST_F(DesktopIntegrationTest, InstallingNeedsALauncherThatFindsTheGame)
             continue;
         }
         EXPECT_FALSE(utils::FileExists(_home + "/.xscreensaver")) << "nothing is installed";
+        // The refusal is the log's one report: the places looked at on the
+        // way to the launcher are no failures.
         const std::string log = testing_support::ReadLog();
-        EXPECT_NE(log.find("The screensaver launcher " + launcher + " " + c.refusal), std::string::npos) << log;
+        const std::vector<std::string> errors = app_test::ErrorEntries(log);
+        ASSERT_EQ(errors.size(), 1u) << log;
+        EXPECT_NE(errors[0].find("The screensaver launcher " + launcher + " " + c.refusal), std::string::npos) << log;
     }
 }
 

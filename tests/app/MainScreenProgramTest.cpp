@@ -150,7 +150,10 @@ TEST_F(MainScreenProgramTest, ABackupLoadedForABrokenStorageIsToldOnce)
                   mainScreen, 200),
         0);
     EXPECT_EQ(Count("Main screen: StorageRestored"), 1) << Log();
-    EXPECT_TRUE(Logged("could not be read: its backup was loaded, and the changes saved last are lost")) << Log();
+    // Told once: no failed check or error of the broken file's read beside
+    // the notice's own report.
+    EXPECT_EQ(Count("could not be read: its backup was loaded, and the changes saved last are lost"), 1) << Log();
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
     EXPECT_TRUE(Logged("Main screen: Players")) << Log();
 
     ASSERT_EQ(Run({"--frames", Int::ToString(static_cast<int>(mainScreen + 100)), "--fixed-step", "0.02"}), 0);

@@ -167,6 +167,7 @@ TEST_F(ProgramTest, ADataFolderThatCannotBeMadeIsNamedWithWhatStandsInItsWay)
     const std::string problem = "Cannot read \"" + _dataFolder + "Storage.xml\": the data folder \"" + _dataFolder +
                                 "\" could not be made (\"" + blocking + "\" is a file, not a folder)";
     EXPECT_NE(ErrorOutput().find("Message box \"Error\": " + problem), std::string::npos) << ErrorOutput();
+    EXPECT_EQ(checks::CountOf(ErrorOutput(), problem), 1u) << ErrorOutput();
     EXPECT_EQ(testing_support::ReadFile(blocking), "not a folder");
 }
 

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -139,13 +138,12 @@ TEST_F(ScreensaverProgramTest, ARefusedScreensaverOrWallpaperIsToldOnScreenWithI
         EXPECT_LT(log.find("Screensaver screen: wallpaper"), log.find(c.wallpaperBox));
         EXPECT_TRUE(Logged("Screensaver screen: back")) << log;
         EXPECT_TRUE(Logged("Main screen: back")) << log;
-        // The log keeps the details (finding the launcher logs its tries).
+        // The log keeps the details, each refusal in one report (finding
+        // the launcher logs the places it looks at, no failures).
         const std::vector<std::string> errors = ErrorEntries(log);
-        for (const char* detail : {c.screensaverLog, c.wallpaperLog}) {
-            EXPECT_TRUE(std::any_of(errors.begin(), errors.end(),
-                [detail](const std::string& error) { return error.find(detail) != std::string::npos; }))
-                << detail << "\n" << log;
-        }
+        ASSERT_EQ(errors.size(), 2u) << log;
+        EXPECT_NE(errors[0].find(c.screensaverLog), std::string::npos) << log;
+        EXPECT_NE(errors[1].find(c.wallpaperLog), std::string::npos) << log;
         // Nothing in the home folder: no XScreenSaver settings; no wallpaper
         // picture made for nothing.
         EXPECT_TRUE(std::filesystem::is_empty(_folder + "home"));

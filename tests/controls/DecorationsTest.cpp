@@ -103,6 +103,48 @@ TEST_F(DecorationsTest, BubblesThatDoNotRiseAreReportedInsteadOfFillingForEver)
     EXPECT_EQ(columns.GetColumns()[0].bubbles.size(), 1u);
 }
 
+// Settings under which the columns could never fill are reported once
+// for all columns, naming their attributes, with no failed check: pauses
+// of no time take a second instead, and bubbles that never rise are left
+// where they start.
+TEST_F(DecorationsTest, ColumnsThatCouldNeverFillAreReportedOnce)
+{
+    BubbleColumnSettings noPause = Settings(100);
+    noPause.minPause = 0.0f;
+    noPause.maxPause = 0.0f;
+    BubbleColumnSettings noRise = Settings(100);
+    noRise.minSpeed = 0.0f;
+    noRise.maxSpeed = 0.0f;
+    const struct {
+        const char* what;
+        BubbleColumnSettings settings;
+        const char* report;
+        std::size_t bubbles; // the fewest a column starts with
+    } cases[] = {
+        {"pauses of no time", noPause,
+         "Error: Bubble columns: \"minPause\" 0.00 and \"maxPause\" 0.00 leave no pause between bubbles; 1.00 s is "
+         "taken", 4},
+        {"bubbles that never rise", noRise,
+         "Error: Bubble columns: \"minSpeed\" 0.00 and \"maxSpeed\" 0.00 let no bubble rise", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::ClearLog();
+        BubbleColumns columns(c.settings);
+        const std::string log = testing_support::ReadLog();
+        EXPECT_EQ(checks::CountOf(log, "ERROR"), 1u) << log;
+        EXPECT_TRUE(checks::LoggedReport(c.report)) << log;
+        ASSERT_EQ(columns.GetColumns().size(), 100u);
+        for (const BubbleColumns::Column& column : columns.GetColumns()) {
+            EXPECT_GE(column.bubbles.size(), c.bubbles);
+        }
+        for (int i = 0; i < 40; ++i) {
+            columns.Update(0.05f);
+        }
+        EXPECT_EQ(testing_support::ReadLog(), log);
+    }
+}
+
 // Counts from a file are bounded: pauses too short to fill the height in
 // 1000 bubbles a column (their float positions stop growing near 64 at
 // these), more than 100 emitters, a walking light of more than 63 columns a

@@ -304,7 +304,8 @@ TEST_F(SoundSystemTest, MissingAndBrokenEntriesAreReportedAndSkipped)
     record->refusedPaths.insert("sound/broken.wav");
     sound.LoadSample("broken", "broken.wav", 1);
     EXPECT_TRUE(checks::Logged("Error: Cannot load sound/broken.wav"));
-    sound.PlaySample("broken");
+    sound.PlaySample("missing");
+    EXPECT_TRUE(checks::Logged("Sample 'missing' not found"));
     EXPECT_TRUE(checks::Logged("Assertion failed: i != _samples.end()"));
     sound.LoadSample("click", "click.wav", 1);
     sound.AddSampleAlias("click", "click");
@@ -315,6 +316,35 @@ TEST_F(SoundSystemTest, MissingAndBrokenEntriesAreReportedAndSkipped)
     EXPECT_EQ(sound.StopTrack("nothing"), -2);
     EXPECT_FALSE(sound.IsOff());
     EXPECT_EQ(record->CountCalls("Play"), 0);
+}
+
+// A sound the device refuses is named once: its report says why, for
+// samples and tracks alike.
+TEST_F(SoundSystemTest, RefusedSoundIsNamedOnceInItsReport)
+{
+    record->refusedPaths = {"sound/broken.wav", "sound/broken.ogg"};
+    sound.LoadSample("broken", "broken.wav", 1);
+    sound.LoadTrack("music", "broken.ogg");
+    const std::string log = testing_support::ReadLog();
+    for (const char* path : {"sound/broken.wav", "sound/broken.ogg"}) {
+        EXPECT_EQ(checks::CountOf(log, path), 1u) << path << "\n" << log;
+        EXPECT_TRUE(checks::Logged(std::string("Error: Cannot load ") + path + "\nrefused by the test")) << log;
+    }
+    // Asked for later, they do nothing and report nothing more; a name never
+    // loaded is still reported.
+    sound.PlaySample("broken");
+    sound.StopSample("broken");
+    EXPECT_EQ(sound.GetSampleLength("broken"), -1.0f);
+    sound.FadeInTrack("music", 1.0f, true);
+    sound.PlayTrack("music", false);
+    sound.FadeOutTrack("music", 1.0f);
+    EXPECT_EQ(sound.StopTrack("music"), 0);
+    EXPECT_EQ(sound.GetTrackLength("music"), -1.0f);
+    EXPECT_EQ(testing_support::ReadLog(), log);
+    sound.PlayTrack("nothing", true);
+    EXPECT_TRUE(checks::Logged("Track 'nothing' not found!"));
+    EXPECT_EQ(record->CountCalls("Play"), 0);
+    EXPECT_FALSE(sound.IsOff());
 }
 
 // Tracks beyond the reserved channels stay silent with a report; the others

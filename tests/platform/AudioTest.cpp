@@ -1,5 +1,6 @@
 #include "platform/Audio.h"
 
+#include "AllocationWatch.h"
 #include "GeneratedSound.h"
 #include "WaitFor.h"
 
@@ -70,7 +71,7 @@ TEST_F(AudioTest, ChunkKnowsItsLengthInTheDeviceFormat)
 // file, whatever its rate, and it plays.
 TEST_F(AudioTest, WavChunksAreConvertedAsTheMixerConvertsThem)
 {
-    for (int rate : {11025, 22050, 44100}) {
+    for (int rate : {4000, 11025, 22050, 44100, 384000}) {
         const std::string wav = MakeWav(0.5, rate);
         auto chunk = Load(wav);
         ASSERT_TRUE(chunk) << rate;
@@ -218,6 +219,39 @@ TEST_F(AudioTest, BadDataIsRefusedWithTheReason)
     error.clear();
     EXPECT_FALSE(device->LoadChunk("/nonexistent/sound.wav", &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A WAV file is taken only where its header asks for a sound the converter
+// can make: a rate of a few hertz crashed it or made it take gigabytes when
+// the sound first played, and a data length past the file's end made the
+// reader allocate that length. Each is refused at load with the reason,
+// before anything near the asked size is allocated.
+TEST_F(AudioTest, WavHeadersAskingTooMuchAreRefusedAtLoad)
+{
+    using testing_support::WavHeader;
+    const struct {
+        const char* what;
+        WavHeader header; // format, channels, rate, bits, data bytes, declared data bytes
+        const char* reason;
+    } cases[] = {
+        {"a rate of 1 Hz", {1, 1, 1, 16, 4096, 0}, "1 Hz"},
+        {"a rate of 8 Hz", {1, 2, 8, 16, 4096, 0}, "8 Hz"},
+        {"the highest rate a header holds", {1, 1, 0x7FFFFFFF, 16, 4096, 0}, "2147483647 Hz"},
+        {"no channel", {1, 0, 22050, 16, 4096, 0}, "0 channels"},
+        {"255 channels", {1, 255, 22050, 16, 4080, 0}, "255 channels"},
+        {"12 bits a sample", {1, 1, 22050, 12, 4096, 0}, "12-bit"},
+        {"data past the file's end", {1, 1, 22050, 16, 4096, 0xFFFFFFF0u}, "past the end"},
+        {"more converted bytes than a chunk holds", {1, 1, 4000, 8, 8u << 20, 0}, "converted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string wav = testing_support::MakeWav(c.header);
+        std::string error;
+        testing_support::AllocationWatch watch;
+        EXPECT_FALSE(device->LoadChunk(wav.data(), wav.size(), &error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_LT(watch.Largest(), wav.size() + (1u << 20));
+    }
 }
 
 TEST_F(AudioTest, FreeingAPlayingChunkStopsItsChannel)

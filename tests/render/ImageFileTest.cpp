@@ -1,4 +1,6 @@
+#include "AllocationWatch.h"
 #include "ImageTestFiles.h"
+#include "ReportedChecks.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/Assert.h"
@@ -162,6 +164,8 @@ TEST_F(ImageFileTest, MissingPngComesFromItsJpegPairAndThePairIsTriedFirstAfterw
     ASSERT_TRUE(image.Load(folder + "c.png"));
     EXPECT_EQ(8, image.width);
     EXPECT_FALSE(ImageLoader::IsPairsFirst());
+    // Each form that stood in for the other did so silently.
+    EXPECT_EQ(testing_support::ReadLog().find("ERROR"), std::string::npos) << testing_support::ReadLog();
 }
 
 TEST_F(ImageFileTest, TgaPairUsesTheTgaCompanionNames)
@@ -249,6 +253,41 @@ TEST_F(ImageFileTest, HostileFilesAreReportedAndNothingIsWrittenPastTheBuffers)
         EXPECT_NE(std::string::npos, testing_support::ReadLog().find(c.reported));
     }
     EXPECT_TRUE(platform::RecordedMessageBoxes().empty());
+}
+
+// A header asking for billions of pixels is refused by the size checks,
+// whose report names the file and the size it asked for (the pair tried
+// after a PNG or TGA names only its own files), and before anything near
+// that size is allocated.
+TEST_F(ImageFileTest, HugeSizesInAHeaderAreRefusedNamingTheFile)
+{
+    const std::string png = EncodePng(Noise(8, 8), PngForm::Rgba);
+    const std::string jpeg = EncodeJpeg(Noise(8, 8), false);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* size;
+    } cases[] = {
+        {"huge.png", WithPngSize(png, 1000000, 1000000), "1000000 x 1000000"},
+        {"wide.png", WithPngSize(png, 1000000, 2048), "1000000 x 2048"},
+        {"huge.jpg", WithJpegSize(jpeg, 60000, 60000), "60000 x 60000"},
+        {"huge.tga", TgaHeader(2, 65535, 65535, 32) + std::string(64, 'x'), "65535 x 65535"},
+        {"wide.tga", TgaHeader(10, 65535, 2048, 24) + std::string(64, 'x'), "65535 x 2048"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ClearLog();
+        const std::string path = Put(c.name, c.bytes);
+        ImageBuffer image;
+        image.width = 7;
+        testing_support::AllocationWatch watch;
+        EXPECT_FALSE(image.Load(path));
+        EXPECT_LT(watch.Largest(), std::size_t(1) << 20);
+        EXPECT_EQ(7, image.width);
+        const std::string log = testing_support::ReadLog();
+        EXPECT_NE(std::string::npos, log.find("(" + path + " is " + c.size + ")")) << log;
+        EXPECT_EQ(checks::CountOf(log, path), 1u) << log;
+    }
 }
 
 TEST_F(ImageFileTest, FailureLeavesAsExceptionUnderTheCallersGuardWithBothReasons)

@@ -168,6 +168,54 @@ std::string EncodeJpeg(const Picture& picture, bool grey, int quality)
     return out;
 }
 
+namespace {
+
+void PutBigEndian(std::string& bytes, std::size_t at, std::uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        bytes[at + i] = static_cast<char>((value >> (8 * (count - 1 - i))) & 0xFF);
+    }
+}
+
+std::uint32_t Crc32(const std::string& bytes, std::size_t at, std::size_t length)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = at; i < at + length; ++i) {
+        crc ^= static_cast<std::uint8_t>(bytes[i]);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+} // namespace
+
+std::string WithPngSize(const std::string& png, std::uint32_t width, std::uint32_t height)
+{
+    // The signature, then the header chunk: length, "IHDR", width, height,
+    // five bytes more and the checksum of type and data.
+    std::string out = png;
+    PutBigEndian(out, 16, width, 4);
+    PutBigEndian(out, 20, height, 4);
+    PutBigEndian(out, 29, Crc32(out, 12, 17), 4);
+    return out;
+}
+
+std::string WithJpegSize(const std::string& jpeg, int width, int height)
+{
+    // The frame header: the marker, its length, the precision, then height
+    // and width.
+    std::string out = jpeg;
+    const std::size_t frame = out.find("\xFF\xC0");
+    if (frame == std::string::npos) {
+        throw std::runtime_error("no baseline frame header");
+    }
+    PutBigEndian(out, frame + 5, static_cast<std::uint32_t>(height), 2);
+    PutBigEndian(out, frame + 7, static_cast<std::uint32_t>(width), 2);
+    return out;
+}
+
 std::string TgaHeader(int imageType, int width, int height, int depth, int colourMapType, int colourMapLength,
                       int colourMapDepth)
 {

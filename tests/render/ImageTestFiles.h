@@ -50,6 +50,10 @@ std::string EncodeJpeg(const Picture& picture, bool grey, int quality = 95);
 // Uncompressed (type 2) or run-length (type 10) with 24- or 32-bit pixels,
 // rows bottom first.
 std::string EncodeTga(const Picture& picture, int depth, bool runLength);
+// The same file with the size its header states changed (the PNG header's
+// checksum made again): the pixels stay those of the picture encoded.
+std::string WithPngSize(const std::string& png, std::uint32_t width, std::uint32_t height);
+std::string WithJpegSize(const std::string& jpeg, int width, int height);
 // An 18-byte TGA header alone.
 std::string TgaHeader(int imageType, int width, int height, int depth, int colourMapType = 0,
                       int colourMapLength = 0, int colourMapDepth = 0);

@@ -48,9 +48,15 @@ TEST_F(InsideLetterTest, PicturesThatAreNotLoadedAreLeftOut)
     }
     EXPECT_TRUE(letter.GetChanger().GetCurrentTexture() == ResourceManager::GetTexture("red"));
 
+    // Left without any: one report a picture, and no failed check.
+    testing_support::ClearLog();
     InsideLetter none(100, 200, 4.0f, "missing;gone");
     EXPECT_FALSE(none.HasPictures());
-    EXPECT_TRUE(checks::Logged("Logo letter 'missing;gone': none of its pictures is loaded; the letter is left out"));
+    none.Update(2.0f);
+    const std::string log = testing_support::ReadLog();
+    EXPECT_EQ(checks::CountOf(log, "ERROR"), 2u) << log;
+    EXPECT_TRUE(checks::LoggedReport("Error: Texture 'missing' not found")) << log;
+    EXPECT_TRUE(checks::LoggedReport("Error: Texture 'gone' not found")) << log;
 }
 
 TEST_F(InsideLetterTest, ASingleLetterNeverChangesItsPicture)

@@ -257,8 +257,8 @@ TEST_F(LogoAndCreditsTest, IdleEndsTheIntroAtOnceAndTheStillLogoIsCompleteWithou
     EXPECT_TRUE(checks::Logged("Сообщение wave не обработано получателем Logo"));
 }
 
-// A letter none of whose pictures is loaded is left out of its bubble; the
-// logo loads and draws.
+// A letter none of whose pictures is loaded is left out of its bubble, the
+// picture named once; the logo loads and draws.
 TEST_F(LogoAndCreditsTest, ALetterWithoutALoadedPictureIsLeftOut)
 {
     Load(Logo("", "<bubble up=\"red\" radius=\"0\" x=\"10\" y=\"10\" letter=\"missing\" letterX=\"0\" "
@@ -266,7 +266,10 @@ TEST_F(LogoAndCreditsTest, ALetterWithoutALoadedPictureIsLeftOut)
     WeakPointer<GameLogoControl> logo = Root<GameLogoControl>();
     ASSERT_EQ(logo->GetBubbles().size(), 8u);
     EXPECT_TRUE(logo->GetBubbles()[0]->GetInner() == NULL);
-    EXPECT_TRUE(checks::Logged("Logo letter 'missing': none of its pictures is loaded; the letter is left out"));
+    // One report names the picture; the letter's absence is no failed check.
+    const std::string log = testing_support::ReadLog();
+    EXPECT_EQ(checks::CountOf(log, "ERROR"), 1u) << log;
+    EXPECT_TRUE(checks::LoggedReport("Error: Texture 'missing' not found")) << log;
     EXPECT_EQ(BubblesShown(), "#######");
 }
 

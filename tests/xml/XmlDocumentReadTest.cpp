@@ -1,3 +1,4 @@
+#include "ReportedChecks.h"
 #include "XmlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,9 @@ TEST_F(XmlReadWithBackup, MissingFileIsRestoredFromItsBackup)
     EXPECT_TRUE(Logged("Не удалось открыть файл " + _name + " в режиме rb"));
 }
 
+// The backup stands in for a broken file: no error, one line of the log
+// names the file and why it was not read, the line and the check that
+// failed there.
 TEST_F(XmlReadWithBackup, MismatchOnLineSevenFallsBackAndNamesTheLine)
 {
     WriteFile(_name, MISMATCH);
@@ -106,11 +110,14 @@ TEST_F(XmlReadWithBackup, MismatchOnLineSevenFallsBackAndNamesTheLine)
     XmlDocumentRead document(_name);
     EXPECT_EQ(Score(document), "0");
     std::string log = ReadLog();
-    std::size_t mismatch = log.find(HtmlLog::Escape("Имя закрывающего тега e\nне соответствует имени открывающего тега d"));
+    std::size_t note = log.find(HtmlLog::Escape("\"" + _name + "\" was read from its backup:\n"));
     std::size_t line = log.find(HtmlLog::Escape("Ошибка в строке 7 файла\n" + _name + "\n"));
-    EXPECT_NE(mismatch, std::string::npos);
-    EXPECT_NE(line, std::string::npos);
-    EXPECT_LT(mismatch, line);
+    std::size_t mismatch = log.find(HtmlLog::Escape("Имя закрывающего тега e\nне соответствует имени открывающего тега d"));
+    EXPECT_NE(note, std::string::npos) << log;
+    EXPECT_LT(note, line) << log;
+    EXPECT_LT(line, mismatch) << log;
+    EXPECT_EQ(checks::CountOf(log, "<BR>"), 1u) << log;
+    EXPECT_EQ(checks::CountOf(log, "ERROR"), 0u) << log;
     EXPECT_EQ(ReadFile(_name), BACKUP);
     EXPECT_FALSE(PathExists(_name + ".bak"));
 }
@@ -134,9 +141,14 @@ TEST_F(XmlReadWithBackup, BothBrokenThrowsBothReportsAndTouchesNothing)
     EXPECT_LT(first, second);
     EXPECT_EQ(ReadFile(_name), MISMATCH);
     EXPECT_EQ(ReadFile(_name + ".bak"), "<Storage>");
+    // Logged once: the report that holds both.
+    const std::string log = ReadLog();
+    EXPECT_EQ(checks::CountOf(log, "ERROR"), 1u) << log;
+    EXPECT_NE(log.find(HtmlLog::Escape(message)), std::string::npos) << log;
 
-    // A failed check elsewhere is only logged again afterwards.
+    // A failed check elsewhere is logged again afterwards.
     Assert(1 == 2);
+    EXPECT_EQ(checks::CountOf(ReadLog(), "ERROR"), 2u);
 }
 
 TEST_F(XmlReadWithBackup, NeitherFileExists)
