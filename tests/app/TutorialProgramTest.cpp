@@ -231,4 +231,39 @@ TEST_F(TutorialProgramTest, QuittingWithTheWelcomeUpKeepsTheTutorialForTheNextSt
         << shot.At(250, 375).r << "," << shot.At(250, 375).g << "," << shot.At(250, 375).b;
 }
 
+// The shop remembers its tab across a restart, the tutorial starts over
+// from the welcome: the step that asks for the fish tab finds it chosen and
+// goes on, and the tutorial reaches its end.
+TEST_F(TutorialProgramTest, ATutorialBroughtBackWithTheShopOnTheFishTabGoesOnToItsEnd)
+{
+    ASSERT_EQ(RunEvents(Events({{0, TANK}, {100, FIRST_CARD}, {260, NEXT}, {300, SHOP}, {380, FISH_TAB}}),
+                  _mainScreen, 440),
+        0);
+    std::string log = Log();
+    EXPECT_EQ(Count(std::string("Tutorial: fish tab chosen") + LINE_END), 1) << log;
+    std::string storage = Storage();
+    EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "true") << storage;
+    ASSERT_NE(storage.find("tab=\"0\""), std::string::npos) << storage;
+
+    // The Tank button leads straight into the tank (which takes the
+    // welcome's shot too); the fish tab's click is the player's answer to
+    // the step, already given.
+    std::string tank = testing_support::ReadFile(_workFolder + "ui/tank.xml");
+    ASSERT_TRUE(AddShotsTimer(tank, "<KeyListeningControl>"));
+    Write("ui/tank.xml", tank);
+    const Input input = {
+        {0, TANK}, {60, NEXT}, {100, SHOP}, {180, FISH_TAB}, {220, FIRST_CELL}, {320, BEAUTY_TAB},
+        {360, FIRST_CELL}, {400, SAND}, {480, NEXT},
+    };
+    ASSERT_EQ(RunEvents(Events(input), _mainScreen, 560), 0);
+    log = Log();
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+    for (const char* step : {"shop opened", "fish tab chosen", "fish bought", "beauty tab chosen", "beauty taken",
+             "beauty placed", "finished"}) {
+        EXPECT_EQ(Count(std::string("Tutorial: ") + step + LINE_END), 1) << step << "\n" << log;
+    }
+    storage = Storage();
+    EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "false") << storage;
+}
+
 } // namespace
