@@ -157,7 +157,7 @@ function CreateNewPlayer()
     PermanentStorage.GetLocalIntOrDef("Lap Number", 0)
     PermanentStorage.GetLocalIntOrDef("LevelNumber", 1)
     PermanentStorage.GetLocalIntOrDef("goldenCountInt", 0)
-    PermanentStorage.GetLocalIntOrDef("Money", 0)
+    PermanentStorage.GetLocalIntOrDef("Money", 150)
     PermanentStorage.GetLocalBoolOrDef("Relaxed game mode", false)
     PermanentStorage.GetLocalBoolOrDef("Show game field hints", true)
     PermanentStorage.GetLocalStringOrDef("TilesLevelMoney", "")
@@ -771,8 +771,9 @@ LoadTemplate("ui/help_templates.xml")
 LoadTemplate("ui/anim_templates.xml")
 LoadResource("scenes/scene_resources.xml")
 
--- The main screen shows the player's money: a new player has none yet.
-PermanentStorage.GetLocalIntOrDef("Money", 0)
+-- The main screen shows the player's money: a new player's is what the
+-- tutorial's fish costs.
+PermanentStorage.GetLocalIntOrDef("Money", 150)
 ShowScreen("ui/mainscreen.xml")
 -- The menu music of the active player's tank type.
 Sound:FadeInTrack(MenuTrack(), 2.0)

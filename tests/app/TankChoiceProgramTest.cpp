@@ -108,10 +108,12 @@ protected:
         EXPECT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
         const std::string storageFile = _dataFolder + "Storage.xml";
         std::string storage = testing_support::ReadFile(storageFile);
-        const std::string money0 = "<Variable name=\"Money\" type=\"int\" value=\"0\"/>";
-        const std::size_t at = storage.find(money0);
+        // A new player's money, whatever the game gives.
+        const std::string given =
+            "<Variable name=\"Money\" type=\"int\" value=\"" + std::to_string(StoredInt(storage, "Money")) + "\"/>";
+        const std::size_t at = storage.find(given);
         ASSERT_NE(at, std::string::npos) << storage;
-        storage.replace(at, money0.size(),
+        storage.replace(at, given.size(),
                         "<Variable name=\"Money\" type=\"int\" value=\"" + std::to_string(money) + "\"/>");
         testing_support::WriteFile(storageFile, storage);
         std::remove((storageFile + ".bak").c_str());

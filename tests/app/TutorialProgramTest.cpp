@@ -114,21 +114,35 @@ protected:
         // The player's money, and the field's hints off.
         std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
         storage.insert(storage.rfind("</Storage>"),
-            "<Player name=\"Player\"><Variable name=\"Money\" type=\"int\" value=\"300\"/>"
-            "<Variable name=\"Show game field hints\" type=\"bool\" value=\"false\"/></Player>\n");
+            "<Player name=\"Player\">" + std::string(MONEY) +
+                "<Variable name=\"Show game field hints\" type=\"bool\" value=\"false\"/></Player>\n");
         Write("StorageDefault.xml", storage);
     }
+
+    // The player's stored money replaced by the variable given, "" for a
+    // new player's, who has none stored.
+    void StoreMoney(const std::string& variable)
+    {
+        std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
+        const std::size_t at = storage.find(MONEY);
+        ASSERT_NE(at, std::string::npos) << storage;
+        storage.replace(at, std::string(MONEY).size(), variable);
+        Write("StorageDefault.xml", storage);
+    }
+
+    static constexpr const char* MONEY = "<Variable name=\"Money\" type=\"int\" value=\"300\"/>";
 
     std::string Storage() const { return testing_support::ReadFile(_dataFolder + "Storage.xml"); }
     // The store as the tutorial's end saved it in the tank (STORE_AT_THE_END).
     std::string StoredInTheTank() const { return testing_support::ReadFile(_dataFolder + "Storage.xml.bak"); }
 
-    // The first tank's stored content.
-    std::string StoredContent() const
+    // A tank's stored content.
+    std::string StoredContent(int tank = 1) const
     {
         std::smatch match;
         const std::string storage = Storage();
-        const std::regex stored("<Variable name=\"1 Aquarium bottom\" type=\"xml\">([\\s\\S]*?)</Variable>");
+        const std::regex stored("<Variable name=\"" + std::to_string(tank) +
+                                " Aquarium bottom\" type=\"xml\">([\\s\\S]*?)</Variable>");
         return std::regex_search(storage, match, stored) ? std::string(match[1]) : "";
     }
 
@@ -264,6 +278,64 @@ TEST_F(TutorialProgramTest, ATutorialBroughtBackWithTheShopOnTheFishTabGoesOnToI
     }
     storage = Storage();
     EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "false") << storage;
+}
+
+// A new player has money for the tutorial's fish, whichever kind of tank
+// the player chooses first: straight into the tank, nothing earned yet, the
+// tutorial reaches its end.
+TEST_F(TutorialProgramTest, ANewPlayerFinishesTheTutorialInEveryKindOfFirstTankWithNothingEarned)
+{
+    StoreMoney("");
+    const std::string defaults = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
+    // The first-tank cards of tanks 1 to 3, one of each kind.
+    const std::vector<const char*> cards = {"move 150 300", "move 400 300", "move 650 300"};
+    for (std::size_t card = 0; card < cards.size(); ++card) {
+        SCOPED_TRACE(card + 1);
+        for (const char* left : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
+            std::remove((_dataFolder + left).c_str());
+        }
+        Write("StorageDefault.xml", defaults);
+        const Input input = {
+            {0, TANK}, {100, std::string(cards[card]) + "\nleft-down\nleft-up"}, {260, NEXT}, {300, SHOP},
+            {380, FISH_TAB}, {420, FIRST_CELL}, {520, BEAUTY_TAB}, {560, FIRST_CELL}, {600, SAND}, {680, NEXT},
+        };
+        ASSERT_EQ(RunEvents(Events(input), _mainScreen, 760), 0);
+        const std::string log = Log();
+        EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+        for (const char* step : {"fish bought", "beauty placed", "finished"}) {
+            EXPECT_EQ(Count(std::string("Tutorial: ") + step + LINE_END), 1) << step << "\n" << log;
+        }
+        const std::string content = StoredContent(static_cast<int>(card) + 1);
+        EXPECT_NE(content.find("name=\"guppy\""), std::string::npos) << content;
+        EXPECT_GE(StoredInt(Storage(), "Money"), 0) << Storage();
+    }
+}
+
+// Without the money for the tutorial's fish, the shop's answer shows above
+// the tutorial's panel, which would hide the upper part of it.
+TEST_F(TutorialProgramTest, TheShopsAnswerToAFishTheMoneyDoesNotCoverShowsAboveTheTutorial)
+{
+    StoreMoney("<Variable name=\"Money\" type=\"int\" value=\"10\"/>");
+    // F4 takes a shot, whatever the tutorial lets through.
+    AddAfter("ui/tank_enter.xml", "<children>",
+        "<KeyListeningControl><keys><key value=\"VK_F4\" receiver=\"lua:TakeShot\" message=\"answer.jpg\"/>"
+        "</keys></KeyListeningControl>");
+    const Input input = {
+        {0, TANK}, {100, FIRST_CARD}, {260, NEXT}, {300, SHOP}, {380, FISH_TAB}, {420, FIRST_CELL},
+        {445, "key-down F4\nkey-up F4"},
+    };
+    ASSERT_EQ(RunEvents(Events(input), _mainScreen, 480), 0);
+    const std::string log = Log();
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+    EXPECT_EQ(Count(std::string("Tutorial: fish bought") + LINE_END), 0) << log;
+    EXPECT_EQ(StoredInt(Storage(), "Money"), 10) << Storage();
+
+    Shot shot;
+    ASSERT_TRUE(shot.Load(_dataFolder + "answer.jpg")) << log;
+    // The strip of the answer's red panel that the tutorial's panel (from
+    // y 300 up) would cover, between the answer's rounded corners.
+    const auto red = shot.Find(270, 302, 530, 322, [](const Rgb& c) { return c.r > c.g + 60 && c.r > c.b + 60; });
+    EXPECT_GT(red.size(), 260u * 20u * 3 / 4) << red.size();
 }
 
 } // namespace

@@ -302,14 +302,13 @@ def _list(name):
 
 
 def _top_controls():
-    """Above the rest of the shop: the dialog, the run-time lists (message,
-    description, tips) and the rising money."""
+    """Above the rest of the shop: the dialog, the run-time lists
+    (description, tips) and the rising money."""
     return [
         E("ModalDialogControl", [("maxBlackAlpha", "120")], [
             E("messageReceiver", [("name", MODAL_DIALOG)]),
             E("times", [("starting", "0.25"), ("hiding", "0.25")]),
         ]),
-        _list("NotEnouthMoney"),
         _list("Over shop screen"),
         _list("ShopTipsScreen2"),
         E("MoneyEffectControl", [], [E("messageReceiver", [("name", "Money effect")])]),
@@ -358,6 +357,13 @@ def screen_template(content=None, sell_children=()):
     content = content if content is not None else default_content()
     return E("ContextHelpServerControl", [], [E("children", [], _top_controls() +
                                                                   _panel_controls(content, sell_children))])
+
+
+def answer_controls():
+    """The list of the shop's answer to a purchase the money does not cover,
+    on the tank screen over everything: the tutorial's panel, which asks for
+    the purchases, would hide it."""
+    return [_list("NotEnouthMoney")]
 
 
 def tank_screen_controls():

@@ -196,7 +196,9 @@ def _tank_children():
                TANKS_BUTTON_POSITION]
     from . import shop_screen, tutorial
     return [
-        # The tutorial over everything, then the shop, built by the script.
+        # The shop's answer to a purchase the money does not cover over
+        # everything, then the tutorial, then the shop, built by the script.
+        *shop_screen.answer_controls(),
         *tutorial.tank_controls(),
         *shop_screen.tank_screen_controls(),
         _menu_button("MenuBack", "back", BACK_BUTTON_POSITION),
