@@ -339,6 +339,29 @@ TutorialNext = {
     ["beauty placed"] = {"done", 0.4},
 }
 
+-- A tutorial brought back by a restart starts over from its welcome; a step
+-- the player did before (the current tank's variable above 0) is not asked
+-- again: the tutorial goes on as when it was done. The fish bought then
+-- swims in the tank, and the money may no longer pay for another.
+TutorialDoneBefore = {
+    ["choose fishes tab"] = {"FishIndicator", "fish bought"},
+}
+
+-- The step that follows the report, past the steps done before.
+function NextTutorialStep(message)
+    local step = TutorialNext[message]
+    while step and TutorialDoneBefore[step[1]] do
+        local done = TutorialDoneBefore[step[1]]
+        local tank = PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
+        if PermanentStorage.GetLocalFloatOrDef(tank .. " " .. done[1], 0.0) <= 0.0 then
+            break
+        end
+        WriteToLog("Tutorial: " .. step[1] .. " done before")
+        step = TutorialNext[done[2]]
+    end
+    return step
+end
+
 -- Shows a step of the tutorial, after the delay (seconds) when there is one.
 function ShowTutorial(id, delay)
     if delay and delay > 0 then
@@ -366,7 +389,7 @@ end
 -- What the tutorial's steps and the tank report.
 function TutorialFunc(message)
     WriteToLog("Tutorial: " .. message)
-    local step = TutorialNext[message]
+    local step = NextTutorialStep(message)
     if step then
         ShowTutorial(step[1], step[2])
     elseif message == "on put beauty" then

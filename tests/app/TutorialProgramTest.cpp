@@ -245,39 +245,72 @@ TEST_F(TutorialProgramTest, QuittingWithTheWelcomeUpKeepsTheTutorialForTheNextSt
         << shot.At(250, 375).r << "," << shot.At(250, 375).g << "," << shot.At(250, 375).b;
 }
 
-// The shop remembers its tab across a restart, the tutorial starts over
-// from the welcome: the step that asks for the fish tab finds it chosen and
-// goes on, and the tutorial reaches its end.
-TEST_F(TutorialProgramTest, ATutorialBroughtBackWithTheShopOnTheFishTabGoesOnToItsEnd)
+// Closing the game in the middle of the tutorial and starting again brings
+// the tutorial back from its welcome, on a new player's money: with the shop
+// on the fish tab it remembers, the step that asks for that tab finds it
+// chosen and goes on; after the fish was bought (and the money spent on it),
+// the fish's steps are not asked again. Either way the tutorial reaches its
+// end.
+TEST_F(TutorialProgramTest, ATutorialBroughtBackByARestartGoesOnToItsEnd)
 {
-    ASSERT_EQ(RunEvents(Events({{0, TANK}, {100, FIRST_CARD}, {260, NEXT}, {300, SHOP}, {380, FISH_TAB}}),
-                  _mainScreen, 440),
-        0);
-    std::string log = Log();
-    EXPECT_EQ(Count(std::string("Tutorial: fish tab chosen") + LINE_END), 1) << log;
-    std::string storage = Storage();
-    EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "true") << storage;
-    ASSERT_NE(storage.find("tab=\"0\""), std::string::npos) << storage;
-
-    // The Tank button leads straight into the tank (which takes the
-    // welcome's shot too); the fish tab's click is the player's answer to
-    // the step, already given.
+    StoreMoney("");
+    // The tank screen, which the Tank button leads straight into once the
+    // first tank is chosen, takes the welcome's shot too.
     std::string tank = testing_support::ReadFile(_workFolder + "ui/tank.xml");
     ASSERT_TRUE(AddShotsTimer(tank, "<KeyListeningControl>"));
     Write("ui/tank.xml", tank);
-    const Input input = {
-        {0, TANK}, {60, NEXT}, {100, SHOP}, {180, FISH_TAB}, {220, FIRST_CELL}, {320, BEAUTY_TAB},
-        {360, FIRST_CELL}, {400, SAND}, {480, NEXT},
+    const std::string defaults = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
+    const struct {
+        const char* name;
+        // The first run's last step, and its input after the welcome's next.
+        const char* closedAfter;
+        Input before;
+        // The second run's input after the shop's button, and the steps it
+        // logs.
+        Input after;
+        std::vector<const char*> steps;
+    } cases[] = {
+        {"the fish tab chosen", "fish tab chosen", {{300, SHOP}, {380, FISH_TAB}},
+            // The fish tab's click is the player's answer to the step,
+            // already given.
+            {{180, FISH_TAB}, {220, FIRST_CELL}, {320, BEAUTY_TAB}, {360, FIRST_CELL}, {400, SAND}, {480, NEXT}},
+            {"fish tab chosen", "fish bought", "beauty tab chosen", "beauty taken", "beauty placed", "finished"}},
+        {"the fish bought", "fish bought", {{300, SHOP}, {380, FISH_TAB}, {420, FIRST_CELL}},
+            {{200, BEAUTY_TAB}, {240, FIRST_CELL}, {280, SAND}, {360, NEXT}},
+            {"choose fishes tab done before", "beauty tab chosen", "beauty taken", "beauty placed", "finished"}},
     };
-    ASSERT_EQ(RunEvents(Events(input), _mainScreen, 560), 0);
-    log = Log();
-    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
-    for (const char* step : {"shop opened", "fish tab chosen", "fish bought", "beauty tab chosen", "beauty taken",
-             "beauty placed", "finished"}) {
-        EXPECT_EQ(Count(std::string("Tutorial: ") + step + LINE_END), 1) << step << "\n" << log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* left : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
+            std::remove((_dataFolder + left).c_str());
+        }
+        Write("StorageDefault.xml", defaults);
+        Input first = {{0, TANK}, {100, FIRST_CARD}, {260, NEXT}};
+        first.insert(first.end(), c.before.begin(), c.before.end());
+        ASSERT_EQ(RunEvents(Events(first), _mainScreen, first.back().first + 80), 0);
+        std::string log = Log();
+        EXPECT_EQ(Count(std::string("Tutorial: ") + c.closedAfter + LINE_END), 1) << log;
+        std::string storage = Storage();
+        EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "true") << storage;
+        EXPECT_NE(storage.find("tab=\"0\""), std::string::npos) << storage;
+
+        Input second = {{0, TANK}, {60, NEXT}, {100, SHOP}};
+        second.insert(second.end(), c.after.begin(), c.after.end());
+        ASSERT_EQ(RunEvents(Events(second), _mainScreen, second.back().first + 80), 0);
+        log = Log();
+        EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+        for (const char* step : c.steps) {
+            EXPECT_EQ(Count(std::string("Tutorial: ") + step + LINE_END), 1) << step << "\n" << log;
+        }
+        storage = Storage();
+        EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "false") << storage;
+        // One fish, bought once, and the plant.
+        const std::string content = StoredContent();
+        const std::size_t guppy = content.find("name=\"guppy\"");
+        EXPECT_NE(guppy, std::string::npos) << content;
+        EXPECT_EQ(content.find("name=\"guppy\"", guppy + 1), std::string::npos) << content;
+        EXPECT_NE(content.find("item=\"fern\""), std::string::npos) << content;
     }
-    storage = Storage();
-    EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "false") << storage;
 }
 
 // A new player has money for the tutorial's fish, whichever kind of tank
