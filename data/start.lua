@@ -276,12 +276,14 @@ function RenameTank(tank)
     SendMessage("ChooseTank", "Reset titles")
 end
 
--- Pays for a tank of the type and lets the row add it.
+-- Pays for a tank of the type and lets the row add it; too little money is
+-- answered as the shop answers it.
 function BuyTank(type)
     local price = PermanentStorage.GetLocalIntOrDef(type .. " Tank Price", 500)
     local money = PermanentStorage.GetLocalIntOrDef("Money", 0)
     if money < price then
         WriteToLog("Choose tank: not enough money for a tank of type " .. type)
+        ShowNotEnoughMoney("ChooseTank not enough money", "NotEnoughMoneyForTankTemplate")
         return
     end
     PermanentStorage.SetLocalInt("Money", money - price)
@@ -417,6 +419,15 @@ function LuaTutorialMessage()
         return 1
     end
     return 0
+end
+
+-- The shop's answer to a purchase the money does not cover, in the list of
+-- that name: the template's message and the refusal's sound.
+function ShowNotEnoughMoney(list, template)
+    SendMessage(list, "clear children list")
+    SendMessage(list, "template " .. template)
+    SendMessage(list, "create top instance")
+    Sound:PlaySample("not_allow")
 end
 
 -- The shop panel of the tank screen: the "Shop" button and the shop's

@@ -153,6 +153,43 @@ TEST_F(TankChoiceProgramTest, TheSecondTankIsEnteredAndAFourthBought)
               testing_support::ReadFile(_workFolder + "textures/choose_tank/tanks/default3.jpg"));
 }
 
+// A new player's money does not pay for a tank of the third kind: the row
+// answers as the shop does, with its message over the row and the refusal's
+// sound, and nothing is bought.
+TEST_F(TankChoiceProgramTest, ATankTheMoneyDoesNotCoverIsAnsweredAsTheShopAnswers)
+{
+    const long mainScreenFrame = MainScreenFrame();
+    AddToScript(TAKE_SHOT_FUNCTION +
+                "local buyTank = BuyTank\n"
+                "function BuyTank(type)\n"
+                "    buyTank(type)\n"
+                "    SendMessage('TimedSMS', 'lua:TakeShot, answer.jpg, 0.5')\n"
+                "end\n"
+                // The samples the script asks for, told in the log.
+                "local sound = Sound\n"
+                "Sound = setmetatable({}, {__index = function(_, name)\n"
+                "    return function(_, ...)\n"
+                "        if name == 'PlaySample' then WriteToLog('Sample ' .. ...) end\n"
+                "        return sound[name](sound, ...)\n"
+                "    end\n"
+                "end})\n");
+    EXPECT_EQ(RunEvents(std::string(INTO_TANK_2) + BUY_A_TANK + OUT, mainScreenFrame, 580), 0);
+    const std::string log = Log();
+    EXPECT_EQ(Count("Choose tank: not enough money for a tank of type 3"), 1) << log;
+    EXPECT_EQ(Count("Sample not_allow"), 1) << log;
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    EXPECT_EQ(StoredInt(storage, "Tank Count"), 3) << storage;
+    EXPECT_LT(StoredInt(storage, "Money"), 1200) << storage;
+
+    Shot shot;
+    ASSERT_TRUE(LoadShot("answer.jpg", shot));
+    // The message's red panel across the row's middle (500 x 70 from
+    // (150, 265)), its text included, within its rounded corners.
+    const auto red = shot.Find(170, 280, 630, 320, [](const Rgb& c) { return c.r > c.g + 60 && c.r > c.b + 60; });
+    EXPECT_GT(red.size(), 460u * 40u * 3 / 4) << red.size();
+}
+
 // Tank 4 of five given away. Then the middle name (400, 137) opens the
 // rename dialog twice: OK (305, 402) with a blank name is refused, Cancel
 // (495, 402) closes it. Last Escape on the row, on the tank screen and on

@@ -178,8 +178,8 @@ def done_button(state):
     return widgets._finish(image)
 
 
-def message_panel():
-    return options._rounded(NOT_ENOUGH_SIZE, 14, ((170, 60, 50), (110, 30, 24), (255, 200, 160), None, 0))
+def message_panel(size=NOT_ENOUGH_SIZE):
+    return options._rounded(size, 14, ((170, 60, 50), (110, 30, 24), (255, 200, 160), None, 0))
 
 
 def _star(colour, outline):
@@ -402,6 +402,21 @@ def _dialog(picture, yes_message):
     return E("FixedChildrenListControl", [], [E("children", [], children)])
 
 
+def not_enough_answer(text_id, position, size, picture):
+    """The answer to a purchase the money does not cover: the text on its
+    panel (a message_panel of the size) for a while, then fading out."""
+    width, height = size
+    return E("FrameChangerControl", [("replaceTime", "0.4")], [
+        E("frame", [("pause", "1.8")], [
+            _position(*position),
+            E("children", [], [
+                options._label(text_id, width // 2, height // 2, "Orange_21", "center"),
+                options._texture_control(picture, 0, 0),
+            ]),
+        ]),
+    ])
+
+
 def templates():
     px, py, _, _ = options.DIALOG_PANEL
     fish_picture = E("CrabControl", [("time", "1.0"), ("minPause", "0.5"), ("maxPause", "2.0")], [
@@ -417,17 +432,7 @@ def templates():
                           "minus confirmed [fish]")
     item_dialog = _dialog((item_picture, ("post:" + SHOP_RECEIVER, "cancel item sell"),
                            ("[sellItemDialogLine1]", "[sellItemDialogLine2]")), "confirmed item sell [itemId]")
-    nx, ny = NOT_ENOUGH_POSITION
-    nw, nh = NOT_ENOUGH_SIZE
-    not_enough = E("FrameChangerControl", [("replaceTime", "0.4")], [
-        E("frame", [("pause", "1.8")], [
-            _position(nx, ny),
-            E("children", [], [
-                options._label("NotEnoughMoney", nw // 2, nh // 2, "Orange_21", "center"),
-                options._texture_control("shop_message", 0, 0),
-            ]),
-        ]),
-    ])
+    not_enough = not_enough_answer("NotEnoughMoney", NOT_ENOUGH_POSITION, NOT_ENOUGH_SIZE, "shop_message")
     tip = E("ExpandingControl", [("hideByClick", "true"), ("visibleTime", "[visibleTime]")], [
         _position("[x]", "[y]"),
         E("messageReceiver", [("name", "SpecialMessage")]),
@@ -466,7 +471,16 @@ def resources():
 # The start script.
 
 def script_functions():
-    return """-- The shop panel of the tank screen: the "Shop" button and the shop's
+    return """-- The shop's answer to a purchase the money does not cover, in the list of
+-- that name: the template's message and the refusal's sound.
+function ShowNotEnoughMoney(list, template)
+    SendMessage(list, "clear children list")
+    SendMessage(list, "template " .. template)
+    SendMessage(list, "create top instance")
+    Sound:PlaySample("not_allow")
+end
+
+-- The shop panel of the tank screen: the "Shop" button and the shop's
 -- "Done" bring it in and out, the tank moves it away while an item is
 -- carried or sold, and the cups are told here.
 function ShopFunc(message)
