@@ -385,10 +385,15 @@ def _text_line(text, x, y, font="Orange_21"):
 
 
 def _dialog(picture, yes_message):
+    """A sale's question; Escape answers it with No, as the button does."""
     px, py, pw, ph = options.DIALOG_PANEL
     centre = px + pw // 2
-    children = options._dialog_button("ButtonYes", options.OK_BUTTON[0], py + 20, "post:" + SHOP_RECEIVER,
-                                      yes_message)
+    no_receiver, no_message = picture[1]
+    children = [E("KeyListeningControl", [], [E("keys", [], [
+        E("key", [("value", "VK_ESCAPE"), ("receiver", no_receiver), ("message", no_message)]),
+    ])])]
+    children += options._dialog_button("ButtonYes", options.OK_BUTTON[0], py + 20, "post:" + SHOP_RECEIVER,
+                                       yes_message)
     children += options._dialog_button("ButtonNo", options.CANCEL_BUTTON[0], py + 20, *picture[1])
     children += [
         _text_line(picture[2][0], centre, SELL_LINES_Y[0]),
