@@ -462,10 +462,14 @@ function BuildShop()
     SendMessage("Shop screen", "create top instance")
 end
 
--- The tank screen with the shop in (the main screen's "Shop" link).
+-- The tank screen with the shop in (the main screen's "Shop" link). A
+-- player who is to see the tutorial opens the shop at its step, which asks
+-- for the tank screen's Shop button: an open shop would hide the button.
 function ShowShop()
     ShowTank()
-    SendMessage("Shop mover", "move to in")
+    if not PermanentStorage.GetLocalBoolOrDef("Want tutorial", false) then
+        SendMessage("Shop mover", "move to in")
+    end
 end
 
 -- The game field's rules of money and time.

@@ -99,11 +99,15 @@ protected:
             ASSERT_NE(at, std::string::npos) << line;
             script.erase(at, std::string(line).size());
         }
-        // The tank's way in takes a shot of itself half a second after the
-        // tutorial starts ("welcome.jpg").
-        std::string enter = testing_support::ReadFile(_workFolder + "ui/tank_enter.xml");
-        ASSERT_TRUE(AddShotsTimer(enter, "<KeyListeningControl>"));
-        Write("ui/tank_enter.xml", enter);
+        // The tank's way in, and the tank screen the Tank button leads
+        // straight into once the first tank is chosen, take a shot of
+        // themselves half a second after the tutorial starts
+        // ("welcome.jpg").
+        for (const char* screen : {"ui/tank_enter.xml", "ui/tank.xml"}) {
+            std::string text = testing_support::ReadFile(_workFolder + screen);
+            ASSERT_TRUE(AddShotsTimer(text, "<KeyListeningControl>")) << screen;
+            Write(screen, text);
+        }
         script += "local startTutorial = StartTutorial\n"
                   "function StartTutorial()\n"
                   "    startTutorial()\n"
@@ -232,9 +236,6 @@ TEST_F(TutorialProgramTest, QuittingWithTheWelcomeUpKeepsTheTutorialForTheNextSt
     EXPECT_EQ(StoredValue(storage, false, "First tank chosen"), "true") << storage;
 
     // The Tank button now leads straight into the tank, which takes the shot.
-    std::string tank = testing_support::ReadFile(_workFolder + "ui/tank.xml");
-    ASSERT_TRUE(AddShotsTimer(tank, "<KeyListeningControl>"));
-    Write("ui/tank.xml", tank);
     std::remove((_dataFolder + "welcome.jpg").c_str());
     ASSERT_EQ(RunEvents(Events({{0, TANK}}), _mainScreen, 200), 0);
     log = Log();
@@ -254,11 +255,6 @@ TEST_F(TutorialProgramTest, QuittingWithTheWelcomeUpKeepsTheTutorialForTheNextSt
 TEST_F(TutorialProgramTest, ATutorialBroughtBackByARestartGoesOnToItsEnd)
 {
     StoreMoney("");
-    // The tank screen, which the Tank button leads straight into once the
-    // first tank is chosen, takes the welcome's shot too.
-    std::string tank = testing_support::ReadFile(_workFolder + "ui/tank.xml");
-    ASSERT_TRUE(AddShotsTimer(tank, "<KeyListeningControl>"));
-    Write("ui/tank.xml", tank);
     const std::string defaults = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
     const struct {
         const char* name;
@@ -314,31 +310,46 @@ TEST_F(TutorialProgramTest, ATutorialBroughtBackByARestartGoesOnToItsEnd)
 }
 
 // A new player has money for the tutorial's fish, whichever kind of tank
-// the player chooses first: straight into the tank, nothing earned yet, the
-// tutorial reaches its end.
-TEST_F(TutorialProgramTest, ANewPlayerFinishesTheTutorialInEveryKindOfFirstTankWithNothingEarned)
+// the player chooses first, and whichever way into it: the Tank button and
+// a card, or the main screen's Shop button, which shows the tank with the
+// tutorial's welcome and leaves the shop to the step that asks for it.
+// Nothing is earned first; the tutorial reaches its end.
+TEST_F(TutorialProgramTest, ANewPlayerFinishesTheTutorialOnEveryWayIntoTheFirstTankWithNothingEarned)
 {
     StoreMoney("");
     const std::string defaults = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
-    // The first-tank cards of tanks 1 to 3, one of each kind.
-    const std::vector<const char*> cards = {"move 150 300", "move 400 300", "move 650 300"};
-    for (std::size_t card = 0; card < cards.size(); ++card) {
-        SCOPED_TRACE(card + 1);
+    const struct {
+        const char* name;
+        Input way;
+        // The tank of that way; the frame by which the welcome is up.
+        int tank;
+        long welcome;
+    } ways[] = {
+        // The first-tank cards of tanks 1 to 3, one of each kind.
+        {"the first card", {{0, TANK}, {100, FIRST_CARD}}, 1, 260},
+        {"the second card", {{0, TANK}, {100, "move 400 300\nleft-down\nleft-up"}}, 2, 260},
+        {"the third card", {{0, TANK}, {100, "move 650 300\nleft-down\nleft-up"}}, 3, 260},
+        // The Shop button of the main screen's panel, once it has swung in.
+        {"the main screen's shop", {{100, "move 675 205\nleft-down\nleft-up"}}, 1, 160},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
         for (const char* left : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
             std::remove((_dataFolder + left).c_str());
         }
         Write("StorageDefault.xml", defaults);
-        const Input input = {
-            {0, TANK}, {100, std::string(cards[card]) + "\nleft-down\nleft-up"}, {260, NEXT}, {300, SHOP},
-            {380, FISH_TAB}, {420, FIRST_CELL}, {520, BEAUTY_TAB}, {560, FIRST_CELL}, {600, SAND}, {680, NEXT},
-        };
-        ASSERT_EQ(RunEvents(Events(input), _mainScreen, 760), 0);
+        Input input = way.way;
+        for (const auto& [frame, lines] : Input{{0, NEXT}, {40, SHOP}, {120, FISH_TAB}, {160, FIRST_CELL},
+                 {260, BEAUTY_TAB}, {300, FIRST_CELL}, {340, SAND}, {420, NEXT}}) {
+            input.emplace_back(way.welcome + frame, lines);
+        }
+        ASSERT_EQ(RunEvents(Events(input), _mainScreen, way.welcome + 500), 0);
         const std::string log = Log();
         EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
-        for (const char* step : {"fish bought", "beauty placed", "finished"}) {
+        for (const char* step : {"shop opened", "fish bought", "beauty placed", "finished"}) {
             EXPECT_EQ(Count(std::string("Tutorial: ") + step + LINE_END), 1) << step << "\n" << log;
         }
-        const std::string content = StoredContent(static_cast<int>(card) + 1);
+        const std::string content = StoredContent(way.tank);
         EXPECT_NE(content.find("name=\"guppy\""), std::string::npos) << content;
         EXPECT_GE(StoredInt(Storage(), "Money"), 0) << Storage();
     }

@@ -517,10 +517,14 @@ function BuildShop()
     SendMessage("%(list)s", "create top instance")
 end
 
--- The tank screen with the shop in (the main screen's "Shop" link).
+-- The tank screen with the shop in (the main screen's "Shop" link). A
+-- player who is to see the tutorial opens the shop at its step, which asks
+-- for the tank screen's Shop button: an open shop would hide the button.
 function ShowShop()
     ShowTank()
-    SendMessage("%(mover)s", "move to in")
+    if not PermanentStorage.GetLocalBoolOrDef("Want tutorial", false) then
+        SendMessage("%(mover)s", "move to in")
+    end
 end
 """ % {"mover": SHOP_MOVER, "list": SCREEN_LIST, "template": SCREEN_TEMPLATE}
 
