@@ -73,8 +73,9 @@ private:
 // true and context help is off ("temp:NoContextHelp"). A button, "hide" or
 // "hide for menu" fades the panel out; at the end of the fade the button's
 // event goes out; Escape answers a message that offers No as that button
-// would. The skip button asks "confirm skip" and turns "Want tutorial" off; the sand arrow pulses while a bought plant waits to be
-// placed ("tutorial buy beauty").
+// would. The skip button asks "confirm skip" and turns "Want tutorial" off;
+// the sand arrow pulses while a bought plant waits to be placed ("tutorial
+// buy beauty").
 //
 // XML: "position", "messageReceiver", "soundId" (played as the panel starts
 // to appear), "buttons" with "yes", "no", "next", "skip" and "finish" (each
