@@ -184,10 +184,10 @@ TEST_F(TankChoiceProgramTest, ATankTheMoneyDoesNotCoverIsAnsweredAsTheShopAnswer
 
     Shot shot;
     ASSERT_TRUE(LoadShot("answer.jpg", shot));
-    // The message's red panel across the row's middle (500 x 70 from
-    // (150, 265)), its text included, within its rounded corners.
-    const auto red = shot.Find(170, 280, 630, 320, [](const Rgb& c) { return c.r > c.g + 60 && c.r > c.b + 60; });
-    EXPECT_GT(red.size(), 460u * 40u * 3 / 4) << red.size();
+    // The shop's red message panel over the row's middle (300 x 70 from
+    // (250, 265)), within its rounded corners, its white text aside.
+    const auto red = shot.Find(270, 280, 530, 320, [](const Rgb& c) { return c.r > c.g + 60 && c.r > c.b + 60; });
+    EXPECT_GT(red.size(), 260u * 40u * 3 / 4) << red.size();
 }
 
 // Tank 4 of five given away. Then the middle name (400, 137) opens the

@@ -178,8 +178,8 @@ def done_button(state):
     return widgets._finish(image)
 
 
-def message_panel(size=NOT_ENOUGH_SIZE):
-    return options._rounded(size, 14, ((170, 60, 50), (110, 30, 24), (255, 200, 160), None, 0))
+def message_panel():
+    return options._rounded(NOT_ENOUGH_SIZE, 14, ((170, 60, 50), (110, 30, 24), (255, 200, 160), None, 0))
 
 
 def _star(colour, outline):
@@ -407,16 +407,16 @@ def _dialog(picture, yes_message):
     return E("FixedChildrenListControl", [], [E("children", [], children)])
 
 
-def not_enough_answer(text_id, position, size, picture):
-    """The answer to a purchase the money does not cover: the text on its
-    panel (a message_panel of the size) for a while, then fading out."""
-    width, height = size
+def not_enough_answer(text_id, position, font="Orange_21"):
+    """The answer to a purchase the money does not cover: the text, a line
+    in the font, on the message panel for a while, then fading out."""
+    width, height = NOT_ENOUGH_SIZE
     return E("FrameChangerControl", [("replaceTime", "0.4")], [
         E("frame", [("pause", "1.8")], [
             _position(*position),
             E("children", [], [
-                options._label(text_id, width // 2, height // 2, "Orange_21", "center"),
-                options._texture_control(picture, 0, 0),
+                options._label(text_id, width // 2, height // 2, font, "center"),
+                options._texture_control("shop_message", 0, 0),
             ]),
         ]),
     ])
@@ -437,7 +437,7 @@ def templates():
                           "minus confirmed [fish]")
     item_dialog = _dialog((item_picture, ("post:" + SHOP_RECEIVER, "cancel item sell"),
                            ("[sellItemDialogLine1]", "[sellItemDialogLine2]")), "confirmed item sell [itemId]")
-    not_enough = not_enough_answer("NotEnoughMoney", NOT_ENOUGH_POSITION, NOT_ENOUGH_SIZE, "shop_message")
+    not_enough = not_enough_answer("NotEnoughMoney", NOT_ENOUGH_POSITION)
     tip = E("ExpandingControl", [("hideByClick", "true"), ("visibleTime", "[visibleTime]")], [
         _position("[x]", "[y]"),
         E("messageReceiver", [("name", "SpecialMessage")]),

@@ -11,9 +11,9 @@ Known values a test can check:
   x VIEW[0] + (SLOT_STEP - THUMB[0]) // 2.
 - A new tank costs TANK_PRICES[type] ("Money" pays it); an empty slot of the
   row shows "Buy a new aquarium" and below it the cheapest of them in
-  PRICE_FONT. Too little money is answered as the shop answers it: the
-  NOT_ENOUGH_SIZE panel at NOT_ENOUGH_POSITION with "NotEnoughMoneyForTank"
-  over everything, and the refusal's sound.
+  PRICE_FONT. Too little money is answered as the shop answers it: its
+  message panel at NOT_ENOUGH_POSITION with "NotEnoughMoneyForTank" over
+  everything, and the refusal's sound.
 - The first-tank cards (data/ui/firsttank.xml) FIRST_CARD big, their lower
   left corners at (x, FIRST_CARD_Y) for x in FIRST_CARD_X, card n for tank n.
 """
@@ -64,11 +64,13 @@ SCROLL_BUTTON_SIZE = 36  # the widgets' scroll buttons
 MIN_BUTTON = (2, VIEW[1] + 180)
 MAX_BUTTON = (800 - 2 - SCROLL_BUTTON_SIZE, VIEW[1] + 180)
 BAR = (VIEW[0], 120)
-# The answer to a purchase the money does not cover, over the row's middle.
+# The answer to a purchase the money does not cover: the shop's panel (300 x
+# 70) over the row's middle, its text in a font that fits it in both
+# languages.
 NOT_ENOUGH = "ChooseTank not enough money"
 NOT_ENOUGH_TEMPLATE = "NotEnoughMoneyForTankTemplate"
-NOT_ENOUGH_SIZE = (500, 70)
-NOT_ENOUGH_POSITION = ((800 - NOT_ENOUGH_SIZE[0]) // 2, 265)
+NOT_ENOUGH_POSITION = (250, 265)
+NOT_ENOUGH_FONT = "White_14"
 # Where the indicator percentages of a tank's panel lie in it (x, y, width,
 # height): the mouse resting there shows the tank's indicator tip.
 INDICATOR_AREA = (160, -4, 66, 58)
@@ -314,8 +316,7 @@ def templates():
         E("Template", [("templateName", "BuyTankDialog")], [_purchase_dialog()]),
         E("Template", [("templateName", "ChooseTankIndicatorsTooltipTemplate")], [tip]),
         E("Template", [("templateName", NOT_ENOUGH_TEMPLATE)], [
-            shop_screen.not_enough_answer("NotEnoughMoneyForTank", NOT_ENOUGH_POSITION, NOT_ENOUGH_SIZE,
-                                          "choose_tank_message"),
+            shop_screen.not_enough_answer("NotEnoughMoneyForTank", NOT_ENOUGH_POSITION, NOT_ENOUGH_FONT),
         ]),
     ]))
 
@@ -526,8 +527,6 @@ def write(output):
     png("first_tank_panel_active", _png(FIRST_CARD, (40, 110, 150, 255), (250, 220, 110, 255), 4))
     png("ChoseFirstTankPanelShadow", _png(FIRST_CARD, (0, 0, 0, 110)))
     png("buy_tank_panel", _png((580, 360), (12, 36, 66, 235), (90, 150, 190, 255), 3))
-    from . import shop_screen
-    png("choose_tank_message", shop_screen.message_panel(NOT_ENOUGH_SIZE))
     for tank_type in (1, 2, 3):
         textures.append(("buy_tank_image%d" % tank_type, "textures/choose_tank/tanks/default%d.jpg" % tank_type))
     png("pa_trash_normal", trash(False))
