@@ -809,8 +809,7 @@ LoadTemplate("ui/help_templates.xml")
 LoadTemplate("ui/anim_templates.xml")
 LoadResource("scenes/scene_resources.xml")
 
--- The main screen shows the player's money: a new player's is what the
--- tutorial's fish costs.
+-- The main screen shows the player's money: a new player's pays for a fish.
 PermanentStorage.GetLocalIntOrDef("Money", 150)
 ShowScreen("ui/mainscreen.xml")
 -- The menu music of the active player's tank type.

@@ -608,8 +608,7 @@ if screensaver then
     return
 end
 %(field_loading)s%(options_loading)s%(players_loading)s%(menu_loading)s%(tips_loading)s%(anim_loading)s%(story_loading)s
--- The main screen shows the player's money: a new player's is what the
--- tutorial's fish costs.
+-- The main screen shows the player's money: a new player's pays for a fish.
 PermanentStorage.GetLocalIntOrDef("Money", %(starting_money)d)
 ShowScreen("ui/mainscreen.xml")
 -- The menu music of the active player's tank type.
