@@ -92,6 +92,8 @@ TEST_F(NewPlayerRoadProgramTest, TheWholeRoadOfANewPlayerLogsNoError)
              "Tutorial: fish tab chosen", "Application shutdown!"}) {
         EXPECT_TRUE(Logged(passed)) << passed << "\n" << firstLog;
     }
+    // The story of the first main screen.
+    EXPECT_EQ(Count("Main screen: Movies done"), 1) << firstLog;
     EXPECT_EQ(ErrorEntries(firstLog), std::vector<std::string>()) << firstLog;
     EXPECT_EQ(Count("Assertion failed"), 0) << firstLog;
 
@@ -117,6 +119,8 @@ TEST_F(NewPlayerRoadProgramTest, TheWholeRoadOfANewPlayerLogsNoError)
              "Main screen: Players closed", "Main screen: Movies done", "Application shutdown!"}) {
         EXPECT_TRUE(Logged(passed)) << passed << "\n" << log;
     }
+    // The story once more, from its button.
+    EXPECT_EQ(Count("Main screen: Movies done"), 1) << log;
     EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
     EXPECT_EQ(Count("Assertion failed"), 0) << log;
 }

@@ -100,9 +100,7 @@ struct Question {
     // frame by which the press that asks may come.
     std::string way;
     long ask;
-    // The press that asks: a click at the window point, or a key, or else
-    // the event lines of an asking that takes longer (frames counted from
-    // the asking).
+    // The press that asks: a click at the window point, or a key.
     std::string askClick;
     std::string askKey;
     // What only Yes did, read from the storage and the level file.
@@ -116,6 +114,8 @@ struct Question {
     // The askings the script's YesNoDialog makes (and logs); the program's
     // own questions are asked without it.
     int scriptAsks = 3;
+    // Without a press that asks: the event lines of an asking that takes
+    // longer, their frames counted from the asking.
     std::string askLines;
     // The frames from one asking to the next, and from an asking to its
     // answer.

@@ -1,7 +1,10 @@
 // The tutorial in the running program, on the game's own data, as a new
 // player meets it: the first tank chosen from the cards, the welcome over
 // the tank, then the shop, a guppy, a plant placed on the sand and the
-// finish, all by recorded clicks; and a second player who skips it.
+// finish, all by recorded clicks; a second player who skips it; the game
+// closed in the middle of it and started again; every way into the first
+// tank on a new player's money; and the shop's answer to too little money
+// above it.
 #include "ProgramFixture.h"
 #include "ProgramShot.h"
 #include "TestEnvironment.h"
