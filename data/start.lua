@@ -157,7 +157,7 @@ function CreateNewPlayer()
     PermanentStorage.GetLocalIntOrDef("Lap Number", 0)
     PermanentStorage.GetLocalIntOrDef("LevelNumber", 1)
     PermanentStorage.GetLocalIntOrDef("goldenCountInt", 0)
-    PermanentStorage.GetLocalIntOrDef("Money", 0)
+    PermanentStorage.GetLocalIntOrDef("Money", 150)
     PermanentStorage.GetLocalBoolOrDef("Relaxed game mode", false)
     PermanentStorage.GetLocalBoolOrDef("Show game field hints", true)
     PermanentStorage.GetLocalStringOrDef("TilesLevelMoney", "")
@@ -276,12 +276,14 @@ function RenameTank(tank)
     SendMessage("ChooseTank", "Reset titles")
 end
 
--- Pays for a tank of the type and lets the row add it.
+-- Pays for a tank of the type and lets the row add it; too little money is
+-- answered as the shop answers it.
 function BuyTank(type)
     local price = PermanentStorage.GetLocalIntOrDef(type .. " Tank Price", 500)
     local money = PermanentStorage.GetLocalIntOrDef("Money", 0)
     if money < price then
         WriteToLog("Choose tank: not enough money for a tank of type " .. type)
+        ShowNotEnoughMoney("ChooseTank not enough money", "NotEnoughMoneyForTankTemplate")
         return
     end
     PermanentStorage.SetLocalInt("Money", money - price)
@@ -339,6 +341,29 @@ TutorialNext = {
     ["beauty placed"] = {"done", 0.4},
 }
 
+-- A tutorial brought back by a restart starts over from its welcome; a step
+-- the player did before (the current tank's variable above 0) is not asked
+-- again: the tutorial goes on as when it was done. The fish bought then
+-- swims in the tank, and the money may no longer pay for another.
+TutorialDoneBefore = {
+    ["choose fishes tab"] = {"FishIndicator", "fish bought"},
+}
+
+-- The step that follows the report, past the steps done before.
+function NextTutorialStep(message)
+    local step = TutorialNext[message]
+    while step and TutorialDoneBefore[step[1]] do
+        local done = TutorialDoneBefore[step[1]]
+        local tank = PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
+        if PermanentStorage.GetLocalFloatOrDef(tank .. " " .. done[1], 0.0) <= 0.0 then
+            break
+        end
+        WriteToLog("Tutorial: " .. step[1] .. " done before")
+        step = TutorialNext[done[2]]
+    end
+    return step
+end
+
 -- Shows a step of the tutorial, after the delay (seconds) when there is one.
 function ShowTutorial(id, delay)
     if delay and delay > 0 then
@@ -366,7 +391,7 @@ end
 -- What the tutorial's steps and the tank report.
 function TutorialFunc(message)
     WriteToLog("Tutorial: " .. message)
-    local step = TutorialNext[message]
+    local step = NextTutorialStep(message)
     if step then
         ShowTutorial(step[1], step[2])
     elseif message == "on put beauty" then
@@ -394,6 +419,15 @@ function LuaTutorialMessage()
         return 1
     end
     return 0
+end
+
+-- The shop's answer to a purchase the money does not cover, in the list of
+-- that name: the template's message and the refusal's sound.
+function ShowNotEnoughMoney(list, template)
+    SendMessage(list, "clear children list")
+    SendMessage(list, "template " .. template)
+    SendMessage(list, "create top instance")
+    Sound:PlaySample("not_allow")
 end
 
 -- The shop panel of the tank screen: the "Shop" button and the shop's
@@ -428,10 +462,14 @@ function BuildShop()
     SendMessage("Shop screen", "create top instance")
 end
 
--- The tank screen with the shop in (the main screen's "Shop" link).
+-- The tank screen with the shop in (the main screen's "Shop" link). A
+-- player who is to see the tutorial opens the shop at its step, which asks
+-- for the tank screen's Shop button: an open shop would hide the button.
 function ShowShop()
     ShowTank()
-    SendMessage("Shop mover", "move to in")
+    if not PermanentStorage.GetLocalBoolOrDef("Want tutorial", false) then
+        SendMessage("Shop mover", "move to in")
+    end
 end
 
 -- The game field's rules of money and time.
@@ -781,8 +819,8 @@ LoadTemplate("ui/help_templates.xml")
 LoadTemplate("ui/anim_templates.xml")
 LoadResource("scenes/scene_resources.xml")
 
--- The main screen shows the player's money: a new player has none yet.
-PermanentStorage.GetLocalIntOrDef("Money", 0)
+-- The main screen shows the player's money: a new player's pays for a fish.
+PermanentStorage.GetLocalIntOrDef("Money", 150)
 ShowScreen("ui/mainscreen.xml")
 -- The menu music of the active player's tank type.
 Sound:FadeInTrack(MenuTrack(), 2.0)

@@ -10,6 +10,7 @@
 #include "controls/SoundSystem.h"
 #include "controls/TemplateLib.h"
 #include "controls/XmlFiles.h"
+#include "platform/VirtualKeys.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "render/TextureMesh.h"
@@ -619,6 +620,23 @@ bool TutorialControl::IsPassingThrough() const
     return (_curMessage != NULL && _curMessage->IsInTransparentRect(mouse)) || _menu.Contains(mouse.x, mouse.y);
 }
 
+// Escape answers a message that asks a question (it offers No) as its No
+// button would, as on the game's other questions.
+bool TutorialControl::AnswersEscape(const WeakPointer<MouseMoveEvent>& event)
+{
+    if (_state != STATE_SHOW || _curMessage == NULL || !_curMessage->HasButton("no") ||
+        !event.IsKindOf<KeyDownEvent>()) {
+        return false;
+    }
+    WeakPointer<KeyDownEvent> key = event.DynamicCast<KeyDownEvent>();
+    if (key->IsKeyHandled() || key->GetKeyCode() != platform::vk::Escape) {
+        return false;
+    }
+    key->SetHandled();
+    OnButtonMessage("no");
+    return true;
+}
+
 void TutorialControl::OnMouseDown(const WeakPointer<MouseDownEvent>& event)
 {
     if (_state == STATE_SHOW) {
@@ -654,6 +672,9 @@ void TutorialControl::OnMouseUp(const WeakPointer<MouseUpEvent>& event)
 void TutorialControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
 {
     RememberMousePos(event);
+    if (AnswersEscape(event)) {
+        return;
+    }
     if (_state == STATE_SHOW) {
         for (const WeakPointer<MessageButtonControl>& button : _activeButtons) {
             button->OnMouseMove(event);

@@ -72,9 +72,10 @@ private:
 // rectangles and the "menu" rectangle, the player's "temp:inTutorial" is
 // true and context help is off ("temp:NoContextHelp"). A button, "hide" or
 // "hide for menu" fades the panel out; at the end of the fade the button's
-// event goes out. The skip button asks "confirm skip" and turns "Want
-// tutorial" off; the sand arrow pulses while a bought plant waits to be
-// placed ("tutorial buy beauty").
+// event goes out; Escape answers a message that offers No as that button
+// would. The skip button asks "confirm skip" and turns "Want tutorial" off;
+// the sand arrow pulses while a bought plant waits to be placed ("tutorial
+// buy beauty").
 //
 // XML: "position", "messageReceiver", "soundId" (played as the panel starts
 // to appear), "buttons" with "yes", "no", "next", "skip" and "finish" (each
@@ -141,6 +142,8 @@ private:
     // The alpha of a fading part: 0 for a hidden one.
     float FadeAlpha(State state, const HardPointer<Progress>& timer) const;
     bool IsPassingThrough() const;
+    // Escape on a message that offers No: that answer; true when taken.
+    bool AnswersEscape(const WeakPointer<MouseMoveEvent>& event);
 
     std::string _soundId;
     HardPointer<MessageButtonControl> _yesButton;

@@ -224,6 +224,7 @@ void ShopControl::Update(float dt)
     _buttons->Update(dt);
     UpdateSlideBar();
     UpdateTab(dt);
+    AnswerTutorialTab();
     UpdateArrowRepeat(dt);
     if (_content->GetHovered() != _lastHovered) {
         _hintMessages.Clear();
@@ -292,9 +293,23 @@ void ShopControl::UpdateTab(float)
     // The arrows show their new state at once.
     _leftArrow->Update(1.0f);
     _rightArrow->Update(1.0f);
+}
+
+// A tutorial step that asks for a tab goes on once the tab is shown: chosen
+// now, or shown already when the step came (the shop keeps its tab from an
+// earlier visit, a tutorial brought back by a restart starts over). Each
+// showing of the step is told once.
+void ShopControl::AnswerTutorialTab()
+{
     const std::string tutorial = PermanentStorage::GetLocalStringOrDef("current tutorial", "");
-    if ((tab == ButtonList::FISH_TAB && tutorial == "choose fishes tab") ||
-        (tab == ButtonList::BEAUTY_TAB && tutorial == "choose beauty tab")) {
+    if (tutorial != _answeredTutorialStep) {
+        _answeredTutorialStep.clear();
+    }
+    const int tab = GetTab();
+    const bool isAskedTab = (tab == ButtonList::FISH_TAB && tutorial == "choose fishes tab") ||
+                            (tab == ButtonList::BEAUTY_TAB && tutorial == "choose beauty tab");
+    if (isAskedTab && _answeredTutorialStep.empty()) {
+        _answeredTutorialStep = tutorial;
         Send("TutorialControl", "hide");
     }
 }

@@ -79,6 +79,7 @@ private:
     void BindTankVariables();
     void UpdateSlideBar();
     void UpdateTab(float dt);
+    void AnswerTutorialTab();
     void UpdateArrowRepeat(float dt);
     void SetArrows(bool left, bool right);
     void Step(const std::string& direction);
@@ -129,6 +130,8 @@ private:
     std::string _rememberedIcon;
     // The sale the open fish dialog offers; empty once it is paid.
     std::string _offeredFish;
+    // The tutorial step asking for a tab that has been told it is shown.
+    std::string _answeredTutorialStep;
 
     HardPointer<Variable<int>> _money;
     HardPointer<Variable<bool>> _inItemBuy;

@@ -97,7 +97,7 @@ TEST_F(AnimatedScreensProgramTest, TheLogoRisesOnTheLoadScreenStandsOnTheMenuAnd
     AddToScript("    SendMessage(\"Load screen bubbles\", \"run\")", "    TakeShot('load0.jpg')");
     AddToScript("Application.StartGame()", "SendMessage('Main screen later', 'lua:TakeShot, main.jpg, 1.5')");
     // The load screen's last frame: the shot before the menu replaces it.
-    AddToScript("-- The main screen shows the player's money: a new player has none yet.", "TakeShot('load1.jpg')");
+    AddToScript("-- The main screen shows the player's money: a new player's pays for a fish.", "TakeShot('load1.jpg')");
     // Credits once the buttons have swung in; a click there goes back.
     const std::string events = Click(100, CREDITS_BUTTON) + Click(180, "400 300") + "260 quit\n";
     EXPECT_EQ(RunEvents(events, mainScreen), 0);

@@ -1,8 +1,10 @@
-// A new player's whole road in one run of the program, on the game's own
-// data: the story, the main screen's help, level 1 won, the first tank
-// chosen from the cards, the tutorial with its purchases, a photo, the tank
-// row and back, the album's photo thrown away, the players dialog and the
-// story once more. Nothing on the way is reported in the log.
+// A new player's whole road, on the game's own data and with no money but
+// what the game gives: the story, the main screen's help, level 1 won, the
+// first tank chosen from the cards, the tutorial up to the shop's fish tab,
+// where the game is closed; started again, the tutorial from its welcome to
+// its end with its purchases, a photo, the tank row and back, the album's
+// photo thrown away, the players dialog and the story once more. Nothing on
+// the way is reported in the log.
 #include "FieldRoad.h"
 #include "ProgramFixture.h"
 
@@ -58,14 +60,13 @@ TEST_F(NewPlayerRoadProgramTest, TheWholeRoadOfANewPlayerLogsNoError)
     }
     Write("start.lua", script);
     // Level 1 is the field road's board, and its hint balloons are off (they
-    // hold the field until dismissed); the purse holds the tutorial's
-    // purchases whatever the level paid.
+    // hold the field until dismissed).
     Write("QvLevels.xml", "<Levels>" + field_road::ROAD.Level("01", 90) +
                               "<Level id=\"02\" time=\"60\"><Line>AAA</Line><Line>ada</Line></Level></Levels>");
     std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
     storage.insert(storage.rfind("</Storage>"),
-        "<Player name=\"Player\"><Variable name=\"Money\" type=\"int\" value=\"300\"/>"
-        "<Variable name=\"Show game field hints\" type=\"bool\" value=\"false\"/></Player>\n");
+        "<Player name=\"Player\"><Variable name=\"Show game field hints\" type=\"bool\" value=\"false\"/>"
+        "</Player>\n");
     Write("StorageDefault.xml", storage);
 
     // The story plays by itself on the first main screen; the help after it
@@ -76,32 +77,47 @@ TEST_F(NewPlayerRoadProgramTest, TheWholeRoadOfANewPlayerLogsNoError)
         input.emplace_back(level + frame, lines);
     }
     const long tank = level + field_road::CLOSE;
-    const Input rest = {
-        {0, TANK}, {100, FIRST_CARD},
-        // The tutorial: welcome, shop, fish, plant, done.
-        {260, NEXT}, {300, SHOP}, {380, FISH_TAB}, {420, FIRST_CELL}, {520, BEAUTY_TAB}, {560, FIRST_CELL},
-        {600, SAND}, {680, NEXT},
-        // A photo; the main screen and the tank again, whose shop is out now
-        // (the tutorial left it in, over the Tanks button); the row and back.
-        {760, PHOTO}, {880, ESCAPE}, {960, TANK}, {1040, TANKS}, {1120, ESCAPE}, {1200, ESCAPE},
-        {1280, ALBUM}, {1340, BIN}, {1380, YES}, {1440, ESCAPE},
-        // The panel's Players button once it has swung in.
-        {1520, PLAYERS}, {1580, PLAYERS_CANCEL},
-        {1660, STORY},
-    };
-    for (const auto& [frame, lines] : rest) {
+    // The tutorial's welcome, the shop, its fish tab; then the game closes.
+    for (const auto& [frame, lines] : Input{{0, TANK}, {100, FIRST_CARD}, {260, NEXT}, {300, SHOP}, {380, FISH_TAB}}) {
         input.emplace_back(tank + frame, lines);
     }
-    const long close = tank + 2200;
-    ASSERT_EQ(RunEvents(field_road::EventsClosedAt(input, close), mainScreen, close + 50, {"--seed", "5"}), 0);
+    const long firstClose = tank + 440;
+    ASSERT_EQ(RunEvents(field_road::EventsClosedAt(input, firstClose), mainScreen, firstClose + 50, {"--seed", "5"}),
+        0);
+    const std::string firstLog = Log();
+    for (const char* passed : {"Main screen: help done", "Field screen: exit", "First tank: first tank chosen",
+             "Tutorial: fish tab chosen", "Application shutdown!"}) {
+        EXPECT_TRUE(Logged(passed)) << passed << "\n" << firstLog;
+    }
+    // The story of the first main screen.
+    EXPECT_EQ(Count("Main screen: Movies done"), 1) << firstLog;
+    EXPECT_EQ(ErrorEntries(firstLog), std::vector<std::string>()) << firstLog;
+    EXPECT_EQ(Count("Assertion failed"), 0) << firstLog;
+
+    const Input rest = {
+        // The Tank button leads into the chosen tank. The tutorial from its
+        // welcome: shop (still on the fish tab), fish, plant, done.
+        {0, TANK}, {60, NEXT}, {100, SHOP}, {180, FISH_TAB}, {220, FIRST_CELL}, {320, BEAUTY_TAB},
+        {360, FIRST_CELL}, {400, SAND}, {480, NEXT},
+        // A photo; the main screen and the tank again, whose shop is out now
+        // (the tutorial left it in, over the Tanks button); the row and back.
+        {560, PHOTO}, {680, ESCAPE}, {760, TANK}, {840, TANKS}, {920, ESCAPE}, {1000, ESCAPE},
+        {1080, ALBUM}, {1140, BIN}, {1180, YES}, {1240, ESCAPE},
+        // The panel's Players button once it has swung in.
+        {1320, PLAYERS}, {1380, PLAYERS_CANCEL},
+        {1460, STORY},
+    };
+    const long close = 2000;
+    ASSERT_EQ(RunEvents(field_road::EventsClosedAt(rest, close), mainScreen, close + 50, {"--seed", "5"}), 0);
 
     const std::string log = Log();
-    for (const char* passed : {"Main screen: help done", "Field screen: exit", "First tank: first tank chosen",
-             "Tutorial: finished", "Tank screen: photo done", "Choose tank: back", "Main screen: Album delete yes",
+    for (const char* passed : {"Tutorial: fish tab chosen", "Tutorial: fish bought", "Tutorial: finished",
+             "Tank screen: photo done", "Choose tank: back", "Main screen: Album delete yes",
              "Main screen: Players closed", "Main screen: Movies done", "Application shutdown!"}) {
         EXPECT_TRUE(Logged(passed)) << passed << "\n" << log;
     }
-    EXPECT_EQ(Count("Main screen: Movies done"), 2) << log;
+    // The story once more, from its button.
+    EXPECT_EQ(Count("Main screen: Movies done"), 1) << log;
     EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
     EXPECT_EQ(Count("Assertion failed"), 0) << log;
 }

@@ -1,10 +1,12 @@
 // Every yes/no question of the game in the running program, on a copy of
 // the game's own data: the album's "Throw this picture away?", the tank
-// row's giving away of a tank, the players dialog's deletion of a player and
-// the level editor's deletion and overwrite of a level. Each is asked three
-// times and answered No, Escape and Yes: every answer closes it (the screen
-// beneath takes keys again and the next asking finds the dialog gone), only
-// Yes does what was asked, and the log stays clean.
+// row's giving away of a tank, the players dialog's deletion of a player,
+// the level editor's deletion and overwrite of a level, the tutorial's
+// "Leave the lesson?" and the shop's "Sell this fish?" and "Sell this
+// item?". Each is asked three times and answered No, Escape and Yes: every
+// answer closes it (the screen beneath takes keys again and the next asking
+// finds the dialog gone), only Yes does what was asked, and the log stays
+// clean.
 #include "ProgramFixture.h"
 
 #include "TestEnvironment.h"
@@ -16,7 +18,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app_test {
@@ -104,7 +108,45 @@ struct Question {
     // The answers after which F4 reaches the screen: all three, unless
     // another dialog stays beneath the question.
     int keysReached = 3;
+    // The window points of the question's Yes and No.
+    const char* yes = QUESTION_YES;
+    const char* no = QUESTION_NO;
+    // The askings the script's YesNoDialog makes (and logs); the program's
+    // own questions are asked without it.
+    int scriptAsks = 3;
+    // Without a press that asks: the event lines of an asking that takes
+    // longer, their frames counted from the asking.
+    std::string askLines;
+    // The frames from one asking to the next, and from an asking to its
+    // answer.
+    long spacing = 80;
+    long answerAfter = 40;
 };
+
+// Event lines moved on by the frames.
+std::string Later(const std::string& lines, long frames)
+{
+    std::istringstream stream(lines);
+    std::string moved;
+    for (std::string line; std::getline(stream, line);) {
+        const std::size_t blank = line.find(' ');
+        moved += Int::ToString(static_cast<int>(std::stol(line.substr(0, blank)) + frames)) + line.substr(blank) + "\n";
+    }
+    return moved;
+}
+
+// The event lines of a drag: a press at the first point, the mouse moved a
+// frame a step in a straight line to the second, the release at the frame
+// given.
+std::string DragLines(const std::pair<int, int>& from, const std::pair<int, int>& to, int steps, long release)
+{
+    std::string lines = "0 move " + Int::ToString(from.first) + " " + Int::ToString(from.second) + "\n1 left-down\n";
+    for (int k = 1; k <= steps; ++k) {
+        lines += Int::ToString(1 + k) + " move " + Int::ToString(from.first + (to.first - from.first) * k / steps) +
+                 " " + Int::ToString(from.second + (to.second - from.second) * k / steps) + "\n";
+    }
+    return lines + Int::ToString(static_cast<int>(release)) + " left-up\n";
+}
 
 TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesActs)
 {
@@ -170,6 +212,56 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
             // The name box stays under the question until Yes has written
             // the level.
             1},
+        {"the tutorial's leaving",
+            // The tutorial of the first tank visit still to see.
+            [this] {
+                std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+                ASSERT_NE(script.find(NO_TUTORIAL), std::string::npos);
+                script.erase(script.find(NO_TUTORIAL), std::string(NO_TUTORIAL).size());
+                Write("start.lua", script);
+            },
+            "ui/tank.xml",
+            // The tank, its tutorial's welcome; the skip button (610, 456)
+            // asks. No and Yes on the panel at (220, 300).
+            ReplayClick(0, "400 192"), 60,
+            "610 144", "",
+            [this](const std::string& storage, const std::string&) {
+                EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "false") << storage;
+                EXPECT_EQ(Count("Tutorial: skip no"), 2) << Log();
+                EXPECT_EQ(Count("Tutorial: skip yes"), 1) << Log();
+            },
+            // After No the tutorial goes on, and its panel takes the keys.
+            1, "344 268", "456 268", 0},
+        {"the shop's fish",
+            [] {},
+            "ui/tank.xml",
+            // The tank, its shop, the fish tab, a guppy bought with a new
+            // player's money; the minus of its cell asks.
+            ReplayClick(0, "400 192") + ReplayClick(60, "670 552") + ReplayClick(120, "72 484") +
+                ReplayClick(150, "234 520"),
+            200,
+            "206 550", "",
+            [this](const std::string& storage, const std::string&) {
+                EXPECT_EQ(StoredInt(storage, "guppyAmount"), 0) << storage;
+            },
+            3, "310 408", "490 408", 0},
+        {"the shop's placed plant",
+            [] {},
+            "ui/tank.xml",
+            // The tank, its shop, a fern carried from its cell (the beauty
+            // tab, the one a shop opens on) onto the sand and paid with a
+            // new player's money.
+            ReplayClick(0, "400 192") + ReplayClick(60, "670 552") +
+                Later(DragLines({234, 520}, {400, 400}, 5, 8), 150),
+            300,
+            "", "",
+            [](const std::string& storage, const std::string&) {
+                EXPECT_EQ(StoredInt(storage, "1 BeautyCost"), 0) << storage;
+                EXPECT_EQ(StoredInt(storage, "fernAmount"), 0) << storage;
+            },
+            // The fern taken from the sand onto the sell basket (its middle
+            // (736, 44)), let go of there once the basket has come in.
+            3, "310 408", "490 408", 0, DragLines({394, 400}, {736, 556}, 20, 80), 220, 140},
     };
     const std::string pristine = testing_support::ReadFile(_workFolder + "start.lua");
     const std::string defaults = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
@@ -193,21 +285,24 @@ TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesAct
         // answered Yes; after each answer F4 on the screen.
         std::string events = question.way;
         const long t = question.ask;
-        const std::string answers[] = {
-            ReplayClick(t + 40, QUESTION_NO), ReplayKey(t + 120, "Escape"), ReplayClick(t + 200, QUESTION_YES)};
+        const long step = question.spacing;
+        const long answer = question.answerAfter;
+        const std::string answers[] = {ReplayClick(t + answer, question.no), ReplayKey(t + step + answer, "Escape"),
+            ReplayClick(t + 2 * step + answer, question.yes)};
         for (int n = 0; n < 3; ++n) {
-            const long asked = t + 80 * n;
-            events += question.askKey.empty() ? ReplayClick(asked, question.askClick)
-                                              : ReplayKey(asked, question.askKey);
-            events += answers[n] + ReplayKey(asked + 60, "F4");
+            const long asked = t + step * n;
+            events += !question.askKey.empty()   ? ReplayKey(asked, question.askKey)
+                      : !question.askClick.empty() ? ReplayClick(asked, question.askClick)
+                                                   : Later(question.askLines, asked);
+            events += answers[n] + ReplayKey(asked + answer + 20, "F4");
         }
-        events += Int::ToString(static_cast<int>(t + 300)) + " quit\n";
-        EXPECT_EQ(RunEvents(events, _mainScreen, t + 360), 0);
+        events += Int::ToString(static_cast<int>(t + 3 * step + 60)) + " quit\n";
+        EXPECT_EQ(RunEvents(events, _mainScreen, t + 3 * step + 120), 0);
         Write(question.screen, screen);
 
         const std::string log = Log();
-        EXPECT_EQ(Count("finds its dialog "), 3) << log;
-        EXPECT_EQ(Count("finds its dialog invisible"), 3) << log;
+        EXPECT_EQ(Count("finds its dialog "), question.scriptAsks) << log;
+        EXPECT_EQ(Count("finds its dialog invisible"), question.scriptAsks) << log;
         EXPECT_EQ(Count("Keys reach the screen"), question.keysReached) << log;
         EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
         EXPECT_EQ(Count("Assertion failed"), 0) << log;

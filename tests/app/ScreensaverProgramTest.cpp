@@ -90,7 +90,8 @@ TEST_F(ScreensaverProgramTest, ThePlayerScrollsToTheFifthTankPicksItAndComesBack
 // Each refusal is told on screen with its reason: no XScreenSaver, or no
 // game program for its launcher to start (the copy of the game's data has
 // none beside it and no build); a desktop without a known wallpaper command,
-// or without its tool. Nothing is written for nothing.
+// or without its tool. The box closes by its OK or by Escape, which leaves
+// the screen where it is. Nothing is written for nothing.
 TEST_F(ScreensaverProgramTest, ARefusedScreensaverOrWallpaperIsToldOnScreenWithItsReason)
 {
     const long mainScreenFrame = MainScreenFrame();
@@ -122,21 +123,27 @@ TEST_F(ScreensaverProgramTest, ARefusedScreensaverOrWallpaperIsToldOnScreenWithI
         }
         environment.Set("XDG_CURRENT_DESKTOP", c.desktop);
         // The Screensaver button, (160, 78); the message box's OK, (400,
-        // 220); the Wallpaper button, (400, 78); the box's OK again.
+        // 220); the Wallpaper button, (400, 78); the box's OK again; the
+        // Wallpaper button once more and Escape; then Back and out.
         EXPECT_EQ(RunEvents(std::string(TO_THE_SCREEN) +
                                 "80 move 160 522\n81 left-down\n82 left-up\n"
                                 "120 move 400 380\n121 left-down\n122 left-up\n"
                                 "160 move 400 522\n161 left-down\n162 left-up\n"
-                                "180 move 400 380\n181 left-down\n182 left-up\n" +
-                                BACK_AND_OUT,
-                      mainScreenFrame),
+                                "180 move 400 380\n181 left-down\n182 left-up\n"
+                                "220 move 400 522\n221 left-down\n222 left-up\n"
+                                "260 key-down Escape\n261 key-up Escape\n"
+                                "300 move 640 522\n301 left-down\n302 left-up\n"
+                                "340 key-down Escape\n341 key-up Escape\n"
+                                "370 key-down Escape\n371 key-up Escape\n",
+                      mainScreenFrame, 420),
             0);
         const std::string log = Log();
         EXPECT_TRUE(Logged(std::string("Screensaver screen: ") + c.screensaverBox)) << log;
-        EXPECT_TRUE(Logged(std::string("Screensaver screen: ") + c.wallpaperBox)) << log;
-        // Both boxes closed: the buttons under them took their clicks.
+        EXPECT_EQ(Count(std::string("Screensaver screen: ") + c.wallpaperBox), 2) << log;
+        // The boxes closed: the buttons under them took their clicks, Back
+        // once.
         EXPECT_LT(log.find("Screensaver screen: wallpaper"), log.find(c.wallpaperBox));
-        EXPECT_TRUE(Logged("Screensaver screen: back")) << log;
+        EXPECT_EQ(Count("Screensaver screen: back"), 1) << log;
         EXPECT_TRUE(Logged("Main screen: back")) << log;
         // The log keeps the details, each refusal in one report (finding
         // the launcher logs the places it looks at, no failures).

@@ -110,10 +110,12 @@ protected:
         EXPECT_EQ(Run({"--frames", "10", "--fixed-step", "0.02"}), 0);
         const std::string storageFile = _dataFolder + "Storage.xml";
         std::string storage = testing_support::ReadFile(storageFile);
-        const std::string money0 = "<Variable name=\"Money\" type=\"int\" value=\"0\"/>";
-        const std::size_t at = storage.find(money0);
+        // A new player's money, whatever the game gives.
+        const std::string given =
+            "<Variable name=\"Money\" type=\"int\" value=\"" + std::to_string(StoredInt(storage, "Money")) + "\"/>";
+        const std::size_t at = storage.find(given);
         ASSERT_NE(at, std::string::npos) << storage;
-        storage.replace(at, money0.size(),
+        storage.replace(at, given.size(),
                         "<Variable name=\"Money\" type=\"int\" value=\"" + std::to_string(money) + "\"/>");
         testing_support::WriteFile(storageFile, storage);
         std::remove((storageFile + ".bak").c_str());
@@ -151,6 +153,43 @@ TEST_F(TankChoiceProgramTest, TheSecondTankIsEnteredAndAFourthBought)
     EXPECT_TRUE(std::filesystem::is_regular_file(pictures + "2.jpg"));
     EXPECT_EQ(testing_support::ReadFile(pictures + "4.jpg"),
               testing_support::ReadFile(_workFolder + "textures/choose_tank/tanks/default3.jpg"));
+}
+
+// A new player's money does not pay for a tank of the third kind: the row
+// answers as the shop does, with its message over the row and the refusal's
+// sound, and nothing is bought.
+TEST_F(TankChoiceProgramTest, ATankTheMoneyDoesNotCoverIsAnsweredAsTheShopAnswers)
+{
+    const long mainScreenFrame = MainScreenFrame();
+    AddToScript(TAKE_SHOT_FUNCTION +
+                "local buyTank = BuyTank\n"
+                "function BuyTank(type)\n"
+                "    buyTank(type)\n"
+                "    SendMessage('TimedSMS', 'lua:TakeShot, answer.jpg, 0.5')\n"
+                "end\n"
+                // The samples the script asks for, told in the log.
+                "local sound = Sound\n"
+                "Sound = setmetatable({}, {__index = function(_, name)\n"
+                "    return function(_, ...)\n"
+                "        if name == 'PlaySample' then WriteToLog('Sample ' .. ...) end\n"
+                "        return sound[name](sound, ...)\n"
+                "    end\n"
+                "end})\n");
+    EXPECT_EQ(RunEvents(std::string(INTO_TANK_2) + BUY_A_TANK + OUT, mainScreenFrame, 580), 0);
+    const std::string log = Log();
+    EXPECT_EQ(Count("Choose tank: not enough money for a tank of type 3"), 1) << log;
+    EXPECT_EQ(Count("Sample not_allow"), 1) << log;
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    EXPECT_EQ(StoredInt(storage, "Tank Count"), 3) << storage;
+    EXPECT_LT(StoredInt(storage, "Money"), 1200) << storage;
+
+    Shot shot;
+    ASSERT_TRUE(LoadShot("answer.jpg", shot));
+    // The shop's red message panel over the row's middle (300 x 70 from
+    // (250, 265)), within its rounded corners, its white text aside.
+    const auto red = shot.Find(270, 280, 530, 320, [](const Rgb& c) { return c.r > c.g + 60 && c.r > c.b + 60; });
+    EXPECT_GT(red.size(), 260u * 40u * 3 / 4) << red.size();
 }
 
 // Tank 4 of five given away. Then the middle name (400, 137) opens the

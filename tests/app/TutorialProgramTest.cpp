@@ -1,7 +1,10 @@
 // The tutorial in the running program, on the game's own data, as a new
 // player meets it: the first tank chosen from the cards, the welcome over
 // the tank, then the shop, a guppy, a plant placed on the sand and the
-// finish, all by recorded clicks; and a second player who skips it.
+// finish, all by recorded clicks; a second player who skips it; the game
+// closed in the middle of it and started again; every way into the first
+// tank on a new player's money; and the shop's answer to too little money
+// above it.
 #include "ProgramFixture.h"
 #include "ProgramShot.h"
 #include "TestEnvironment.h"
@@ -99,11 +102,15 @@ protected:
             ASSERT_NE(at, std::string::npos) << line;
             script.erase(at, std::string(line).size());
         }
-        // The tank's way in takes a shot of itself half a second after the
-        // tutorial starts ("welcome.jpg").
-        std::string enter = testing_support::ReadFile(_workFolder + "ui/tank_enter.xml");
-        ASSERT_TRUE(AddShotsTimer(enter, "<KeyListeningControl>"));
-        Write("ui/tank_enter.xml", enter);
+        // The tank's way in, and the tank screen the Tank button leads
+        // straight into once the first tank is chosen, take a shot of
+        // themselves half a second after the tutorial starts
+        // ("welcome.jpg").
+        for (const char* screen : {"ui/tank_enter.xml", "ui/tank.xml"}) {
+            std::string text = testing_support::ReadFile(_workFolder + screen);
+            ASSERT_TRUE(AddShotsTimer(text, "<KeyListeningControl>")) << screen;
+            Write(screen, text);
+        }
         script += "local startTutorial = StartTutorial\n"
                   "function StartTutorial()\n"
                   "    startTutorial()\n"
@@ -114,21 +121,35 @@ protected:
         // The player's money, and the field's hints off.
         std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
         storage.insert(storage.rfind("</Storage>"),
-            "<Player name=\"Player\"><Variable name=\"Money\" type=\"int\" value=\"300\"/>"
-            "<Variable name=\"Show game field hints\" type=\"bool\" value=\"false\"/></Player>\n");
+            "<Player name=\"Player\">" + std::string(MONEY) +
+                "<Variable name=\"Show game field hints\" type=\"bool\" value=\"false\"/></Player>\n");
         Write("StorageDefault.xml", storage);
     }
+
+    // The player's stored money replaced by the variable given, "" for a
+    // new player's, who has none stored.
+    void StoreMoney(const std::string& variable)
+    {
+        std::string storage = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
+        const std::size_t at = storage.find(MONEY);
+        ASSERT_NE(at, std::string::npos) << storage;
+        storage.replace(at, std::string(MONEY).size(), variable);
+        Write("StorageDefault.xml", storage);
+    }
+
+    static constexpr const char* MONEY = "<Variable name=\"Money\" type=\"int\" value=\"300\"/>";
 
     std::string Storage() const { return testing_support::ReadFile(_dataFolder + "Storage.xml"); }
     // The store as the tutorial's end saved it in the tank (STORE_AT_THE_END).
     std::string StoredInTheTank() const { return testing_support::ReadFile(_dataFolder + "Storage.xml.bak"); }
 
-    // The first tank's stored content.
-    std::string StoredContent() const
+    // A tank's stored content.
+    std::string StoredContent(int tank = 1) const
     {
         std::smatch match;
         const std::string storage = Storage();
-        const std::regex stored("<Variable name=\"1 Aquarium bottom\" type=\"xml\">([\\s\\S]*?)</Variable>");
+        const std::regex stored("<Variable name=\"" + std::to_string(tank) +
+                                " Aquarium bottom\" type=\"xml\">([\\s\\S]*?)</Variable>");
         return std::regex_search(storage, match, stored) ? std::string(match[1]) : "";
     }
 
@@ -218,9 +239,6 @@ TEST_F(TutorialProgramTest, QuittingWithTheWelcomeUpKeepsTheTutorialForTheNextSt
     EXPECT_EQ(StoredValue(storage, false, "First tank chosen"), "true") << storage;
 
     // The Tank button now leads straight into the tank, which takes the shot.
-    std::string tank = testing_support::ReadFile(_workFolder + "ui/tank.xml");
-    ASSERT_TRUE(AddShotsTimer(tank, "<KeyListeningControl>"));
-    Write("ui/tank.xml", tank);
     std::remove((_dataFolder + "welcome.jpg").c_str());
     ASSERT_EQ(RunEvents(Events({{0, TANK}}), _mainScreen, 200), 0);
     log = Log();
@@ -229,6 +247,142 @@ TEST_F(TutorialProgramTest, QuittingWithTheWelcomeUpKeepsTheTutorialForTheNextSt
     ASSERT_TRUE(shot.Load(_dataFolder + "welcome.jpg")) << log;
     EXPECT_TRUE(app_test::Near(shot.At(250, 375), PANEL, 12))
         << shot.At(250, 375).r << "," << shot.At(250, 375).g << "," << shot.At(250, 375).b;
+}
+
+// Closing the game in the middle of the tutorial and starting again brings
+// the tutorial back from its welcome, on a new player's money: with the shop
+// on the fish tab it remembers, the step that asks for that tab finds it
+// chosen and goes on; after the fish was bought (and the money spent on it),
+// the fish's steps are not asked again. Either way the tutorial reaches its
+// end.
+TEST_F(TutorialProgramTest, ATutorialBroughtBackByARestartGoesOnToItsEnd)
+{
+    StoreMoney("");
+    const std::string defaults = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
+    const struct {
+        const char* name;
+        // The first run's last step, and its input after the welcome's next.
+        const char* closedAfter;
+        Input before;
+        // The second run's input after the shop's button, and the steps it
+        // logs.
+        Input after;
+        std::vector<const char*> steps;
+    } cases[] = {
+        {"the fish tab chosen", "fish tab chosen", {{300, SHOP}, {380, FISH_TAB}},
+            // The fish tab's click is the player's answer to the step,
+            // already given.
+            {{180, FISH_TAB}, {220, FIRST_CELL}, {320, BEAUTY_TAB}, {360, FIRST_CELL}, {400, SAND}, {480, NEXT}},
+            {"fish tab chosen", "fish bought", "beauty tab chosen", "beauty taken", "beauty placed", "finished"}},
+        {"the fish bought", "fish bought", {{300, SHOP}, {380, FISH_TAB}, {420, FIRST_CELL}},
+            {{200, BEAUTY_TAB}, {240, FIRST_CELL}, {280, SAND}, {360, NEXT}},
+            {"choose fishes tab done before", "beauty tab chosen", "beauty taken", "beauty placed", "finished"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* left : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
+            std::remove((_dataFolder + left).c_str());
+        }
+        Write("StorageDefault.xml", defaults);
+        Input first = {{0, TANK}, {100, FIRST_CARD}, {260, NEXT}};
+        first.insert(first.end(), c.before.begin(), c.before.end());
+        ASSERT_EQ(RunEvents(Events(first), _mainScreen, first.back().first + 80), 0);
+        std::string log = Log();
+        EXPECT_EQ(Count(std::string("Tutorial: ") + c.closedAfter + LINE_END), 1) << log;
+        std::string storage = Storage();
+        EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "true") << storage;
+        EXPECT_NE(storage.find("tab=\"0\""), std::string::npos) << storage;
+
+        Input second = {{0, TANK}, {60, NEXT}, {100, SHOP}};
+        second.insert(second.end(), c.after.begin(), c.after.end());
+        ASSERT_EQ(RunEvents(Events(second), _mainScreen, second.back().first + 80), 0);
+        log = Log();
+        EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+        for (const char* step : c.steps) {
+            EXPECT_EQ(Count(std::string("Tutorial: ") + step + LINE_END), 1) << step << "\n" << log;
+        }
+        storage = Storage();
+        EXPECT_EQ(StoredValue(storage, false, "Want tutorial"), "false") << storage;
+        // One fish, bought once, and the plant.
+        const std::string content = StoredContent();
+        const std::size_t guppy = content.find("name=\"guppy\"");
+        EXPECT_NE(guppy, std::string::npos) << content;
+        EXPECT_EQ(content.find("name=\"guppy\"", guppy + 1), std::string::npos) << content;
+        EXPECT_NE(content.find("item=\"fern\""), std::string::npos) << content;
+    }
+}
+
+// A new player has money for the tutorial's fish, whichever kind of tank
+// the player chooses first, and whichever way into it: the Tank button and
+// a card, or the main screen's Shop button, which shows the tank with the
+// tutorial's welcome and leaves the shop to the step that asks for it.
+// Nothing is earned first; the tutorial reaches its end.
+TEST_F(TutorialProgramTest, ANewPlayerFinishesTheTutorialOnEveryWayIntoTheFirstTankWithNothingEarned)
+{
+    StoreMoney("");
+    const std::string defaults = testing_support::ReadFile(_workFolder + "StorageDefault.xml");
+    const struct {
+        const char* name;
+        Input way;
+        // The tank of that way; the frame by which the welcome is up.
+        int tank;
+        long welcome;
+    } ways[] = {
+        // The first-tank cards of tanks 1 to 3, one of each kind.
+        {"the first card", {{0, TANK}, {100, FIRST_CARD}}, 1, 260},
+        {"the second card", {{0, TANK}, {100, "move 400 300\nleft-down\nleft-up"}}, 2, 260},
+        {"the third card", {{0, TANK}, {100, "move 650 300\nleft-down\nleft-up"}}, 3, 260},
+        // The Shop button of the main screen's panel, once it has swung in.
+        {"the main screen's shop", {{100, "move 675 205\nleft-down\nleft-up"}}, 1, 160},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        for (const char* left : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
+            std::remove((_dataFolder + left).c_str());
+        }
+        Write("StorageDefault.xml", defaults);
+        Input input = way.way;
+        for (const auto& [frame, lines] : Input{{0, NEXT}, {40, SHOP}, {120, FISH_TAB}, {160, FIRST_CELL},
+                 {260, BEAUTY_TAB}, {300, FIRST_CELL}, {340, SAND}, {420, NEXT}}) {
+            input.emplace_back(way.welcome + frame, lines);
+        }
+        ASSERT_EQ(RunEvents(Events(input), _mainScreen, way.welcome + 500), 0);
+        const std::string log = Log();
+        EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+        for (const char* step : {"shop opened", "fish bought", "beauty placed", "finished"}) {
+            EXPECT_EQ(Count(std::string("Tutorial: ") + step + LINE_END), 1) << step << "\n" << log;
+        }
+        const std::string content = StoredContent(way.tank);
+        EXPECT_NE(content.find("name=\"guppy\""), std::string::npos) << content;
+        EXPECT_GE(StoredInt(Storage(), "Money"), 0) << Storage();
+    }
+}
+
+// Without the money for the tutorial's fish, the shop's answer shows above
+// the tutorial's panel, which would hide the upper part of it.
+TEST_F(TutorialProgramTest, TheShopsAnswerToAFishTheMoneyDoesNotCoverShowsAboveTheTutorial)
+{
+    StoreMoney("<Variable name=\"Money\" type=\"int\" value=\"10\"/>");
+    // F4 takes a shot, whatever the tutorial lets through.
+    AddAfter("ui/tank_enter.xml", "<children>",
+        "<KeyListeningControl><keys><key value=\"VK_F4\" receiver=\"lua:TakeShot\" message=\"answer.jpg\"/>"
+        "</keys></KeyListeningControl>");
+    const Input input = {
+        {0, TANK}, {100, FIRST_CARD}, {260, NEXT}, {300, SHOP}, {380, FISH_TAB}, {420, FIRST_CELL},
+        {445, "key-down F4\nkey-up F4"},
+    };
+    ASSERT_EQ(RunEvents(Events(input), _mainScreen, 480), 0);
+    const std::string log = Log();
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+    EXPECT_EQ(Count(std::string("Tutorial: fish bought") + LINE_END), 0) << log;
+    EXPECT_EQ(StoredInt(Storage(), "Money"), 10) << Storage();
+
+    Shot shot;
+    ASSERT_TRUE(shot.Load(_dataFolder + "answer.jpg")) << log;
+    // The strip of the answer's red panel that the tutorial's panel (from
+    // y 300 up) would cover, between the answer's rounded corners.
+    const auto red = shot.Find(270, 302, 530, 322, [](const Rgb& c) { return c.r > c.g + 60 && c.r > c.b + 60; });
+    EXPECT_GT(red.size(), 260u * 20u * 3 / 4) << red.size();
 }
 
 } // namespace

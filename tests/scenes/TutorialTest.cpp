@@ -343,6 +343,24 @@ TEST_F(TutorialTest, AButtonFadesThePanelOutAndThenSendsItsEvent)
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
+// Escape answers a question (a message offering No) as its No would, once
+// it is up; on any other message it is held like every key.
+TEST_F(TutorialTest, EscapeAnswersAQuestionWithNo)
+{
+    WeakPointer<TutorialControl> tutorial = Start();
+    ShowWhole("one");
+    Key(27);
+    Send("show two");
+    Key(27);
+    EXPECT_EQ(tutorial->GetState(), TutorialControl::STATE_APPEAR);
+    Steps(3);
+    Key(27);
+    EXPECT_EQ(tutorial->GetState(), TutorialControl::STATE_DISAPPEAR);
+    Steps(3);
+    EXPECT_EQ(_events->_received, std::vector<std::string>{"no event"});
+    EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
 TEST_F(TutorialTest, HideWhileAppearingFadesOutFromTheVisibilityReached)
 {
     WeakPointer<TutorialControl> tutorial = Start();

@@ -609,18 +609,19 @@ def templates_xml():
 def new_player_lines():
     """What a new player starts with on the field, for "CreateNewPlayer";
     kept when the player has it already."""
+    from . import shop  # imported late: it reaches back into the screens module
     return """    PermanentStorage.GetLocalStringOrDef("currentgamebackground", "%(background)s")
     PermanentStorage.GetLocalIntOrDef("Lap Number", 0)
     PermanentStorage.GetLocalIntOrDef("LevelNumber", 1)
     PermanentStorage.GetLocalIntOrDef("goldenCountInt", 0)
-    PermanentStorage.GetLocalIntOrDef("Money", 0)
+    PermanentStorage.GetLocalIntOrDef("Money", %(money)d)
     PermanentStorage.GetLocalBoolOrDef("Relaxed game mode", false)
     PermanentStorage.GetLocalBoolOrDef("Show game field hints", true)
     PermanentStorage.GetLocalStringOrDef("TilesLevelMoney", "")
     for tank = 1, 3 do
         PermanentStorage.GetLocalStringOrDef(tank .. " Cup", "None")
     end
-""" % {"background": BACKGROUND}
+""" % {"background": BACKGROUND, "money": shop.STARTING_MONEY}
 
 
 def script_functions():

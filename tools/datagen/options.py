@@ -20,7 +20,8 @@ panel standing "in"):
 - The message boxes of "OkDialog" and "YesNoDialog" (150 x 44 buttons): OK
   at x 325 and y ok_button_y(size), Yes and No at YES_NO_BUTTONS. A click
   sends the button's message to the requester once the click is over
-  ("post:"), and Escape sends No's; the requester hides the dialog.
+  ("post:"), and Escape sends No's (OK's in a box without No); the
+  requester hides the dialog.
 """
 import math
 import random
@@ -339,7 +340,8 @@ def templates():
             E("keys", [], [E("key", [("time", "0.5"), ("value", "0.85")])]),
         ]),
         E("Template", [("templateName", "OkDialog")], [
-            _message_box([("ButtonOk", 325, "[buttonY]", "[ok]")]),
+            # Escape closes the box as OK does.
+            _message_box([("ButtonOk", 325, "[buttonY]", "[ok]")], "[ok]"),
         ]),
         E("Template", [("templateName", "YesNoDialog")], [
             # Escape answers the question with No.

@@ -614,8 +614,8 @@ if screensaver then
     return
 end
 %(field_loading)s%(options_loading)s%(players_loading)s%(menu_loading)s%(tips_loading)s%(anim_loading)s%(story_loading)s
--- The main screen shows the player's money: a new player has none yet.
-PermanentStorage.GetLocalIntOrDef("Money", 0)
+-- The main screen shows the player's money: a new player's pays for a fish.
+PermanentStorage.GetLocalIntOrDef("Money", %(starting_money)d)
 ShowScreen("ui/mainscreen.xml")
 -- The menu music of the active player's tank type.
 Sound:FadeInTrack(MenuTrack(), 2.0)
@@ -628,7 +628,7 @@ Application.StartGame()
        "tank_functions": tank.script_functions() + "\n" + shop_screen.script_functions(),
        "tank_loading": tank.script_loading() + fish.script_loading() + plants.script_loading() +
                        shop.script_loading() + shop_screen.script_loading(),
-       "new_player": tank.new_player_lines() + field.new_player_lines(),
+       "new_player": tank.new_player_lines() + field.new_player_lines(), "starting_money": shop.STARTING_MONEY,
        "field_functions": field.script_functions(), "field_loading": field.script_loading(),
        "options_functions": options.script_functions(), "options_loading": options.script_loading(),
        "options_closed": options.CLOSED_MESSAGE, "screensaver_functions": screensaver.script_functions(),

@@ -12,7 +12,8 @@ Known values a test can check:
   tab with the star prices and utility thresholds of TABS; a type's costs,
   prices and thresholds are the base values times TYPE_FACTOR[type] (the
   later tanks' file times LATER_FACTOR), rounded to 5.
-- a won first level (about 100 coins) buys the cheapest fish; a dozen
+- a new player starts with STARTING_MONEY, the price of the first fish
+  (the one the tutorial asks for) in a tank of any type; a dozen
   purchases of the first file (five fish, four plants, three comforts)
   bring all three indicators to 1.0, which wins the bronze cup.
 - CELL_SIZE is the size of both cell pictures; five cells and their gaps
@@ -101,6 +102,12 @@ TEXT_ROWS = (
 def cost(base, tank_type, later=False):
     factor = TYPE_FACTOR[tank_type] * (LATER_FACTOR if later else 1.0)
     return int(5 * round(base * factor / 5))
+
+
+# A new player's money: the tutorial's fish, the first of the fish tab, in a
+# first tank of any type (the first-tank choice offers one of each), before
+# anything is earned on the field.
+STARTING_MONEY = max(cost(FISH[0][1], tank_type) for tank_type in TYPES)
 
 
 def icon_id(comfort_id):

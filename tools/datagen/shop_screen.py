@@ -302,14 +302,13 @@ def _list(name):
 
 
 def _top_controls():
-    """Above the rest of the shop: the dialog, the run-time lists (message,
-    description, tips) and the rising money."""
+    """Above the rest of the shop: the dialog, the run-time lists
+    (description, tips) and the rising money."""
     return [
         E("ModalDialogControl", [("maxBlackAlpha", "120")], [
             E("messageReceiver", [("name", MODAL_DIALOG)]),
             E("times", [("starting", "0.25"), ("hiding", "0.25")]),
         ]),
-        _list("NotEnouthMoney"),
         _list("Over shop screen"),
         _list("ShopTipsScreen2"),
         E("MoneyEffectControl", [], [E("messageReceiver", [("name", "Money effect")])]),
@@ -360,6 +359,13 @@ def screen_template(content=None, sell_children=()):
                                                                   _panel_controls(content, sell_children))])
 
 
+def answer_controls():
+    """The list of the shop's answer to a purchase the money does not cover,
+    on the tank screen over everything: the tutorial's panel, which asks for
+    the purchases, would hide it."""
+    return [_list("NotEnouthMoney")]
+
+
 def tank_screen_controls():
     """The tank screen's list that holds the shop once the script built it,
     and the button that brings the shop in, over its plate."""
@@ -379,10 +385,15 @@ def _text_line(text, x, y, font="Orange_21"):
 
 
 def _dialog(picture, yes_message):
+    """A sale's question; Escape answers it with No, as the button does."""
     px, py, pw, ph = options.DIALOG_PANEL
     centre = px + pw // 2
-    children = options._dialog_button("ButtonYes", options.OK_BUTTON[0], py + 20, "post:" + SHOP_RECEIVER,
-                                      yes_message)
+    no_receiver, no_message = picture[1]
+    children = [E("KeyListeningControl", [], [E("keys", [], [
+        E("key", [("value", "VK_ESCAPE"), ("receiver", no_receiver), ("message", no_message)]),
+    ])])]
+    children += options._dialog_button("ButtonYes", options.OK_BUTTON[0], py + 20, "post:" + SHOP_RECEIVER,
+                                       yes_message)
     children += options._dialog_button("ButtonNo", options.CANCEL_BUTTON[0], py + 20, *picture[1])
     children += [
         _text_line(picture[2][0], centre, SELL_LINES_Y[0]),
@@ -394,6 +405,21 @@ def _dialog(picture, yes_message):
         options._texture_control("dialog_panel", px, py),
     ]
     return E("FixedChildrenListControl", [], [E("children", [], children)])
+
+
+def not_enough_answer(text_id, position, font="Orange_21"):
+    """The answer to a purchase the money does not cover: the text, a line
+    in the font, on the message panel for a while, then fading out."""
+    width, height = NOT_ENOUGH_SIZE
+    return E("FrameChangerControl", [("replaceTime", "0.4")], [
+        E("frame", [("pause", "1.8")], [
+            _position(*position),
+            E("children", [], [
+                options._label(text_id, width // 2, height // 2, font, "center"),
+                options._texture_control("shop_message", 0, 0),
+            ]),
+        ]),
+    ])
 
 
 def templates():
@@ -411,17 +437,7 @@ def templates():
                           "minus confirmed [fish]")
     item_dialog = _dialog((item_picture, ("post:" + SHOP_RECEIVER, "cancel item sell"),
                            ("[sellItemDialogLine1]", "[sellItemDialogLine2]")), "confirmed item sell [itemId]")
-    nx, ny = NOT_ENOUGH_POSITION
-    nw, nh = NOT_ENOUGH_SIZE
-    not_enough = E("FrameChangerControl", [("replaceTime", "0.4")], [
-        E("frame", [("pause", "1.8")], [
-            _position(nx, ny),
-            E("children", [], [
-                options._label("NotEnoughMoney", nw // 2, nh // 2, "Orange_21", "center"),
-                options._texture_control("shop_message", 0, 0),
-            ]),
-        ]),
-    ])
+    not_enough = not_enough_answer("NotEnoughMoney", NOT_ENOUGH_POSITION)
     tip = E("ExpandingControl", [("hideByClick", "true"), ("visibleTime", "[visibleTime]")], [
         _position("[x]", "[y]"),
         E("messageReceiver", [("name", "SpecialMessage")]),
@@ -460,7 +476,16 @@ def resources():
 # The start script.
 
 def script_functions():
-    return """-- The shop panel of the tank screen: the "Shop" button and the shop's
+    return """-- The shop's answer to a purchase the money does not cover, in the list of
+-- that name: the template's message and the refusal's sound.
+function ShowNotEnoughMoney(list, template)
+    SendMessage(list, "clear children list")
+    SendMessage(list, "template " .. template)
+    SendMessage(list, "create top instance")
+    Sound:PlaySample("not_allow")
+end
+
+-- The shop panel of the tank screen: the "Shop" button and the shop's
 -- "Done" bring it in and out, the tank moves it away while an item is
 -- carried or sold, and the cups are told here.
 function ShopFunc(message)
@@ -492,10 +517,14 @@ function BuildShop()
     SendMessage("%(list)s", "create top instance")
 end
 
--- The tank screen with the shop in (the main screen's "Shop" link).
+-- The tank screen with the shop in (the main screen's "Shop" link). A
+-- player who is to see the tutorial opens the shop at its step, which asks
+-- for the tank screen's Shop button: an open shop would hide the button.
 function ShowShop()
     ShowTank()
-    SendMessage("%(mover)s", "move to in")
+    if not PermanentStorage.GetLocalBoolOrDef("Want tutorial", false) then
+        SendMessage("%(mover)s", "move to in")
+    end
 end
 """ % {"mover": SHOP_MOVER, "list": SCREEN_LIST, "template": SCREEN_TEMPLATE}
 

@@ -196,8 +196,10 @@ def _tank_children():
                TANKS_BUTTON_POSITION]
     from . import shop_screen, tutorial
     return [
-        # The plant the mouse carries above everything, then the tutorial,
+        # The shop's answer to a purchase the money does not cover over
+        # everything, then the plant the mouse carries, then the tutorial,
         # then the shop, built by the script.
+        *shop_screen.answer_controls(),
         E("CarriedPlantControl", [("tank", TANK_RECEIVER)]),
         *tutorial.tank_controls(),
         *shop_screen.tank_screen_controls(),

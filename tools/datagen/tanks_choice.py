@@ -11,7 +11,9 @@ Known values a test can check:
   x VIEW[0] + (SLOT_STEP - THUMB[0]) // 2.
 - A new tank costs TANK_PRICES[type] ("Money" pays it); an empty slot of the
   row shows "Buy a new aquarium" and below it the cheapest of them in
-  PRICE_FONT.
+  PRICE_FONT. Too little money is answered as the shop answers it: its
+  message panel at NOT_ENOUGH_POSITION with "NotEnoughMoneyForTank" over
+  everything, and the refusal's sound.
 - The first-tank cards (data/ui/firsttank.xml) FIRST_CARD big, their lower
   left corners at (x, FIRST_CARD_Y) for x in FIRST_CARD_X, card n for tank n.
 """
@@ -62,6 +64,13 @@ SCROLL_BUTTON_SIZE = 36  # the widgets' scroll buttons
 MIN_BUTTON = (2, VIEW[1] + 180)
 MAX_BUTTON = (800 - 2 - SCROLL_BUTTON_SIZE, VIEW[1] + 180)
 BAR = (VIEW[0], 120)
+# The answer to a purchase the money does not cover: the shop's panel (300 x
+# 70) over the row's middle, its text in a font that fits it in both
+# languages.
+NOT_ENOUGH = "ChooseTank not enough money"
+NOT_ENOUGH_TEMPLATE = "NotEnoughMoneyForTankTemplate"
+NOT_ENOUGH_POSITION = (250, 265)
+NOT_ENOUGH_FONT = "White_14"
 # Where the indicator percentages of a tank's panel lie in it (x, y, width,
 # height): the mouse resting there shows the tank's indicator tip.
 INDICATOR_AREA = (160, -4, 66, 58)
@@ -196,9 +205,11 @@ def _scroll_button(kind, x, y):
 
 
 def screen():
-    """The first child is on top: the dialog, the keys, the timed messages,
-    the scroll buttons, the bar, the help line, the back button, the row."""
+    """The first child is on top: the answer to too little money, the
+    dialog, the keys, the timed messages, the scroll buttons, the bar, the
+    help line, the back button, the row."""
     children = [
+        E("MutableChildrenListControl", [], [E("messageReceiver", [("name", NOT_ENOUGH)])]),
         E("ModalDialogControl", [("maxBlackAlpha", "120")], [
             E("messageReceiver", [("name", DIALOG)]),
             E("times", [("starting", "0.25"), ("hiding", "0.25")]),
@@ -287,8 +298,8 @@ def _purchase_dialog():
 def templates():
     """The indicator panel of a tank in the row, whose percentages tell the
     tank's own tool tip when the mouse rests on them; that tip; the purchase
-    dialog."""
-    from . import tooltips
+    dialog; the answer to too little money."""
+    from . import shop_screen, tooltips
     percent = E("TankIndicatorPercentControl", [("tankId", "[tankId]"), ("vstart", 0), ("vspace", 18)], [
         E("position", [("x", 220), ("y", 0)]),
         E("fonts", [("red", "Orange_21"), ("white", "White_14"), ("green", "Gold_16")]),
@@ -312,6 +323,9 @@ def templates():
         ]),
         E("Template", [("templateName", "BuyTankDialog")], [_purchase_dialog()]),
         E("Template", [("templateName", "ChooseTankIndicatorsTooltipTemplate")], [tip]),
+        E("Template", [("templateName", NOT_ENOUGH_TEMPLATE)], [
+            shop_screen.not_enough_answer("NotEnoughMoneyForTank", NOT_ENOUGH_POSITION, NOT_ENOUGH_FONT),
+        ]),
     ]))
 
 
@@ -478,12 +492,14 @@ function RenameTank(tank)
     SendMessage("%(row)s", "Reset titles")
 end
 
--- Pays for a tank of the type and lets the row add it.
+-- Pays for a tank of the type and lets the row add it; too little money is
+-- answered as the shop answers it.
 function BuyTank(type)
     local price = PermanentStorage.GetLocalIntOrDef(type .. " Tank Price", %(prices)s)
     local money = PermanentStorage.GetLocalIntOrDef("Money", 0)
     if money < price then
         WriteToLog("Choose tank: not enough money for a tank of type " .. type)
+        ShowNotEnoughMoney("%(not_enough)s", "%(not_enough_template)s")
         return
     end
     PermanentStorage.SetLocalInt("Money", money - price)
@@ -491,7 +507,8 @@ function BuyTank(type)
 end
 """ % {"screen": SCREEN_FILE, "row": ROW, "prices": TANK_PRICES[1], "dialog": DIALOG, "enter": "ui/tank_enter.xml",
        "first": FIRST_SCREEN_FILE, "cards": FIRST_CARDS, "edit": NAME_EDIT, "edit_width": NAME_EDIT_WIDTH,
-       "row_pictures": screens.TANK_ROW_PICTURES, "tank_pictures": screens.TANK_SCREEN_PICTURES}
+       "row_pictures": screens.TANK_ROW_PICTURES, "tank_pictures": screens.TANK_SCREEN_PICTURES,
+       "not_enough": NOT_ENOUGH, "not_enough_template": NOT_ENOUGH_TEMPLATE}
 
 
 def script_loading():

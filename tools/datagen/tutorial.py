@@ -75,6 +75,10 @@ STEPS = [
 CONFIRM_SKIP = ("confirm skip", "TutorialConfirmSkip", {"yes": "skip yes", "no": "skip no"}, [], None,
                 (False, True), 0)
 STEP_DONE = {step[0]: list(step[2].values())[0] for step in STEPS}
+# Steps a tutorial brought back by a restart may find done before: from the
+# first of them to the last, done once the current tank's variable is above
+# 0.
+DONE_BEFORE = {"choose fishes tab": ("FishIndicator", "buy fish")}
 
 # id, params, English, Russian: every text in the panel's font, the same
 # number of lines in both languages.
@@ -272,12 +276,39 @@ def _delay(seconds):
     return ("%.1f" % seconds) if seconds else "0"
 
 
+def _done_before():
+    return "".join('    ["%s"] = {"%s", "%s"},\n' % (first, variable, STEP_DONE[last])
+                   for first, (variable, last) in DONE_BEFORE.items())
+
+
 def script_functions():
     return """-- The tutorial of a new player's first tank visit: each step done shows
 -- the next; the tank and the shop close a step by "hide" once the player
 -- did what it asks.
 TutorialNext = {
 %(next)s}
+
+-- A tutorial brought back by a restart starts over from its welcome; a step
+-- the player did before (the current tank's variable above 0) is not asked
+-- again: the tutorial goes on as when it was done. The fish bought then
+-- swims in the tank, and the money may no longer pay for another.
+TutorialDoneBefore = {
+%(done_before)s}
+
+-- The step that follows the report, past the steps done before.
+function NextTutorialStep(message)
+    local step = TutorialNext[message]
+    while step and TutorialDoneBefore[step[1]] do
+        local done = TutorialDoneBefore[step[1]]
+        local tank = PermanentStorage.GetLocalStringOrDef("Current Tank", "1")
+        if PermanentStorage.GetLocalFloatOrDef(tank .. " " .. done[1], 0.0) <= 0.0 then
+            break
+        end
+        WriteToLog("Tutorial: " .. step[1] .. " done before")
+        step = TutorialNext[done[2]]
+    end
+    return step
+end
 
 -- Shows a step of the tutorial, after the delay (seconds) when there is one.
 function ShowTutorial(id, delay)
@@ -306,7 +337,7 @@ end
 -- What the tutorial's steps and the tank report.
 function TutorialFunc(message)
     WriteToLog("Tutorial: " .. message)
-    local step = TutorialNext[message]
+    local step = NextTutorialStep(message)
     if step then
         ShowTutorial(step[1], step[2])
     elseif message == "on put beauty" then
@@ -335,7 +366,7 @@ function LuaTutorialMessage()
     end
     return 0
 end
-""" % {"next": _next_steps(), "receiver": RECEIVER, "first": STEPS[0][0]}
+""" % {"next": _next_steps(), "done_before": _done_before(), "receiver": RECEIVER, "first": STEPS[0][0]}
 
 
 def write(output):
