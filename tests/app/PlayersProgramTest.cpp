@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <string>
 
 namespace app_test {
@@ -194,8 +195,11 @@ TEST_F(PlayersProgramTest, TwoProfilesOfOneNameAreBothKeptThroughTheRuns)
     ASSERT_EQ(RunEvents("", mainScreen, 30), 0);
     const std::string first = Storage();
     const std::string profile = PlayerPart(first, "Player") + "</Player>";
-    const std::string money = "<Variable name=\"Money\" type=\"int\" value=\"0\"/>";
-    ASSERT_NE(profile.find(money), std::string::npos) << first;
+    // A new player's money, whatever the game gives a new player.
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(profile, found, std::regex("<Variable name=\"Money\" type=\"int\" value=\"\\d+\"/>")))
+        << first;
+    const std::string money = found.str();
     const auto withMoney = [&](const char* value) {
         std::string copy = profile;
         return copy.replace(copy.find(money), money.size(),

@@ -146,11 +146,13 @@ TEST_F(ScreensaverProgramTest, ARefusedScreensaverOrWallpaperIsToldOnScreenWithI
         EXPECT_EQ(Count("Screensaver screen: back"), 1) << log;
         EXPECT_TRUE(Logged("Main screen: back")) << log;
         // The log keeps the details, each refusal in one report (finding
-        // the launcher logs the places it looks at, no failures).
+        // the launcher logs the places it looks at, no failures): the
+        // screensaver's, then the wallpaper's at each of its two tries.
         const std::vector<std::string> errors = ErrorEntries(log);
-        ASSERT_EQ(errors.size(), 2u) << log;
+        ASSERT_EQ(errors.size(), 3u) << log;
         EXPECT_NE(errors[0].find(c.screensaverLog), std::string::npos) << log;
         EXPECT_NE(errors[1].find(c.wallpaperLog), std::string::npos) << log;
+        EXPECT_NE(errors[2].find(c.wallpaperLog), std::string::npos) << log;
         // Nothing in the home folder: no XScreenSaver settings; no wallpaper
         // picture made for nothing.
         EXPECT_TRUE(std::filesystem::is_empty(_folder + "home"));

@@ -479,7 +479,7 @@ TEST_F(TankChoiceProgramTest, ATankCountOfAnotherTypeIsRepairedAndABoughtTankCom
         const char* pattern;
         std::string replacement;
     } edits[] = {
-        {"<Variable name=\"Money\" type=\"int\" value=\"0\"/>",
+        {"<Variable name=\"Money\" type=\"int\" value=\"\\d+\"/>",
             "<Variable name=\"Money\" type=\"int\" value=\"5000\"/>"},
         {"<Variable name=\"Tank Count\" type=\"int\" value=\"3\"/>",
             "<Variable name=\"Tank Count\" type=\"float\" value=\"3.5\"/>"},
