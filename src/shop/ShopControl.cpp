@@ -85,6 +85,7 @@ ShopControl::ShopControl(const WeakPointer<Control>& parent, const WeakPointer<X
     , _sellPrice(0)
     , _money(new PermanentVariable<Local, int>("Money"))
     , _inItemBuy(new PermanentVariableOrDef<Local, bool>("temp:inItemBuy", false))
+    , _currentTutorial(new PermanentVariableOrDef<Local, std::string>("current tutorial", ""))
 {
     Assert(GetReceiverName() == "New Shop");
     if (xe != NULL) {
@@ -301,7 +302,7 @@ void ShopControl::UpdateTab(float)
 // showing of the step is told once.
 void ShopControl::AnswerTutorialTab()
 {
-    const std::string tutorial = PermanentStorage::GetLocalStringOrDef("current tutorial", "");
+    const std::string tutorial = _currentTutorial->Get();
     if (tutorial != _answeredTutorialStep) {
         _answeredTutorialStep.clear();
     }

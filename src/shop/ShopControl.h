@@ -142,4 +142,6 @@ private:
     HardPointer<Variable<std::string>> _lastItem;
     HardPointer<Variable<int>> _runCounter;
     HardPointer<Variable<int>> _tutorialMessages;
+    // The tutorial step on show, looked at every update.
+    HardPointer<Variable<std::string>> _currentTutorial;
 };
