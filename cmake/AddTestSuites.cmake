@@ -7,8 +7,10 @@
 # GAME_SUITES_FOLDER (the working folder), GAME_SUITES_WEIGHT (the cost of a
 # case, so that ctest starts the heavy programs first),
 # GAME_SUITES_TIMEOUT_BASE, GAME_SUITES_TIMEOUT_CASE and
-# GAME_SUITES_TIMEOUT_MAX (a test's timeout: the base and so much a case, at
-# most the max, in seconds), GAME_SUITES_ENVIRONMENT, GAME_SUITES_LIST (the
+# GAME_SUITES_TIMEOUT_MAX (a test's timeout: the base and so much for each
+# program a case starts, at least one a case, at most the max, in seconds;
+# a suite that would need more runs as one test per case),
+# GAME_SUITES_ENVIRONMENT, GAME_SUITES_LIST (the
 # file that keeps the tests between runs of the same program, made anew when
 # the program, these settings or this file change), GAME_SUITES_SETTINGS
 # (the file that sets these) and GAME_SUITES_ALONE (suites whose cases each
@@ -30,6 +32,20 @@ if(NOT EXISTS "${GAME_SUITES_LIST}" OR "${GAME_SUITES_PROGRAM}" IS_NEWER_THAN "$
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "${GAME_SUITES_PROGRAM} --gtest_list_tests failed: ${result}\n${listing}")
   endif()
+  # The programs a case of a suite starts at most, where the suite declares
+  # more than one.
+  execute_process(COMMAND "${GAME_SUITES_PROGRAM}" --list-program-starts
+    WORKING_DIRECTORY "${GAME_SUITES_FOLDER}"
+    OUTPUT_VARIABLE declared RESULT_VARIABLE result TIMEOUT 60)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${GAME_SUITES_PROGRAM} --list-program-starts failed: ${result}\n${declared}")
+  endif()
+  string(REPLACE "\n" ";" declared "${declared}")
+  foreach(line IN LISTS declared)
+    if(line MATCHES "^([^ ]+) ([0-9]+)$")
+      set(starts_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
   string(REPLACE ";" "\\;" listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
   set(suites)
@@ -45,10 +61,23 @@ if(NOT EXISTS "${GAME_SUITES_LIST}" OR "${GAME_SUITES_PROGRAM}" IS_NEWER_THAN "$
     endif()
   endforeach()
   set(added)
+  # The programs each case of the suite may start: at least one.
+  macro(game_suite_starts suite)
+    string(REGEX REPLACE "^.*/" "" base_suite "${suite}")
+    set(starts 1)
+    if(DEFINED starts_${base_suite} AND starts_${base_suite} GREATER 1)
+      set(starts ${starts_${base_suite}})
+    endif()
+  endmacro()
+  # The timeout of a test of that many cases of the suite.
+  macro(game_suite_timeout suite cases)
+    game_suite_starts("${suite}")
+    math(EXPR timeout "${GAME_SUITES_TIMEOUT_BASE} + ${cases} * ${starts} * ${GAME_SUITES_TIMEOUT_CASE}")
+  endmacro()
   # A test of the name running the cases of the filter.
-  macro(game_add_suite_test name filter cases)
+  macro(game_add_suite_test name suite filter cases)
     math(EXPR cost "${cases} * ${GAME_SUITES_WEIGHT}")
-    math(EXPR timeout "${GAME_SUITES_TIMEOUT_BASE} + ${cases} * ${GAME_SUITES_TIMEOUT_CASE}")
+    game_suite_timeout("${suite}" ${cases})
     if(timeout GREATER GAME_SUITES_TIMEOUT_MAX)
       set(timeout ${GAME_SUITES_TIMEOUT_MAX})
     endif()
@@ -62,12 +91,13 @@ if(NOT EXISTS "${GAME_SUITES_LIST}" OR "${GAME_SUITES_PROGRAM}" IS_NEWER_THAN "$
   endmacro()
   foreach(suite IN LISTS suites)
     list(FIND GAME_SUITES_ALONE "${suite}" alone)
-    if(alone GREATER -1)
+    game_suite_timeout("${suite}" ${cases_${suite}})
+    if(alone GREATER -1 OR timeout GREATER GAME_SUITES_TIMEOUT_MAX)
       foreach(name IN LISTS names_${suite})
-        game_add_suite_test("${suite}.${name}" "${suite}.${name}" 1)
+        game_add_suite_test("${suite}.${name}" "${suite}" "${suite}.${name}" 1)
       endforeach()
     else()
-      game_add_suite_test("${suite}" "${suite}.*" ${cases_${suite}})
+      game_add_suite_test("${suite}" "${suite}" "${suite}.*" ${cases_${suite}})
     endif()
   endforeach()
   file(WRITE "${GAME_SUITES_LIST}" "${added}")

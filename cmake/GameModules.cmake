@@ -99,10 +99,12 @@ if(GAME_SANITIZE)
 endif()
 math(EXPR GAME_PROGRAM_BOUND "300 * ${GAME_TEST_TIME_SCALE}")
 # Suites of the application tests, which mostly run the game: the program's
-# bound and 45 s a case, 15 minutes at most. Other suites: 60 s and 10 s a
-# case, 10 minutes at most. On two cores of a busy machine the slowest
-# application suite took 142 s of its 750 (10 cases), the slowest other one
-# 24 s of its 140 (8 cases).
+# bound and 45 s for each start of the game its cases make (each case at
+# least one; a suite declares more with GAME_PROGRAM_STARTS_PER_CASE), 15
+# minutes at most, else a test per case. Other suites: 60 s and 10 s a case,
+# 10 minutes at most. On two cores of a busy machine a case that starts the
+# game four times took about 170 s, the slowest other suite 24 s of its 140
+# (8 cases).
 set(GAME_PROGRAM_SUITE_BASE ${GAME_PROGRAM_BOUND})
 math(EXPR GAME_PROGRAM_SUITE_CASE "45 * ${GAME_TEST_TIME_SCALE}")
 math(EXPR GAME_PROGRAM_SUITE_MAX "900 * ${GAME_TEST_TIME_SCALE}")

@@ -1,4 +1,4 @@
-"""Every test of the build has a timeout, none longer than a hung test may
+"""Every test of the build has a timeout above 0, none longer than a hung test may
 hold a CI run, and every test that runs the game has room above the bound of
 one run of it, so that the test reports the hung run before ctest ends it.
 Reads ctest's listing of the build's tests.
@@ -26,6 +26,10 @@ def problems(tests, most, bound):
         timeout = properties.get("TIMEOUT")
         if timeout is None:
             found.append("%s: no timeout" % name)
+            continue
+        if timeout <= 0:
+            # ctest runs a test with a timeout of 0 or below without a limit.
+            found.append("%s: a timeout of %s s, which sets no limit" % (name, timeout))
             continue
         if timeout > most:
             found.append("%s: a timeout of %d s, over %d" % (name, timeout, most))

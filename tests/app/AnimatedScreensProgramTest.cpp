@@ -82,6 +82,8 @@ protected:
     }
 };
 
+GAME_PROGRAM_STARTS_PER_CASE(AnimatedScreensProgramTest, 2);
+
 TEST_F(AnimatedScreensProgramTest, TheLogoRisesOnTheLoadScreenStandsOnTheMenuAndTheCreditsGoBack)
 {
     // The load screen's logo plays a short intro here, so that it is over

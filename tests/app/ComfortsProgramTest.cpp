@@ -112,6 +112,8 @@ protected:
     long _mainScreen = 0;
 };
 
+GAME_PROGRAM_STARTS_PER_CASE(ComfortsProgramTest, 2);
+
 TEST_F(ComfortsProgramTest, BoughtEquipmentStandsInPlaceRaysFallAndTheFishBarFills)
 {
     PrepareShots(1, {0.0f, 1.2f, 1.8f, 3.0f});

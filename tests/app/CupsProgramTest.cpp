@@ -76,6 +76,8 @@ protected:
 // Indicators of 1.0 win bronze: stored at once, revealed (no cup in the
 // first moments, the bronze picture after the reveal), the shop script told
 // once; the basket is out of sight while no plant is carried.
+GAME_PROGRAM_STARTS_PER_CASE(CupsProgramTest, 2);
+
 TEST_F(CupsProgramTest, TheCupIsWonAndRevealed)
 {
     Prepare(1.0f, {0.1f, 2.5f});

@@ -214,6 +214,8 @@ protected:
     long _mainScreenFrame = 0;
 };
 
+GAME_PROGRAM_STARTS_PER_CASE(FieldEditorProgramTest, 3);
+
 TEST_F(FieldEditorProgramTest, ADeveloperPaintsSavesAndPlaysALevel)
 {
     SetDeveloperMode(true);

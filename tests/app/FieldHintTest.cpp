@@ -194,6 +194,8 @@ protected:
     static const int PLAY_RELEASE = 12;
 };
 
+GAME_PROGRAM_STARTS_PER_CASE(FieldHintTest, 2);
+
 TEST_F(FieldHintTest, TheFirstHintShowsItsTextInTheBalloonUntilAKey)
 {
     // Shots 5 s after the field came (the board has come in and the player

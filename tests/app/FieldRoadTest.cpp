@@ -175,6 +175,8 @@ protected:
     long _mainScreenFrame = 0;
 };
 
+GAME_PROGRAM_STARTS_PER_CASE(FieldRoadTest, 6);
+
 TEST_F(FieldRoadTest, TheMainRoadPlaysALevelWithTheMouseAndBooksItsMoney)
 {
     WritePlayer("");

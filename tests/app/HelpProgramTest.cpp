@@ -39,6 +39,8 @@ std::string ClickAt(long frame, int windowY)
 
 // Play through the hole opens the field as before; Escape there leads back
 // to a main screen without the help, where Escape ends the program.
+GAME_PROGRAM_STARTS_PER_CASE(HelpProgramTest, 3);
+
 TEST_F(HelpProgramTest, PlayClickedThroughTheHoleOpensTheFieldAndEndsTheHelp)
 {
     const std::string events = ClickAt(0, 272) + "50 key-down Escape\n51 key-up Escape\n"

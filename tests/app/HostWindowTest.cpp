@@ -145,6 +145,8 @@ protected:
     int _status = -1;
 };
 
+GAME_PROGRAM_STARTS_PER_CASE(HostWindowTest, 2);
+
 TEST_F(HostWindowTest, TheScreensaverDrawsInTheGivenWindowUntilSigterm)
 {
     const unsigned long window = MakeWindow();

@@ -72,6 +72,8 @@ protected:
     }
 };
 
+GAME_PROGRAM_STARTS_PER_CASE(MainMenuProgramTest, 3);
+
 TEST_F(MainMenuProgramTest, APictureButtonSwingsInAndLiftsOffItsShadowWhileItsHintShows)
 {
     // Shots: within the buttons' delays; hovering the Help button; after the

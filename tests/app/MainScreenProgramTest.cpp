@@ -56,6 +56,8 @@ protected:
     }
 };
 
+GAME_PROGRAM_STARTS_PER_CASE(MainScreenProgramTest, 4);
+
 TEST_F(MainScreenProgramTest, TheMoneyShownIsKeptAndTheHelpReportsNothing)
 {
     GivePlayer(250, 100);

@@ -47,6 +47,8 @@ const char* const SPACE = "key-down Space\nkey-up Space";
 
 class NewPlayerRoadProgramTest : public GameDataProgramTest {};
 
+GAME_PROGRAM_STARTS_PER_CASE(NewPlayerRoadProgramTest, 3);
+
 TEST_F(NewPlayerRoadProgramTest, TheWholeRoadOfANewPlayerLogsNoError)
 {
     const long mainScreen = MainScreenFrame();

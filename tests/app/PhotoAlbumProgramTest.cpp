@@ -43,6 +43,8 @@ const Rgb PANEL{24, 70, 110};
 
 class PhotoAlbumProgramTest : public ShotsProgramTest {};
 
+GAME_PROGRAM_STARTS_PER_CASE(PhotoAlbumProgramTest, 2);
+
 TEST_F(PhotoAlbumProgramTest, TwoPhotosShowInTheAlbumZoomAndOneIsThrownAway)
 {
     const long mainScreen = MainScreenFrame();

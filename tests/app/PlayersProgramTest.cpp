@@ -98,6 +98,8 @@ protected:
     }
 };
 
+GAME_PROGRAM_STARTS_PER_CASE(PlayersProgramTest, 6);
+
 TEST_F(PlayersProgramTest, ANewPlayerIsNamedAndTheOldOneChosenAgainWhileRefusalsLoseNothing)
 {
     LogMessageBoxesAndShootTheList();

@@ -47,6 +47,14 @@ void ProgramTest::SetUp()
     }
 }
 
+void ProgramTest::TearDown()
+{
+    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    const int declared = testing_support::DeclaredProgramStarts(suite);
+    EXPECT_LE(_starts, declared) << "this case started " << _starts << " programs, but its suite declares "
+                                 << declared << " (GAME_PROGRAM_STARTS_PER_CASE), which its time in ctest counts on";
+}
+
 void ProgramTest::Write(const std::string& name, const std::string& text)
 {
     testing_support::WriteFile(_workFolder + name, text);
@@ -105,6 +113,7 @@ pid_t ProgramTest::StartCommand(const std::vector<std::string>& command, const s
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    ++_starts;
     const std::string errorOutput = _captureErrorOutput ? _folder + "stderr.txt" : std::string();
     const pid_t child = ::fork();
     if (child == 0) {
@@ -206,7 +215,11 @@ long GameDataProgramTest::MainScreenFrame()
     const std::vector<std::string> arguments = {"--frames", "10", "--fixed-step", "0.02"};
     const std::string kept = std::string(GAME_PROGRAM_STARTS) + StartDigest(arguments) + "/";
     int steps = TakeKeptStart(kept);
-    if (steps < 0) {
+    if (steps >= 0) {
+        // Counted as made: whether this case or another one of the run
+        // makes it depends on the order they run in.
+        ++_starts;
+    } else {
         const std::map<std::string, std::string> before = FilesUnder(_folder);
         const int status = Run(arguments);
         EXPECT_EQ(status, 0);

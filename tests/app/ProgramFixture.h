@@ -4,6 +4,8 @@
 // that tests use, as a new user would: its own home, data and run-time
 // folders.
 
+#include "ProgramStarts.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +20,9 @@ namespace app_test {
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    // A case may start as many programs as its suite declares
+    // (GAME_PROGRAM_STARTS_PER_CASE), one when it declares none.
+    void TearDown() override;
 
     // A file of the working folder.
     void Write(const std::string& name, const std::string& text);
@@ -65,6 +70,8 @@ protected:
     // until ctest's timeout, which is set above this bound (both longer in
     // a sanitizer build).
     std::chrono::seconds _programBound{GAME_PROGRAM_BOUND_SECONDS};
+    // The programs this case has started, or may have.
+    int _starts = 0;
 };
 
 // The start script's first line in GameDataProgramTest's runs.

@@ -47,6 +47,8 @@ using app_test::StoredLoadSteps;
 using app_test::StoredValue;
 using app_test::TAKE_SHOT_FUNCTION;
 
+GAME_PROGRAM_STARTS_PER_CASE(ProgramTest, 3);
+
 TEST_F(ProgramTest, RunsTheSplashesAndTheStartScriptAndLeavesNothingBehind)
 {
     Write("start.lua", "function Greeting() return 'hello' end\n"
@@ -457,6 +459,8 @@ TEST_F(ProgramTest, AClosedFieldKeepsItsGameForTheNextStart)
     EXPECT_FALSE(Logged("damaged")) << Log();
     EXPECT_TRUE(Logged("Application shutdown!"));
 }
+
+GAME_PROGRAM_STARTS_PER_CASE(GameDataProgramTest, 6);
 
 TEST_F(GameDataProgramTest, TheMainScreensButtonsAndEscapeReachTheScript)
 {

@@ -148,6 +148,8 @@ std::string DragLines(const std::pair<int, int>& from, const std::pair<int, int>
     return lines + Int::ToString(static_cast<int>(release)) + " left-up\n";
 }
 
+GAME_PROGRAM_STARTS_PER_CASE(QuestionsProgramTest, 10);
+
 TEST_F(QuestionsProgramTest, EveryAnswerClosesTheQuestionEscapeIsNoAndOnlyYesActs)
 {
     const std::string play = ReplayClick(0, "400 272");

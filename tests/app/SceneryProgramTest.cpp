@@ -172,6 +172,8 @@ void ExpectMoving(const Shot& early, const Shot& late, const Area (&areas)[N])
 // Frames 10 and 60 of the tank: every moving kind has changed where it
 // stands, the still shadow has not; the bottom bought before shows from the
 // first frame.
+GAME_PROGRAM_STARTS_PER_CASE(SceneryProgramTest, 2);
+
 TEST_F(SceneryProgramTest, TheSceneryMovesWhereItStandsAndABoughtBottomShowsAtOnce)
 {
     PrepareShots(1, {0.0f, 0.2f, 1.2f});

@@ -74,6 +74,8 @@ private:
 
 class ScreenPicturesProgramTest : public GameDataProgramTest {};
 
+GAME_PROGRAM_STARTS_PER_CASE(ScreenPicturesProgramTest, 3);
+
 TEST_F(ScreenPicturesProgramTest, TheRowAndTankPicturesAreDecodedWithTheirScreensFirstShowingAndKept)
 {
     const long mainScreenFrame = MainScreenFrame();

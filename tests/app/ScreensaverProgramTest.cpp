@@ -50,6 +50,8 @@ protected:
     }
 };
 
+GAME_PROGRAM_STARTS_PER_CASE(ScreensaverProgramTest, 3);
+
 TEST_F(ScreensaverProgramTest, ThePlayerScrollsToTheFifthTankPicksItAndComesBack)
 {
     const long mainScreenFrame = MainScreenFrame();

@@ -128,6 +128,8 @@ protected:
 // refuses while nothing is built there), and runs it as XScreenSaver runs a
 // display hack: its entry's command through the shell, in the window named
 // by $XSCREENSAVER_WINDOW.
+GAME_PROGRAM_STARTS_PER_CASE(ScreensaverRunTest, 6);
+
 TEST_F(ScreensaverRunTest, TheInstalledLauncherShowsTheChosenTankInXScreenSaversWindowUntilSigterm)
 {
     const long mainScreen = MainScreenFrame();

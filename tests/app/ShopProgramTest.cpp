@@ -149,6 +149,8 @@ protected:
     long _mainScreen = 0;
 };
 
+GAME_PROGRAM_STARTS_PER_CASE(ShopProgramTest, 3);
+
 TEST_F(ShopProgramTest, MoneyWonOnTheFieldBuysAGuppyThatSwimsInTheTankAfterARestart)
 {
     WritePlayer(40);
@@ -566,6 +568,8 @@ const HostileItemFile HOSTILE_ITEM_FILES[] = {
 };
 
 class ShopItemFileProgramTest : public ShopProgramTest, public ::testing::WithParamInterface<HostileItemFile> {};
+
+GAME_PROGRAM_STARTS_PER_CASE(ShopItemFileProgramTest, 2);
 
 TEST_P(ShopItemFileProgramTest, IsReportedAndTheShopSellsWhatStaysSound)
 {

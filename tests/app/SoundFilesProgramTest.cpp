@@ -15,6 +15,8 @@ namespace {
 
 class SoundFilesProgramTest : public GameDataProgramTest {};
 
+GAME_PROGRAM_STARTS_PER_CASE(SoundFilesProgramTest, 3);
+
 TEST_F(SoundFilesProgramTest, ASoundOfAFewHertzIsNamedOnceAndTheGamePlaysOn)
 {
     const long mainScreen = MainScreenFrame();

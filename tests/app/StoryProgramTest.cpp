@@ -130,6 +130,8 @@ protected:
 
 } // namespace
 
+GAME_PROGRAM_STARTS_PER_CASE(StoryProgramTest, 2);
+
 TEST_F(StoryProgramTest, ANewPlayerSeesTheStoryOnce)
 {
     const long mainScreen = MainScreenFrame();

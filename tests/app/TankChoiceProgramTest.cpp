@@ -122,6 +122,8 @@ protected:
     }
 };
 
+GAME_PROGRAM_STARTS_PER_CASE(TankChoiceProgramTest, 3);
+
 TEST_F(TankChoiceProgramTest, TheSecondTankIsEnteredAndAFourthBought)
 {
     const long mainScreenFrame = MainScreenFrame();

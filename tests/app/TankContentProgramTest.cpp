@@ -87,6 +87,8 @@ protected:
 // Fish, a school and plants, ended by a quit event and started again: the
 // same kinds and counts of fish and the plants unchanged; the last run
 // ends while the player holds the shell, which stays where it stood.
+GAME_PROGRAM_STARTS_PER_CASE(TankContentProgramTest, 4);
+
 TEST_F(TankContentProgramTest, TheTankSurvivesQuitAndRestartAlsoDuringAPlantDrag)
 {
     StoreContent(StoredFish("guppy", 300, 150, 120) + StoredFish("guppy", 500, 200, 60) +

@@ -52,6 +52,8 @@ double MeanDifference(const Shot& a, const Shot& b, int left, int bottom, int ri
 
 class TankEnterProgramTest : public ShotsProgramTest {};
 
+GAME_PROGRAM_STARTS_PER_CASE(TankEnterProgramTest, 2);
+
 TEST_F(TankEnterProgramTest, TheRowStaysAroundTheGrowingTankAndTheLogStaysClean)
 {
     const long mainScreenFrame = MainScreenFrame();

@@ -43,6 +43,8 @@ protected:
     }
 };
 
+GAME_PROGRAM_STARTS_PER_CASE(TankGoodsProgramTest, 3);
+
 TEST_F(TankGoodsProgramTest, EveryKindTheShopSellsLivesInTheTank)
 {
     const long mainScreen = MainScreenFrame();

@@ -88,6 +88,8 @@ protected:
     long _mainScreen = 0;
 };
 
+GAME_PROGRAM_STARTS_PER_CASE(TipsProgramTest, 2);
+
 TEST_F(TipsProgramTest, TheWayBackFromTheFieldBringsTheFirstTip)
 {
     Prepare(true);

@@ -167,6 +167,8 @@ protected:
 
 // The fern costs more than the player has left after the guppy: in the
 // tutorial it is taken all the same, at the tutorial price.
+GAME_PROGRAM_STARTS_PER_CASE(TutorialProgramTest, 5);
+
 TEST_F(TutorialProgramTest, ANewPlayerIsGuidedFromTheWelcomeToAPlantOnTheSand)
 {
     std::string items = testing_support::ReadFile(_workFolder + "Shop1.xml");

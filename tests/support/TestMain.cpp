@@ -1,3 +1,4 @@
+#include "ProgramStarts.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/HtmlLog.h"
@@ -9,7 +10,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +77,11 @@ NoObjectsLeftCheck::~NoObjectsLeftCheck()
 
 int main(int argc, char** argv)
 {
+    // Read by ctest as it lists the tests, before any of them runs.
+    if (argc == 2 && std::strcmp(argv[1], "--list-program-starts") == 0) {
+        testing_support::ListProgramStarts(std::cout);
+        return 0;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     // Headless unless the caller chose otherwise.
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
