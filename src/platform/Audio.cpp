@@ -75,17 +75,13 @@ double BytesPerSecond(const SDL_AudioSpec& layout)
     return static_cast<double>(layout.freq) * layout.channels * (SDL_AUDIO_BITSIZE(layout.format) / 8);
 }
 
-// A chunk for one opening of the device. One loaded from a WAV file keeps
-// the file's samples and is converted to the mixer's format (as the mixer
-// converts what it loads itself) when it is first played: converting every
-// sound of the resource files, most of which a run never plays, cost more
-// at start-up than decoding its pictures.
+// A chunk for one opening of the device. It keeps the WAV file's samples
+// and converts them to the mixer's format (as the mixer converts what it
+// loads itself) when it is first played: converting every sound of the
+// resource files, most of which a run never plays, cost more at start-up
+// than decoding its pictures.
 class MixerChunk final : public AudioChunk {
 public:
-    MixerChunk(Mix_Chunk* chunk, double seconds, unsigned opening)
-        : AudioChunk(seconds), _chunk(chunk), _opening(opening)
-    {
-    }
     MixerChunk(const WavSamples& wav, unsigned opening)
         : AudioChunk(wav.length / BytesPerSecond(wav.layout)), _wav(wav), _opening(opening)
     {
@@ -273,9 +269,6 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(const AudioSettings& settings, st
         SetError(error, failure + "invalid settings");
         return nullptr;
     }
-    // Decoders for compressed chunks; WAV needs none, so a missing decoder
-    // only shows when such a file is loaded.
-    Mix_Init(MIX_INIT_OGG);
     const char* output = settings.output.empty() ? nullptr : settings.output.c_str();
     if (Mix_OpenAudioDevice(settings.frequency, MIX_DEFAULT_FORMAT, settings.speakers, settings.bufferSamples, output,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
@@ -326,17 +319,6 @@ bool AudioDevice::Close()
 
 namespace {
 
-std::unique_ptr<AudioChunk> Wrap(Mix_Chunk* chunk, std::string* error)
-{
-    if (!chunk) {
-        SetError(error, Mix_GetError());
-        return nullptr;
-    }
-    const double bytesPerSecond = BytesPerSecond(MixerLayout());
-    const double seconds = bytesPerSecond > 0 ? chunk->alen / bytesPerSecond : 0.0;
-    return std::make_unique<MixerChunk>(chunk, seconds, currentOpening);
-}
-
 Uint32 LittleEndian32(const Uint8* bytes)
 {
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<Uint32>(bytes[3]) << 24);
@@ -376,17 +358,24 @@ std::string CheckWavData(Uint32 length, Sint64 left)
 
 // Walks the chunks of a RIFF WAVE file by their headers up to its data
 // chunk: false, with the reason, when they ask for a sound beyond the
-// bounds. Other files pass: the mixer's decoders judge them. The source is
-// left where it was.
+// bounds, and for any file that is not RIFF WAVE. The game's sounds are WAV
+// files; the mixer's own loader would take AIFF, VOC and its music formats
+// by their content, whatever the file's name, and convert them without such
+// bounds. The source is left where it was.
 bool CheckWavHeader(SDL_RWops* source, std::string& reason)
 {
     const Sint64 start = SDL_RWtell(source);
     const Sint64 end = SDL_RWsize(source);
+    if (start < 0 || end < 0) {
+        reason = SDL_GetError();
+        return false;
+    }
     Uint8 head[12];
-    if (start < 0 || end < 0 || SDL_RWread(source, head, 1, sizeof(head)) != sizeof(head) ||
-        SDL_memcmp(head, "RIFF", 4) != 0 || SDL_memcmp(head + 8, "WAVE", 4) != 0) {
+    if (SDL_RWread(source, head, 1, sizeof(head)) != sizeof(head) || SDL_memcmp(head, "RIFF", 4) != 0 ||
+        SDL_memcmp(head + 8, "WAVE", 4) != 0) {
+        reason = "The file is not a RIFF WAVE sound";
         SDL_RWseek(source, start, RW_SEEK_SET);
-        return true;
+        return false;
     }
     // Each chunk takes its eight header bytes at least, so the walk ends.
     for (Sint64 at = start + 12; reason.empty() && at + 8 <= end && SDL_RWseek(source, at, RW_SEEK_SET) >= 0;) {
@@ -430,8 +419,7 @@ std::string CheckWavSamples(const WavSamples& wav, SDL_AudioCVT& converter)
 }
 
 // A WAV file is checked by its header, read whole and checked now (a broken
-// one fails here, not when played), and converted when first played; any
-// other kind the mixer decodes at once.
+// one fails here, not when played), and converted when first played.
 std::unique_ptr<AudioChunk> LoadFrom(SDL_RWops* source, std::string* error)
 {
     if (!source) {
@@ -444,25 +432,19 @@ std::unique_ptr<AudioChunk> LoadFrom(SDL_RWops* source, std::string* error)
         SDL_RWclose(source);
         return nullptr;
     }
-    const Sint64 start = SDL_RWtell(source);
     WavSamples wav;
-    if (SDL_LoadWAV_RW(source, 0, &wav.layout, &wav.buffer, &wav.length)) {
-        SDL_RWclose(source);
-        SDL_AudioCVT converter;
-        refusal = CheckWavSamples(wav, converter);
-        if (!refusal.empty()) {
-            SetError(error, refusal);
-            SDL_free(wav.buffer);
-            return nullptr;
-        }
-        return std::make_unique<MixerChunk>(wav, currentOpening);
-    }
-    if (SDL_RWseek(source, start, RW_SEEK_SET) < 0) {
+    if (!SDL_LoadWAV_RW(source, 1, &wav.layout, &wav.buffer, &wav.length)) {
         SetError(error, SDL_GetError());
-        SDL_RWclose(source);
         return nullptr;
     }
-    return Wrap(Mix_LoadWAV_RW(source, 1), error);
+    SDL_AudioCVT converter;
+    refusal = CheckWavSamples(wav, converter);
+    if (!refusal.empty()) {
+        SetError(error, refusal);
+        SDL_free(wav.buffer);
+        return nullptr;
+    }
+    return std::make_unique<MixerChunk>(wav, currentOpening);
 }
 
 } // namespace

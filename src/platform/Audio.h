@@ -6,10 +6,11 @@
 #include <vector>
 
 // The audio half of the platform layer: SDL's audio subsystem and one output
-// device opened through the mixer. Every sound is a chunk decoded in full
-// into the device's format: short samples as well as music tracks, which the
-// sound system plays on channels it reserves for them (tracks overlap while
-// they fade, which a single music stream cannot do).
+// device opened through the mixer. Every sound is a WAV file's chunk,
+// converted in full into the device's format: short samples as well as
+// music tracks, which the sound system plays on channels it reserves for
+// them (tracks overlap while they fade, which a single music stream cannot
+// do).
 //
 // The program's objects are only touched from the main thread, which asks the
 // device about its channels (IsPlaying) once per frame. The one thing done on
@@ -78,8 +79,8 @@ public:
     virtual int GetChannelCount() const = 0;
     virtual int GetReservedChannels() const = 0;
 
-    // WAV, OGG and the other formats the mixer decodes. Null with the reason
-    // in *error; a WAV file beyond the sound bounds above is refused so.
+    // RIFF WAVE files only. Null with the reason in *error; any other file,
+    // and a WAV file beyond the sound bounds above, is refused so.
     virtual std::unique_ptr<AudioChunk> LoadChunk(const std::string& path, std::string* error = nullptr) = 0;
 
     // Starts the chunk on the channel (AnyChannel: the first free one that is

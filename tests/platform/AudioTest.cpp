@@ -224,33 +224,42 @@ TEST_F(AudioTest, BadDataIsRefusedWithTheReason)
 // A WAV file is taken only where its header asks for a sound the converter
 // can make: a rate of a few hertz crashed it or made it take gigabytes when
 // the sound first played, and a data length past the file's end made the
-// reader allocate that length. Each is refused at load with the reason,
-// before anything near the asked size is allocated.
+// reader allocate that length. Any file that is not RIFF WAVE is refused
+// too: the mixer's own loader knows AIFF and other formats by their content,
+// whatever the file's name, and the converted size of a 2 Hz AIFF wrapped
+// (a 24 KB file took a 40 MB block and became a sound cut short), and the
+// WAV reader takes a file that begins with "WAVE" unchecked. Each is
+// refused at load with the reason, before anything near the asked size is
+// allocated.
 TEST_F(AudioTest, WavHeadersAskingTooMuchAreRefusedAtLoad)
 {
     using testing_support::WavHeader;
+    // format, channels, rate, bits, data bytes, declared data bytes
+    const WavHeader twoHertzMono{1, 1, 2, 16, 24576, 0};
     const struct {
         const char* what;
-        WavHeader header; // format, channels, rate, bits, data bytes, declared data bytes
+        std::string file;
         const char* reason;
     } cases[] = {
-        {"a rate of 1 Hz", {1, 1, 1, 16, 4096, 0}, "1 Hz"},
-        {"a rate of 8 Hz", {1, 2, 8, 16, 4096, 0}, "8 Hz"},
-        {"the highest rate a header holds", {1, 1, 0x7FFFFFFF, 16, 4096, 0}, "2147483647 Hz"},
-        {"no channel", {1, 0, 22050, 16, 4096, 0}, "0 channels"},
-        {"255 channels", {1, 255, 22050, 16, 4080, 0}, "255 channels"},
-        {"12 bits a sample", {1, 1, 22050, 12, 4096, 0}, "12-bit"},
-        {"data past the file's end", {1, 1, 22050, 16, 4096, 0xFFFFFFF0u}, "past the end"},
-        {"more converted bytes than a chunk holds", {1, 1, 4000, 8, 8u << 20, 0}, "converted"},
+        {"a rate of 1 Hz", MakeWav(WavHeader{1, 1, 1, 16, 4096, 0}), "1 Hz"},
+        {"a rate of 8 Hz", MakeWav(WavHeader{1, 2, 8, 16, 4096, 0}), "8 Hz"},
+        {"the highest rate a header holds", MakeWav(WavHeader{1, 1, 0x7FFFFFFF, 16, 4096, 0}), "2147483647 Hz"},
+        {"no channel", MakeWav(WavHeader{1, 0, 22050, 16, 4096, 0}), "0 channels"},
+        {"255 channels", MakeWav(WavHeader{1, 255, 22050, 16, 4080, 0}), "255 channels"},
+        {"12 bits a sample", MakeWav(WavHeader{1, 1, 22050, 12, 4096, 0}), "12-bit"},
+        {"data past the file's end", MakeWav(WavHeader{1, 1, 22050, 16, 4096, 0xFFFFFFF0u}), "past the end"},
+        {"more converted bytes than a chunk holds", MakeWav(WavHeader{1, 1, 4000, 8, 8u << 20, 0}), "converted"},
+        {"an AIFF file of 2 Hz", testing_support::MakeAiff(twoHertzMono), "not a RIFF WAVE"},
+        {"a file beginning with WAVE", testing_support::MakeWavWithoutRiff(WavHeader{1, 1, 1, 16, 512, 0}),
+         "not a RIFF WAVE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string wav = testing_support::MakeWav(c.header);
         std::string error;
         testing_support::AllocationWatch watch;
-        EXPECT_FALSE(device->LoadChunk(wav.data(), wav.size(), &error));
+        EXPECT_FALSE(device->LoadChunk(c.file.data(), c.file.size(), &error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_LT(watch.Largest(), wav.size() + (1u << 20));
+        EXPECT_LT(watch.Largest(), c.file.size() + (1u << 20));
     }
 }
 

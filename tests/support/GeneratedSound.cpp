@@ -32,6 +32,33 @@ std::string WavHead(const WavHeader& header)
     return wav;
 }
 
+void PutBigEndian(std::string& file, std::uint32_t value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i) {
+        file.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+// A whole number of hertz as the 80-bit extended float AIFF keeps its rate
+// in: the exponent, then the mantissa with its leading one shown.
+std::string ExtendedRate(std::uint32_t rate)
+{
+    if (rate == 0) {
+        return std::string(10, '\0');
+    }
+    int top = 31;
+    while (!(rate & (1u << top))) {
+        --top;
+    }
+    const std::uint32_t exponent = 16383u + static_cast<std::uint32_t>(top);
+    const std::uint32_t mantissa = rate << (31 - top);
+    std::string bytes;
+    PutBigEndian(bytes, exponent, 2);
+    PutBigEndian(bytes, mantissa, 4);
+    PutBigEndian(bytes, 0, 4);
+    return bytes;
+}
+
 } // namespace
 
 std::string MakeWav(double seconds, int rate)
@@ -52,6 +79,26 @@ std::string MakeWav(double seconds, int rate)
 std::string MakeWav(const WavHeader& header)
 {
     return WavHead(header) + std::string(header.dataBytes, header.bits == 8 ? '\x80' : '\0');
+}
+
+std::string MakeWavWithoutRiff(const WavHeader& header) { return MakeWav(header).substr(8); }
+
+std::string MakeAiff(const WavHeader& header)
+{
+    const std::uint32_t frameBytes = header.channels * ((header.bits + 7u) / 8u);
+    std::string aiff = "FORM";
+    PutBigEndian(aiff, 4 + (8 + 18) + (8 + 8 + header.dataBytes), 4);
+    aiff += "AIFFCOMM";
+    PutBigEndian(aiff, 18, 4);
+    PutBigEndian(aiff, header.channels, 2);
+    PutBigEndian(aiff, frameBytes != 0 ? header.dataBytes / frameBytes : 0, 4);
+    PutBigEndian(aiff, header.bits, 2);
+    aiff += ExtendedRate(header.rate);
+    aiff += "SSND";
+    PutBigEndian(aiff, 8 + header.dataBytes, 4);
+    PutBigEndian(aiff, 0, 4); // offset
+    PutBigEndian(aiff, 0, 4); // block size
+    return aiff + std::string(header.dataBytes, '\0');
 }
 
 } // namespace testing_support

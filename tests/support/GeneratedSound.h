@@ -22,4 +22,11 @@ struct WavHeader {
 // A WAV file of those fields whose samples are silence.
 std::string MakeWav(const WavHeader& header);
 
+// The same file without its "RIFF" head: it begins with "WAVE".
+std::string MakeWavWithoutRiff(const WavHeader& header);
+
+// An AIFF file (big-endian PCM) of the same fields, the format aside, whose
+// samples are silence.
+std::string MakeAiff(const WavHeader& header);
+
 } // namespace testing_support
