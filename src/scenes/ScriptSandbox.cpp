@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -41,8 +42,82 @@ int CallWrapped(lua_State* L)
     return lua_gettop(L);
 }
 
+// A guarded call once the wrapped function has returned, also when it
+// yielded and has been resumed: the values it gives back count as its work,
+// and the run's limits are looked at again.
+int FinishGuardedCall(lua_State* L)
+{
+    const int results = lua_gettop(L);
+    ScriptSandbox::Charge(L, results);
+    return results;
+}
+
+// As CallWrapped, with the work of the call (the steps given, and the
+// values it is given and gives back) charged to the run, and the run's
+// limits looked at before and after it. The call may yield (a continuation
+// finishes it when resumed): coroutine.yield is guarded so.
+int CallGuarded(lua_State* L, double steps)
+{
+    ScriptSandbox::Charge(L, steps + lua_gettop(L));
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_callk(L, lua_gettop(L) - 1, LUA_MULTRET, 0, &FinishGuardedCall);
+    return FinishGuardedCall(L);
+}
+
+// The length of the string at the index; other values (a number the library
+// would turn into a string is short) count nothing.
+double LengthOf(lua_State* L, int index)
+{
+    return lua_type(L, index) == LUA_TSTRING ? static_cast<double>(lua_rawlen(L, index)) : 0.0;
+}
+
+// Functions whose work grows with the number of values they are given or
+// give back: math.max and min, string.byte and char, coroutine.resume and
+// yield, and the functions coroutine.wrap makes.
+int GuardedByValues(lua_State* L) { return CallGuarded(L, 0.0); }
+
+// Functions that go through the string they are given first: tonumber,
+// string.lower, upper and reverse.
+int GuardedByLength(lua_State* L) { return CallGuarded(L, LengthOf(L, 1)); }
+
+// string.sub (s [, i [, j]]): the characters it copies, counted as Lua
+// counts them (negative positions from the end, clamped to the string).
+int GuardedSub(lua_State* L)
+{
+    const double length = LengthOf(L, 1);
+    auto position = [&](int index, double byDefault) {
+        const double given = lua_isnoneornil(L, index) ? byDefault : lua_tonumber(L, index);
+        return given >= 0.0 ? given : std::max(0.0, length + given + 1.0);
+    };
+    const double first = std::max(1.0, position(2, 1.0));
+    const double last = std::min(length, position(3, -1.0));
+    return CallGuarded(L, last >= first ? last - first + 1.0 : 0.0);
+}
+
+// string.format: the format and each string argument are gone through
+// once.
+int GuardedFormat(lua_State* L)
+{
+    double steps = 0.0;
+    for (int i = 1, count = lua_gettop(L); i <= count; ++i) {
+        steps += LengthOf(L, i);
+    }
+    return CallGuarded(L, steps);
+}
+
+// A piece of a chunk that load reads from a function is text it compiles.
+int ReadChargedPiece(lua_State* L)
+{
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_call(L, 0, 1);
+    ScriptSandbox::Charge(L, LengthOf(L, -1));
+    return 1;
+}
+
 // The base library's load (and loadstring, the same function), with the mode
-// always text: load (chunk [, chunkname [, mode [, env]]]).
+// always text: load (chunk [, chunkname [, mode [, env]]]). Compiling goes
+// through the text, even where it makes nothing (a comment).
 int LoadText(lua_State* L)
 {
     if (lua_gettop(L) < 3) {
@@ -50,7 +125,22 @@ int LoadText(lua_State* L)
     }
     lua_pushstring(L, TEXT_CHUNKS);
     lua_replace(L, 3);
-    return CallWrapped(L);
+    if (lua_type(L, 1) == LUA_TFUNCTION) {
+        lua_pushvalue(L, 1);
+        lua_pushcclosure(L, &ReadChargedPiece, 1);
+        lua_replace(L, 1);
+    }
+    return CallGuarded(L, LengthOf(L, 1));
+}
+
+// coroutine.wrap: the function it makes resumes the coroutine, and is
+// guarded as coroutine.resume is.
+int WrapGuarded(lua_State* L)
+{
+    CallGuarded(L, 0.0);
+    lua_settop(L, 1);
+    lua_pushcclosure(L, &GuardedByValues, 1);
+    return 1;
 }
 
 // Lua marks a table for finalization when its metatable has "__gc" as it is
@@ -173,10 +263,23 @@ std::string DescribePatternRefusal(std::size_t patternLength, std::size_t subjec
            size(patternLength) + " bytes over " + size(subjectLength) + " bytes)";
 }
 
+// gsub (s, pattern, repl [, n]) goes through a replacement string at every
+// match, even where it adds nothing (a capture that is empty): at most n
+// matches, and one at each position of the subject.
+double ReplacementWork(lua_State* L, std::size_t subjectLength)
+{
+    double matches = static_cast<double>(subjectLength) + 1.0;
+    if (lua_type(L, 4) == LUA_TNUMBER) {
+        matches = std::min(matches, std::max(0.0, lua_tonumber(L, 4)));
+    }
+    return matches * LengthOf(L, 3);
+}
+
 // find, match, gmatch and gsub (the kind is the second upvalue): Lua's
 // matcher cannot be interrupted, so a match whose worst case is beyond the
-// limit is refused before it starts. gmatch's iterator matches once a call,
-// within the bound checked here.
+// limit is refused before it starts, and the worst case is charged. gmatch's
+// iterator matches once a call, all its calls within the bound checked and
+// charged here.
 int GuardedPatternFunction(lua_State* L)
 {
     const lua_Integer function = lua_tointeger(L, lua_upvalueindex(2));
@@ -191,17 +294,23 @@ int GuardedPatternFunction(lua_State* L)
         ScriptSandbox::NoteStop(L, DescribePatternRefusal(patternLength, subjectLength));
         return ScriptSandbox::Refuse(L);
     }
-    return CallWrapped(L);
+    return CallGuarded(L, function == GSUB ? work + ReplacementWork(L, subjectLength) : work);
 }
 
+// string.rep (s, n [, sep]): each copy takes a turn, even of nothing, and
+// each byte of the result is written.
 int GuardedRepeat(lua_State* L)
 {
-    if (lua_tonumber(L, 2) > REPEAT_LIMIT) {
+    const double asked = lua_tonumber(L, 2);
+    if (asked > REPEAT_LIMIT) {
         ScriptSandbox::NoteStop(L, "asked string.rep for more than " + Int::ToString(static_cast<int>(REPEAT_LIMIT)) +
                                        " copies");
         return ScriptSandbox::Refuse(L);
     }
-    return CallWrapped(L);
+    // Not a number (NaN) makes no copies.
+    const double copies = asked > 0.0 ? std::floor(asked) : 0.0;
+    const double separators = std::max(0.0, copies - 1.0);
+    return CallGuarded(L, copies + copies * LengthOf(L, 1) + separators * LengthOf(L, 3));
 }
 
 // A binding's __newindex that keeps names of the "__" kind out.
@@ -289,6 +398,7 @@ void ScriptSandbox::OpenLibraries()
     Wrap(L, globals, "load", &LoadText);
     Wrap(L, globals, "loadstring", &LoadText);
     Wrap(L, globals, "setmetatable", &SetMetatableWithoutFinalizer);
+    Wrap(L, globals, "tonumber", &GuardedByLength);
     // The string table is also the strings' metatable's __index: a method
     // call on a string reaches the same guarded functions.
     lua_getfield(L, globals, LUA_STRLIBNAME);
@@ -298,7 +408,24 @@ void ScriptSandbox::OpenLibraries()
     Wrap(L, strings, "gmatch", &GuardedPatternFunction, GMATCH);
     Wrap(L, strings, "gsub", &GuardedPatternFunction, GSUB);
     Wrap(L, strings, "rep", &GuardedRepeat);
-    lua_pop(L, 2);
+    Wrap(L, strings, "sub", &GuardedSub);
+    Wrap(L, strings, "format", &GuardedFormat);
+    for (const char* name : {"lower", "upper", "reverse"}) {
+        Wrap(L, strings, name, &GuardedByLength);
+    }
+    for (const char* name : {"byte", "char"}) {
+        Wrap(L, strings, name, &GuardedByValues);
+    }
+    lua_getfield(L, globals, LUA_COLIBNAME);
+    const int coroutines = lua_gettop(L);
+    Wrap(L, coroutines, "resume", &GuardedByValues);
+    Wrap(L, coroutines, "yield", &GuardedByValues);
+    Wrap(L, coroutines, "wrap", &WrapGuarded);
+    lua_getfield(L, globals, LUA_MATHLIBNAME);
+    const int maths = lua_gettop(L);
+    Wrap(L, maths, "max", &GuardedByValues);
+    Wrap(L, maths, "min", &GuardedByValues);
+    lua_pop(L, 4);
 }
 
 bool ScriptSandbox::Load(const std::string& text, const char* chunkName, std::string& message)
@@ -348,6 +475,21 @@ void ScriptSandbox::SealMetatableOf(int index)
 
 void ScriptSandbox::NoteStop(lua_State* L, const std::string& reason) { Of(L).Stop(reason); }
 
+void ScriptSandbox::Charge(lua_State* L, double steps)
+{
+    ScriptSandbox& self = Of(L);
+    if (!self._running) {
+        return;
+    }
+    if (self._stopReason.empty() && self.MaySpend(steps / LIBRARY_STEPS_PER_INSTRUCTION)) {
+        self._chargedInstructions += steps / LIBRARY_STEPS_PER_INSTRUCTION;
+        self.CheckClock();
+    }
+    if (!self._stopReason.empty()) {
+        Refuse(L);
+    }
+}
+
 int ScriptSandbox::Refuse(lua_State* L)
 {
     // This coroutine fails at every instruction from now on; the others at
@@ -393,9 +535,7 @@ void ScriptSandbox::CountInstructions(lua_State* L, lua_Debug*)
     }
     if (self._stopReason.empty()) {
         self._spentInstructions += lua_gethookcount(L);
-        if (self._spentInstructions > INSTRUCTION_BUDGET) {
-            self.Stop("ran more than " + Int::ToString(INSTRUCTION_BUDGET) + " Lua instructions");
-        } else {
+        if (self.MaySpend(0.0)) {
             self.CheckClock();
         }
     }
@@ -409,6 +549,7 @@ void ScriptSandbox::BeginRun()
     AssertNoThrow(!_running);
     _running = true;
     _spentInstructions = 0;
+    _chargedInstructions = 0.0;
     _grownSinceClockCheck = 0;
     _runStart = Clock::now();
     _nextQuitCheck = _runStart;
@@ -430,6 +571,15 @@ bool ScriptSandbox::MayGrow(std::size_t growth)
     }
     // A stopped run gets nothing more: its levels fail the sooner.
     return _stopReason.empty();
+}
+
+bool ScriptSandbox::MaySpend(double instructions)
+{
+    if (_spentInstructions + _chargedInstructions + instructions > INSTRUCTION_BUDGET) {
+        Stop("ran more than " + Int::ToString(INSTRUCTION_BUDGET) + " Lua instructions");
+        return false;
+    }
+    return true;
 }
 
 void ScriptSandbox::CheckClock()

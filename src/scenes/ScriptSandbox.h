@@ -23,12 +23,23 @@ struct lua_Debug;
 // catches, and the stop is reported once the run has ended. A run also stops
 // when the program has been asked to end (SIGTERM, the session's quit), so
 // that the request is taken at once.
+//
+// The instructions are counted in steps of a thousand, and a library call
+// takes only a few of them however long it works: the library functions
+// whose work grows with their arguments (matching, copying, converting,
+// compiling, moving values between coroutines) charge that work to the
+// budget, LIBRARY_STEPS_PER_INSTRUCTION steps an instruction, before they
+// run (the values they give back once they have), and look at the clock and
+// the program's end before and after it. A run so stops within about one
+// such call of its limits.
 class ScriptSandbox {
 public:
     static constexpr int INSTRUCTION_BUDGET = 1000000;
     static constexpr std::chrono::milliseconds TIME_LIMIT{1000};
     static constexpr std::size_t MEMORY_LIMIT = 16u << 20;
     static constexpr double PATTERN_WORK_LIMIT = 2.0e7;
+    // A call at the pattern limit takes a fifth of the budget.
+    static constexpr double LIBRARY_STEPS_PER_INSTRUCTION = 100.0;
 
     ScriptSandbox();
     ~ScriptSandbox();
@@ -56,6 +67,10 @@ public:
     // reason and returns Refuse, which raises the error.
     static void NoteStop(lua_State* L, const std::string& reason);
     static int Refuse(lua_State* L);
+    // Charges a library function's work, in steps, to the current run and
+    // looks at its time limit and the program's end; a run that is stopped,
+    // by this or before, fails here (the error is raised).
+    static void Charge(lua_State* L, double steps);
 
     // The bytes the state holds now.
     std::size_t GetBytesInUse() const { return _bytesInUse; }
@@ -71,6 +86,9 @@ private:
     // Loads and calls are runs: the limits count from here.
     void BeginRun();
     bool MayGrow(std::size_t growth);
+    // Whether the run may spend that many more instructions; a run that
+    // may not is stopped.
+    bool MaySpend(double instructions);
     // The time limit and the program's end, looked at now and then.
     void CheckClock();
     void Stop(const std::string& reason, bool isError = true);
@@ -81,6 +99,8 @@ private:
     // The current run.
     bool _running = false;
     int _spentInstructions = 0;
+    // The library's work charged so far, in instructions.
+    double _chargedInstructions = 0.0;
     std::size_t _grownSinceClockCheck = 0;
     Clock::time_point _runStart;
     Clock::time_point _nextQuitCheck;

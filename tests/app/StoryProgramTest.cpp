@@ -120,6 +120,24 @@ protected:
         Write("start.lua", script);
     }
 
+    // Keeps the story the fixture leaves out.
+    void KeepTheStory()
+    {
+        std::string start = testing_support::ReadFile(_workFolder + "start.lua");
+        ASSERT_EQ(start.find(STORY_SEEN), 0u);
+        Write("start.lua", start.erase(0, std::string(STORY_SEEN).size()));
+    }
+
+    // Gives the story's first scene, which has none, the script.
+    void ScriptTheFirstScene(const std::string& script)
+    {
+        std::string scene = testing_support::ReadFile(_workFolder + "scenes/intro_sea.xml");
+        const std::string root = "<movie ";
+        ASSERT_NE(scene.find(root), std::string::npos);
+        scene.insert(scene.find(root) + root.size(), "bindedLua=\"" + script + "\" ");
+        Write("scenes/intro_sea.xml", scene);
+    }
+
     Picture Shot(const std::string& name)
     {
         Picture picture;
@@ -242,15 +260,8 @@ TEST_F(StoryProgramTest, TheReplayedStoryWithTheMouseAboutTheSkipButtonReportsNo
 // reported, the story goes on, and SIGTERM ends the program.
 TEST_F(StoryProgramTest, SigtermEndsTheProgramAfterASceneScriptThatWouldNotEnd)
 {
-    std::string script = testing_support::ReadFile(_workFolder + "start.lua");
-    ASSERT_EQ(script.find(STORY_SEEN), 0u);
-    Write("start.lua", script.erase(0, std::string(STORY_SEEN).size()));
-    std::string scene = testing_support::ReadFile(_workFolder + "scenes/intro_sea.xml");
-    const std::string root = "<movie ";
-    ASSERT_NE(scene.find(root), std::string::npos);
-    scene.insert(scene.find(root) + root.size(),
-        "bindedLua=\"string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')\" ");
-    Write("scenes/intro_sea.xml", scene);
+    KeepTheStory();
+    ScriptTheFirstScene("string.find(string.rep('a', 40), string.rep('a*', 40) .. 'b')");
     // A program that ignores the signal fails the test after this.
     _programBound = std::chrono::seconds(120);
     const pid_t program = Start({"--fixed-step", "0.02"});
@@ -261,6 +272,43 @@ TEST_F(StoryProgramTest, SigtermEndsTheProgramAfterASceneScriptThatWouldNotEnd)
     ::kill(program, SIGTERM);
     EXPECT_EQ(Wait(program), 0);
     EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
+// A story scene whose Init would hold the program in the string library,
+// each call within the limits of a call (finds whose worst case is just
+// under the pattern limit, without end), is stopped within the limits of a
+// run: the program is held about a second past the story's start, where it
+// would be held for tens, the story plays on to its end, and the log names
+// the stop once.
+TEST_F(StoryProgramTest, ASceneScriptHeldInTheStringLibraryCostsTheStoryLittleTime)
+{
+    const long mainScreen = MainScreenFrame();
+    KeepTheStory();
+    const std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+    Write("start.lua", script + "\nlocal showStory = ShowStory\n"
+                                "function ShowStory()\n"
+                                "    WriteToLog('Story begins')\n"
+                                "    showStory()\n"
+                                "end\n");
+    ScriptTheFirstScene("function Init() local s, find = string.rep('a', 2580), string.find "
+                        "while true do find(s, 'a*b') end end");
+    const pid_t program =
+        Start({"--fixed-step", "0.02", "--frames", Int::ToString(static_cast<int>(mainScreen + 600))});
+    ASSERT_GT(program, 0);
+    using Clock = std::chrono::steady_clock;
+    EXPECT_TRUE(testing_support::WaitFor([&] { return Logged("Story begins"); }, std::chrono::seconds(60)));
+    const Clock::time_point begun = Clock::now();
+    EXPECT_TRUE(testing_support::WaitFor(
+        [&] { return Logged("Scene script of 'scenes/intro_sea.xml': function 'Init' "); },
+        std::chrono::seconds(120)));
+    const double held = std::chrono::duration<double>(Clock::now() - begun).count();
+    EXPECT_EQ(Wait(program), 0);
+    // The scene's reading and a second of its script, on two busy cores.
+    EXPECT_LT(held, 5.0);
+    EXPECT_EQ(Count("Main screen: Movies done"), 1);
+    EXPECT_EQ(Count("Scene script of 'scenes/intro_sea.xml'"), 1) << Log();
+    EXPECT_EQ(Count("and was stopped"), 1) << Log();
+    EXPECT_EQ(ErrorEntries(Log()).size(), 1u) << Log();
 }
 
 } // namespace app_test

@@ -9,9 +9,24 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <utility>
+#include <vector>
+
 namespace scenes_test {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A stopped run ends within about a call of its limits; this leaves room for
+// two busy cores.
+const long long SOON_MS = 5000;
+
+long long MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
 
 ObjectSetup Scripted(const std::string& id, const std::string& function)
 {
@@ -22,6 +37,24 @@ ObjectSetup Scripted(const std::string& id, const std::string& function)
 }
 
 std::string Script(const std::string& text) { return "bindedLua=\"" + text + "\""; }
+
+// Init bodies that would hold the program in the string library, each call
+// within the limits of a call: the most empty copies a call may make, and
+// finds whose worst case is just under the pattern limit (2580 bytes for
+// that pattern), without end or ten in a row.
+std::vector<std::pair<std::string, std::string>> HeavyLibraryWork()
+{
+    const std::string find = "string.find(s, 'a*b') ";
+    std::string tenFinds = "local s = string.rep('a', 2580) ";
+    for (int i = 0; i < 10; ++i) {
+        tenFinds += find;
+    }
+    return {
+        {"empty copies without end", "while true do string.rep('', 2^24) end"},
+        {"finds without end", "local s = string.rep('a', 2580) while true do " + find + "end"},
+        {"ten finds", tenFinds},
+    };
+}
 
 } // namespace
 
@@ -83,8 +116,9 @@ TEST_F(SceneTest, AViewOffsetLastsOneUpdate)
 // classes, nothing of files, the system or the game: no dofile, loadfile or
 // collectgarbage, none of the binding library's own globals, a print that
 // writes nowhere, and load (also as loadstring) takes text only, in every
-// form (Lua does not check precompiled chunks). The guarded string functions
-// work as Lua's, on strings' methods too.
+// form (Lua does not check precompiled chunks). The guarded library
+// functions work as Lua's, on strings' methods too, and values pass through
+// them both ways between coroutines.
 TEST_F(SceneTest, AScenesStateHoldsOnlyItsOwnSurface)
 {
     const std::string script =
@@ -94,7 +128,21 @@ TEST_F(SceneTest, AScenesStateHoldsOnlyItsOwnSurface)
         "  local compiled, message = load(dumped) "
         "  local given = 0 "
         "  local reader = function() given = given + 1 if given == 1 then return dumped end end "
+        "  local parts, read = {'return ', '4', '2'}, 0 "
+        "  local text = function() read = read + 1 return parts[read] end "
         "  local words = 0 for word in string.gmatch('one two three', '%a+') do words = words + 1 end "
+        "  local co = coroutine.create(function(a, b) local c, d = coroutine.yield(a + b, 'y') return c * d end) "
+        "  local _, sum, y = coroutine.resume(co, 1, 2) "
+        "  local _, product = coroutine.resume(co, 4, 5) "
+        "  local counter = coroutine.wrap(function() for i = 1, 3 do coroutine.yield(i) end end) "
+        "  local through = coroutine.wrap(function() local _, v = pcall(coroutine.yield, 7) return v end) "
+        "  local library = string.sub('hello', 2, -2) == 'ell' and ('abc'):upper() == 'ABC' "
+        "     and string.lower('AbC') == 'abc' and string.reverse('abc') == 'cba' "
+        "     and string.format('%s-%5.1f', 'x', 2) == 'x-  2.0' and select('#', ('abc'):byte(1, -1)) == 3 "
+        "     and string.char(104, 105) == 'hi' and tonumber('ff', 16) == 255 and tonumber(' 12 ') == 12 "
+        "     and math.max(3, 9, 4) == 9 and math.min(3, 9, 4) == 3 and load(text)() == 42 "
+        "     and sum == 3 and y == 'y' and product == 20 and coroutine.status(co) == 'dead' "
+        "     and counter() == 1 and counter() == 2 and through() == 7 and through(8) == 8 "
         "  if io == nil and os == nil and require == nil and SendMessage == nil and LoadControlTree == nil "
         "     and PermanentStorage == nil and string.format('%d', 3) == '3' and math.floor(2.5) == 2 "
         "     and coroutine ~= nil and currentMovie:GetLength() == 2 and o.id == 'probe' "
@@ -107,7 +155,7 @@ TEST_F(SceneTest, AScenesStateHoldsOnlyItsOwnSurface)
         "     and string.find('hello world', 'o w') == 5 and string.find('a.b', '.', 1, true) == 2 "
         "     and select(2, ('key = value'):match('^(%w+)%s*=%s*(.-)$')) == 'value' "
         "     and string.gsub('a  b c', '%s+', '-') == 'a-b-c' and words == 3 "
-        "     and ('ab'):rep(3, ',') == 'ab,ab,ab' and getmetatable('').__index == string then "
+        "     and ('ab'):rep(3, ',') == 'ab,ab,ab' and getmetatable('').__index == string and library then "
         "    o.x = 1 "
         "  end "
         "  o:AddVoiceSync(0.5, 'first') o:AddVoiceSync(0.5, 'second') o:AddVoiceSync(0.25, 'other') "
@@ -127,13 +175,30 @@ TEST_F(SceneTest, AScenesStateHoldsOnlyItsOwnSurface)
 // reported with the scene and what ran; the scene goes on as after any
 // failure of that part. Too long: an endless loop (also one that catches its
 // errors or hides in coroutines), work of the string library that Lua cannot
-// interrupt (a pattern's backtracking, empty copies), a second of the frame.
+// interrupt (a pattern's backtracking, empty copies, a replacement gone
+// through at every match), a second of the frame.
 // Beyond the state: more memory than it may have, voices kept by the program,
 // and finalizers, which the collector would run unhooked (at a collection or
-// at the scene's close) where no limit holds. Each case is bounded: a script
-// that escapes ends the test program instead of holding it.
+// at the scene's close) where no limit holds. Each case ends soon; one that
+// escapes ends the test program instead of holding it.
 TEST_F(SceneTest, AScriptThatRunsTooLongIsStoppedAndReported)
 {
+    // Plays the scene with the script; the milliseconds it took.
+    auto play = [&](const std::string& name, const std::string& script, bool ready) {
+        testing_support::ClearLog();
+        const Clock::time_point start = Clock::now();
+        RunBounded(name, [&] {
+            HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {Scripted("a", "Spin")},
+                Script(script)));
+            player->AcceptMessage("play");
+            Run(*player, 2, 0.1f);
+            EXPECT_EQ(player->IsScriptReady(), ready) << name;
+            EXPECT_EQ(player->GetObjects().at(0)->HasLuaError(), ready) << name;
+            EXPECT_TRUE(player->IsPlaying()) << name;
+        });
+        return MillisecondsSince(start);
+    };
+    const std::string prefix = "Scene script of 'scenes/test.xml': ";
     const std::string spin = "function Spin(o, t) o.x = 3 end ";
     const std::string endless = "function() while true do end end";
     const std::string budget = "ran more than 1000000 Lua instructions";
@@ -183,6 +248,9 @@ TEST_F(SceneTest, AScriptThatRunsTooLongIsStoppedAndReported)
          "function 'Init'", pattern, false},
         {"empty copies without end", spin + "function Init() while true do string.rep('', 2147483647) end end",
          "function 'Init'", "asked string.rep for more than 16777216 copies", false},
+        {"a gsub going through its replacement at every position",
+         spin + "function Init() string.gsub(string.rep('a', 2000), '', string.rep('%0', 500000)) end",
+         "function 'Init'", budget, false},
         {"more memory than a scene may have",
          spin + "kept = {} function Init() for i = 1, 100 do kept[i] = string.rep('x', 1000000) .. i end end",
          "function 'Init'", "used more than 16777216 bytes", false},
@@ -195,42 +263,53 @@ TEST_F(SceneTest, AScriptThatRunsTooLongIsStoppedAndReported)
          "function 'Spin'", "asked for more than 64 voice syncs of an object", true},
     };
     for (const auto& c : cases) {
-        testing_support::ClearLog();
-        RunBounded(c.name, [&] {
-            HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {Scripted("a", "Spin")},
-                Script(c.script)));
-            player->AcceptMessage("play");
-            Run(*player, 2, 0.1f);
-            EXPECT_EQ(player->IsScriptReady(), c.ready) << c.name;
-            EXPECT_EQ(player->GetObjects().at(0)->HasLuaError(), c.ready) << c.name;
-            EXPECT_TRUE(player->IsPlaying()) << c.name;
-        });
-        const std::string report = std::string("Scene script of 'scenes/test.xml': ") + c.what + " " + c.reason;
-        EXPECT_TRUE(checks::Logged(report)) << c.name << "\n" << testing_support::ReadLog();
+        EXPECT_LT(play(c.name, c.script, c.ready), SOON_MS) << c.name;
+        EXPECT_TRUE(checks::Logged(prefix + c.what + " " + c.reason)) << c.name << "\n" << testing_support::ReadLog();
         EXPECT_TRUE(checks::Logged("and was stopped")) << c.name;
+    }
+    // Work of the string library that no instruction count sees: each call
+    // counts against the budget and looks at the clock, so the run stops at
+    // whichever limit it meets first, as the machine's speed has it.
+    const std::string clock = "ran longer than 1000 ms";
+    for (const auto& work : HeavyLibraryWork()) {
+        EXPECT_LT(play(work.first, spin + "function Init() " + work.second + " end", false), SOON_MS) << work.first;
+        const std::string report = prefix + "function 'Init' ";
+        EXPECT_TRUE(checks::Logged(report + budget) || checks::Logged(report + clock))
+            << work.first << "\n" << testing_support::ReadLog();
+        EXPECT_TRUE(checks::Logged("and was stopped")) << work.first;
     }
 }
 
 // The program asked to end (SIGTERM, the session's quit) stops a long run at
-// once, noted without an error, and the request stays for the frame loop.
+// once, noted without an error, and the request stays for the frame loop:
+// a loop of the script's own, or one held in the string library.
 TEST_F(SceneTest, ALongRunGivesWayWhenTheProgramIsToEnd)
 {
-    ASSERT_TRUE(platform::inject::Quit());
-    RunBounded("a run while the program is to end", [&] {
-        HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {Scripted("a", "Spin")},
-            Script("function Init() while true do end end")));
-        EXPECT_FALSE(player->IsScriptReady());
-    });
-    EXPECT_TRUE(checks::Logged("Scene script of 'scenes/test.xml': function 'Init' went on while the program was "
-                               "ending and was stopped"))
-        << testing_support::ReadLog();
-    EXPECT_FALSE(checks::Logged("ERROR"));
-    platform::Event event;
-    bool quit = false;
-    while (platform::PollEvent(event, 0)) {
-        quit = quit || event.type == platform::EventType::Quit;
+    std::vector<std::pair<std::string, std::string>> runs = {{"an endless loop", "while true do end"}};
+    for (const auto& work : HeavyLibraryWork()) {
+        runs.push_back(work);
     }
-    EXPECT_TRUE(quit);
+    for (const auto& run : runs) {
+        testing_support::ClearLog();
+        ASSERT_TRUE(platform::inject::Quit());
+        const Clock::time_point asked = Clock::now();
+        RunBounded(run.first, [&] {
+            HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {Scripted("a", "Spin")},
+                Script("function Init() " + run.second + " end")));
+            EXPECT_FALSE(player->IsScriptReady()) << run.first;
+        });
+        EXPECT_LT(MillisecondsSince(asked), SOON_MS) << run.first;
+        EXPECT_TRUE(checks::Logged("Scene script of 'scenes/test.xml': function 'Init' went on while the program "
+                                   "was ending and was stopped"))
+            << run.first << "\n" << testing_support::ReadLog();
+        EXPECT_FALSE(checks::Logged("ERROR")) << run.first;
+        platform::Event event;
+        bool quit = false;
+        while (platform::PollEvent(event, 0)) {
+            quit = quit || event.type == platform::EventType::Quit;
+        }
+        EXPECT_TRUE(quit) << run.first;
+    }
 }
 
 // A view is the script's for its call: one kept and used later (here by the
