@@ -128,6 +128,7 @@ PermanentValue::PermanentValue(const PermanentValue& other)
     , _xmlValue(other._xmlValue)
     , _type(other._type)
     , _asWritten(other._asWritten)
+    , _misreadsReported(other._misreadsReported)
     , _listeners(other._listeners)
 {
 }
@@ -144,6 +145,7 @@ PermanentValue& PermanentValue::operator=(const PermanentValue& other)
     _xmlValue = other._xmlValue;
     _type = other._type;
     _asWritten = other._asWritten;
+    _misreadsReported = other._misreadsReported;
     // The old registrations are released last, when the new value is already
     // in place: a listener told of the change may read it at once.
     Listeners released(other._listeners);

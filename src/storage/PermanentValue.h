@@ -85,6 +85,12 @@ public:
     // number in decimals, an element as nothing.
     std::string GetValueText() const;
 
+    // Whether a read as the given other type was reported: every reader that
+    // reads the value as that type meets the same fault, which the log names
+    // once.
+    bool IsMisreadReported(Type readAs) const { return (_misreadsReported & MisreadBit(readAs)) != 0; }
+    void SetMisreadReported(Type readAs) const { _misreadsReported |= MisreadBit(readAs); }
+
     // Marks the stored element visited (an XML value only).
     void MarkVisited() const;
 
@@ -95,6 +101,7 @@ private:
     void ReadElement(XmlElement& variableXml);
     void KeepAsWritten(Type type, XmlElement& variableXml);
     void WriteAsWritten(XmlElement& variableXml) const;
+    static unsigned MisreadBit(Type type) { return 1u << static_cast<unsigned>(type); }
 
     // A registration: counts on the listener while it exists.
     class ListenerReference {
@@ -130,5 +137,7 @@ private:
     Type _type = INVALID_TYPE;
     // The "Variable" element of an unreadable value, as read; never changed.
     HardPointer<XmlElement> _asWritten;
+    // One bit per type the value was read as and reported (MisreadBit).
+    mutable unsigned _misreadsReported = 0;
     Listeners _listeners;
 };
