@@ -124,6 +124,7 @@ PermanentValue::PermanentValue(const PermanentValue& other)
     : _intValue(other._intValue)
     , _boolValue(other._boolValue)
     , _floatValue(other._floatValue)
+    , _floatText(other._floatText)
     , _stringValue(other._stringValue)
     , _xmlValue(other._xmlValue)
     , _type(other._type)
@@ -141,6 +142,7 @@ PermanentValue& PermanentValue::operator=(const PermanentValue& other)
     _intValue = other._intValue;
     _boolValue = other._boolValue;
     _floatValue = other._floatValue;
+    _floatText = other._floatText;
     _stringValue = other._stringValue;
     _xmlValue = other._xmlValue;
     _type = other._type;
@@ -267,6 +269,7 @@ bool PermanentValue::ReadScalar(Type type, const std::string& text)
         if (!ReadFloat(text, _floatValue)) {
             return false;
         }
+        _floatText = text;
         break;
     default:
         _stringValue = text;
@@ -334,7 +337,7 @@ std::string PermanentValue::GetValueText() const
     case BOOL_TYPE:
         return Bool::ToString(_boolValue);
     case FLOAT_TYPE:
-        return Float::ToString(_floatValue, 6);
+        return _floatText.empty() ? Float::ToString(_floatValue, 6) : _floatText;
     case STRING_TYPE:
         return _stringValue;
     default:

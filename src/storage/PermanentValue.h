@@ -81,8 +81,9 @@ public:
     // The attribute an unreadable value lacks ("type", or "value" of a
     // scalar type), or null.
     const char* GetMissingAttribute() const;
-    // The value as text, for reports: an unreadable value's text as read, a
-    // number in decimals, an element as nothing.
+    // The value as text, for reports: an unreadable value's text and a float's
+    // as the file gave them ("1e30", "3.5"), a number the game set in
+    // decimals, an element as nothing.
     std::string GetValueText() const;
 
     // Whether a read as the given other type was reported: every reader that
@@ -132,6 +133,9 @@ private:
     std::int32_t _intValue = 0;
     bool _boolValue = false;
     float _floatValue = 0.0f;
+    // A float's "value" as the file gave it, for reports: an edited file's
+    // "3.5" is no text the game would write.
+    std::string _floatText;
     std::string _stringValue;
     HardPointer<XmlElement> _xmlValue;
     Type _type = INVALID_TYPE;
