@@ -11,8 +11,8 @@
 
 namespace {
 
-// The original texts came from a 32-character buffer; a longer text (a huge
-// value with many decimals) is reported, and returned whole.
+// The "%e" texts came from a 32-character buffer, which every float's text
+// fits; a longer one would be a fault of the formatting and is reported.
 const std::size_t BUFFER_SIZE = 32;
 
 // to_chars writes what printf writes under the "C" locale.
@@ -60,11 +60,12 @@ locale_t ClassicLocale()
 
 std::string Float::ToString(float value, int decimals)
 {
-    // As in printf, a negative precision means the default of six.
+    // The fixed-point text of a large float is long (1e30 takes 38
+    // characters with six decimals) and right all the same: it is not held
+    // to the "%e" texts' buffer. As in printf, a negative precision means the
+    // default of six.
     const int round = decimals < 0 ? 6 : decimals;
-    const std::string text = Format(static_cast<double>(value), std::chars_format::fixed, round);
-    CheckLength(text, "sprintf(buffer, \"%.*f\", round, (double)value) < sizeof(buffer)");
-    return text;
+    return Format(static_cast<double>(value), std::chars_format::fixed, round);
 }
 
 std::string Float::ToExpString(float value)

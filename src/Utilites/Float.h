@@ -6,7 +6,8 @@
 // the decimal separator is always '.'.
 class Float {
 public:
-    // The "%.*f" text of the value with the given number of decimals.
+    // The "%.*f" text of the value with the given number of decimals, however
+    // long ("1000000015047466219876688855040.000000" for 1e30 and six).
     static std::string ToString(float value, int decimals);
     // The "%e" text of the value ("1.000000e+00").
     static std::string ToExpString(float value);

@@ -196,6 +196,22 @@ void MoveScreensaverTank(int index)
     }
 }
 
+// What the store holds for a count that is no int, for its report: the type
+// and the text as the file gave them, or what the entry lacks.
+std::string DescribeStored(const PermanentValue& stored)
+{
+    const std::string text = "\"" + utils::Excerpt(stored.GetValueText()) + "\"";
+    const char* missing = stored.GetMissingAttribute();
+    if (missing != nullptr && std::string(missing) == "type") {
+        return "has no type (value " + text + ")";
+    }
+    const std::string type = utils::Excerpt(stored.GetWrittenType());
+    if (missing != nullptr) {
+        return "is the " + type + " without a value";
+    }
+    return "is the " + type + " " + text;
+}
+
 } // namespace
 
 std::string Name(const std::string& tankId, const std::string& suffix)
@@ -307,7 +323,9 @@ int ExistingTanks(const PermanentVariableSet& player, int count)
 
 // A count of another type, or one the file gives in a form the game cannot
 // read, reads as 0: it is repaired as a count below 1, and its report quotes
-// what is stored.
+// what is stored. A count of 1 or 2 would hide built-in tanks from the row,
+// and the next tank bought would be written over the first one hidden: it is
+// raised to the built-in tanks.
 void RepairTankCount(PermanentVariableSet& player, const std::string& owner)
 {
     const PermanentValue* stored = player.FindValue(COUNT);
@@ -316,15 +334,14 @@ void RepairTankCount(PermanentVariableSet& player, const std::string& owner)
     }
     const bool isCount = stored->GetType() == PermanentValue::INT_TYPE && !stored->IsUnreadable();
     const int count = isCount ? stored->GetInt() : 0;
-    const int existing = ExistingTanks(player, count < 1 ? std::numeric_limits<int>::max() : count);
-    if (count >= 1 && count <= existing) {
+    const int existing =
+        ExistingTanks(player, count < 1 ? std::numeric_limits<int>::max() : std::max(count, BUILT_IN_TANKS));
+    if (count == existing) {
         return;
     }
-    const std::string storedText = isCount ? Int::ToString(count)
-                                           : "the " + utils::Excerpt(stored->GetWrittenType()) + " \"" +
-                                                 utils::Excerpt(stored->GetValueText()) + "\"";
+    const std::string storedText = isCount ? "is " + Int::ToString(count) : DescribeStored(*stored);
     // Reported without a throw: the rest of the store still loads.
-    ReportErrorNoThrow("\"" + std::string(COUNT) + "\" of " + owner + " is " + storedText + ", but " +
+    ReportErrorNoThrow("\"" + std::string(COUNT) + "\" of " + owner + " " + storedText + ", but " +
                        Int::ToString(existing) + " tanks are stored: it is set to " + Int::ToString(existing));
     player.SetInt(COUNT, existing);
 }

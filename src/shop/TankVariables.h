@@ -69,8 +69,9 @@ void CopyTankString(int from, int to, const std::string& suffix);
 int ExistingTanks(const PermanentVariableSet& player, int count);
 
 // A stored "Tank Count" above the tanks that exist, below 1, or not a
-// readable int, is set to the tanks that exist, with a report naming the
-// owner ("player \"Bob\"").
+// readable int, is set to the tanks that exist, and one of 1 or 2 to the
+// built-in tanks, with a report naming the owner ("player \"Bob\"") and
+// quoting what is stored.
 // The store runs it on every player when it loads.
 void RepairTankCount(PermanentVariableSet& player, const std::string& owner);
 

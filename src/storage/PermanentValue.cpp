@@ -124,10 +124,12 @@ PermanentValue::PermanentValue(const PermanentValue& other)
     : _intValue(other._intValue)
     , _boolValue(other._boolValue)
     , _floatValue(other._floatValue)
+    , _floatText(other._floatText)
     , _stringValue(other._stringValue)
     , _xmlValue(other._xmlValue)
     , _type(other._type)
     , _asWritten(other._asWritten)
+    , _misreadsReported(other._misreadsReported)
     , _listeners(other._listeners)
 {
 }
@@ -140,10 +142,12 @@ PermanentValue& PermanentValue::operator=(const PermanentValue& other)
     _intValue = other._intValue;
     _boolValue = other._boolValue;
     _floatValue = other._floatValue;
+    _floatText = other._floatText;
     _stringValue = other._stringValue;
     _xmlValue = other._xmlValue;
     _type = other._type;
     _asWritten = other._asWritten;
+    _misreadsReported = other._misreadsReported;
     // The old registrations are released last, when the new value is already
     // in place: a listener told of the change may read it at once.
     Listeners released(other._listeners);
@@ -265,6 +269,7 @@ bool PermanentValue::ReadScalar(Type type, const std::string& text)
         if (!ReadFloat(text, _floatValue)) {
             return false;
         }
+        _floatText = text;
         break;
     default:
         _stringValue = text;
@@ -332,7 +337,7 @@ std::string PermanentValue::GetValueText() const
     case BOOL_TYPE:
         return Bool::ToString(_boolValue);
     case FLOAT_TYPE:
-        return Float::ToString(_floatValue, 6);
+        return _floatText.empty() ? Float::ToString(_floatValue, 6) : _floatText;
     case STRING_TYPE:
         return _stringValue;
     default:

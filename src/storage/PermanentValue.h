@@ -81,9 +81,16 @@ public:
     // The attribute an unreadable value lacks ("type", or "value" of a
     // scalar type), or null.
     const char* GetMissingAttribute() const;
-    // The value as text, for reports: an unreadable value's text as read, a
-    // number in decimals, an element as nothing.
+    // The value as text, for reports: an unreadable value's text and a float's
+    // as the file gave them ("1e30", "3.5"), a number the game set in
+    // decimals, an element as nothing.
     std::string GetValueText() const;
+
+    // Whether a read as the given other type was reported: every reader that
+    // reads the value as that type meets the same fault, which the log names
+    // once.
+    bool IsMisreadReported(Type readAs) const { return (_misreadsReported & MisreadBit(readAs)) != 0; }
+    void SetMisreadReported(Type readAs) const { _misreadsReported |= MisreadBit(readAs); }
 
     // Marks the stored element visited (an XML value only).
     void MarkVisited() const;
@@ -95,6 +102,7 @@ private:
     void ReadElement(XmlElement& variableXml);
     void KeepAsWritten(Type type, XmlElement& variableXml);
     void WriteAsWritten(XmlElement& variableXml) const;
+    static unsigned MisreadBit(Type type) { return 1u << static_cast<unsigned>(type); }
 
     // A registration: counts on the listener while it exists.
     class ListenerReference {
@@ -125,10 +133,15 @@ private:
     std::int32_t _intValue = 0;
     bool _boolValue = false;
     float _floatValue = 0.0f;
+    // A float's "value" as the file gave it, for reports: an edited file's
+    // "3.5" is no text the game would write.
+    std::string _floatText;
     std::string _stringValue;
     HardPointer<XmlElement> _xmlValue;
     Type _type = INVALID_TYPE;
     // The "Variable" element of an unreadable value, as read; never changed.
     HardPointer<XmlElement> _asWritten;
+    // One bit per type the value was read as and reported (MisreadBit).
+    mutable unsigned _misreadsReported = 0;
     Listeners _listeners;
 };

@@ -135,13 +135,18 @@ const PermanentValue* PermanentVariableSet::Find(const std::string& name, Perman
 }
 
 // A value of another type (also one kept as the file wrote it) is left as
-// it is: the caller reads the type's fallback.
+// it is: the caller reads the type's fallback. It is reported at its first
+// read as each type only; a value set later is reported anew.
 bool PermanentVariableSet::IsOfType(const std::string& name, const PermanentValue& value,
                                     PermanentValue::Type type) const
 {
     if (value.GetType() == type) {
         return true;
     }
+    if (value.IsMisreadReported(type)) {
+        return false;
+    }
+    value.SetMisreadReported(type);
     const TypeWords words = WordsOf(type);
     ReportError(std::string(words.title) + " variable " + utils::Excerpt(name) + " of " + _owner +
                 " is stored as \"" + utils::Excerpt(value.GetWrittenType()) + "\": it reads as " + words.fallback);

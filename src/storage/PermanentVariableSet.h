@@ -32,8 +32,9 @@ public:
 
     // The value under the name, which must exist. A missing name is reported
     // ("Int variable X does not exist"), as is a value of another type (by
-    // its name, the owner and the type it holds); either reads as 0, false,
-    // 0.0, an empty text or an empty pointer, and nothing is stored.
+    // its name, the owner and the type it holds, at its first read as that
+    // type); either reads as 0, false, 0.0, an empty text or an empty
+    // pointer, and nothing is stored.
     std::int32_t GetInt(const std::string& name) const;
     bool GetBool(const std::string& name) const;
     float GetFloat(const std::string& name) const;

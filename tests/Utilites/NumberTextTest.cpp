@@ -158,12 +158,20 @@ TEST(Float, TextForms)
     EXPECT_EQ(Float::ToString(3.0f, 0), "3");
 }
 
-TEST(Float, TooLongTextIsReportedButComplete)
+// The fixed-point text of a large float is longer than the 32 characters of
+// the "%e" texts and right all the same: whole, unreported, and it reads
+// back as the same float.
+TEST(Float, ALongFixedPointTextIsWholeAndUnreported)
 {
     ClearLog();
-    const std::string text = Float::ToString(std::numeric_limits<float>::max(), 2);
+    const float largest = std::numeric_limits<float>::max();
+    const std::string text = Float::ToString(largest, 2);
     EXPECT_EQ(text.size(), 42u);
-    EXPECT_TRUE(ReportedOnce("sprintf(buffer, \"%.*f\", round, (double)value) < sizeof(buffer)"));
+    EXPECT_EQ(utils::StringToFloat(text), largest);
+    EXPECT_EQ(Float::ToString(1e30f, 6), "1000000015047466219876688855040.000000");
+    EXPECT_EQ(Float::ToString(-1e30f, -1), "-1000000015047466219876688855040.000000");
+    EXPECT_EQ(utils::StringToFloat(Float::ToString(1e30f, 6)), 1e30f);
+    EXPECT_EQ(ReadLog(), "");
 }
 
 TEST(Float, StringToFloatReadsTheDecimalPart)

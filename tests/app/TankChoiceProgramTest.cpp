@@ -465,38 +465,55 @@ TEST_F(TankChoiceProgramTest, ANewPlayerChoosesTheFirstTankOnceFromTheCards)
     EXPECT_TRUE(Near(pictured, wall, 20)) << pictured.r << " " << pictured.g << " " << pictured.b;
 }
 
-// A "Tank Count" stored as a float is repaired at the start, once named in
-// the log: the row shows the player's three tanks, and a fourth bought from
-// tank 1's screen (Tank, Tanks, the max scroll button, the empty slot, the
-// offer of the third kind, then Escape out) comes after them, while tank 1
-// keeps its fish.
-TEST_F(TankChoiceProgramTest, ATankCountOfAnotherTypeIsRepairedAndABoughtTankComesLast)
+// A "Tank Count" that would hide tanks from the row, or let a bought tank
+// take an old one's place, is repaired at the start and named once in the
+// log: one stored as a float, one below the built-in tanks, and one below
+// them as the first of two entries (the one the store keeps, beside the
+// store's own report of the second). The row then shows the player's three
+// tanks, and a fourth bought from tank 1's screen (Tank, Tanks, the max
+// scroll button, the empty slot, the offer of the third kind, then Escape
+// out) comes after them, while tanks 1 and 3 keep their fish.
+TEST_F(TankChoiceProgramTest, ADamagedTankCountIsRepairedAndABoughtTankComesLast)
 {
     const long mainScreenFrame = MainScreenFrame();
     ASSERT_EQ(RunEvents(std::string(TO_THE_TANK) + "60 quit\n", mainScreenFrame), 0);
     const std::string storageFile = _dataFolder + "Storage.xml";
-    std::string storage = testing_support::ReadFile(storageFile);
+    std::string played = testing_support::ReadFile(storageFile);
     const std::string fish = StoredFish("guppy", 300, 150, 120) + StoredFish("tetra", 400, 250, 200);
+    const std::string countEntry = "<Variable name=\"Tank Count\" type=\"int\" value=\"3\"/>";
     const struct {
-        const char* pattern;
+        std::string pattern;
         std::string replacement;
     } edits[] = {
         {"<Variable name=\"Money\" type=\"int\" value=\"\\d+\"/>",
             "<Variable name=\"Money\" type=\"int\" value=\"5000\"/>"},
-        {"<Variable name=\"Tank Count\" type=\"int\" value=\"3\"/>",
-            "<Variable name=\"Tank Count\" type=\"float\" value=\"3.5\"/>"},
         {"<Variable name=\"1 Aquarium bottom\" type=\"xml\">[\\s\\S]*?</Variable>",
             "<Variable name=\"1 Aquarium bottom\" type=\"xml\"><ZOrderControlState>" + fish +
                 "</ZOrderControlState></Variable>"},
+        // Tank 3, never shown, gets its content beside the count.
+        {countEntry, countEntry + "<Variable name=\"3 Aquarium bottom\" type=\"xml\"><ZOrderControlState>" + fish +
+                         "</ZOrderControlState></Variable>"},
     };
     for (const auto& edit : edits) {
         const std::regex pattern(edit.pattern);
-        ASSERT_TRUE(std::regex_search(storage, pattern)) << edit.pattern << "\n" << storage;
-        storage = std::regex_replace(storage, pattern, edit.replacement);
+        ASSERT_TRUE(std::regex_search(played, pattern)) << edit.pattern << "\n" << played;
+        played = std::regex_replace(played, pattern, edit.replacement);
     }
-    testing_support::WriteFile(storageFile, storage);
-    std::remove((storageFile + ".bak").c_str());
-
+    const std::string repaired = "\"Tank Count\" of player \"Player\" ";
+    const std::string toThree = ", but 3 tanks are stored: it is set to 3";
+    const struct {
+        const char* count;
+        std::vector<std::string> reports;
+    } cases[] = {
+        {"<Variable name=\"Tank Count\" type=\"float\" value=\"3.5\"/>",
+            {repaired + "is the float \"3.5\"" + toThree}},
+        {"<Variable name=\"Tank Count\" type=\"int\" value=\"2\"/>", {repaired + "is 2" + toThree}},
+        {"<Variable name=\"Tank Count\" type=\"int\" value=\"1\"/>"
+         "<Variable name=\"Tank Count\" type=\"int\" value=\"3\"/>",
+            {"Variable Tank Count of player \"Player\" is stored twice: the first value is kept, the second (type "
+             "\"int\", value \"3\") is left out",
+                repaired + "is 1" + toThree}},
+    };
     const std::string events = std::string(TO_THE_TANK) +
                                "40 move 130 508\n41 left-down\n42 left-up\n"
                                "80 move 780 252\n81 left-down\n82 left-up\n"
@@ -505,31 +522,41 @@ TEST_F(TankChoiceProgramTest, ATankCountOfAnotherTypeIsRepairedAndABoughtTankCom
                                "300 key-down Escape\n301 key-up Escape\n"
                                "340 key-down Escape\n341 key-up Escape\n"
                                "380 key-down Escape\n381 key-up Escape\n";
-    EXPECT_EQ(RunEvents(events, mainScreenFrame, 440), 0);
-    const std::string log = Log();
-    const std::vector<std::string> errors = ErrorEntries(log);
-    ASSERT_EQ(errors.size(), 1u) << log.substr(0, 20000);
-    EXPECT_NE(errors[0].find(HtmlLog::Escape("\"Tank Count\" of player \"Player\" is the float \"3.500000\", but 3 "
-                                             "tanks are stored: it is set to 3")),
-        std::string::npos)
-        << errors[0];
-    EXPECT_TRUE(Logged("Choose tank: ChooseTank buy button pressed")) << log;
-    EXPECT_TRUE(Logged("Main screen: back")) << log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::string storage = played;
+        storage.replace(storage.find(countEntry), countEntry.size(), c.count);
+        testing_support::WriteFile(storageFile, storage);
+        std::remove((storageFile + ".bak").c_str());
 
-    storage = testing_support::ReadFile(storageFile);
-    EXPECT_EQ(StoredInt(storage, "Tank Count"), 4) << storage;
-    for (const char* tank : {"1", "2", "3"}) {
-        EXPECT_NE(StoredValue(storage, false, std::string(tank) + " Tank Type"), "") << tank;
+        EXPECT_EQ(RunEvents(events, mainScreenFrame, 440), 0);
+        const std::string log = Log();
+        const std::vector<std::string> errors = ErrorEntries(log);
+        EXPECT_EQ(errors.size(), c.reports.size()) << log.substr(0, 20000);
+        for (std::size_t k = 0; k < std::min(errors.size(), c.reports.size()); ++k) {
+            EXPECT_NE(errors[k].find(HtmlLog::Escape(c.reports[k])), std::string::npos) << errors[k];
+        }
+        EXPECT_TRUE(Logged("Choose tank: ChooseTank buy button pressed")) << log;
+        EXPECT_TRUE(Logged("Main screen: back")) << log;
+
+        storage = testing_support::ReadFile(storageFile);
+        EXPECT_EQ(StoredInt(storage, "Tank Count"), 4) << storage;
+        for (const char* tank : {"1", "2", "3"}) {
+            EXPECT_NE(StoredValue(storage, false, std::string(tank) + " Tank Type"), "") << tank;
+        }
+        EXPECT_EQ(StoredValue(storage, false, "4 Tank Type"), "3") << storage;
+        EXPECT_EQ(StoredInt(storage, "Money"), 5000 - 1200) << storage;
+        for (const char* tank : {"1", "3"}) {
+            std::smatch content;
+            const bool isStored = std::regex_search(storage, content,
+                std::regex(std::string("<Variable name=\"") + tank +
+                           " Aquarium bottom\" type=\"xml\">([\\s\\S]*?)</Variable>"));
+            EXPECT_TRUE(isStored) << tank << "\n" << storage;
+            const std::string kept = isStored ? content[1].str() : std::string();
+            EXPECT_NE(kept.find("<FishControl name=\"guppy\""), std::string::npos) << tank << "\n" << kept;
+            EXPECT_NE(kept.find("<FishControl name=\"tetra\""), std::string::npos) << tank << "\n" << kept;
+        }
     }
-    EXPECT_EQ(StoredValue(storage, false, "4 Tank Type"), "3") << storage;
-    EXPECT_EQ(StoredInt(storage, "Money"), 5000 - 1200) << storage;
-    std::smatch content;
-    ASSERT_TRUE(std::regex_search(storage, content,
-        std::regex("<Variable name=\"1 Aquarium bottom\" type=\"xml\">([\\s\\S]*?)</Variable>")))
-        << storage;
-    const std::string tank1 = content[1];
-    EXPECT_NE(tank1.find("<FishControl name=\"guppy\""), std::string::npos) << tank1;
-    EXPECT_NE(tank1.find("<FishControl name=\"tetra\""), std::string::npos) << tank1;
 }
 
 } // namespace

@@ -199,9 +199,9 @@ TEST_F(TankVariablesTest, GivingAwayATankNeverStoredLeavesAStoreThatReadsAgain)
 
 // At load, each player's "Tank Count" above the tanks that exist (the
 // built-in three and each later one up to the first without a type), below
-// 1, or not an int, is set to those tanks with a report naming the player;
-// a count within them stays as stored. The repaired store saves and loads
-// quietly.
+// 3, or not an int, is set to those tanks with one report naming the player
+// and quoting what is stored; a count within them stays as stored. The
+// repaired store saves and loads quietly.
 TEST_F(TankVariablesTest, ACountOfTanksNeverStoredIsRepairedAtLoad)
 {
     struct Case {
@@ -210,7 +210,9 @@ TEST_F(TankVariablesTest, ACountOfTanksNeverStoredIsRepairedAtLoad)
         int typed;          // tanks 1 .. typed have a type
         int loaded;         // -1: no count after the load
         const char* report;
-        const char* type = "int";
+        const char* type = "int"; // none: the entry has no type
+        const char* second = nullptr; // a second int "Tank Count" after the first
+        int storeReports = 0; // what the store itself reports of the entry
     } cases[] = {
         {"Anna", "5", 3, 3, "\"Tank Count\" of player \"Anna\" is 5, but 3 tanks are stored: it is set to 3"},
         {"Bob", "2147483647", 4, 4, "of player \"Bob\" is 2147483647, but 4 tanks are stored: it is set to 4"},
@@ -218,22 +220,46 @@ TEST_F(TankVariablesTest, ACountOfTanksNeverStoredIsRepairedAtLoad)
         {"Dan", "-7", 0, 3, "of player \"Dan\" is -7, but 3 tanks are stored: it is set to 3"},
         {"Eve", "6", 5, 5, "of player \"Eve\" is 6, but 5 tanks are stored: it is set to 5"},
         {"Finn", "4", 4, 4, nullptr},
-        {"Gus", "2", 3, 2, nullptr},
         {"Hal", nullptr, 3, -1, nullptr},
+        // A count below the built-in tanks would hide the last of them, and
+        // a tank bought then would take its place: it is raised to them,
+        // with or without their types stored, and never lowers the row.
+        {"Gus", "2", 3, 3, "of player \"Gus\" is 2, but 3 tanks are stored: it is set to 3"},
+        {"Lu", "1", 0, 3, "of player \"Lu\" is 1, but 3 tanks are stored: it is set to 3"},
+        {"Mo", "2", 5, 3, "of player \"Mo\" is 2, but 3 tanks are stored: it is set to 3"},
+        // Of two entries the store keeps the first.
+        {"Ned", "1", 3, 3, "of player \"Ned\" is 1, but 3 tanks are stored: it is set to 3", "int", "3", 1},
         // A count of another type, or one that cannot be read, reads as no
-        // count at all: a tank bought then would take tank 1's place.
-        {"Ivy", "3.5", 4, 4, "\"Tank Count\" of player \"Ivy\" is the float \"3.500000\", but 4 tanks are stored: "
+        // count at all: a tank bought then would take tank 1's place. The
+        // report quotes the entry as the file holds it.
+        {"Ivy", "3.5", 4, 4, "\"Tank Count\" of player \"Ivy\" is the float \"3.5\", but 4 tanks are stored: "
                              "it is set to 4", "float"},
         {"Jo", "three", 3, 3, "of player \"Jo\" is the string \"three\", but 3 tanks are stored: it is set to 3",
             "string"},
-        {"Kit", "3x", 5, 5, "of player \"Kit\" is the int \"3x\", but 5 tanks are stored: it is set to 5"},
+        {"Kit", "3x", 5, 5, "of player \"Kit\" is the int \"3x\", but 5 tanks are stored: it is set to 5", "int",
+            nullptr, 1},
+        {"Max", "1e30", 3, 3, "of player \"Max\" is the float \"1e30\", but 3 tanks are stored: it is set to 3",
+            "float"},
+        {"Ola", "4", 4, 4, "of player \"Ola\" has no type (value \"4\"), but 4 tanks are stored: it is set to 4",
+            nullptr, nullptr, 1},
+        {"Pia", nullptr, 3, 3, "of player \"Pia\" has no type (value \"\"), but 3 tanks are stored: it is set to 3",
+            nullptr, nullptr, 1},
+        {"Quin", nullptr, 3, 3, "of player \"Quin\" is the int without a value, but 3 tanks are stored: it is set "
+                                "to 3", "int", nullptr, 1},
     };
     std::string storage = "<Storage><Globals/>";
+    std::size_t reports = 0;
     for (const Case& c : cases) {
         storage += std::string("<Player name=\"") + c.player + "\">";
-        if (c.count != nullptr) {
-            storage += std::string("<Variable name=\"Tank Count\" type=\"") + c.type + "\" value=\"" + c.count +
-                       "\"/>";
+        // No entry where no count is loaded; one without a value where one is.
+        if (c.count != nullptr || c.loaded >= 0) {
+            storage += "<Variable name=\"Tank Count\"";
+            storage += c.type != nullptr ? std::string(" type=\"") + c.type + "\"" : std::string();
+            storage += c.count != nullptr ? std::string(" value=\"") + c.count + "\"" : std::string();
+            storage += "/>";
+        }
+        if (c.second != nullptr) {
+            storage += std::string("<Variable name=\"Tank Count\" type=\"int\" value=\"") + c.second + "\"/>";
         }
         for (int tank = 1; tank <= c.typed; ++tank) {
             storage += "<Variable name=\"" + std::to_string(tank) + " Tank Type\" type=\"string\" value=\"1\"/>";
@@ -241,6 +267,7 @@ TEST_F(TankVariablesTest, ACountOfTanksNeverStoredIsRepairedAtLoad)
         // A type after a gap names no tank of the row.
         storage += "<Variable name=\"" + std::to_string(c.typed + 2) + " Tank Type\" type=\"string\" value=\"1\"/>";
         storage += "</Player>";
+        reports += (c.report != nullptr ? 1 : 0) + static_cast<std::size_t>(c.storeReports);
     }
     storage += "<ActivePlayer name=\"Anna\"/></Storage>";
     PermanentStorage::Discard();
@@ -250,6 +277,10 @@ TEST_F(TankVariablesTest, ACountOfTanksNeverStoredIsRepairedAtLoad)
     PermanentStorage::Load();
 
     const std::string log = testing_support::ReadLog();
+    // One report a repair, besides the store's own of a damaged entry; no
+    // failed check.
+    EXPECT_EQ(checks::CountOf(log, "ERROR"), reports) << log;
+    EXPECT_EQ(checks::CountOf(log, "Assertion failed"), 0u) << log;
     for (const Case& c : cases) {
         PermanentStorage::SetActivePlayer(c.player);
         if (c.loaded < 0) {
@@ -257,8 +288,8 @@ TEST_F(TankVariablesTest, ACountOfTanksNeverStoredIsRepairedAtLoad)
         } else {
             EXPECT_EQ(PermanentStorage::GetLocalInt("Tank Count"), c.loaded) << c.player;
         }
-        const bool reported = log.find("of player \"" + std::string(c.player) + "\"") != std::string::npos;
-        EXPECT_EQ(reported, c.report != nullptr) << c.player;
+        const std::string repair = "\"Tank Count\" of player \"" + std::string(c.player) + "\"";
+        EXPECT_EQ(checks::CountOf(log, repair), c.report != nullptr ? 1u : 0u) << c.player;
         if (c.report != nullptr) {
             EXPECT_NE(log.find(c.report), std::string::npos) << c.player << "\n" << log;
         }

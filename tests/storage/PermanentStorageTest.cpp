@@ -1,6 +1,7 @@
 #include "StorageFixture.h"
 
 #include "Utilites/HtmlLog.h"
+#include "storage/PermanentVariable.h"
 #include "storage/StorageStartup.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
@@ -176,7 +177,8 @@ TEST_F(StorageTest, UnreadableValuesAreReportedOnceAndSurviveTheSaves)
     WriteStorage("<Storage><Globals>" + VariableXml("Volume", "float", "1e39") + "</Globals><Player name=\"Anna\">" +
                  VariableXml("Money", "int", "99999999999999") + VariableXml("_Id", "int", "0") + colour + noElement +
                  VariableXml("LevelNumber", "int", "4") + VariableXml("LevelNumber", "int", "2") +
-                 VariableXml("Want tutorial", "string", "no") + "</Player><ActivePlayer name=\"Anna\"/></Storage>");
+                 VariableXml("Want tutorial", "string", "no") + VariableXml("Coins", "float", "-250.5") +
+                 "</Player><ActivePlayer name=\"Anna\"/></Storage>");
     PermanentStorage::Load();
     const std::string money = "Int variable Money of player \"Anna\" holds \"99999999999999\", which is no int: "
                               "it reads as 0 and is saved as it stands";
@@ -186,6 +188,9 @@ TEST_F(StorageTest, UnreadableValuesAreReportedOnceAndSurviveTheSaves)
     const std::string bottom = "XML variable 1 Aquarium bottom of player \"Anna\" holds no element: it reads as no "
                                "element and is saved as it stands";
     const std::string twice = "Variable LevelNumber of player \"Anna\" is stored twice: the first value is kept";
+    // A value of another type, however many readers meet it.
+    const std::string coins = "Int variable Coins of player \"Anna\" is stored as \"float\": it reads as 0";
+    const std::string glassAsInt = "Int variable Glass of player \"Anna\" is stored as \"colour\": it reads as 0";
     auto timesLogged = [](const std::string& text) {
         const std::string log = ReadLog();
         const std::string escaped = HtmlLog::Escape(text);
@@ -203,13 +208,21 @@ TEST_F(StorageTest, UnreadableValuesAreReportedOnceAndSurviveTheSaves)
     EXPECT_TRUE(PermanentStorage::GetLocalXmlOrDef("1 Aquarium bottom", HardPointer<XmlElement>(new XmlElement("s"))) ==
                 NULL);
     EXPECT_EQ(PermanentStorage::GetLocalIntOrDef("Glass", 3), 0);
-    EXPECT_TRUE(checks::Logged("Int variable Glass of player \"Anna\" is stored as \"colour\": it reads as 0"));
+    EXPECT_EQ(PermanentStorage::GetLocalInt("Glass"), 0);
     EXPECT_FALSE(PermanentStorage::GetLocalBoolOrDef("Want tutorial", true));
     EXPECT_TRUE(
         checks::Logged("Bool variable Want tutorial of player \"Anna\" is stored as \"string\": it reads as false"));
+    {
+        HardPointer<Variable<int>> shown(new PermanentVariable<Local, int>("Coins"));
+        EXPECT_EQ(shown->Get(), 0);
+        EXPECT_EQ(PermanentStorage::GetLocalInt("Coins"), 0);
+        EXPECT_EQ(PermanentStorage::GetLocalIntOrDef("Coins", 10), 0);
+        EXPECT_TRUE(PermanentStorage::Commit());
+        EXPECT_EQ(PermanentStorage::GetLocalInt("Coins"), 0);
+    }
+    EXPECT_EQ(PermanentStorage::GetLocalFloat("Coins"), -250.5f);
     EXPECT_TRUE(PermanentStorage::Commit());
-    EXPECT_TRUE(PermanentStorage::Commit());
-    for (const std::string& report : {money, volume, glass, bottom, twice}) {
+    for (const std::string& report : {money, volume, glass, bottom, twice, coins, glassAsInt}) {
         EXPECT_EQ(timesLogged(report), 1) << report << "\n" << ReadLog();
     }
     for (const std::string& file : {_folder + "Storage.xml", _folder + "Storage.xml.bak"}) {
