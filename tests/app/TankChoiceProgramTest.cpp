@@ -122,7 +122,7 @@ protected:
     }
 };
 
-GAME_PROGRAM_STARTS_PER_CASE(TankChoiceProgramTest, 3);
+GAME_PROGRAM_STARTS_PER_CASE(TankChoiceProgramTest, 5);
 
 TEST_F(TankChoiceProgramTest, TheSecondTankIsEnteredAndAFourthBought)
 {
