@@ -7,7 +7,9 @@ screen ("out") until the main screen's Options button opens it: the script
 names itself to the options controller ("Options dispatcher") and asks it to
 show the dialog, and hears "Options closed" when the player leaves it with OK
 or Cancel. Its check boxes and sliders change the player's settings at once;
-Cancel puts back what the dialog found.
+Cancel puts back what the dialog found. Escape while it shows is its Cancel
+(the controller takes the key, so the main screen's Escape does not end the
+game under it).
 
 Known values a test can check (logical units, origin at the bottom left, the
 panel standing "in"):

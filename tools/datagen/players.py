@@ -10,7 +10,8 @@ controller ("Players dispatcher") and asks it to show the dialog, and hears
 ("Players listbox") slides in from the left; New and Rename slide it out
 and the name dialog in from the top. A new player's name goes to the
 script ("Start choose tank"), which creates the player, makes it active and
-closes the dialog.
+closes the dialog. Escape is the Cancel of the list (the controller takes
+it) and of the name dialog; the message boxes answer it as theirs.
 
 Known values a test can check (logical units, origin at the bottom left, the
 panels standing "in"):
@@ -231,8 +232,13 @@ def dialog_templates():
     """The name dialog and the glass pane, beside the message boxes."""
     field_x, field_y, _, _ = NAME_FIELD
     edit_x, edit_y = NAME_EDIT_POSITION
-    children = options._dialog_button("ButtonOk", NAME_OK[0], NAME_OK[1], "post:[dialogMessageReceiver]",
-                                      "[okMessage]")
+    # Escape is the dialog's Cancel, taken before the edit box sees the key.
+    children = [E("KeyListeningControl", [], [E("keys", [], [
+        E("key", [("value", "VK_ESCAPE"), ("receiver", "post:[dialogMessageReceiver]"),
+                  ("message", "[cancelMessage]")]),
+    ])])]
+    children += options._dialog_button("ButtonOk", NAME_OK[0], NAME_OK[1], "post:[dialogMessageReceiver]",
+                                       "[okMessage]")
     children += options._dialog_button("ButtonCancel", NAME_CANCEL[0], NAME_CANCEL[1],
                                        "post:[dialogMessageReceiver]", "[cancelMessage]")
     children += [
