@@ -164,8 +164,8 @@ def slider_button(state):
     return widgets._finish(widgets._face((width * SCALE, height * SCALE), shape, look))
 
 
-def dialog_button(state):
-    width, height = DIALOG_BUTTON
+def dialog_button(state, size=DIALOG_BUTTON):
+    width, height = size
     return widgets._finish(widgets._face((width * SCALE, height * SCALE), widgets._capsule, widgets.LOOKS[state]))
 
 
@@ -214,22 +214,23 @@ def _label(text_id, x, y, font=LABEL_FONT, align="left"):
     ])
 
 
-def _button_caption(state, text_id, scale):
-    return E("div", [("textForState", state), ("fontName", LABEL_FONT), ("fontScale", scale), ("align", "center"),
+def _button_caption(state, text_id, scale, font):
+    return E("div", [("textForState", state), ("fontName", font), ("fontScale", scale), ("align", "center"),
                      ("valign", "middle")], [E("line", [("resourceName", text_id)])])
 
 
-def _dialog_button(text_id, x, y, receiver, message):
-    """A text button over its plate (a text button draws only its caption)."""
+def _dialog_button(text_id, x, y, receiver, message, plate="dialog_button", font=LABEL_FONT):
+    """A text button over its plate (a text button draws only its caption);
+    the plate's pictures are named plate + "_" + state."""
     button = E("MessageButtonTextControl", [], [
         E("position", [("x", x), ("y", y)]),
-        E("textures", [("normalId", "dialog_button_normal"), ("activeId", "dialog_button_active"),
-                       ("pressedId", "dialog_button_pressed"), ("disabledId", "dialog_button_disabled")]),
-        _button_caption("normal", text_id, "1"),
-        _button_caption("active", text_id, "1.1"),
+        E("textures", [("normalId", plate + "_normal"), ("activeId", plate + "_active"),
+                       ("pressedId", plate + "_pressed"), ("disabledId", plate + "_disabled")]),
+        _button_caption("normal", text_id, "1", font),
+        _button_caption("active", text_id, "1.1", font),
         E("message", [("value", message), ("receiver", receiver)]),
     ])
-    return [button, _texture_control("dialog_button_normal", x, y)]
+    return [button, _texture_control(plate + "_normal", x, y)]
 
 
 def _check_box(setting, mode, default, x, y):
