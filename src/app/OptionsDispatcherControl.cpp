@@ -4,8 +4,10 @@
 #include "Utilites/Math.h"
 #include "Utilites/String.h"
 #include "app/Application.h"
+#include "controls/InputEvents.h"
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
+#include "platform/VirtualKeys.h"
 #include "storage/PermanentVariable.h"
 
 namespace {
@@ -71,6 +73,13 @@ void OptionsDispatcherControl::AcceptMessage(const std::string& message)
         }
     } else {
         MessageReceiver::AcceptMessage(message);
+    }
+}
+
+void OptionsDispatcherControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
+{
+    if (_isShowing && KeyDownEvent::TakePress(event, platform::vk::Escape)) {
+        AcceptMessage("Options cancel");
     }
 }
 

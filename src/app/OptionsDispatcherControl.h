@@ -18,11 +18,14 @@
 // "set finish message " + text), then sends "Show dialog"; it gets its
 // message when the player closes the dialog with "Options ok" or "Options
 // cancel". Opening twice, or closing what is not open, is reported and
-// refused: the kept settings stay those of the real opening.
+// refused: the kept settings stay those of the real opening. Escape while
+// the dialog shows is its Cancel, and goes no further: the screen beneath
+// would take it as its own (the main screen ends the game on it).
 class OptionsDispatcherControl : public MouseTransparentControl, public MessageReceiver {
 public:
     OptionsDispatcherControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
 
+    void OnMouseMove(const WeakPointer<MouseMoveEvent>& event) override;
     void Draw() override {}
     void Update(float dt) override;
 

@@ -3,8 +3,10 @@
 #include "Utilites/Assert.h"
 #include "Utilites/String.h"
 #include "app/ScriptMap.h"
+#include "controls/InputEvents.h"
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
+#include "platform/VirtualKeys.h"
 #include "storage/PermanentStorage.h"
 
 #include <vector>
@@ -51,7 +53,15 @@ PlayersDispatcherControl::PlayersDispatcherControl(const WeakPointer<Control>& p
     : MouseTransparentControl(parent, xe)
     , MessageReceiver(xe)
     , _isShowing(false)
+    , _isNaming(false)
 {
+}
+
+void PlayersDispatcherControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
+{
+    if (_isShowing && KeyDownEvent::TakePress(event, platform::vk::Escape) && !_isNaming) {
+        Finish();
+    }
 }
 
 void PlayersDispatcherControl::AcceptMessage(const std::string& message)
@@ -164,6 +174,7 @@ void PlayersDispatcherControl::Finish()
     receiver.swap(_reportFinishTo);
     finishMessage.swap(_finishMessage);
     _isShowing = false;
+    _isNaming = false;
     if (!receiver.empty() && !finishMessage.empty()) {
         MessageServer::SendMessage(receiver, finishMessage);
     }
@@ -237,6 +248,7 @@ void PlayersDispatcherControl::EditName(const std::string& nameToEdit)
     MessageServer::SendMessage(LIST_MOVER, "set arrival message Players list out");
     MessageServer::SendMessage(LIST_MOVER, "move to out");
     _nameToEdit = nameToEdit;
+    _isNaming = true;
 }
 
 void PlayersDispatcherControl::BuildNameDialog()
@@ -270,6 +282,7 @@ void PlayersDispatcherControl::RemoveNameDialog()
 {
     MessageServer::SendMessage(std::string("post:") + EDIT_HOLDER, "clear children list");
     MessageServer::SendMessage(LIST_MOVER, "move to in");
+    _isNaming = false;
     MessageServer::SendMessage(std::string("post:") + SCREEN, "erase top child");
 }
 

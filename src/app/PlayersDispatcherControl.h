@@ -18,10 +18,15 @@
 // message when the player selects a profile or cancels. Opening the dialog
 // while it is open is reported and refused. A new player's name goes to the
 // script ("Start choose tank" to GameFunc), which creates the player.
+// Escape while the dialog shows is its Cancel, and goes no further: the
+// screen beneath would take it as its own (the main screen ends the game on
+// it). From New or Rename until the name dialog has gone, Escape does nothing
+// here: the name dialog answers it as its own Cancel.
 class PlayersDispatcherControl : public MouseTransparentControl, public MessageReceiver {
 public:
     PlayersDispatcherControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);
 
+    void OnMouseMove(const WeakPointer<MouseMoveEvent>& event) override;
     void Draw() override {}
     void Update(float) override {}
 
@@ -53,4 +58,6 @@ private:
     std::string _reportFinishTo;
     std::string _finishMessage;
     bool _isShowing;
+    // From New or Rename until the list is on its way back.
+    bool _isNaming;
 };

@@ -124,6 +124,19 @@ KeyDownEvent::KeyDownEvent(int x, int y, bool isMouseCaptured, int keyCode, int 
 {
 }
 
+bool KeyDownEvent::TakePress(const WeakPointer<MouseMoveEvent>& event, int keyCode)
+{
+    if (!event.IsKindOf<KeyDownEvent>()) {
+        return false;
+    }
+    WeakPointer<KeyDownEvent> key = event.DynamicCast<KeyDownEvent>();
+    if (key->IsKeyHandled() || key->GetKeyCode() != keyCode) {
+        return false;
+    }
+    key->SetHandled();
+    return true;
+}
+
 void KeyDownEvent::SetHandled()
 {
     Assert(!_isKeyHandled);

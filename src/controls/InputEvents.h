@@ -2,6 +2,7 @@
 
 #include "Utilites/FPoint.h"
 #include "Utilites/Object.h"
+#include "Utilites/ObjectSmartPointer.h"
 #include "Utilites/Point.h"
 
 #include <vector>
@@ -86,6 +87,10 @@ private:
 class KeyDownEvent : public MouseMoveEvent, public HeldModifiers {
 public:
     KeyDownEvent(int x, int y, bool isMouseCaptured, int keyCode, int modifiers = KEY_MODIFIER_NONE);
+
+    // Whether the event is a press of the key that no control has consumed
+    // yet; if so it is consumed here, for the caller to act on.
+    static bool TakePress(const WeakPointer<MouseMoveEvent>& event, int keyCode);
 
     // Marks the key consumed (the mouse mark is MouseMoveEvent::SetHandled).
     void SetHandled();

@@ -134,6 +134,61 @@ TEST_F(MainScreenProgramTest, TheShopLinkOpensTheShopAsTheShopButtonDoesAndTheAl
     }
 }
 
+// Escape on a dialog of the main screen closes that dialog as its Cancel
+// does, and the game goes on: a click on Help afterwards is taken. Escape on
+// the bare main screen ends the game, and a click after it comes to nothing.
+TEST_F(MainScreenProgramTest, EscapeClosesTheMainScreensDialogsAndEndsTheGameOnlyOnTheBareScreen)
+{
+    const long mainScreen = MainScreenFrame();
+    // Window points: the Options button's middle (670, 44 on the logical
+    // screen), the Players and Help buttons' faces once they have swung in,
+    // the players dialog's New.
+    const std::string options = "670 556";
+    const std::string players = "675 366";
+    const std::string help = "675 286";
+    const std::string newPlayer = "537 222";
+    const struct {
+        const char* name;
+        // The events up to the dialog's closing, counted from the main
+        // screen; the frame from which the game is tried with Help and ended.
+        std::string way;
+        long after;
+        int optionsClosed;
+        int playersClosed;
+        int helps;
+    } cases[] = {
+        {"the options", ReplayClick(100, options) + ReplayKey(150, "Escape"), 200, 1, 0, 1},
+        {"the players", ReplayClick(100, players) + ReplayKey(150, "Escape"), 200, 0, 1, 1},
+        // The name dialog's Escape is its Cancel: the list comes back, and
+        // the next Escape closes it.
+        {"the players' name dialog",
+            ReplayClick(100, players) + ReplayClick(140, newPlayer) + ReplayKey(200, "Escape") +
+                ReplayKey(280, "Escape"),
+            330, 0, 1, 1},
+        {"the bare screen", "", 100, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* left : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
+            std::remove((_dataFolder + left).c_str());
+        }
+        // Help once the dialog has gone, then Escape; Help again, after the
+        // game has ended.
+        const std::string tail = c.helps ? ReplayClick(c.after, help) + ReplayKey(c.after + 40, "Escape")
+                                         : ReplayKey(c.after, "Escape") + ReplayClick(c.after + 20, help);
+        ASSERT_EQ(RunEvents(c.way + tail, mainScreen, c.after + 200), 0);
+        const std::string log = Log();
+        EXPECT_EQ(Count("Main screen: Options closed"), c.optionsClosed) << log;
+        EXPECT_EQ(Count("Main screen: Players closed"), c.playersClosed) << log;
+        EXPECT_EQ(Count("Main screen: Help"), c.helps) << log;
+        EXPECT_EQ(Count("Main screen: back"), 1) << log;
+        EXPECT_EQ(log.rfind("Main screen: "), log.find("Main screen: back")) << "nothing after the end";
+        EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+        EXPECT_EQ(Count("Assertion failed"), 0) << log;
+        EXPECT_TRUE(Logged("Application shutdown!")) << log;
+    }
+}
+
 // A storage file that cannot be read gives way to its backup: the player is
 // told once, on the main screen, that the changes of the last session are
 // lost. The box closes with its OK, and the next start says nothing more.

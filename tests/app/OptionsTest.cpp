@@ -50,10 +50,15 @@ protected:
     // A screen with the controller, the panel and the requester standing in
     // as recording receivers; the sound system on a recording device with a
     // sample and a track playing.
+    // Behind the controller, the screen's own Escape ("Beneath").
     void StartWithOptions(ApplicationOptions options = ApplicationOptions())
     {
-        WriteScreen("screen.xml", "<OptionsDispatcherControl><messageReceiver name='Options dispatcher'/>"
-                                  "</OptionsDispatcherControl>");
+        WriteScreen("screen.xml", "<FixedChildrenListControl><children>"
+                                  "<OptionsDispatcherControl><messageReceiver name='Options dispatcher'/>"
+                                  "</OptionsDispatcherControl>"
+                                  "<KeyListeningControl><keys><key value='VK_ESCAPE' receiver='Beneath' "
+                                  "message='Escape'/></keys></KeyListeningControl>"
+                                  "</children></FixedChildrenListControl>");
         WriteStartScript("LoadControlTree('screen.xml')");
         Start(options);
         Frames(1);
@@ -197,6 +202,41 @@ TEST_F(OptionsTest, StepsOutOfTurnAreReportedAndChangeNothing)
 
     Send("Show options");
     EXPECT_TRUE(checks::Logged("Сообщение Show options не обработано получателем Options dispatcher"));
+}
+
+// Escape while the dialog shows is its Cancel and goes no further; while it
+// is closed the screen beneath has it.
+TEST_F(OptionsTest, EscapeCancelsTheOpenDialogAndOnlyThenStaysFromTheScreenBeneath)
+{
+    StartWithOptions();
+    HardPointer<TestReceiver> beneath(new TestReceiver("Beneath"));
+    const auto escape = [this] {
+        inject::Key(WindowId(), "Escape", true);
+        inject::Key(WindowId(), "Escape", false);
+        // A window message a frame.
+        Frames(2);
+    };
+    SetVolumes(0.8f, 0.6f);
+    escape();
+    EXPECT_EQ(beneath->_received, Seen{"Escape"});
+    EXPECT_TRUE(_mover->_received.empty());
+
+    Open();
+    SetVolumes(0.2f, 0.1f);
+    PermanentStorage::SetLocalBool("Relaxed game mode", true);
+    _mover->_received.clear();
+    escape();
+    EXPECT_EQ(beneath->_received, Seen{"Escape"}) << "the dialog's key";
+    EXPECT_EQ(_mover->_received, MOVE_OUT);
+    EXPECT_EQ(_requester->_received, Seen{"Options closed"});
+    EXPECT_FLOAT_EQ(PermanentStorage::GetLocalFloat("Sound Volume"), 0.8f);
+    EXPECT_FLOAT_EQ(PermanentStorage::GetGlobalFloat("Music Volume"), 0.6f);
+    EXPECT_FALSE(PermanentStorage::GetLocalBool("Relaxed game mode"));
+
+    escape();
+    EXPECT_EQ(beneath->_received, (Seen{"Escape", "Escape"})) << "closed again";
+    EXPECT_EQ(_requester->_received.size(), 1u);
+    EXPECT_TRUE(NothingReported()) << testing_support::ReadLog();
 }
 
 TEST_F(OptionsTest, WindowFollowsTheFullScreenSettingAndLeavesItCentred)

@@ -7,6 +7,7 @@
 #include "app/PlayersDispatcherControl.h"
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
+#include "platform/EventInjection.h"
 #include "storage/PermanentStorage.h"
 
 #include "../controls/RecordingAudioDevice.h"
@@ -27,18 +28,23 @@ protected:
     void TearDown() override
     {
         for (HardPointer<TestReceiver>* receiver : {&_listbox, &_listMover, &_editMover, &_holder, &_edit, &_screen,
-                                                    &_modal, &_requester}) {
+                                                    &_modal, &_requester, &_beneath}) {
             *receiver = nullptr;
         }
         ApplicationTest::TearDown();
     }
 
     // "Other" is a second player whose current tank is of type 2; the
-    // script's message boxes are noted.
+    // script's message boxes are noted. Behind the controller, the screen's
+    // own Escape ("Beneath").
     void StartWithDispatcher()
     {
-        WriteScreen("screen.xml", "<PlayersDispatcherControl><messageReceiver name='Players dispatcher'/>"
-                                  "</PlayersDispatcherControl>");
+        WriteScreen("screen.xml", "<FixedChildrenListControl><children>"
+                                  "<PlayersDispatcherControl><messageReceiver name='Players dispatcher'/>"
+                                  "</PlayersDispatcherControl>"
+                                  "<KeyListeningControl><keys><key value='VK_ESCAPE' receiver='Beneath' "
+                                  "message='Escape'/></keys></KeyListeningControl>"
+                                  "</children></FixedChildrenListControl>");
         WriteStartScript("function CreateNewPlayer() end\n"
                          "function GameFunc(message) Note('GameFunc ' .. message) end\n"
                          "function OkDialog(dialog, size, text, receiver, message)\n"
@@ -68,6 +74,14 @@ protected:
 
     void Send(const std::string& message) { MessageServer::SendMessage(PLAYERS_DISPATCHER, message); }
 
+    void Escape()
+    {
+        platform::inject::Key(WindowId(), "Escape", true);
+        platform::inject::Key(WindowId(), "Escape", false);
+        // A window message a frame.
+        Frames(2);
+    }
+
     void Open()
     {
         Send("report finish to Menu");
@@ -88,6 +102,7 @@ protected:
     HardPointer<TestReceiver> _screen{new TestReceiver("Screen")};
     HardPointer<TestReceiver> _modal{new TestReceiver("Players modal dialog")};
     HardPointer<TestReceiver> _requester{new TestReceiver("Menu")};
+    HardPointer<TestReceiver> _beneath{new TestReceiver("Beneath")};
     std::shared_ptr<sound_testing::RecordingAudioDevice::Record> _sound;
 };
 
@@ -219,6 +234,40 @@ TEST_F(PlayersDispatcherTest, TheNameIsTakenWithoutBlanksAndATakenNameIsRefused)
     Send("Players dialog rename pressed");
     EXPECT_TRUE(checks::LoggedReport("Assertion failed: selected != \"\""));
     EXPECT_EQ(_listMover->_received, Seen{});
+}
+
+// Escape while the list shows is the dialog's Cancel and goes no further.
+// From New until the list is on its way back it does nothing: the name
+// dialog answers it. While the dialog is closed the screen beneath has it.
+TEST_F(PlayersDispatcherTest, EscapeCancelsTheListButLeavesTheNameDialogToItself)
+{
+    StartWithDispatcher();
+    Escape();
+    EXPECT_EQ(_beneath->_received, Seen{"Escape"});
+
+    Open();
+    Escape();
+    EXPECT_EQ(_requester->_received, Seen{"Players closed"});
+    EXPECT_EQ(_listMover->_received, (Seen{"move to in", "move to out"}));
+    EXPECT_EQ(_beneath->_received, Seen{"Escape"}) << "the dialog's key";
+
+    Open();
+    Send("Players dialog new pressed");
+    Escape();
+    Send("Players list out");
+    Escape();
+    Send("Enter your name cancel pressed");
+    Escape();
+    EXPECT_EQ(_requester->_received, Seen{"Players closed"}) << "still open";
+    EXPECT_EQ(Count(_listMover->_received, "move to out"), 2) << "only the one that made way";
+    Send("Player name out");
+    Escape();
+    EXPECT_EQ(_requester->_received, (Seen{"Players closed", "Players closed"}));
+    EXPECT_EQ(_beneath->_received, Seen{"Escape"});
+
+    Escape();
+    EXPECT_EQ(_beneath->_received, (Seen{"Escape", "Escape"}));
+    EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,13 @@ const int TITLE_MARGIN = 20;
 // How far the cup display moves its children (its label) to the left while
 // it shows a cup.
 const int CUP_SHIFT = 42;
+const unsigned NO_BREAK_SPACE = 0xA0;
+// A button's caption keeps this far off each end of its plate: clear of the
+// capsule's rounded ends and their outline.
+const int CAPTION_MARGIN = 8;
+// An offer of the tanks row keeps this far off each side of its slot, so
+// that two offers side by side stand twice as far apart.
+const int OFFER_MARGIN = 12;
 
 // What a piece is to the player: the water's light and shade may lie under
 // equipment and scenery (they are drawn over the wall, under everything
@@ -132,7 +140,7 @@ protected:
     void SetUp() override
     {
         for (const char* file : {"resources.xml", "tank_resources.xml", "cups_resources.xml",
-                 "shop_screen_resources.xml", "field_resources.xml"}) {
+                 "shop_screen_resources.xml", "field_resources.xml", "choosetank_resources.xml"}) {
             std::vector<Element> all;
             Walk(Root(file), all);
             for (const Element& e : all) {
@@ -239,7 +247,8 @@ protected:
     }
 
     // The width of a line of text in the font: its glyphs' advances, the
-    // tracking after each.
+    // tracking after each; a blank or a no-break space takes the font's
+    // space.
     int Width(const std::string& fontName, const std::string& text)
     {
         const Font& font = FontOf(fontName);
@@ -252,7 +261,8 @@ protected:
                 code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
             }
             const auto advance = font.advances.find(code);
-            width += (code == ' ' ? font.space : advance != font.advances.end() ? advance->second : 0) + font.tracking;
+            const bool blank = code == ' ' || code == NO_BREAK_SPACE;
+            width += (blank ? font.space : advance != font.advances.end() ? advance->second : 0) + font.tracking;
             i += static_cast<std::size_t>(length);
         }
         return width;
@@ -949,6 +959,167 @@ TEST_F(ScreenLayoutDataTest, TheResultsTotalStartsAtItsValueColumn)
     EXPECT_GE(x - Width("Orange_65", "$1234") / 2, column);
     // Inside the board it stands on, centred on the screen.
     EXPECT_LE(x + Width("Orange_65", "$1234") / 2, 400 + Size("result_back").first / 2);
+}
+
+// The players dialog's buttons lie on its panel, inside the panel's rim,
+// and each caption, in each state's font and scale (a lit button's caption
+// grows), lies on its plate clear of the plate's ends in English and
+// Russian.
+TEST_F(ScreenLayoutDataTest, ThePlayersDialogsCaptionsLieOnTheirButtons)
+{
+    std::vector<Element> all;
+    Walk(Root("ui/mainscreen.xml"), all);
+    const auto list = std::find_if(all.begin(), all.end(), [](const Element& e) {
+        const Element receiver = Child(e, "messageReceiver");
+        return e->RefName() == "InOutMovingControl" && receiver &&
+               receiver->GetAttributeValue("name") == "Players list mover";
+    });
+    ASSERT_TRUE(list != all.end());
+    Piece panel{"panel", Kind::FRONT, 0, 0, 0, 0};
+    std::vector<Element> buttons;
+    for (const Element& child : Children(Child(*list, "children"))) {
+        const Element at = Child(child, "position");
+        if (child->RefName() == "MessageButtonTextControl") {
+            buttons.push_back(child);
+        } else if (child->RefName() == "StaticTextureControl" &&
+                   Child(child, "texture")->GetAttributeValue("textureId") == "players_panel") {
+            panel = InsideRim("panel", X(at), Y(at), "players_panel");
+        }
+    }
+    ASSERT_EQ(buttons.size(), 5u) << "Select, New, Rename, Delete and Cancel";
+    ASSERT_GT(panel.width, 0);
+    for (const Element& button : buttons) {
+        const Element at = Child(button, "position");
+        const Piece plate =
+            Picture("plate", Kind::FRONT, X(at), Y(at), Child(button, "textures")->GetAttributeValue("normalId"));
+        ExpectInside(panel, plate);
+        const Piece face{"the plate less its ends", Kind::FRONT, plate.x + CAPTION_MARGIN, plate.y,
+            plate.width - 2 * CAPTION_MARGIN, plate.height};
+        for (const Element& div : Children(button)) {
+            if (div->RefName() != "div") {
+                continue;
+            }
+            const std::string id = Child(div, "line")->GetAttributeValue("resourceName");
+            const std::string font = div->GetAttributeValue("fontName");
+            const float scale = div->GetFloatAttributeOr("fontScale", 1.0f);
+            const int width = static_cast<int>(std::ceil(scale * WidestText(font, id)));
+            const int height = static_cast<int>(std::ceil(scale * FontOf(font).height));
+            ExpectInside(face, {id + " " + div->GetAttributeValue("textForState"), Kind::FRONT,
+                                   plate.x + (plate.width - width) / 2, plate.y + (plate.height - height) / 2, width,
+                                   height});
+        }
+    }
+}
+
+// An empty slot of the tanks row offers a further tank: its caption (the
+// offer, of one line or several, and the price below it, centred on the
+// slot) keeps clear of the slot's sides in English and Russian, so that the
+// captions of two offers side by side stand apart.
+TEST_F(ScreenLayoutDataTest, TheTanksRowsOffersKeepInsideTheirSlotsAndApart)
+{
+    std::vector<Element> all;
+    Walk(Root("ui/choosetank.xml"), all);
+    const auto row = std::find_if(all.begin(), all.end(), [](const Element& e) { return e->RefName() == "ChooseTankControl"; });
+    ASSERT_TRUE(row != all.end());
+    const Element block = Child(Child(Child(*row, "BuyNewTankText"), "StaticTextControl"), "div");
+    ASSERT_TRUE(block);
+    const std::string blockFont = block->GetAttributeValue("fontName");
+    int widest = 0;
+    int lines = 0;
+    for (const Element& part : Children(block)) {
+        const std::string font = part->HasAttribute("fontName") ? part->GetAttributeValue("fontName") : blockFont;
+        if (part->HasAttribute("resourceName")) {
+            // A text of several lines is drawn in its own font (its
+            // parameters' or White_14) unless the block that names it names
+            // one.
+            EXPECT_TRUE(part->HasAttribute("fontName")) << part->GetAttributeValue("resourceName");
+            widest = std::max(widest, WidestText(font, part->GetAttributeValue("resourceName")));
+            lines += LineCount(part->GetAttributeValue("resourceName"));
+            continue;
+        }
+        // A line of markup: its spans' texts of the table, in each language.
+        const std::string markup = part->GetText();
+        for (std::size_t language = 0; language < 2; ++language) {
+            std::string shown;
+            const std::regex span("\\{span\\}(textResource:)?([^{]*)\\{/span\\}");
+            std::sregex_iterator run(markup.begin(), markup.end(), span);
+            std::size_t end = 0;
+            for (; run != std::sregex_iterator(); ++run) {
+                shown += (*run)[1].matched ? Texts((*run)[2]).at(language) : std::string((*run)[2]);
+                end = static_cast<std::size_t>(run->position() + run->length());
+            }
+            widest = std::max(widest, Width(font, shown + markup.substr(end)));
+        }
+        ++lines;
+    }
+    ASSERT_GT(widest, 0);
+    const int step = Size("choose_tank_item_back_normal").first - 1;
+    const int height = lines * FontOf(blockFont).height;
+    std::vector<Piece> captions;
+    for (int slot = 0; slot < 2; ++slot) {
+        const Piece caption{"the offer in slot " + std::to_string(slot), Kind::FRONT,
+            step * slot + step / 2 - widest / 2, 0, widest, height};
+        ExpectInside({"the slot less its margins", Kind::FRONT, step * slot + OFFER_MARGIN, 0,
+                         step - 2 * OFFER_MARGIN, height},
+            caption);
+        captions.push_back(caption);
+    }
+    EXPECT_GE(captions[1].x - (captions[0].x + captions[0].width), 2 * OFFER_MARGIN);
+}
+
+// The level result's tiles row with silver and golden tiles, as the result
+// screen lays it out: the counts ("x" and a digit, the font's widest, each)
+// end at their line's place, the golden last with six no-break spaces before
+// it, and each tile's picture stands before its count, a no-break space and
+// a colon's width off it. The row's label, in English and Russian, meets
+// neither picture nor the counts.
+TEST_F(ScreenLayoutDataTest, TheResultsTilePicturesKeepOffTheRowsLabel)
+{
+    std::vector<Element> all;
+    Walk(Root("ui/field_templates.xml"), all);
+    const auto table = std::find_if(all.begin(), all.end(), [](const Element& e) { return e->RefName() == "delayText"; });
+    ASSERT_TRUE(table != all.end());
+    Element label;
+    Element counts;
+    for (const Element& line : Children(*table)) {
+        const std::string text = line->GetAttributeValue("text");
+        if (text == "res:StatTiles") {
+            label = line;
+        } else if (text == "%silverTiles%%goldenTiles%") {
+            counts = line;
+        }
+    }
+    ASSERT_TRUE(label && counts);
+    ASSERT_EQ(counts->GetAttributeValue("align"), "Right");
+    const int x = X(*table);
+    const std::string font = counts->GetAttributeValue("font");
+    std::string digit = "0";
+    for (char d = '1'; d <= '9'; ++d) {
+        if (Width(font, std::string(1, d)) > Width(font, digit)) {
+            digit = std::string(1, d);
+        }
+    }
+    const std::string nbsp = "\xC2\xA0";
+    std::string gap;
+    for (int i = 0; i < 6; ++i) {
+        gap += nbsp;
+    }
+    const std::string count = "x" + digit;
+    const int end = x + X(counts);
+    const int offset = -Width(font, nbsp + ":");
+    const Piece golden = Picture("golden", Kind::FRONT, end + offset - (Width(font, count) + Size("golden_middle").first),
+        0, "golden_middle");
+    const int silverEnd = end + offset - Width(font, gap + count);
+    const Piece silver =
+        Picture("silver", Kind::FRONT, silverEnd - (Width(font, count) + Size("silver_middle").first), 0, "silver_middle");
+    const int countsWidth = Width(font, count + gap + count);
+    const Piece numbers{"the counts", Kind::FRONT, end - countsWidth, 0, countsWidth, 1};
+    const std::string labelFont = label->GetAttributeValue("font");
+    const Piece name{"the label", Kind::FRONT, x + X(label), 0, WidestText(labelFont, "StatTiles"), 1};
+    for (const Piece& piece : {silver, golden, numbers}) {
+        EXPECT_FALSE(Overlap(name, piece)) << piece.name << " from " << piece.x << ", the label to "
+                                           << name.x + name.width;
+    }
 }
 
 } // namespace

@@ -464,12 +464,20 @@ def _line(x, y, font, text, align, start, time="0.4"):
 
 
 # The result table's value column starts at the screen's middle, where the
-# amounts fly in; the labels stand 200 units left of it. The big total is
-# centred on the table's own x: that x stands TOTAL_SHIFT right of the
-# column, so that a total of four digits starts at the column and a shorter
-# one right of it, inside the board.
+# amounts fly in; the labels stand at the board's left, inside its frame
+# (field_pictures.RESULT_LINES_X). The big total is centred on the table's
+# own x: that x stands TOTAL_SHIFT right of the column, so that a total of
+# four digits starts at the column and a shorter one right of it, inside the
+# board.
 VALUE_COLUMN_X = 400
 TOTAL_SHIFT = 120
+# The tiles' counts end a little left of the column: with the silver and
+# the golden tile's pictures before them they reach far to the left, and
+# the labels are a size smaller than the counts so that the row's label
+# ("Клетки" in Russian) keeps clear of the silver tile's picture.
+LABEL_COLUMN_X = field_pictures.RESULT_LINES_X[0]
+LABEL_FONT = "White_17"
+COUNTS_GAP = 8
 
 
 def _result_lines():
@@ -477,18 +485,18 @@ def _result_lines():
     indexes are fixed: 5 and 6 are the time rows, 7 and 8 the cup rows, the
     last line is the total."""
     tiles, score, time, cups, total = RESULT_ROWS
-    label, value = -200 - TOTAL_SHIFT, -TOTAL_SHIFT
+    label, value = LABEL_COLUMN_X - VALUE_COLUMN_X - TOTAL_SHIFT, -TOTAL_SHIFT
     return [
-        _line(label, tiles, "White_21", "res:StatTiles", "Left", "0.2"),
-        _line(value - 20, tiles, "White_21", "%silverTiles%%goldenTiles%", "Right", "0.4"),
+        _line(label, tiles, LABEL_FONT, "res:StatTiles", "Left", "0.2"),
+        _line(value - COUNTS_GAP, tiles, "White_21", "%silverTiles%%goldenTiles%", "Right", "0.4"),
         _line(value, tiles, "Orange_21", "%TilesLevelMoney%", "Left", "0.6"),
-        _line(label, score, "White_21", "res:StatScore", "Left", "1.4"),
+        _line(label, score, LABEL_FONT, "res:StatScore", "Left", "1.4"),
         _line(value, score, "Orange_21", "%ScoreLevelMoney%", "Left", "1.6"),
-        _line(label, time, "White_21", "res:StatTime", "Left", "2.6"),
+        _line(label, time, LABEL_FONT, "res:StatTime", "Left", "2.6"),
         _line(value, time, "Orange_21", "%TimeLevelMoney%", "Left", "2.8"),
-        _line(label, cups, "White_21", "res:StatCups", "Left", "3.1"),
+        _line(label, cups, LABEL_FONT, "res:StatCups", "Left", "3.1"),
         _line(value, cups, "Orange_21", "%CupLevelMoney%", "Left", "3.4"),
-        _line(label, total, "White_21", "res:StatTotal", "Left", "4.0"),
+        _line(label, total, LABEL_FONT, "res:StatTotal", "Left", "4.0"),
         _line(value, total, "Orange_21", "%LevelMoney%", "Left", "4.2"),
     ]
 

@@ -670,18 +670,23 @@ def done_mark():
     return _shrink(image)
 
 
-# The result table's rows on the screen (their middles) and the table's top.
+# The result table's rows on the screen (their middles) and the table's top;
+# the lines between the rows (screen x) start at the labels' column and end
+# as far short of the board's right edge as they start from its left.
 RESULT_ROWS_Y = (367, 315, 263, 211, 159)
 RESULT_TOP_Y = 556
+RESULT_LINES_X = (168, 632)
+RESULT_LEFT_X = 400 - 512 // 2
 
 
 def result_back():
     """The result table: a rounded board of dark water with a lighter frame,
     512 x 512, drawn centred on the screen; lines between its rows."""
     image, draw = _board((512, 512), (8, 40, 504, 472), 40, (12, 42, 80, 235), (120, 200, 230, 255), 5)
+    left, right = (x - RESULT_LEFT_X for x in RESULT_LINES_X)
     for upper, lower in zip(RESULT_ROWS_Y, RESULT_ROWS_Y[1:]):
         y = RESULT_TOP_Y - (upper + lower) // 2
-        draw.line([(60 * SS, y * SS), (452 * SS, y * SS)], fill=(60, 120, 170, 255), width=SS)
+        draw.line([(left * SS, y * SS), (right * SS, y * SS)], fill=(60, 120, 170, 255), width=SS)
     return _shrink(image)
 
 

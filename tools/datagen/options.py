@@ -7,7 +7,9 @@ screen ("out") until the main screen's Options button opens it: the script
 names itself to the options controller ("Options dispatcher") and asks it to
 show the dialog, and hears "Options closed" when the player leaves it with OK
 or Cancel. Its check boxes and sliders change the player's settings at once;
-Cancel puts back what the dialog found.
+Cancel puts back what the dialog found. Escape while it shows is its Cancel
+(the controller takes the key, so the main screen's Escape does not end the
+game under it).
 
 Known values a test can check (logical units, origin at the bottom left, the
 panel standing "in"):
@@ -162,8 +164,8 @@ def slider_button(state):
     return widgets._finish(widgets._face((width * SCALE, height * SCALE), shape, look))
 
 
-def dialog_button(state):
-    width, height = DIALOG_BUTTON
+def dialog_button(state, size=DIALOG_BUTTON):
+    width, height = size
     return widgets._finish(widgets._face((width * SCALE, height * SCALE), widgets._capsule, widgets.LOOKS[state]))
 
 
@@ -212,22 +214,23 @@ def _label(text_id, x, y, font=LABEL_FONT, align="left"):
     ])
 
 
-def _button_caption(state, text_id, scale):
-    return E("div", [("textForState", state), ("fontName", LABEL_FONT), ("fontScale", scale), ("align", "center"),
+def _button_caption(state, text_id, scale, font):
+    return E("div", [("textForState", state), ("fontName", font), ("fontScale", scale), ("align", "center"),
                      ("valign", "middle")], [E("line", [("resourceName", text_id)])])
 
 
-def _dialog_button(text_id, x, y, receiver, message):
-    """A text button over its plate (a text button draws only its caption)."""
+def _dialog_button(text_id, x, y, receiver, message, plate="dialog_button", font=LABEL_FONT):
+    """A text button over its plate (a text button draws only its caption);
+    the plate's pictures are named plate + "_" + state."""
     button = E("MessageButtonTextControl", [], [
         E("position", [("x", x), ("y", y)]),
-        E("textures", [("normalId", "dialog_button_normal"), ("activeId", "dialog_button_active"),
-                       ("pressedId", "dialog_button_pressed"), ("disabledId", "dialog_button_disabled")]),
-        _button_caption("normal", text_id, "1"),
-        _button_caption("active", text_id, "1.1"),
+        E("textures", [("normalId", plate + "_normal"), ("activeId", plate + "_active"),
+                       ("pressedId", plate + "_pressed"), ("disabledId", plate + "_disabled")]),
+        _button_caption("normal", text_id, "1", font),
+        _button_caption("active", text_id, "1.1", font),
         E("message", [("value", message), ("receiver", receiver)]),
     ])
-    return [button, _texture_control("dialog_button_normal", x, y)]
+    return [button, _texture_control(plate + "_normal", x, y)]
 
 
 def _check_box(setting, mode, default, x, y):

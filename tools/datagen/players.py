@@ -10,14 +10,15 @@ controller ("Players dispatcher") and asks it to show the dialog, and hears
 ("Players listbox") slides in from the left; New and Rename slide it out
 and the name dialog in from the top. A new player's name goes to the
 script ("Start choose tank"), which creates the player, makes it active and
-closes the dialog.
+closes the dialog. Escape is the Cancel of the list (the controller takes
+it) and of the name dialog; the message boxes answer it as theirs.
 
 Known values a test can check (logical units, origin at the bottom left, the
 panels standing "in"):
 - LIST_FRAME: the list's window; row k (from the top, scrolled to the top)
   has its lower left corner at (x, top - ROW_HEIGHT (k + 1)), ROW_SIZE big.
-- BUTTONS: each button's message and the lower left corner of its 150 x 44
-  plate (options.DIALOG_BUTTON).
+- BUTTONS: each button's message and the lower left corner of its
+  BUTTON_SIZE (200 x 44) plate.
 - NAME_EDIT: the name field's lower left corner; NAME_OK, NAME_CANCEL the
   name dialog's buttons, NAME_TEXT the middle of its caption.
 """
@@ -41,16 +42,22 @@ CLOSED_MESSAGE = "Players closed"
 NEW_DIALOG_OUT = "New player dialog out"
 TEMPLATES_FILE = "ui/players_templates.xml"
 
-PANEL = (160, 60, 480, 480)  # x, y, width, height
+PANEL = (135, 60, 530, 480)  # x, y, width, height
 TITLE_Y = 500
 ROW_HEIGHT = 40
 ROW_SIZE = (240, 36)
 VISIBLE_ROWS = 7
-LIST_FRAME = (196, 130, ROW_SIZE[0], ROW_HEIGHT * VISIBLE_ROWS)  # x, y, width, height
+LIST_FRAME = (171, 130, ROW_SIZE[0], ROW_HEIGHT * VISIBLE_ROWS)  # x, y, width, height
 ROW_FONT = options.LABEL_FONT
 # The end buttons above and below the list, centred on it.
 SCROLL_SIZE = widgets.SCROLL_BUTTON_SIZE
-BUTTON_X = 462
+# The buttons are wider than the message boxes' and their captions a size
+# smaller, so that the longest caption ("Переименовать"), grown by the
+# lit button, keeps clear of its plate's rounded ends.
+BUTTON_SIZE = (200, 44)
+BUTTON_PLATE = "players_button"
+BUTTON_FONT = "Orange_17"
+BUTTON_X = 437
 BUTTONS = [
     # caption's text id, message, lower left corner
     ("PlayersSelect", "Players dialog select pressed", (BUTTON_X, 420)),
@@ -231,8 +238,13 @@ def dialog_templates():
     """The name dialog and the glass pane, beside the message boxes."""
     field_x, field_y, _, _ = NAME_FIELD
     edit_x, edit_y = NAME_EDIT_POSITION
-    children = options._dialog_button("ButtonOk", NAME_OK[0], NAME_OK[1], "post:[dialogMessageReceiver]",
-                                      "[okMessage]")
+    # Escape is the dialog's Cancel, taken before the edit box sees the key.
+    children = [E("KeyListeningControl", [], [E("keys", [], [
+        E("key", [("value", "VK_ESCAPE"), ("receiver", "post:[dialogMessageReceiver]"),
+                  ("message", "[cancelMessage]")]),
+    ])])]
+    children += options._dialog_button("ButtonOk", NAME_OK[0], NAME_OK[1], "post:[dialogMessageReceiver]",
+                                       "[okMessage]")
     children += options._dialog_button("ButtonCancel", NAME_CANCEL[0], NAME_CANCEL[1],
                                        "post:[dialogMessageReceiver]", "[cancelMessage]")
     children += [
@@ -274,7 +286,7 @@ def _list_panel():
         E("doubleClickMessage", [("value", DOUBLE_CLICK), ("receiver", DISPATCHER)]),
     ])]
     for text_id, message, (x, y) in BUTTONS:
-        children += options._dialog_button(text_id, x, y, DISPATCHER, message)
+        children += options._dialog_button(text_id, x, y, DISPATCHER, message, BUTTON_PLATE, BUTTON_FONT)
     x, y, width, height = PANEL
     children.append(options._label("PlayersTitle", x + width // 2, TITLE_Y, options.TITLE_FONT, "center"))
     children.append(options._texture_control("players_panel", x, y))
@@ -428,6 +440,8 @@ def write(output):
     png("players_row_active", row("active"))
     png("players_row_normal", row("normal"))
     png("players_name_field", name_field())
+    for state in widgets.STATES:
+        png("%s_%s" % (BUTTON_PLATE, state), options.dialog_button(state, BUTTON_SIZE))
     png(BUTTON_FACE, button_face())
     for direction in ("min", "max"):
         for state in widgets.STATES:

@@ -78,7 +78,9 @@ INDICATOR_AREA = (160, -4, 66, 58)
 # id, params, English, Russian.
 TEXT_ROWS = [
     ("ChooseTankTitle", "", "Your aquariums", "Твои аквариумы"),
-    ("BuyNewTank", "", "Buy a new aquarium", "Купить новый аквариум"),
+    # Two lines where one would fill the slot: two offers side by side keep
+    # apart.
+    ("BuyNewTank", "", "Buy a new aquarium", "Купить новый\nаквариум"),
     ("BuyNewTankFrom", "", "from ", "от "),
     ("MoreTanks", "", "One more aquarium for your fish", "Ещё один аквариум для рыбок"),
     ("DeleteTank", "", "Give this aquarium away", "Отдать этот аквариум"),
@@ -178,7 +180,10 @@ def _row():
         E("texture", [("textureId", "choose_tank_background")]),
         E("BuyNewTankText", [], [E("StaticTextControl", [], [
             E("div", [("fontName", HELP_FONT), ("align", "center")], [
-                E("line", [("resourceName", "BuyNewTank")]),
+                # A text of one line or of several: only a block takes both,
+                # and a text of several lines has a font only where the
+                # block names one.
+                E("div", [("fontName", HELP_FONT), ("resourceName", "BuyNewTank")]),
                 # The cheapest kind's price: the dialog then offers each kind.
                 E("line", [("fontName", PRICE_FONT)], [], "{span}textResource:BuyNewTankFrom{/span}"
                   "{span}textResource:MoneyPrefix{/span}%d" % min(TANK_PRICES.values())),
