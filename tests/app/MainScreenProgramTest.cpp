@@ -56,7 +56,7 @@ protected:
     }
 };
 
-GAME_PROGRAM_STARTS_PER_CASE(MainScreenProgramTest, 4);
+GAME_PROGRAM_STARTS_PER_CASE(MainScreenProgramTest, 5);
 
 TEST_F(MainScreenProgramTest, TheMoneyShownIsKeptAndTheHelpReportsNothing)
 {
