@@ -625,14 +625,9 @@ bool TutorialControl::IsPassingThrough() const
 bool TutorialControl::AnswersEscape(const WeakPointer<MouseMoveEvent>& event)
 {
     if (_state != STATE_SHOW || _curMessage == NULL || !_curMessage->HasButton("no") ||
-        !event.IsKindOf<KeyDownEvent>()) {
+        !KeyDownEvent::TakePress(event, platform::vk::Escape)) {
         return false;
     }
-    WeakPointer<KeyDownEvent> key = event.DynamicCast<KeyDownEvent>();
-    if (key->IsKeyHandled() || key->GetKeyCode() != platform::vk::Escape) {
-        return false;
-    }
-    key->SetHandled();
     OnButtonMessage("no");
     return true;
 }
