@@ -2,6 +2,7 @@
 // that tests use, as a new user would: its own home, data and run-time
 // folders. Its status, its log, its data folder, one copy at a time, the
 // screensaver, the log archive and nothing left behind at the end.
+#include "ImageTestFiles.h"
 #include "ProgramFixture.h"
 #include "ProgramShot.h"
 #include "ReportedChecks.h"
@@ -188,6 +189,56 @@ TEST_F(ProgramTest, AHeadlessRunWritesItsBoxToStandardErrorAndEnds)
         std::string::npos)
         << ErrorOutput();
     EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
+// Pictures that cannot be read, shown by a screen for 800 frames with the
+// mouse over them: a PNG cut after its header and a JPEG whose header says
+// 0 x 0, each drawn whole and through a part of it. Each is named where its
+// size is read and where it is loaded; then the screen draws nothing of them
+// and reports nothing at any frame.
+TEST_F(ProgramTest, PicturesThatCannotBeReadAreNamedAtTheirLoadAndDrawAsNothing)
+{
+    using image_test_files::EncodeJpeg;
+    using image_test_files::EncodePng;
+    image_test_files::Picture picture = image_test_files::QuadrantPicture(
+        64, 32, image_test_files::RED_RGBA, image_test_files::BLUE_RGBA, image_test_files::WHITE_RGBA);
+    // The signature and the IHDR chunk: 8 + 25 bytes.
+    Write("textures/cut.png", EncodePng(picture, image_test_files::PngForm::Rgba).substr(0, 33));
+    Write("textures/empty.jpg", image_test_files::WithJpegSize(EncodeJpeg(picture, false), 0, 0));
+    Write("broken_resources.xml",
+        "<Resources><Textures upload=\"refcount\" storage=\"disk-preload\">"
+        "<texture id=\"cut\" path=\"textures/cut.png\"/>"
+        "<texture id=\"empty\" path=\"textures/empty.jpg\"/>"
+        "<texture id=\"cut part\" kind=\"partial\" base=\"cut\" x=\"0\" y=\"0\" width=\"8\" height=\"8\"/>"
+        "<texture id=\"empty part\" kind=\"partial\" base=\"empty\" x=\"0\" y=\"0\" width=\"8\" height=\"8\"/>"
+        "</Textures></Resources>");
+    std::string pictures;
+    for (const char* id : {"cut", "empty", "cut part", "empty part"}) {
+        pictures += std::string("<StaticTextureControl><position x=\"0\" y=\"0\"/><size width=\"400\" "
+                                "height=\"300\"/><texture textureId=\"") + id + "\"/></StaticTextureControl>";
+    }
+    Write("broken.xml", "<ControlContainer><FixedChildrenListControl><position x=\"0\" y=\"0\"/><children>" +
+                            pictures + "</children></FixedChildrenListControl></ControlContainer>");
+    Write("start.lua", "LoadResource('broken_resources.xml')\n"
+                       "LoadControlTree('broken.xml')\n"
+                       "WriteToLog('The broken pictures are shown')\n");
+    std::string events;
+    for (int frame = 10; frame < 800; frame += 10) {
+        events += std::to_string(frame) + " move " + std::to_string(frame % 400) + " " +
+                  std::to_string(599 - frame % 300) + "\n";
+    }
+    Write("events.txt", events);
+    EXPECT_EQ(Run({"--events", "events.txt", "--frames", "800", "--fixed-step", "0.02"}), 0);
+    const std::string log = Log();
+    const std::size_t shown = log.find("The broken pictures are shown");
+    ASSERT_NE(shown, std::string::npos) << log;
+    EXPECT_TRUE(Logged("Application shutdown!"));
+    const std::string atLoad = log.substr(0, shown);
+    EXPECT_EQ(checks::CountOf(atLoad, "Can't load texture textures/cut.png"), 1u) << atLoad;
+    EXPECT_EQ(checks::CountOf(atLoad, "Error: textures/cut.png - file corrupted"), 1u) << atLoad;
+    EXPECT_EQ(checks::CountOf(atLoad, "Error: textures/empty.jpg - file corrupted"), 2u) << atLoad;
+    EXPECT_EQ(checks::CountOf(log.substr(shown), "ERROR"), 0u) << log.substr(shown);
+    EXPECT_LE(Count("ERROR"), 8) << log;
 }
 
 // The classes of the modules above the shell are the program's to register.
