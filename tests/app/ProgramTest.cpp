@@ -652,9 +652,10 @@ TEST_F(GameDataProgramTest, TheFirstPlayerIsNamedInTheGamesLanguage)
 }
 
 // A settings file with one bad value, an empty or cut one, one of another
-// root and one whose locale the game has no texts for: the game starts to
-// its main screen with every text of its locale (or of "en"), and the one
-// error in the log, which is in the data folder only, names what was wrong.
+// root and ones whose locale the game has no texts for or that is not the
+// plain name of its texts: the game starts to its main screen with every
+// text of its locale (or of "en"), and the one error in the log, which is in
+// the data folder only, names what was wrong.
 TEST_F(GameDataProgramTest, ABrokenSettingsFileCostsNoTextOfTheGame)
 {
     // Each run shoots the main screen 0.4 s after it came ("menu.jpg").
@@ -686,7 +687,23 @@ TEST_F(GameDataProgramTest, ABrokenSettingsFileCostsNoTextOfTheGame)
         {"<Config useAppData=\"maybe\"/>", "\"useAppData\" = \"maybe\" is neither \"true\" nor \"false\""},
         {std::regex_replace(settings, std::regex("locale=\"en\""), "locale=\"de\""),
             "The game has no texts for the locale \"de\" (there is no folder \"local/de\"): \"en\" is used"},
+        // A locale is the plain name of its texts as they stand: another case
+        // finds the folder but no column of the text table, and a path leads
+        // out of "local/".
+        {std::regex_replace(settings, std::regex("locale=\"en\""), "locale=\"EN\""),
+            "The game has no texts for the locale \"EN\" (there is no folder \"local/EN\"): \"en\" is used"},
+        {std::regex_replace(settings, std::regex("locale=\"en\""), "locale=\"Ru\""),
+            "The game has no texts for the locale \"Ru\" (there is no folder \"local/Ru\"): \"en\" is used"},
+        {std::regex_replace(settings, std::regex("locale=\"en\""), "locale=\".\""),
+            "\"locale\" = \".\" is not a plain name (letters, digits, '-' and '_'): its default, \"en\", is used"},
+        {std::regex_replace(settings, std::regex("locale=\"en\""), "locale=\"../local/ru\""),
+            "\"locale\" = \"../local/ru\" is not a plain name (letters, digits, '-' and '_'): its default, "
+            "\"en\", is used"},
+        // A folder of its own, but no column in the text table.
+        {std::regex_replace(settings, std::regex("locale=\"en\""), "locale=\"fr\""),
+            "Unknown language fr: the texts of \"en\" are used"},
     };
+    utils::CreateDirectories(_workFolder + "local/fr/");
     // The main screen of the first run, in its locale "en".
     Shot english;
     for (const Case& c : cases) {
