@@ -25,6 +25,13 @@ void AssertionFailedNoThrow(const std::string& title, const std::string& express
 
 int& AssertThrowDepth();
 
+// A check (a place in the source) logs the same report at most a few times
+// in a run, and a bounded number of reports in all; then one line says that
+// its further failures are left out, and they are not logged (they still
+// throw under a guard). This starts the count afresh, for test programs that
+// run many separate cases in one process.
+void ForgetLoggedFailures();
+
 class AssertThrowGuard {
 public:
     AssertThrowGuard() { ++AssertThrowDepth(); }

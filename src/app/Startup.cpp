@@ -11,16 +11,24 @@
 #include "render/NativeTextureLoader.h"
 #include "render/OldTexture.h"
 #include "storage/PermanentStorage.h"
+#include "storage/TextSettings.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
 
+#include <algorithm>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The locale whose texts every version of the game has.
-const char* const DEFAULT_LOCALE = "en";
+// ASCII letters, digits, '-' and '_', at least one.
+bool IsPlainLocaleName(const std::string& text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return ('a' <= c && c <= 'z') || ('A' <= c && c <= 'Z') || ('0' <= c && c <= '9') || c == '-' || c == '_';
+    });
+}
 
 // Reads the settings root attribute by attribute: a value of the wrong form
 // is named in the problems and its setting keeps its default, so that one
@@ -36,11 +44,13 @@ public:
 
     void Text(const char* name, std::string& value) { value = _root->GetStringAttributeOr(name, value); }
 
-    // A text that may not be empty.
+    // A plain name: it names a folder in "local/" and a column of the text
+    // tables, and must reach no other folder.
     void Name(const char* name, std::string& value)
     {
         std::string text;
-        if (Take(name, value, &IsNotEmpty, "is empty", text)) {
+        if (Take(name, value, &IsNotEmpty, "is empty", text) &&
+            Take(name, value, &IsPlainLocaleName, "is not a plain name (letters, digits, '-' and '_')", text)) {
             value = text;
         }
     }
@@ -209,12 +219,34 @@ std::string WhyFolderIsMissing(const std::string& folder)
     return "\"" + path + "\" does not let a folder be made in it";
 }
 
+// Whether "local/" of the working folder has a folder of exactly the
+// locale's name. Files are found whatever the case of their names, but the
+// locale also heads a column of the text tables, where it is matched
+// exactly: "EN" would find the folder "en" and no texts.
+bool IsTextsFolder(const std::string& workFolder, const std::string& locale)
+{
+    if (!IsPlainLocaleName(locale)) {
+        return false;
+    }
+    const std::string local = utils::ResolvePath(InFolder(workFolder, "local"));
+    DIR* folder = ::opendir(local.c_str());
+    if (folder == nullptr) {
+        return false;
+    }
+    bool found = false;
+    for (const dirent* entry = ::readdir(folder); entry != nullptr && !found; entry = ::readdir(folder)) {
+        found = locale == entry->d_name;
+    }
+    ::closedir(folder);
+    return found && IsFolder(local + "/" + locale);
+}
+
 } // namespace
 
 void UseLocaleWithTexts(const std::string& workFolder, StartupSettings& settings, std::string& problems)
 {
     const std::string texts = "local/" + settings.locale;
-    if (settings.locale == DEFAULT_LOCALE || IsFolder(InFolder(workFolder, texts)) ||
+    if (settings.locale == DEFAULT_LOCALE || IsTextsFolder(workFolder, settings.locale) ||
         !IsFolder(InFolder(workFolder, std::string("local/") + DEFAULT_LOCALE))) {
         return;
     }

@@ -31,18 +31,21 @@ struct StartupSettings {
 
 // Reads the settings file: the attributes of its root, whatever the root's
 // name. A missing or unreadable file leaves the defaults; an attribute of the
-// wrong form (or an empty locale) leaves its own default and is named, each
-// on a line of *problem. The code page follows the locale (see codepage
-// above). Answers false after any problem. Nothing is logged: the log's
-// folder is not known yet, and the caller reports the problems once it is
-// open.
+// wrong form (or a locale that is not a plain name: ASCII letters, digits,
+// '-' and '_') leaves its own default and is named, each on a line of
+// *problem. The code page follows the locale (see codepage above). Answers
+// false after any problem. Nothing is logged: the log's folder is not known
+// yet, and the caller reports the problems once it is open.
 bool ReadStartupSettings(const std::string& fileName, StartupSettings& settings, std::string* problem);
 
 // The texts of a locale are in the folder "local/" + locale of the working
-// folder. A locale without its folder, where the game has texts for "en",
-// would leave every screen without its texts: "en" is used then, and the
-// change is named on a line of problems. Called once the working folder is
-// current ("" names it).
+// folder, and in the column of the text tables headed by the locale. A
+// locale without a folder of exactly its name (a name of another case finds
+// the folder, but no column), where the game has texts for "en", would leave
+// every screen without its texts: "en" is used then, and the change is named
+// on a line of problems. Called once the working folder is current (""
+// names it). A folder without a column is found when the texts are loaded
+// (ResourceManager::LoadText).
 void UseLocaleWithTexts(const std::string& workFolder, StartupSettings& settings, std::string& problems);
 
 // The run-time "temp:" values that the start-up settings hand to the rest of

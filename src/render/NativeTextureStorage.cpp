@@ -18,6 +18,12 @@ NativeTextureStorage::NativeTextureStorage(WeakPointer<NativeTextureLoader> load
 
 Rect NativeTextureStorage::GetSize() const
 {
+    // A picture that failed to load was reported then; it is simply empty
+    // (of the size its header gave, if any), and its users ask at every
+    // frame.
+    if (_failed && (_width <= 0 || _height <= 0)) {
+        return Rect();
+    }
     Assert(_width > 0);
     Assert(_height > 0);
     return Rect(0, 0, _width, _height);

@@ -18,7 +18,8 @@ namespace Render {
 //
 // A picture that cannot be read is reported once by the image loader; the
 // storage then stays empty (no device texture, nothing drawn, every hit test
-// false) until the next load, and the matching unload is quiet.
+// false, a size of 0 x 0 unless the file's header gave one, all without a
+// report) until the next load, and the matching unload is quiet.
 class NativeTextureStorage : public Interface {
 public:
     // Reads "opacityLevel" (0 .. 256, default 128): the lowest alpha that

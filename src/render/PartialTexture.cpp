@@ -47,22 +47,32 @@ float PartialTexture::MapV(const Rect& baseRect, float v) const
     return (v * static_cast<float>(_height) + static_cast<float>(_y)) / static_cast<float>(baseRect.height);
 }
 
-PartialTexture::Range PartialTexture::MapRange(const Texture& base, const Range& src) const
+bool PartialTexture::GetBaseRect(const Texture& base, Rect& baseRect)
+{
+    baseRect = base.GetRectangle();
+    return baseRect.width > 0 && baseRect.height > 0;
+}
+
+bool PartialTexture::MapRange(const Texture& base, const Range& src, Range& mapped) const
 {
     Assert(0.0f <= src.xStart && src.xStart <= src.xEnd && src.xEnd <= 1.0f);
     Assert(0.0f <= src.yStart && src.yStart <= src.yEnd && src.yEnd <= 1.0f);
-    Rect b = base.GetRectangle();
-    return Range{MapU(b, src.xStart), MapU(b, src.xEnd), MapV(b, src.yStart), MapV(b, src.yEnd)};
+    Rect b;
+    if (!GetBaseRect(base, b)) {
+        return false;
+    }
+    mapped = Range{MapU(b, src.xStart), MapU(b, src.xEnd), MapV(b, src.yStart), MapV(b, src.yEnd)};
+    return true;
 }
 
 void PartialTexture::DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float tx1, float ty1,
     float tx2, float ty2, float tx3, float ty3)
 {
     Texture* base = Base();
-    if (!base) {
+    Rect b;
+    if (!base || !GetBaseRect(*base, b)) {
         return;
     }
-    Rect b = base->GetRectangle();
     base->DrawTriangle(x1, y1, x2, y2, x3, y3, MapU(b, tx1), MapV(b, ty1), MapU(b, tx2), MapV(b, ty2), MapU(b, tx3),
         MapV(b, ty3));
 }
@@ -72,10 +82,10 @@ void PartialTexture::DrawColoredQuad(float x1, float y1, const Color& c1, float 
     float yEnd)
 {
     Texture* base = Base();
-    if (!base) {
+    Range r{};
+    if (!base || !MapRange(*base, Range{xStart, xEnd, yStart, yEnd}, r)) {
         return;
     }
-    Range r = MapRange(*base, Range{xStart, xEnd, yStart, yEnd});
     base->DrawColoredQuad(x1, y1, c1, x2, y2, c2, x3, y3, c3, x4, y4, c4, r.xStart, r.xEnd, r.yStart, r.yEnd);
 }
 
@@ -83,10 +93,10 @@ void PartialTexture::DrawQuad(float x1, float y1, float x2, float y2, float x3, 
     float xStart, float xEnd, float yStart, float yEnd)
 {
     Texture* base = Base();
-    if (!base) {
+    Range r{};
+    if (!base || !MapRange(*base, Range{xStart, xEnd, yStart, yEnd}, r)) {
         return;
     }
-    Range r = MapRange(*base, Range{xStart, xEnd, yStart, yEnd});
     base->DrawQuad(x1, y1, x2, y2, x3, y3, x4, y4, r.xStart, r.xEnd, r.yStart, r.yEnd);
 }
 
@@ -94,30 +104,30 @@ void PartialTexture::DrawRect(float x1, float x2, float y1, float y2, float xSta
     float yEnd)
 {
     Texture* base = Base();
-    if (!base) {
+    Range r{};
+    if (!base || !MapRange(*base, Range{xStart, xEnd, yStart, yEnd}, r)) {
         return;
     }
-    Range r = MapRange(*base, Range{xStart, xEnd, yStart, yEnd});
     base->DrawRect(x1, x2, y1, y2, r.xStart, r.xEnd, r.yStart, r.yEnd);
 }
 
 void PartialTexture::DrawRect(const Rect& rect, float xStart, float xEnd, float yStart, float yEnd)
 {
     Texture* base = Base();
-    if (!base) {
+    Range r{};
+    if (!base || !MapRange(*base, Range{xStart, xEnd, yStart, yEnd}, r)) {
         return;
     }
-    Range r = MapRange(*base, Range{xStart, xEnd, yStart, yEnd});
     base->DrawRect(rect, r.xStart, r.xEnd, r.yStart, r.yEnd);
 }
 
 void PartialTexture::DrawSilhouette(const Rect& rect, float xStart, float xEnd, float yStart, float yEnd)
 {
     Texture* base = Base();
-    if (!base) {
+    Range r{};
+    if (!base || !MapRange(*base, Range{xStart, xEnd, yStart, yEnd}, r)) {
         return;
     }
-    Range r = MapRange(*base, Range{xStart, xEnd, yStart, yEnd});
     base->DrawSilhouette(rect, r.xStart, r.xEnd, r.yStart, r.yEnd);
 }
 

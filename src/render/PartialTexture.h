@@ -9,8 +9,9 @@ namespace Render {
 // A rectangle of another texture (its base), so that many small pictures can
 // live in one picture file. The rectangle is in base pixels, y counted from
 // the base picture's bottom edge. Texture coordinates 0 .. 1 of this texture
-// are mapped into the rectangle and handed to the base. The base is only
-// observed: it must outlive its partial textures' use.
+// are mapped into the rectangle and handed to the base; over a base without
+// pixels (a picture that could not be read) nothing is drawn. The base is
+// only observed: it must outlive its partial textures' use.
 class PartialTexture : public ForwardingTexture {
 public:
     PartialTexture(WeakPointer<Texture> base, int x, int y, int width, int height);
@@ -43,9 +44,13 @@ private:
     struct Range {
         float xStart, xEnd, yStart, yEnd;
     };
+    // The base's rectangle; false when it has no pixels (a picture that
+    // could not be read), so that there is nothing to map into or draw.
+    static bool GetBaseRect(const Texture& base, Rect& baseRect);
     // Checks that the rectangle runs forwards inside 0 .. 1 (a failure is
-    // reported and the rectangle mapped all the same).
-    Range MapRange(const Texture& base, const Range& src) const;
+    // reported and the rectangle mapped all the same); false when the base
+    // has no pixels.
+    bool MapRange(const Texture& base, const Range& src, Range& mapped) const;
     float MapU(const Rect& baseRect, float u) const;
     float MapV(const Rect& baseRect, float v) const;
     void CheckSizes();

@@ -139,13 +139,16 @@ public:
     // Loads a text table: an XML Spreadsheet 2003 workbook whose first
     // worksheet's head row names the columns: the id, the layout parameters
     // and one column per language, headed by its locale code. The column of
-    // the locale in "temp:locale" is read (a locale without a column is
-    // reported: "Unknown language " + locale). A row without id is skipped; a
-    // text without parameters and line breaks becomes a string, any other a
-    // text of one line per line of the text, every line with the parameters
-    // ("Font=Big_20;scale=0.8": name=value pieces cut at blanks, line breaks
-    // and ';', each name's first letter lower-cased; see Text::Read). Cell
-    // texts are taken as they stand (UTF-8), blanks and line breaks kept.
+    // the locale in "temp:locale" is read. A locale without a column is
+    // reported ("Unknown language " + locale); where the table has a column
+    // for DEFAULT_LOCALE, that column is read instead and "temp:locale"
+    // becomes DEFAULT_LOCALE for the rest of the run, else nothing is
+    // loaded. A row without id is skipped; a text without parameters and
+    // line breaks becomes a string, any other a text of one line per line of
+    // the text, every line with the parameters ("Font=Big_20;scale=0.8":
+    // name=value pieces cut at blanks, line breaks and ';', each name's
+    // first letter lower-cased; see Text::Read). Cell texts are taken as
+    // they stand (UTF-8), blanks and line breaks kept.
     static void LoadText(const std::string& fileName);
     // The element cached under the id, or null; a stored element stays until
     // shutdown.

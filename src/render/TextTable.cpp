@@ -94,6 +94,26 @@ int FindLanguageColumn(const TiXmlElement* head, const std::string& locale)
     return 0;
 }
 
+// The column of the locale's texts; 0 after the report when the table has
+// none. A locale without a column, where the table has one for the default
+// locale, gives way to that for the rest of the run: its screens would
+// otherwise show no caption at all, and report each one they look up.
+int LanguageColumn(const TiXmlElement* head, const std::string& locale)
+{
+    const int column = FindLanguageColumn(head, locale);
+    if (column != 0) {
+        return column;
+    }
+    const int defaultColumn = locale != DEFAULT_LOCALE ? FindLanguageColumn(head, DEFAULT_LOCALE) : 0;
+    if (defaultColumn == 0) {
+        ReportError("Unknown language " + locale);
+        return 0;
+    }
+    ReportError("Unknown language " + locale + ": the texts of \"" + DEFAULT_LOCALE + "\" are used");
+    SetCurrentLocale(DEFAULT_LOCALE);
+    return defaultColumn;
+}
+
 // The id, the parameters and the text of a row.
 struct TableRow {
     std::string id;
@@ -207,9 +227,8 @@ void ResourceManager::LoadText(const std::string& fileName)
     if (!Verify(head != NULL)) {
         return;
     }
-    const int languageColumn = FindLanguageColumn(head, locale);
+    const int languageColumn = LanguageColumn(head, locale);
     if (languageColumn == 0) {
-        ReportError("Unknown language " + locale);
         return;
     }
     for (const TiXmlElement* row = head->NextSiblingElement("Row"); row != nullptr;

@@ -8,3 +8,8 @@
 // ("temp:locale").
 int GetCodePage();
 std::string GetCurrentLocale();
+
+// The locale whose texts every version of the game has: a locale without
+// texts gives way to it.
+extern const char* const DEFAULT_LOCALE;
+void SetCurrentLocale(const std::string& locale);

@@ -1,3 +1,4 @@
+#include "ReportedChecks.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/Assert.h"
@@ -133,4 +134,75 @@ TEST(Assert, QuietGuardThrowsTheReportWithoutLoggingIt)
     EXPECT_NE(log.find("Assertion failed: 3 == 4"), std::string::npos) << log;
     Assert(5 == 6);
     EXPECT_NE(ReadLog().find("Assertion failed: 5 == 6"), std::string::npos);
+}
+
+// A check that fails at every frame cannot fill the log: the same report is
+// logged a few times, then one line says that the further failures are left
+// out. Under a guard every failure still throws, and another check keeps
+// its own count.
+TEST(Assert, ACheckThatFailsWithoutEndLeavesAFewLines)
+{
+    ClearLog();
+    const int line = __LINE__ + 1;
+    auto check = [](int i) { Assert(i < 0); };
+    for (int i = 0; i < 10000; ++i) {
+        check(i);
+    }
+    const std::string place = "tests/Utilites/AssertTest.cpp, line " + std::to_string(line);
+    const std::string leftOut =
+        "The check at " + place + " keeps failing: its further failures are left out of the log";
+    std::string log = ReadLog();
+    EXPECT_EQ(checks::CountOf(log, "Assertion failed: i &lt; 0\n\n" + place), 5u) << log;
+    EXPECT_EQ(checks::CountOf(log, leftOut), 1u) << log;
+    EXPECT_EQ(checks::CountOf(log, "ERROR"), 6u);
+    EXPECT_LT(log.size(), 4000u);
+
+    int thrown = 0;
+    for (int i = 0; i < 10; ++i) {
+        try {
+            AssertThrowGuard guard;
+            check(i);
+        } catch (const AssertionFailedException& e) {
+            thrown += e.GetMessage() == "Assertion failed: i < 0\n\n" + place ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(thrown, 10);
+    Assert(3 > 4);
+    log = ReadLog();
+    EXPECT_EQ(checks::CountOf(log, "ERROR"), 7u) << log;
+    EXPECT_EQ(checks::CountOf(log, "Assertion failed: 3 &gt; 4"), 1u);
+
+    // A fresh log logs the check again.
+    ClearLog();
+    check(1);
+    EXPECT_EQ(checks::CountOf(ReadLog(), "Assertion failed: i &lt; 0"), 1u);
+}
+
+// A data error reported once for each thing it concerns is logged whole,
+// however many things it concerns up to a bound; past it, and for reports
+// that differ at every failure, the one line again.
+TEST(Assert, ReportsOfOneCheckThatDifferAreLoggedUpToABound)
+{
+    ClearLog();
+    const int line = __LINE__ + 1;
+    auto report = [](int i) { ReportError("no texture 'picture " + std::to_string(i) + "'"); };
+    for (int i = 0; i < 8; ++i) {
+        report(i);
+        report(i);
+    }
+    std::string log = ReadLog();
+    EXPECT_EQ(checks::CountOf(log, "ERROR"), 16u);
+    EXPECT_EQ(checks::CountOf(log, "no texture 'picture 7'"), 2u);
+
+    for (int i = 0; i < 10000; ++i) {
+        report(i);
+    }
+    log = ReadLog();
+    EXPECT_EQ(checks::CountOf(log, "ERROR"), 101u);
+    EXPECT_EQ(checks::CountOf(log, "no texture 'picture 83'"), 1u);
+    EXPECT_EQ(checks::CountOf(log, "no texture 'picture 84'"), 0u);
+    EXPECT_EQ(checks::CountOf(log, "The check at tests/Utilites/AssertTest.cpp, line " + std::to_string(line) +
+                                       " keeps failing: its further failures are left out of the log"),
+        1u);
+    EXPECT_LT(log.size(), 40000u);
 }

@@ -2,6 +2,7 @@
 // that tests use, as a new user would: its own home, data and run-time
 // folders. Its status, its log, its data folder, one copy at a time, the
 // screensaver, the log archive and nothing left behind at the end.
+#include "ImageTestFiles.h"
 #include "ProgramFixture.h"
 #include "ProgramShot.h"
 #include "ReportedChecks.h"
@@ -190,6 +191,56 @@ TEST_F(ProgramTest, AHeadlessRunWritesItsBoxToStandardErrorAndEnds)
         std::string::npos)
         << ErrorOutput();
     EXPECT_TRUE(Logged("Application shutdown!"));
+}
+
+// Pictures that cannot be read, shown by a screen for 800 frames with the
+// mouse over them: a PNG cut after its header and a JPEG whose header says
+// 0 x 0, each drawn whole and through a part of it. Each is named where its
+// size is read and where it is loaded; then the screen draws nothing of them
+// and reports nothing at any frame.
+TEST_F(ProgramTest, PicturesThatCannotBeReadAreNamedAtTheirLoadAndDrawAsNothing)
+{
+    using image_test_files::EncodeJpeg;
+    using image_test_files::EncodePng;
+    image_test_files::Picture picture = image_test_files::QuadrantPicture(
+        64, 32, image_test_files::RED_RGBA, image_test_files::BLUE_RGBA, image_test_files::WHITE_RGBA);
+    // The signature and the IHDR chunk: 8 + 25 bytes.
+    Write("textures/cut.png", EncodePng(picture, image_test_files::PngForm::Rgba).substr(0, 33));
+    Write("textures/empty.jpg", image_test_files::WithJpegSize(EncodeJpeg(picture, false), 0, 0));
+    Write("broken_resources.xml",
+        "<Resources><Textures upload=\"refcount\" storage=\"disk-preload\">"
+        "<texture id=\"cut\" path=\"textures/cut.png\"/>"
+        "<texture id=\"empty\" path=\"textures/empty.jpg\"/>"
+        "<texture id=\"cut part\" kind=\"partial\" base=\"cut\" x=\"0\" y=\"0\" width=\"8\" height=\"8\"/>"
+        "<texture id=\"empty part\" kind=\"partial\" base=\"empty\" x=\"0\" y=\"0\" width=\"8\" height=\"8\"/>"
+        "</Textures></Resources>");
+    std::string pictures;
+    for (const char* id : {"cut", "empty", "cut part", "empty part"}) {
+        pictures += std::string("<StaticTextureControl><position x=\"0\" y=\"0\"/><size width=\"400\" "
+                                "height=\"300\"/><texture textureId=\"") + id + "\"/></StaticTextureControl>";
+    }
+    Write("broken.xml", "<ControlContainer><FixedChildrenListControl><position x=\"0\" y=\"0\"/><children>" +
+                            pictures + "</children></FixedChildrenListControl></ControlContainer>");
+    Write("start.lua", "LoadResource('broken_resources.xml')\n"
+                       "LoadControlTree('broken.xml')\n"
+                       "WriteToLog('The broken pictures are shown')\n");
+    std::string events;
+    for (int frame = 10; frame < 800; frame += 10) {
+        events += std::to_string(frame) + " move " + std::to_string(frame % 400) + " " +
+                  std::to_string(599 - frame % 300) + "\n";
+    }
+    Write("events.txt", events);
+    EXPECT_EQ(Run({"--events", "events.txt", "--frames", "800", "--fixed-step", "0.02"}), 0);
+    const std::string log = Log();
+    const std::size_t shown = log.find("The broken pictures are shown");
+    ASSERT_NE(shown, std::string::npos) << log;
+    EXPECT_TRUE(Logged("Application shutdown!"));
+    const std::string atLoad = log.substr(0, shown);
+    EXPECT_EQ(checks::CountOf(atLoad, "Can't load texture textures/cut.png"), 1u) << atLoad;
+    EXPECT_EQ(checks::CountOf(atLoad, "Error: textures/cut.png - file corrupted"), 1u) << atLoad;
+    EXPECT_EQ(checks::CountOf(atLoad, "Error: textures/empty.jpg - file corrupted"), 2u) << atLoad;
+    EXPECT_EQ(checks::CountOf(log.substr(shown), "ERROR"), 0u) << log.substr(shown);
+    EXPECT_LE(Count("ERROR"), 8) << log;
 }
 
 // The classes of the modules above the shell are the program's to register.
@@ -605,9 +656,10 @@ TEST_F(GameDataProgramTest, TheFirstPlayerIsNamedInTheGamesLanguage)
 }
 
 // A settings file with one bad value, an empty or cut one, one of another
-// root and one whose locale the game has no texts for: the game starts to
-// its main screen with every text of its locale (or of "en"), and the one
-// error in the log, which is in the data folder only, names what was wrong.
+// root and ones whose locale the game has no texts for or that is not the
+// plain name of its texts: the game starts to its main screen with every
+// text of its locale (or of "en"), and the one error in the log, which is in
+// the data folder only, names what was wrong.
 TEST_F(GameDataProgramTest, ABrokenSettingsFileCostsNoTextOfTheGame)
 {
     // Each run shoots the main screen 0.4 s after it came ("menu.jpg").
@@ -639,7 +691,23 @@ TEST_F(GameDataProgramTest, ABrokenSettingsFileCostsNoTextOfTheGame)
         {"<Config useAppData=\"maybe\"/>", "\"useAppData\" = \"maybe\" is neither \"true\" nor \"false\""},
         {std::regex_replace(settings, std::regex("locale=\"en\""), "locale=\"de\""),
             "The game has no texts for the locale \"de\" (there is no folder \"local/de\"): \"en\" is used"},
+        // A locale is the plain name of its texts as they stand: another case
+        // finds the folder but no column of the text table, and a path leads
+        // out of "local/".
+        {std::regex_replace(settings, std::regex("locale=\"en\""), "locale=\"EN\""),
+            "The game has no texts for the locale \"EN\" (there is no folder \"local/EN\"): \"en\" is used"},
+        {std::regex_replace(settings, std::regex("locale=\"en\""), "locale=\"Ru\""),
+            "The game has no texts for the locale \"Ru\" (there is no folder \"local/Ru\"): \"en\" is used"},
+        {std::regex_replace(settings, std::regex("locale=\"en\""), "locale=\".\""),
+            "\"locale\" = \".\" is not a plain name (letters, digits, '-' and '_'): its default, \"en\", is used"},
+        {std::regex_replace(settings, std::regex("locale=\"en\""), "locale=\"../local/ru\""),
+            "\"locale\" = \"../local/ru\" is not a plain name (letters, digits, '-' and '_'): its default, "
+            "\"en\", is used"},
+        // A folder of its own, but no column in the text table.
+        {std::regex_replace(settings, std::regex("locale=\"en\""), "locale=\"fr\""),
+            "Unknown language fr: the texts of \"en\" are used"},
     };
+    utils::CreateDirectories(_workFolder + "local/fr/");
     // The main screen of the first run, in its locale "en".
     Shot english;
     for (const Case& c : cases) {

@@ -2,7 +2,8 @@
 // root's name: a bad value costs only its own setting and is named; a file
 // that cannot be read gives the defaults, whose locale finds the game's
 // texts. The code page follows the locale unless it holds the language's
-// letters. A locale the game has no texts for gives way to "en".
+// letters. A locale the game has no texts for, or that is not the plain
+// name of its texts, gives way to "en".
 #include "TestEnvironment.h"
 
 #include "Utilites/FileUtils.h"
@@ -60,6 +61,21 @@ const SettingsCase SETTINGS_CASES[] = {
     {"AnotherRoot", "<Config title=\"T\" dev=\"true\" locale=\"ru\" codepage=\"x\"/>", false,
         {"\"codepage\" = \"x\" is no whole number"}, "T", true, true, "ru", 1251},
     {"StorageRoot", "<Storage><Globals/></Storage>", true, {}, "Brimora Vantic Splash", true, false, "en", 0},
+    // A locale is the plain name of its folder and of its column in the text
+    // tables, in the case of both: any other gives way to "en".
+    {"UpperCaseLocale", "<Settings locale=\"EN\"/>", true,
+        {"The game has no texts for the locale \"EN\" (there is no folder \"local/EN\"): \"en\" is used"},
+        "Brimora Vantic Splash", true, false, "en", 0},
+    {"CapitalisedLocale", "<Settings locale=\"Ru\" codepage=\"1251\"/>", true,
+        {"The game has no texts for the locale \"Ru\" (there is no folder \"local/Ru\"): \"en\" is used"},
+        "Brimora Vantic Splash", true, false, "en", 1251},
+    {"DotLocale", "<Settings locale=\".\"/>", false,
+        {"\"locale\" = \".\" is not a plain name (letters, digits, '-' and '_'): its default, \"en\", is used"},
+        "Brimora Vantic Splash", true, false, "en", 0},
+    {"PathLocale", "<Settings dev=\"true\" locale=\"../local/ru\"/>", false,
+        {"\"locale\" = \"../local/ru\" is not a plain name (letters, digits, '-' and '_'): its default, \"en\", "
+         "is used"},
+        "Brimora Vantic Splash", true, true, "en", 0},
 };
 
 class StartupSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
@@ -67,12 +83,18 @@ class StartupSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 TEST_P(StartupSettingsTest, ABadValueCostsOnlyItsOwnSettingAndIsNamed)
 {
     const SettingsCase& c = GetParam();
-    const std::string fileName = testing_support::MakeTempFolder(c.name) + "settings.xml";
+    // The game's working folder, with its texts for "en" and "ru".
+    const std::string folder = testing_support::MakeTempFolder(c.name);
+    for (const char* locale : {"en", "ru"}) {
+        utils::CreateDirectories(folder + "local/" + locale + "/");
+    }
+    const std::string fileName = folder + "settings.xml";
     testing_support::WriteFile(fileName, c.file);
     StartupSettings settings;
     std::string problem = "left from before";
     testing_support::ClearLog();
     EXPECT_EQ(ReadStartupSettings(fileName, settings, &problem), c.isClean) << problem;
+    UseLocaleWithTexts(folder, settings, problem);
     // The log's folder is not known yet when the settings are read: every
     // problem is in the answer, for the caller to log once it is.
     EXPECT_EQ(testing_support::ReadLog(), "");

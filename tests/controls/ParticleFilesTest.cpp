@@ -323,9 +323,12 @@ void ExpectEveryCutStopsCleanly(const std::string& folder, const std::string& by
         std::string log = testing_support::ReadLog();
         int reports = Count(log, "ERROR");
         EXPECT_GE(reports, 1) << length;
+        // A check that keeps failing ends with the line that leaves the
+        // rest out (its own reports are among those above).
         EXPECT_EQ(reports, Count(log, "ptr + sizeof(value) &lt;= data.size()") +
                                Count(log, "ptr + size &lt;= data.size()") + Count(log, "size &gt; 0") +
-                               Count(log, "is more than the rest of the file holds"))
+                               Count(log, "is more than the rest of the file holds") +
+                               Count(log, "keeps failing: its further failures are left out of the log"))
             << length << log;
         std::size_t systems = 0;
         for (const char* effect : {"a", "b", "coin_burst"}) {

@@ -2,6 +2,7 @@
 #include "Utilites/UsingPointer.h"
 #include "render/AlwaysLoadedTexture.h"
 #include "render/NativeTexture.h"
+#include "render/PartialTexture.h"
 #include "render/ReferenceCountingTexture.h"
 #include "xml/XmlElement.h"
 
@@ -473,6 +474,59 @@ TEST_F(NativeTextureTest, MissingPictureGivesAnEmptyTextureOrAnException)
     }
     EXPECT_EQ(counted->GetReferenceCount(), 0);
     EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), 0);
+}
+
+// A picture that fails to load, whatever its storage: named at its load,
+// then empty and quiet however often it is drawn, measured or hit-tested,
+// whole and through a part of it. A size its header gave stays its size.
+TEST_F(NativeTextureTest, APictureThatFailedToLoadDrawsNothingAndReportsNothingAtEachDraw)
+{
+    CreateDevice(false);
+    using image_test_files::EncodeJpeg;
+    using image_test_files::EncodePng;
+    const Picture picture = image_test_files::QuadrantPicture(64, 32, RED_RGBA, BLUE_RGBA, RED_RGBA);
+    // The signature and the IHDR chunk; the same, with the first data too.
+    const std::string png = EncodePng(picture, image_test_files::PngForm::Rgba);
+    image_test_files::Write(_folder + "header.png", png.substr(0, 33));
+    image_test_files::Write(_folder + "data.png", png.substr(0, png.find("IDAT") + 14));
+    image_test_files::Write(_folder + "empty.jpg", image_test_files::WithJpegSize(EncodeJpeg(picture, false), 0, 0));
+    const struct {
+        const char* file;
+        const char* storage;
+        int width;
+    } cases[] = {
+        {"header.png", "disk-preload", 0},
+        {"empty.jpg", "disk-preload", 0},
+        {"data.png", "disk-preload", 64},
+        {"header.png", "disk-onquery", 0},
+        {"empty.jpg", "disk-onquery", 0},
+        {"missing.png", "disk-onquery", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.storage);
+        HardPointer<Texture> texture(
+            new ReferenceCountingTexture<AsIsNativeTexture>(Element(_folder + c.file, {{"storage", c.storage}})));
+        HardPointer<Texture> part(new PartialTexture(texture, 0, 0, 8, 8));
+        testing_support::ClearLog();
+        UsingPointer<Texture> user(part);
+        EXPECT_TRUE(checks::Logged(_folder + c.file)) << testing_support::ReadLog();
+        testing_support::ClearLog();
+        for (int frame = 0; frame < 100; ++frame) {
+            BeginFrame();
+            for (Texture* drawn : {texture.Get(), part.Get()}) {
+                drawn->Draw(10, 20);
+                drawn->Draw(10.0f, 20.0f);
+                drawn->DrawRect(Rect(10, 20, 50, 50), 0, 1, 0, 1);
+                drawn->DrawTriangle(10, 20, 60, 20, 10, 70, 0, 0, 1, 0, 0, 1);
+                EXPECT_FALSE(drawn->IsPointOpaque(Point(1, 1)));
+            }
+            EXPECT_EQ(PixelAt(30, 40), BLACK_RGB);
+            EndFrame();
+            EXPECT_EQ(texture->GetRectangle().width, c.width);
+        }
+        EXPECT_EQ(testing_support::ReadLog(), "");
+        EXPECT_EQ(NativeTextureLoader::GetCurrentLoaded(), 0);
+    }
 }
 
 // ------------------------------------------------------------------ loaders without a device

@@ -145,11 +145,21 @@ TEST_F(TextTableTest, BadTablesAreReportedAndLoadNothing)
     EXPECT_EQ(ResourceManager::GetString("Hello"), "Привет!");
     EXPECT_EQ(ResourceManager::FindTextResource("Hello"), nullptr);
 
+    // A locale without a column gives way to "en" for the rest of the run,
+    // where the table has that column; without it nothing is loaded.
     testing_support::ClearLog();
     PermanentStorage::SetGlobalString("temp:locale", "xx");
-    LoadTable("third.xml", Workbook({HEAD, {{"Other"}, {""}, {"o"}, {"о"}}}));
-    EXPECT_TRUE(checks::Logged("Unknown language xx"));
+    LoadTable("third.xml", Workbook({{{"id"}, {"params"}, {"de"}, {"ru"}}, {{"Other"}, {""}, {"a"}, {"о"}}}));
+    EXPECT_EQ(checks::CountOf(testing_support::ReadLog(), "ERROR"), 1u);
+    EXPECT_TRUE(checks::LoggedReport("Error: Unknown language xx"));
     EXPECT_FALSE(ResourceManager::HasString("Other"));
+    EXPECT_EQ(PermanentStorage::GetGlobalString("temp:locale"), "xx");
+    testing_support::ClearLog();
+    LoadTable("fourth.xml", Workbook({HEAD, {{"Other"}, {""}, {"o"}, {"о"}}}));
+    EXPECT_EQ(checks::CountOf(testing_support::ReadLog(), "ERROR"), 1u);
+    EXPECT_TRUE(checks::LoggedReport("Error: Unknown language xx: the texts of \"en\" are used"));
+    EXPECT_EQ(ResourceManager::GetString("Other"), "o");
+    EXPECT_EQ(PermanentStorage::GetGlobalString("temp:locale"), "en");
 
     PermanentStorage::SetGlobalString("temp:locale", "ru");
     struct Case {

@@ -16,7 +16,9 @@ void WriteFile(const std::string& path, const std::string& content);
 // Whether a file or folder is at the path, read as it stands.
 bool PathExists(const std::string& path);
 
-// The log's current content, and emptying it between checks.
+// The log's current content, and emptying it between checks (which also
+// lets every check's first failures be logged again, as at the start of
+// each test).
 std::string ReadLog();
 void ClearLog();
 

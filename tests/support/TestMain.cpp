@@ -1,6 +1,7 @@
 #include "ProgramStarts.h"
 #include "TestEnvironment.h"
 
+#include "Utilites/Assert.h"
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Object.h"
 #include "Utilites/HostServices.h"
@@ -58,7 +59,12 @@ bool PathExists(const std::string& path)
 
 std::string ReadLog() { return ReadFile(HtmlLog::Instance().GetFileName()); }
 
-void ClearLog() { WriteFile(HtmlLog::Instance().GetFileName(), ""); }
+void ClearLog()
+{
+    WriteFile(HtmlLog::Instance().GetFileName(), "");
+    // A fresh log logs every check's first failures again.
+    ForgetLoggedFailures();
+}
 
 std::size_t LiveObjectCount() { return Object::CountObjects(); }
 
@@ -73,6 +79,16 @@ NoObjectsLeftCheck::~NoObjectsLeftCheck()
     }
 }
 
+namespace {
+
+// Each test logs the first failures of every check anew, whatever the tests
+// before it in this program made fail.
+class FreshFailureCounts : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ForgetLoggedFailures(); }
+};
+
+} // namespace
+
 } // namespace testing_support
 
 int main(int argc, char** argv)
@@ -83,6 +99,7 @@ int main(int argc, char** argv)
         return 0;
     }
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new testing_support::FreshFailureCounts);
     // Headless unless the caller chose otherwise.
     ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
