@@ -511,7 +511,7 @@ TEST_F(ProgramTest, AClosedFieldKeepsItsGameForTheNextStart)
     EXPECT_TRUE(Logged("Application shutdown!"));
 }
 
-GAME_PROGRAM_STARTS_PER_CASE(GameDataProgramTest, 6);
+GAME_PROGRAM_STARTS_PER_CASE(GameDataProgramTest, 11);
 
 TEST_F(GameDataProgramTest, TheMainScreensButtonsAndEscapeReachTheScript)
 {
