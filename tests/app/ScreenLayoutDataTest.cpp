@@ -3,7 +3,8 @@
 // text, equipment piece and scenery piece, read from the UI files, the sizes
 // of their pictures and the widths of their texts in English and Russian.
 // Nothing a player must see or click lies in another's rectangle, but for
-// the few pairs meant so.
+// the few pairs meant so. Every text the screens draw has its letters in
+// its font.
 #include "render/ImageBuffer.h"
 #include "xml/XmlDocumentRead.h"
 
@@ -246,13 +247,10 @@ protected:
         return font;
     }
 
-    // The width of a line of text in the font: its glyphs' advances, the
-    // tracking after each; a blank or a no-break space takes the font's
-    // space.
-    int Width(const std::string& fontName, const std::string& text)
+    // The character codes of a UTF-8 text.
+    static std::vector<unsigned> Codes(const std::string& text)
     {
-        const Font& font = FontOf(fontName);
-        int width = 0;
+        std::vector<unsigned> codes;
         for (std::size_t i = 0; i < text.size();) {
             const unsigned char lead = static_cast<unsigned char>(text[i]);
             const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -260,10 +258,23 @@ protected:
             for (int k = 1; k < length && i + k < text.size(); ++k) {
                 code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
             }
+            codes.push_back(code);
+            i += static_cast<std::size_t>(length);
+        }
+        return codes;
+    }
+
+    // The width of a line of text in the font: its glyphs' advances, the
+    // tracking after each; a blank or a no-break space takes the font's
+    // space.
+    int Width(const std::string& fontName, const std::string& text)
+    {
+        const Font& font = FontOf(fontName);
+        int width = 0;
+        for (const unsigned code : Codes(text)) {
             const auto advance = font.advances.find(code);
             const bool blank = code == ' ' || code == NO_BREAK_SPACE;
             width += (blank ? font.space : advance != font.advances.end() ? advance->second : 0) + font.tracking;
-            i += static_cast<std::size_t>(length);
         }
         return width;
     }
@@ -772,6 +783,162 @@ protected:
         }
     }
 
+    // A text of the table as a screen draws it: its id (empty for any text
+    // of the table), the font and the UI file (and template) naming them.
+    struct DrawnText {
+        std::string id;
+        std::string font;
+        std::string where;
+    };
+
+    // The texts of the table an element of a UI file and its children draw,
+    // each in the font it names or else the nearest one its enclosing
+    // elements name: a "resourceName" (a control's, a div's, a line's), a
+    // stretch panel's caption (its text's "id"), a result line's "res:" text
+    // and the "textResource:" ids of a line's markup (inside a link or a
+    // span in the fonts that names). A template's placeholder ("[text]") is
+    // filled by the program with a text of its choosing: any text of the
+    // table. Written texts ("text:", "hack:") are no ids, and a font given
+    // as a template's parameter is named where the template is used.
+    void ReadDrawnTexts(const Element& e, std::string font, std::string where, std::vector<DrawnText>& drawn)
+    {
+        for (const char* attribute : {"fontName", "font"}) {
+            if (e->HasAttribute(attribute)) {
+                font = e->GetAttributeValue(attribute);
+            }
+        }
+        if (e->RefName() == "Template") {
+            where += " " + e->GetAttributeValue("templateName");
+        }
+        std::vector<std::pair<std::string, std::vector<std::string>>> named;
+        if (e->HasAttribute("resourceName")) {
+            named.push_back({e->GetAttributeValue("resourceName"), {font}});
+        }
+        if (e->RefName() == "text" && e->HasAttribute("id")) {
+            named.push_back({e->GetAttributeValue("id"), {font}});
+        }
+        if (e->GetAttributeValue("text").rfind("res:", 0) == 0) {
+            named.push_back({e->GetAttributeValue("text").substr(4), {font}});
+        }
+        if (e->RefName() == "line" && e->HasChildren()) {
+            for (auto& markup : MarkupTexts(e->GetText(), font)) {
+                named.push_back(std::move(markup));
+            }
+        }
+        for (const auto& [id, fonts] : named) {
+            if (id.rfind("text:", 0) == 0 || id.rfind("hack:", 0) == 0) {
+                continue;
+            }
+            for (const std::string& name : fonts) {
+                if (name.empty()) {
+                    AddUnnamedFont(e, id, where, drawn);
+                } else if (name[0] != '[') {
+                    drawn.push_back({id[0] == '[' ? "" : id, name, where});
+                }
+            }
+        }
+        for (const Element& child : Children(e)) {
+            ReadDrawnTexts(child, font, where, drawn);
+        }
+    }
+
+    // The text ids of a line's markup, each with the fonts of the innermost
+    // link or span round it that names some (a link's normal and lit font),
+    // else the line's font.
+    static std::vector<std::pair<std::string, std::vector<std::string>>> MarkupTexts(
+        const std::string& markup, const std::string& font)
+    {
+        std::vector<std::pair<std::string, std::vector<std::string>>> found;
+        std::vector<std::vector<std::string>> open = {{font}};
+        const std::regex piece("\\{(/?)\\w+([^}]*)\\}|textResource:(\\w+)");
+        const std::regex fontName("[fF]ontName='([^']*)'");
+        for (std::sregex_iterator run(markup.begin(), markup.end(), piece); run != std::sregex_iterator(); ++run) {
+            if ((*run)[3].matched) {
+                found.push_back({(*run)[3], open.back()});
+            } else if ((*run)[1].length() > 0) {
+                open.pop_back();
+                if (open.empty()) {
+                    open.push_back({font});
+                }
+            } else {
+                const std::string attributes = (*run)[2];
+                std::vector<std::string> fonts;
+                for (std::sregex_iterator name(attributes.begin(), attributes.end(), fontName);
+                     name != std::sregex_iterator(); ++name) {
+                    fonts.push_back((*name)[1]);
+                }
+                open.push_back(fonts.empty() ? open.back() : fonts);
+            }
+        }
+        return found;
+    }
+
+    // A text id that no font round it names is drawn in a font the program
+    // gives it: the level's prefix stands in the game panel's level caption;
+    // the main screen's tips fill the template BuyTankDescriptionTemplate,
+    // whose placeholder is read with its template.
+    void AddUnnamedFont(
+        const Element& e, const std::string& id, const std::string& where, std::vector<DrawnText>& drawn)
+    {
+        if (e->RefName() == "levelPrefix") {
+            drawn.push_back({id, LevelCaptionFont(), where});
+        } else if (e->RefName() != "state") {
+            ADD_FAILURE() << where << ": no font named for " << id;
+        }
+    }
+
+    // The font of the game panel's item that shows the field's level caption.
+    std::string LevelCaptionFont()
+    {
+        std::vector<Element> all;
+        Walk(Root("ui/field.xml"), all);
+        std::string caption;
+        for (const Element& e : all) {
+            if (e->RefName() == "receivers") {
+                caption = e->GetAttributeValue("levelId");
+            }
+        }
+        for (const Element& e : all) {
+            if (e->RefName() == "item" && !caption.empty() && e->GetAttributeValue("variable") == caption) {
+                return e->GetAttributeValue("font");
+            }
+        }
+        ADD_FAILURE() << "no panel item shows the level caption";
+        return "";
+    }
+
+    // The characters of a text that the font has no glyph for, each with its
+    // code; a blank, a no-break space or a line break needs none.
+    std::string Missing(const std::string& fontName, const std::string& text)
+    {
+        const Font& font = FontOf(fontName);
+        std::set<unsigned> missing;
+        for (const unsigned code : Codes(text)) {
+            if (code != ' ' && code != NO_BREAK_SPACE && code != '\n' && !font.advances.count(code)) {
+                missing.insert(code);
+            }
+        }
+        std::string listed;
+        for (const unsigned code : missing) {
+            char number[16];
+            std::snprintf(number, sizeof(number), "U+%04X", code);
+            listed += (listed.empty() ? "" : ", ") + Utf8(code) + " (" + number + ")";
+        }
+        return listed;
+    }
+
+    static std::string Utf8(unsigned code)
+    {
+        if (code < 0x80) {
+            return std::string(1, static_cast<char>(code));
+        }
+        if (code < 0x800) {
+            return {static_cast<char>(0xC0 | code >> 6), static_cast<char>(0x80 | (code & 0x3F))};
+        }
+        return {static_cast<char>(0xE0 | code >> 12), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (code & 0x3F))};
+    }
+
     // The overlaps that are not meant, one line each.
     std::vector<std::string> Covered() const
     {
@@ -1119,6 +1286,49 @@ TEST_F(ScreenLayoutDataTest, TheResultsTilePicturesKeepOffTheRowsLabel)
     for (const Piece& piece : {silver, golden, numbers}) {
         EXPECT_FALSE(Overlap(name, piece)) << piece.name << " from " << piece.x << ", the label to "
                                            << name.x + name.width;
+    }
+}
+
+// Every text of the table that a screen draws in a font the UI files name
+// has each of its letters in that font, in English and Russian: a letter the
+// font lacks is silently left out of the drawn text. A template's
+// placeholder may take any text of the table, so its font holds every letter
+// the table writes.
+TEST_F(ScreenLayoutDataTest, EveryDrawnTextHasItsLettersInItsFont)
+{
+    std::vector<DrawnText> drawn;
+    for (const auto& file : std::filesystem::directory_iterator(DATA + "ui")) {
+        const std::string name = file.path().filename().string();
+        ReadDrawnTexts(Root("ui/" + name), "", name, drawn);
+    }
+    for (const char* id : {"LevelComplete", "HurryUp", "ClickToContinue", "StatTiles", "LevelPrefix", "MoneyCaption",
+             "LinkShop", "MoneyPrefix", "IntroLine1", ""}) {
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [id](const DrawnText& text) { return text.id == id; }))
+            << "'" << id << "' was not read";
+    }
+    Texts("MenuPlay");
+    ASSERT_GT(_texts.size(), 100u);
+    const char* const languages[] = {"en", "ru"};
+    std::set<std::pair<std::string, std::string>> checked;
+    for (const DrawnText& text : drawn) {
+        std::vector<std::string> ids = {text.id};
+        if (text.id.empty()) {
+            ids.clear();
+            for (const auto& row : _texts) {
+                ids.push_back(row.first);
+            }
+        }
+        for (const std::string& id : ids) {
+            if (!checked.insert({id, text.font}).second) {
+                continue;
+            }
+            const std::vector<std::string> texts = Texts(id);
+            for (std::size_t language = 0; language < texts.size() && language < 2; ++language) {
+                const std::string missing = Missing(text.font, texts[language]);
+                EXPECT_TRUE(missing.empty()) << id << " in " << languages[language] << " (" << text.where
+                                             << "): the font " << text.font << " lacks " << missing;
+            }
+        }
     }
 }
 

@@ -42,8 +42,13 @@ CODES = sorted(set(
 ))
 
 
-# The large money fonts hold digits, Latin letters and signs only.
+# The fonts that never draw a text of the table (the result's large total,
+# the developer's own captions and the script error bar) hold ASCII only.
 ASCII_CODES = list(range(33, 127))
+
+# The game asks the graphics device for textures of at least 1024 pixels a
+# side, so a sheet no larger loads on every device it runs on.
+MAX_SHEET_SIDE = 1024
 
 
 class FontStyle:
@@ -79,8 +84,9 @@ FONTS = [
     # The prices of the tanks on offer.
     FontStyle("Orange_15", "DejaVuSans-Bold.ttf", 15, track=0, outline=1,
               top=(255, 226, 130), bottom=(240, 132, 22), edge=(92, 40, 0)),
+    # The level result's title, its flying amounts and the field's hurry-up.
     FontStyle("Orange_48", "DejaVuSans-Bold.ttf", 48, track=1, outline=2,
-              top=(255, 226, 130), bottom=(240, 132, 22), edge=(92, 40, 0), codes=ASCII_CODES),
+              top=(255, 226, 130), bottom=(240, 132, 22), edge=(92, 40, 0)),
     FontStyle("Orange_65", "DejaVuSans-Bold.ttf", 65, track=1, outline=3,
               top=(255, 236, 150), bottom=(244, 120, 16), edge=(92, 40, 0), codes=ASCII_CODES),
     # The scenes: the clip's title and the script error bar.
@@ -154,14 +160,18 @@ def _power_of_two(value):
 
 def _sheet_size(glyphs, cell_height):
     best = None
-    for width in (64, 128, 256, 512, 1024, 2048):
+    for width in (64, 128, 256, 512, 1024):
         if any(g.right - g.left + 2 * PAD > width for g in glyphs):
             continue
         places, used = _pack(glyphs, cell_height, width)
         height = _power_of_two(used)
+        if height > MAX_SHEET_SIDE:
+            continue
         key = (width * height, abs(math.log2(width) - math.log2(height)), -width)
         if best is None or key < best[0]:
             best = (key, width, height, places)
+    if best is None:
+        raise ValueError("the glyphs do not fit a sheet of %d x %d" % (MAX_SHEET_SIDE, MAX_SHEET_SIDE))
     return best[1:]
 
 
