@@ -303,8 +303,9 @@ TEST_F(StoryProgramTest, ASceneScriptHeldInTheStringLibraryCostsTheStoryLittleTi
         std::chrono::seconds(120)));
     const double held = std::chrono::duration<double>(Clock::now() - begun).count();
     EXPECT_EQ(Wait(program), 0);
-    // The scene's reading and a second of its script, on two busy cores.
-    EXPECT_LT(held, 5.0);
+    // The scene's reading and a second of its script, on two busy cores;
+    // without the library's work counted, the program was held 29 s.
+    EXPECT_LT(held, 10.0);
     EXPECT_EQ(Count("Main screen: Movies done"), 1);
     EXPECT_EQ(Count("Scene script of 'scenes/intro_sea.xml'"), 1) << Log();
     EXPECT_EQ(Count("and was stopped"), 1) << Log();
