@@ -3,6 +3,7 @@
 #include "Utilites/Assert.h"
 #include "Utilites/Bool.h"
 #include "Utilites/CodePage.h"
+#include "Utilites/FileAttributesCondition.h"
 #include "Utilites/FileUtils.h"
 #include "Utilites/HtmlLog.h"
 #include "Utilites/Int.h"
@@ -16,9 +17,9 @@
 #include "xml/XmlElement.h"
 
 #include <algorithm>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -222,23 +223,16 @@ std::string WhyFolderIsMissing(const std::string& folder)
 // Whether "local/" of the working folder has a folder of exactly the
 // locale's name. Files are found whatever the case of their names, but the
 // locale also heads a column of the text tables, where it is matched
-// exactly: "EN" would find the folder "en" and no texts.
+// exactly: "EN" would find the folder "en" and no texts. A plain name holds
+// no wildcard, so the listing's mask matches that name alone.
 bool IsTextsFolder(const std::string& workFolder, const std::string& locale)
 {
     if (!IsPlainLocaleName(locale)) {
         return false;
     }
-    const std::string local = utils::ResolvePath(InFolder(workFolder, "local"));
-    DIR* folder = ::opendir(local.c_str());
-    if (folder == nullptr) {
-        return false;
-    }
-    bool found = false;
-    for (const dirent* entry = ::readdir(folder); entry != nullptr && !found; entry = ::readdir(folder)) {
-        found = locale == entry->d_name;
-    }
-    ::closedir(folder);
-    return found && IsFolder(local + "/" + locale);
+    const FileAttributesCondition folders(FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+    const std::vector<std::string> found = DirectoryListing(InFolder(workFolder, "local/" + locale), folders);
+    return std::find(found.begin(), found.end(), locale) != found.end();
 }
 
 } // namespace
@@ -246,8 +240,10 @@ bool IsTextsFolder(const std::string& workFolder, const std::string& locale)
 void UseLocaleWithTexts(const std::string& workFolder, StartupSettings& settings, std::string& problems)
 {
     const std::string texts = "local/" + settings.locale;
-    if (settings.locale == DEFAULT_LOCALE || IsTextsFolder(workFolder, settings.locale) ||
-        !IsFolder(InFolder(workFolder, std::string("local/") + DEFAULT_LOCALE))) {
+    // "local/" is listed only where it holds the texts of "en".
+    if (settings.locale == DEFAULT_LOCALE ||
+        !IsFolder(InFolder(workFolder, std::string("local/") + DEFAULT_LOCALE)) ||
+        IsTextsFolder(workFolder, settings.locale)) {
         return;
     }
     problems += (problems.empty() ? "" : "\n") + ("The game has no texts for the locale \"" +
