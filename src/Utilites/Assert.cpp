@@ -1,6 +1,7 @@
 #include "Utilites/Assert.h"
 
 #include "Utilites/HtmlLog.h"
+#include "Utilites/String.h"
 
 #include <cstdio>
 #include <exception>
@@ -24,24 +25,35 @@ namespace {
 
 // A check that fails at every frame, on a picture or a file that is broken
 // for good, would fill the log, and the disk, without end. Each check (one
-// place in the source) logs the same report a few times and a bounded
-// number of reports in all, so that a data error named once for each thing
-// it concerns is still logged whole; then one line says that the check's
-// further failures are left out.
+// place in the source) logs the same report a few times, then one line says
+// that this report's further repeats are left out; its other reports are
+// still logged, so that a data error named once for each thing it concerns
+// is logged whole. Past a bounded number of lines in all, one line says
+// that the check's further failures are left out, whatever they report.
 const int LOGGED_REPEATS_PER_REPORT = 5;
-const int LOGGED_REPORTS_PER_CHECK = 100;
+const int LOGGED_LINES_PER_CHECK = 100;
 
 struct CheckReports {
-    // How often each report was logged, by the hash of its message.
+    // How often each report failed, by the hash of its message.
     std::map<std::size_t, int> repeats;
     int logged = 0;
     bool leftOut = false;
 };
 
-std::map<std::pair<std::string, int>, CheckReports>& LoggedReports()
+using ReportsByCheck = std::map<std::pair<std::string, int>, CheckReports>;
+
+ReportsByCheck& LoggedReports()
 {
-    static std::map<std::pair<std::string, int>, CheckReports> reports;
+    // Never destroyed: checks still fail while the program's other statics
+    // end (the object root's leak check runs last of all), and a map ended
+    // before them would be read after its end.
+    static ReportsByCheck& reports = *new ReportsByCheck();
     return reports;
+}
+
+std::string CheckPlace(const std::string& file, const char* lineImage)
+{
+    return "The check at " + file + ", line " + lineImage;
 }
 
 void LogFailure(const std::string& message, const std::string& file, const char* lineImage, int line)
@@ -50,16 +62,25 @@ void LogFailure(const std::string& message, const std::string& file, const char*
     if (reports.leftOut) {
         return;
     }
+    if (reports.logged == LOGGED_LINES_PER_CHECK) {
+        reports.leftOut = true;
+        LogError(CheckPlace(file, lineImage) + " keeps failing: its further failures are left out of the log");
+        return;
+    }
     int& repeats = reports.repeats[std::hash<std::string>()(message)];
-    if (repeats < LOGGED_REPEATS_PER_REPORT && reports.logged < LOGGED_REPORTS_PER_CHECK) {
-        ++repeats;
-        ++reports.logged;
+    if (repeats > LOGGED_REPEATS_PER_REPORT) {
+        return;
+    }
+    ++repeats;
+    ++reports.logged;
+    if (repeats <= LOGGED_REPEATS_PER_REPORT) {
         LogError(message);
         return;
     }
-    reports.leftOut = true;
-    LogError("The check at " + file + ", line " + lineImage +
-             " keeps failing: its further failures are left out of the log");
+    // The report without its place, which the line names already.
+    const std::string report = message.substr(0, message.find("\n\n"));
+    LogError(CheckPlace(file, lineImage) + " keeps failing with \"" + utils::Excerpt(report) +
+             "\": its further repeats are left out of the log");
 }
 
 // Composes the report and, unless quiet, logs it; answers the message, or an

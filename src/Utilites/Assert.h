@@ -26,10 +26,11 @@ void AssertionFailedNoThrow(const std::string& title, const std::string& express
 int& AssertThrowDepth();
 
 // A check (a place in the source) logs the same report at most a few times
-// in a run, and a bounded number of reports in all; then one line says that
-// its further failures are left out, and they are not logged (they still
-// throw under a guard). This starts the count afresh, for test programs that
-// run many separate cases in one process.
+// in a run, then one line says that its further repeats are left out; past a
+// bounded number of lines in all, one line says that all its further
+// failures are left out. What is left out is not logged (it still throws
+// under a guard). This starts the counts afresh, for test programs that run
+// many separate cases in one process.
 void ForgetLoggedFailures();
 
 class AssertThrowGuard {

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 using testing_support::ClearLog;
 using testing_support::ReadLog;
 
@@ -137,7 +142,7 @@ TEST(Assert, QuietGuardThrowsTheReportWithoutLoggingIt)
 }
 
 // A check that fails at every frame cannot fill the log: the same report is
-// logged a few times, then one line says that the further failures are left
+// logged a few times, then one line says that its further repeats are left
 // out. Under a guard every failure still throws, and another check keeps
 // its own count.
 TEST(Assert, ACheckThatFailsWithoutEndLeavesAFewLines)
@@ -149,8 +154,8 @@ TEST(Assert, ACheckThatFailsWithoutEndLeavesAFewLines)
         check(i);
     }
     const std::string place = "tests/Utilites/AssertTest.cpp, line " + std::to_string(line);
-    const std::string leftOut =
-        "The check at " + place + " keeps failing: its further failures are left out of the log";
+    const std::string leftOut = "The check at " + place +
+                                " keeps failing with \"Assertion failed: i &lt; 0\": its further repeats are left out of the log";
     std::string log = ReadLog();
     EXPECT_EQ(checks::CountOf(log, "Assertion failed: i &lt; 0\n\n" + place), 5u) << log;
     EXPECT_EQ(checks::CountOf(log, leftOut), 1u) << log;
@@ -205,4 +210,79 @@ TEST(Assert, ReportsOfOneCheckThatDifferAreLoggedUpToABound)
                                        " keeps failing: its further failures are left out of the log"),
         1u);
     EXPECT_LT(log.size(), 40000u);
+}
+
+namespace {
+
+// One check that reports what it is given: every call is the same place.
+const int REPORTING_LINE = __LINE__ + 1;
+void FailWith(const std::string& report) { ReportError(report); }
+
+struct CapCase {
+    const char* name;
+    // Each report with how often it fails, in turn.
+    std::vector<std::pair<std::string, int>> failures;
+    // How often each report is logged, and whether its repeats are said to
+    // be left out.
+    std::vector<std::tuple<std::string, int, bool>> logged;
+    // Whether the one line that ends the check's log is there.
+    bool checkLeftOut;
+};
+
+// Reports "picture <first>" to "picture <first + count - 1>", once each.
+std::vector<std::pair<std::string, int>> DistinctReports(int first, int count)
+{
+    std::vector<std::pair<std::string, int>> reports;
+    for (int i = first; i < first + count; ++i) {
+        reports.emplace_back("picture " + std::to_string(i), 1);
+    }
+    return reports;
+}
+
+std::vector<std::pair<std::string, int>> operator+(
+    std::vector<std::pair<std::string, int>> first, const std::vector<std::pair<std::string, int>>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+} // namespace
+
+// Only the report that repeats is left out: a report of the same check that
+// comes after it is logged, up to the bound of the check's lines.
+TEST(Assert, TheCapLeavesOutOnlyTheReportThatRepeatsUpToTheChecksBound)
+{
+    const std::string place = "The check at tests/Utilites/AssertTest.cpp, line " + std::to_string(REPORTING_LINE);
+    const CapCase cases[] = {
+        {"A six times, then B: B is logged", {{"A", 6}, {"B", 1}}, {{"A", 5, true}, {"B", 1, false}}, false},
+        {"A and B each a thousand times, in turn", {{"A", 3}, {"B", 1000}, {"A", 1000}},
+            {{"A", 5, true}, {"B", 5, true}}, false},
+        {"A a hundred times among 90 others",
+            DistinctReports(0, 40) + std::vector<std::pair<std::string, int>>{{"A", 100}} + DistinctReports(40, 50),
+            {{"A", 5, true}, {"picture 39", 1, false}, {"picture 89", 1, false}}, false},
+        {"a hundred lines, then A", DistinctReports(0, 100) + std::vector<std::pair<std::string, int>>{{"A", 1}},
+            {{"picture 99", 1, false}, {"A", 0, false}}, true},
+    };
+    for (const CapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearLog();
+        for (const auto& failure : c.failures) {
+            for (int i = 0; i < failure.second; ++i) {
+                FailWith(failure.first);
+            }
+        }
+        const std::string log = ReadLog();
+        for (const auto& report : c.logged) {
+            const std::string& text = std::get<0>(report);
+            EXPECT_EQ(checks::CountOf(log, "Error: " + text + "\n\n"), static_cast<std::size_t>(std::get<1>(report)))
+                << text << "\n" << log;
+            EXPECT_EQ(checks::CountOf(log, place + " keeps failing with \"Error: " + text +
+                                               "\": its further repeats are left out of the log"),
+                std::get<2>(report) ? 1u : 0u)
+                << text;
+        }
+        EXPECT_EQ(checks::CountOf(log, place + " keeps failing: its further failures are left out of the log"),
+            c.checkLeftOut ? 1u : 0u);
+        EXPECT_LE(checks::CountOf(log, "ERROR"), 101u);
+    }
 }

@@ -10,7 +10,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using checks::CountOf;
 using checks::LoggedFailedCheck;
@@ -248,4 +252,26 @@ TEST(Object, DestructorCheckInsideAGuardOnlyLogs)
     EXPECT_TRUE(LoggedFailedCheck("_linkInfo->_hardLinkCount == 0"));
     owner = nullptr;
     delete const_cast<LinkInfo*>(info);
+}
+
+// A program that ends with an object alive names it in the log at exit and
+// ends as it would without it: the record of failed checks that the leak
+// check writes through is still there after every other static has ended.
+TEST(Object, AProgramEndingWithAnObjectAliveNamesItAndExitsCleanly)
+{
+    const std::string folder = testing_support::MakeTempFolder("alive-at-exit");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(GAME_OBJECT_ALIVE_AT_EXIT, GAME_OBJECT_ALIVE_AT_EXIT, folder.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const std::string log = testing_support::ReadFile(folder + "log.htm");
+    EXPECT_EQ(checks::CountOf(log, "Assertion failed: forgotten == nullptr"), 1u) << log;
+    // The root's own check, with the object still in the ring after it.
+    EXPECT_EQ(checks::CountOf(log, "Assertion failed: _nextObject == this"), 1u) << log;
+    EXPECT_EQ(checks::CountOf(log, "Assertion failed: _prevObject == this"), 1u) << log;
 }

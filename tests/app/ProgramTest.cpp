@@ -779,6 +779,38 @@ TEST_F(GameDataProgramTest, DamagedStorageValuesAreReportedAndKept)
     }
 }
 
+// The main screen's buttons light with a picture of a missing id, looked up
+// once for each of its six buttons, and the tank's buttons with another:
+// the log names the first five times and says that it keeps failing, and
+// still names the second when the tank is entered, though both are reported
+// by one check.
+TEST_F(GameDataProgramTest, AMissingPictureNamedAgainAndAgainLeavesAnotherOneNamed)
+{
+    const long mainScreen = MainScreenFrame();
+    const std::pair<const char*, const char*> screens[] = {
+        {"ui/mainscreen.xml", "missing_menu_light"}, {"ui/tank.xml", "missing_tank_light"}};
+    for (const auto& [file, id] : screens) {
+        std::string text = testing_support::ReadFile(_workFolder + file);
+        const std::string active = "activeId=\"menu_button_active\"";
+        ASSERT_NE(text.find(active), std::string::npos) << file;
+        for (std::size_t at = text.find(active); at != std::string::npos; at = text.find(active, at)) {
+            text.replace(at, active.size(), std::string("activeId=\"") + id + "\"");
+        }
+        Write(file, text);
+    }
+    ASSERT_EQ(RunEvents(std::string(app_test::TO_THE_TANK) + "60 quit\n", mainScreen), 0) << Log();
+    const std::string log = Log();
+    EXPECT_EQ(Count("Error: Texture 'missing_menu_light' not found\n"), 5) << log;
+    EXPECT_EQ(Count("keeps failing with \"Error: Texture 'missing_menu_light' not found\": its further repeats are "
+                    "left out of the log"),
+        1)
+        << log;
+    ASSERT_TRUE(Logged("Background fishes: ")) << "the tank was entered\n" << log;
+    EXPECT_GE(Count("Error: Texture 'missing_tank_light' not found\n"), 1) << log;
+    EXPECT_FALSE(Logged("its further failures are left out of the log")) << log;
+    EXPECT_TRUE(Logged("Application shutdown!")) << log;
+}
+
 } // namespace
 
 namespace {
