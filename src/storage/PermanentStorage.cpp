@@ -72,11 +72,6 @@ void PermanentStorage::Load()
         Globals().Clear();
         throw;
     }
-    if (const PlayerCheck& check = CurrentPlayerCheck()) {
-        for (auto& player : Players()) {
-            check(player.second, OwnerName(player.first));
-        }
-    }
     if (isRestored && _isLoaded) {
         SetGlobalBool(RESTORED_FROM_BACKUP, true);
         HtmlLog::Instance().WriteEntry("WARNING", "\"" + GetFileName() +
@@ -128,6 +123,11 @@ bool PermanentStorage::Read()
         PermanentVariableSet& player =
             Players().emplace(playerName, PermanentVariableSet(OwnerName(playerName))).first->second;
         player.Read(*playerXml);
+        // Checked before the damaged values are reported: one that the check
+        // repairs is reported once, by the check, as what is saved.
+        if (const PlayerCheck& check = CurrentPlayerCheck()) {
+            check(player, OwnerName(playerName));
+        }
         player.ReportUnreadableValues();
     }
 

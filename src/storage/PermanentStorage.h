@@ -136,8 +136,9 @@ public:
 
     // A check of one player's stored values that a module above the store
     // registers at start-up (the shop repairs a tank count that names tanks
-    // never stored); Load runs it on every player's set, with the owner for
-    // its reports ("player \"Bob\""). An empty check removes it.
+    // never stored); Load runs it on every player's set as it is read, with
+    // the owner for its reports ("player \"Bob\""), before the values that
+    // cannot be read are reported. An empty check removes it.
     using PlayerCheck = std::function<void(PermanentVariableSet& player, const std::string& owner)>;
     static void SetPlayerCheck(PlayerCheck check);
 

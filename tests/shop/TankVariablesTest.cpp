@@ -236,16 +236,15 @@ TEST_F(TankVariablesTest, ACountOfTanksNeverStoredIsRepairedAtLoad)
                              "it is set to 4", "float"},
         {"Jo", "three", 3, 3, "of player \"Jo\" is the string \"three\", but 3 tanks are stored: it is set to 3",
             "string"},
-        {"Kit", "3x", 5, 5, "of player \"Kit\" is the int \"3x\", but 5 tanks are stored: it is set to 5", "int",
-            nullptr, 1},
+        {"Kit", "3x", 5, 5, "of player \"Kit\" is the int \"3x\", but 5 tanks are stored: it is set to 5", "int"},
         {"Max", "1e30", 3, 3, "of player \"Max\" is the float \"1e30\", but 3 tanks are stored: it is set to 3",
             "float"},
         {"Ola", "4", 4, 4, "of player \"Ola\" has no type (value \"4\"), but 4 tanks are stored: it is set to 4",
-            nullptr, nullptr, 1},
+            nullptr},
         {"Pia", nullptr, 3, 3, "of player \"Pia\" has no type (value \"\"), but 3 tanks are stored: it is set to 3",
-            nullptr, nullptr, 1},
+            nullptr},
         {"Quin", nullptr, 3, 3, "of player \"Quin\" is the int without a value, but 3 tanks are stored: it is set "
-                                "to 3", "int", nullptr, 1},
+                                "to 3", "int"},
     };
     std::string storage = "<Storage><Globals/>";
     std::size_t reports = 0;
@@ -277,9 +276,11 @@ TEST_F(TankVariablesTest, ACountOfTanksNeverStoredIsRepairedAtLoad)
     PermanentStorage::Load();
 
     const std::string log = testing_support::ReadLog();
-    // One report a repair, besides the store's own of a damaged entry; no
-    // failed check.
+    // One report a repair, besides the store's own of a second entry; no
+    // failed check. A count the repair sets is not also reported as kept
+    // as it stands.
     EXPECT_EQ(checks::CountOf(log, "ERROR"), reports) << log;
+    EXPECT_EQ(checks::CountOf(log, "saved as it stands"), 0u) << log;
     EXPECT_EQ(checks::CountOf(log, "Assertion failed"), 0u) << log;
     for (const Case& c : cases) {
         PermanentStorage::SetActivePlayer(c.player);
