@@ -3,6 +3,12 @@
 // the same 50 pictures with the same transforms straight through the render
 // device, in one run. The figure to read: the scene's frame against the
 // direct draw (the target is at most 1.5 times).
+//
+// The same frame where every picture also has a script function that the
+// player calls each frame (a story scene has one): what the scene scripts'
+// limits cost a frame. And a run of a script's own instructions, a loop of
+// half a million (an instruction a turn), for what the limits cost an
+// instruction.
 
 #include "Utilites/HostServices.h"
 #include "controls/ControlCoreClasses.h"
@@ -31,9 +37,18 @@ const int PICTURES = 50;
 const int FRAMES = 101;
 const float FRAME_TIME = 1.0f / 60.0f;
 
+// Each picture's script function: a few instructions and two reads and
+// writes of its view.
+const char* const SCENE_SCRIPT = "function Init() end function Sway(o, t) o.x = o.x + 10 * math.sin(t * 3) o.angle = t * 30 end "
+                                 "function Count(o, t) for i = 1, 500000 do end end";
+
 std::string folder;
 HardPointer<XmlDocumentRead> playerElement;
 HardPointer<MoviePlayerControl> player;
+HardPointer<XmlDocumentRead> scriptedPlayerElement;
+HardPointer<MoviePlayerControl> scriptedPlayer;
+HardPointer<XmlDocumentRead> countingPlayerElement;
+HardPointer<MoviePlayerControl> countingPlayer;
 
 std::string Key(int t, float value, bool linear)
 {
@@ -47,15 +62,20 @@ std::string Track(const std::string& name, float from, float middle, float to, b
            "</" + name + ">";
 }
 
-// Fifty pictures on their own paths: x and y in lines, the rest in curves.
-std::string SceneText()
+// Pictures on their own paths: x and y in lines, the rest in curves; each
+// with the script function named, if any.
+std::string SceneText(int pictures = PICTURES, const std::string& function = "")
 {
     std::string text = "<movie duration=\"10\" x=\"0\" y=\"0\" width=\"800\" height=\"600\" frameCount=\"" +
-                       std::to_string(FRAMES) + "\"><objects>";
-    for (int i = 0; i < PICTURES; ++i) {
+                       std::to_string(FRAMES) + "\"" +
+                       (function.empty() ? std::string() : std::string(" bindedLua=\"") + SCENE_SCRIPT + "\"") +
+                       "><objects>";
+    const std::string called = function.empty() ? std::string() : " luaFunction=\"" + function + "\"";
+    for (int i = 0; i < pictures; ++i) {
         const float x = static_cast<float>(20 + (i % 10) * 75);
         const float y = static_cast<float>(60 + (i / 10) * 110);
-        text += "<picture id=\"p" + std::to_string(i) + "\" resId=\"picture\">" + Track("x", x, x + 30, x, true) +
+        text += "<picture id=\"p" + std::to_string(i) + "\" resId=\"picture\"" + called + ">" +
+                Track("x", x, x + 30, x, true) +
                 Track("y", y, y + 20, y, true) + Track("centerX", 16, 16, 16, false) +
                 Track("centerY", 16, 16, 16, false) + Track("xZoom", 1, 1.5f, 1, false) +
                 Track("yZoom", 1, 0.8f, 1, false) + Track("alpha", 1, 0.6f, 1, false) +
@@ -83,9 +103,22 @@ void MakeFolder()
     }
     picture.close();
     std::ofstream("scene.xml") << SceneText();
+    std::ofstream("scripted.xml") << SceneText(PICTURES, "Sway");
+    std::ofstream("counting.xml") << SceneText(1, "Count");
     std::ofstream("Storage.xml") << "<Storage><Globals/><ActivePlayer name=\"Bench\"/></Storage>";
     Core::SetDataFolder(folder + "/");
     platform::SetMessageBoxesLogOnly(true);
+}
+
+// A playing player of the scene file; its element, which it reads from.
+HardPointer<XmlDocumentRead> MakePlayer(const std::string& scene, HardPointer<MoviePlayerControl>& made)
+{
+    HardPointer<XmlDocumentRead> element = XmlDocumentRead::FromText("player.xml",
+        "<MoviePlayerControl><messageReceiver name=\"" + scene + "\"/>"
+        "<clip repeat=\"true\" transparent=\"true\" file=\"" + scene + "\"/></MoviePlayerControl>");
+    made = HardPointer<MoviePlayerControl>(new MoviePlayerControl(WeakPointer<Control>(), element->GetRoot()));
+    made->AcceptMessage("play");
+    return element;
 }
 
 bool SetUp()
@@ -97,12 +130,11 @@ bool SetUp()
         "<Resources><Textures upload=\"always\" storage=\"disk-preload\">"
         "<texture id=\"picture\" path=\"picture.tga\"/></Textures></Resources>");
     ResourceManager::LoadResources(resources->GetRoot());
-    playerElement = XmlDocumentRead::FromText("player.xml",
-        "<MoviePlayerControl><messageReceiver name=\"Bench\"/>"
-        "<clip repeat=\"true\" transparent=\"true\" file=\"scene.xml\"/></MoviePlayerControl>");
-    player = HardPointer<MoviePlayerControl>(new MoviePlayerControl(WeakPointer<Control>(), playerElement->GetRoot()));
-    player->AcceptMessage("play");
-    return player->GetObjects().size() == PICTURES && ResourceManager::GetTexture("picture");
+    playerElement = MakePlayer("scene.xml", player);
+    scriptedPlayerElement = MakePlayer("scripted.xml", scriptedPlayer);
+    countingPlayerElement = MakePlayer("counting.xml", countingPlayer);
+    return player->GetObjects().size() == PICTURES && scriptedPlayer->IsScriptReady() &&
+           countingPlayer->IsScriptReady() && ResourceManager::GetTexture("picture");
 }
 
 void BeginFrame()
@@ -118,13 +150,26 @@ void EndFrame()
     Render::device.EndScene();
 }
 
-void BM_SceneFrame(benchmark::State& state)
+void PlayFrames(benchmark::State& state, MoviePlayerControl& played)
 {
     for (auto _ : state) {
-        player->Update(FRAME_TIME);
+        played.Update(FRAME_TIME);
         BeginFrame();
-        player->Draw();
+        played.Draw();
         EndFrame();
+    }
+}
+
+void BM_SceneFrame(benchmark::State& state) { PlayFrames(state, *player); }
+
+void BM_ScriptedSceneFrame(benchmark::State& state) { PlayFrames(state, *scriptedPlayer); }
+
+// An update of the one picture whose function loops half a million times,
+// within the budget of a run.
+void BM_ScriptInstructions(benchmark::State& state)
+{
+    for (auto _ : state) {
+        countingPlayer->Update(FRAME_TIME);
     }
 }
 
@@ -167,15 +212,22 @@ void BM_DirectDraw(benchmark::State& state)
 }
 
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptedSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScriptInstructions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectDraw)->Unit(benchmark::kMicrosecond);
 
 void TearDown()
 {
-    player = HardPointer<MoviePlayerControl>();
-    playerElement = HardPointer<XmlDocumentRead>();
+    for (HardPointer<MoviePlayerControl>* made : {&player, &scriptedPlayer, &countingPlayer}) {
+        *made = HardPointer<MoviePlayerControl>();
+    }
+    for (HardPointer<XmlDocumentRead>* element : {&playerElement, &scriptedPlayerElement, &countingPlayerElement}) {
+        *element = HardPointer<XmlDocumentRead>();
+    }
     ResourceManager::ReleaseAll();
     PermanentStorage::Shutdown();
-    for (const char* file : {"picture.tga", "scene.xml", "Storage.xml", "Storage.xml.bak", "log.htm"}) {
+    for (const char* file : {"picture.tga", "scene.xml", "scripted.xml", "counting.xml", "Storage.xml",
+             "Storage.xml.bak", "log.htm"}) {
         std::remove(file);
     }
     ::rmdir(folder.c_str());

@@ -15,8 +15,6 @@
 
 namespace {
 
-// The hook counts instructions in steps of this many.
-const int COUNT_STEP = 1000;
 // Text only: Lua does not check precompiled chunks.
 const char* const TEXT_CHUNKS = "t";
 // How often a long run looks whether the program has been asked to end.
@@ -448,7 +446,11 @@ bool ScriptSandbox::Call(int argumentCount, const std::string& what)
 {
     lua_State* L = _state;
     BeginRun();
-    lua_sethook(L, &ScriptSandbox::CountInstructions, LUA_MASKCOUNT, COUNT_STEP);
+    // Before every instruction (the coroutines made in the run take the
+    // hook): one instruction can take long, as Lua compares two strings
+    // piece by piece between their zero bytes, so the clock and the
+    // program's end are looked at before each.
+    lua_sethook(L, &ScriptSandbox::CountInstructions, LUA_MASKCOUNT, 1);
     const int status = lua_pcall(L, argumentCount, 0, 0);
     lua_sethook(L, nullptr, 0, 0);
     _running = false;
@@ -492,9 +494,7 @@ void ScriptSandbox::Charge(lua_State* L, double steps)
 
 int ScriptSandbox::Refuse(lua_State* L)
 {
-    // This coroutine fails at every instruction from now on; the others at
-    // their next count.
-    lua_sethook(L, &ScriptSandbox::CountInstructions, LUA_MASKCOUNT, 1);
+    // Every coroutine of the run fails at its next instruction from now on.
     return luaL_error(L, "%s", Of(L)._stopReason.c_str());
 }
 
@@ -534,7 +534,7 @@ void ScriptSandbox::CountInstructions(lua_State* L, lua_Debug*)
         return;
     }
     if (self._stopReason.empty()) {
-        self._spentInstructions += lua_gethookcount(L);
+        ++self._spentInstructions;
         if (self.MaySpend(0.0)) {
             self.CheckClock();
         }

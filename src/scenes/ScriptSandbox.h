@@ -24,14 +24,15 @@ struct lua_Debug;
 // when the program has been asked to end (SIGTERM, the session's quit), so
 // that the request is taken at once.
 //
-// The instructions are counted in steps of a thousand, and a library call
-// takes only a few of them however long it works: the library functions
-// whose work grows with their arguments (matching, copying, converting,
-// compiling, moving values between coroutines) charge that work to the
-// budget, LIBRARY_STEPS_PER_INSTRUCTION steps an instruction, before they
-// run (the values they give back once they have), and look at the clock and
-// the program's end before and after it. A run so stops within about one
-// such call of its limits.
+// Every instruction is counted, and the clock looked at before it, since
+// one instruction can take long (a comparison of two long strings). A
+// library call takes only a few instructions however long it works: the
+// library functions whose work grows with their arguments (matching,
+// copying, converting, compiling, moving values between coroutines) charge
+// that work to the budget, LIBRARY_STEPS_PER_INSTRUCTION steps an
+// instruction, before they run (the values they give back once they have),
+// and look at the clock and the program's end before and after it. A run so
+// stops within about one such call, or one instruction, of its limits.
 class ScriptSandbox {
 public:
     static constexpr int INSTRUCTION_BUDGET = 1000000;

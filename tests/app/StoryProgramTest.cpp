@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace app_test {
@@ -128,6 +130,17 @@ protected:
         Write("start.lua", start.erase(0, std::string(STORY_SEEN).size()));
     }
 
+    // The start script writes a line in the log as the story begins.
+    void MarkTheStorysBeginning()
+    {
+        const std::string script = testing_support::ReadFile(_workFolder + "start.lua");
+        Write("start.lua", script + "\nlocal showStory = ShowStory\n"
+                                    "function ShowStory()\n"
+                                    "    WriteToLog('Story begins')\n"
+                                    "    showStory()\n"
+                                    "end\n");
+    }
+
     // Gives the story's first scene, which has none, the script.
     void ScriptTheFirstScene(const std::string& script)
     {
@@ -148,7 +161,7 @@ protected:
 
 } // namespace
 
-GAME_PROGRAM_STARTS_PER_CASE(StoryProgramTest, 2);
+GAME_PROGRAM_STARTS_PER_CASE(StoryProgramTest, 3);
 
 TEST_F(StoryProgramTest, ANewPlayerSeesTheStoryOnce)
 {
@@ -274,42 +287,77 @@ TEST_F(StoryProgramTest, SigtermEndsTheProgramAfterASceneScriptThatWouldNotEnd)
     EXPECT_TRUE(Logged("Application shutdown!"));
 }
 
-// A story scene whose Init would hold the program in the string library,
-// each call within the limits of a call (finds whose worst case is just
-// under the pattern limit, without end), is stopped within the limits of a
-// run: the program is held about a second past the story's start, where it
-// would be held for tens, the story plays on to its end, and the log names
-// the stop once.
-TEST_F(StoryProgramTest, ASceneScriptHeldInTheStringLibraryCostsTheStoryLittleTime)
+// Story scene Init bodies that would hold the program for tens of seconds:
+// finds whose worst case is just under the pattern limit, without end, in
+// the string library; and comparisons of 7 MB of zero bytes, which Lua goes
+// through piece by piece between the zeros, each a single instruction of a
+// fifth of a second or so. (The bodies stand in an XML attribute.)
+const std::pair<const char*, const char*> HELD_SCENE_SCRIPTS[] = {
+    {"finds", "function Init() local s, find = string.rep('a', 2580), string.find "
+              "while true do find(s, 'a*b') end end"},
+    {"comparisons", "function Init() local s = string.rep('\\0', 7000000) repeat until s &lt; s end"},
+};
+
+// A story scene whose Init would hold the program is stopped within the
+// limits of a run: the program is held about a second past the story's
+// start, where it would be held for tens, the story plays on to its end, and
+// the log names the stop once.
+TEST_F(StoryProgramTest, ASceneScriptThatWouldHoldTheProgramCostsTheStoryLittleTime)
 {
     const long mainScreen = MainScreenFrame();
     KeepTheStory();
-    const std::string script = testing_support::ReadFile(_workFolder + "start.lua");
-    Write("start.lua", script + "\nlocal showStory = ShowStory\n"
-                                "function ShowStory()\n"
-                                "    WriteToLog('Story begins')\n"
-                                "    showStory()\n"
-                                "end\n");
-    ScriptTheFirstScene("function Init() local s, find = string.rep('a', 2580), string.find "
-                        "while true do find(s, 'a*b') end end");
-    const pid_t program =
-        Start({"--fixed-step", "0.02", "--frames", Int::ToString(static_cast<int>(mainScreen + 600))});
+    MarkTheStorysBeginning();
+    const std::string scene = testing_support::ReadFile(_workFolder + "scenes/intro_sea.xml");
+    for (const auto& [name, body] : HELD_SCENE_SCRIPTS) {
+        SCOPED_TRACE(name);
+        // A new player's run, who sees the story.
+        ASSERT_EQ(std::system(("rm -rf '" + _dataFolder + "'").c_str()), 0);
+        Write("scenes/intro_sea.xml", scene);
+        ScriptTheFirstScene(body);
+        const pid_t program =
+            Start({"--fixed-step", "0.02", "--frames", Int::ToString(static_cast<int>(mainScreen + 600))});
+        ASSERT_GT(program, 0);
+        using Clock = std::chrono::steady_clock;
+        EXPECT_TRUE(testing_support::WaitFor([&] { return Logged("Story begins"); }, std::chrono::seconds(60)));
+        const Clock::time_point begun = Clock::now();
+        EXPECT_TRUE(testing_support::WaitFor(
+            [&] { return Logged("Scene script of 'scenes/intro_sea.xml': function 'Init' "); },
+            std::chrono::seconds(120)));
+        const double held = std::chrono::duration<double>(Clock::now() - begun).count();
+        EXPECT_EQ(Wait(program), 0);
+        // The scene's reading and a second of its script, on two busy cores;
+        // without the library's work counted, the finds held the program
+        // 29 s, and the comparisons, looked at every thousand instructions,
+        // 41 s.
+        EXPECT_LT(held, 10.0);
+        EXPECT_EQ(Count("Main screen: Movies done"), 1);
+        EXPECT_EQ(Count("Scene script of 'scenes/intro_sea.xml'"), 1) << Log();
+        EXPECT_EQ(Count("and was stopped"), 1) << Log();
+        EXPECT_EQ(ErrorEntries(Log()).size(), 1u) << Log();
+    }
+}
+
+// SIGTERM while a story scene's Init compares long strings without end
+// ends the program within a few seconds, its store saved; looked at every
+// thousand instructions, the comparisons held it for tens of seconds.
+TEST_F(StoryProgramTest, SigtermDuringASceneScriptHeldInOneInstructionEndsTheProgramSoon)
+{
+    KeepTheStory();
+    MarkTheStorysBeginning();
+    ScriptTheFirstScene(HELD_SCENE_SCRIPTS[1].second);
+    const pid_t program = Start({"--fixed-step", "0.02"});
     ASSERT_GT(program, 0);
-    using Clock = std::chrono::steady_clock;
     EXPECT_TRUE(testing_support::WaitFor([&] { return Logged("Story begins"); }, std::chrono::seconds(60)));
-    const Clock::time_point begun = Clock::now();
-    EXPECT_TRUE(testing_support::WaitFor(
-        [&] { return Logged("Scene script of 'scenes/intro_sea.xml': function 'Init' "); },
-        std::chrono::seconds(120)));
-    const double held = std::chrono::duration<double>(Clock::now() - begun).count();
+    // Into the scene's Init, which starts with the story; wherever
+    // the signal comes, the program must end soon after it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point sent = Clock::now();
+    ::kill(program, SIGTERM);
     EXPECT_EQ(Wait(program), 0);
-    // The scene's reading and a second of its script, on two busy cores;
-    // without the library's work counted, the program was held 29 s.
-    EXPECT_LT(held, 10.0);
-    EXPECT_EQ(Count("Main screen: Movies done"), 1);
-    EXPECT_EQ(Count("Scene script of 'scenes/intro_sea.xml'"), 1) << Log();
-    EXPECT_EQ(Count("and was stopped"), 1) << Log();
-    EXPECT_EQ(ErrorEntries(Log()).size(), 1u) << Log();
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - sent).count(), 10.0);
+    EXPECT_TRUE(Logged("Application shutdown!"));
+    EXPECT_EQ(StoredValue(testing_support::ReadFile(_dataFolder + "Storage.xml"), false, "Story seen"), "true");
 }
 
 } // namespace app_test

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,30 @@ std::vector<std::pair<std::string, std::string>> HeavyLibraryWork()
         {"empty copies without end", "while true do string.rep('', 2^24) end"},
         {"finds without end", "local s = string.rep('a', 2580) while true do " + find + "end"},
         {"ten finds", tenFinds},
+    };
+}
+
+std::string Times(int count, const std::string& statement)
+{
+    std::string statements;
+    for (int i = 0; i < count; ++i) {
+        statements += statement;
+    }
+    return statements;
+}
+
+// Init bodies that hold the program in single instructions: Lua compares
+// strings piece by piece between their zero bytes, so one comparison over
+// 7 MB of them takes 40 to 200 ms, and a loop of them takes a few
+// instructions a turn; a hundred of them in a row take a few hundred
+// instructions in all. (The bodies stand in an XML attribute.)
+std::vector<std::pair<std::string, std::string>> LongComparisons()
+{
+    const std::string zeros = "local s = string.rep('\\0', 7000000) ";
+    return {
+        {"'<' over zero bytes without end", zeros + "repeat until s &lt; s"},
+        {"'<=' over zero bytes without end", zeros + "while s &lt;= s do end"},
+        {"a hundred comparisons over zero bytes", zeros + "local c " + Times(100, "c = s &lt; s ")},
     };
 }
 
@@ -204,6 +229,7 @@ TEST_F(SceneTest, AScriptThatRunsTooLongIsStoppedAndReported)
     const std::string budget = "ran more than 1000000 Lua instructions";
     const std::string pattern = "asked for a pattern match that could take more than 20000000 steps";
     const std::string finalizer = "set a finalizer ('__gc')";
+    const std::string clock = "ran longer than 1000 ms";
     const struct {
         const char* name;
         std::string script;
@@ -248,6 +274,12 @@ TEST_F(SceneTest, AScriptThatRunsTooLongIsStoppedAndReported)
          "function 'Init'", pattern, false},
         {"empty copies without end", spin + "function Init() while true do string.rep('', 2147483647) end end",
          "function 'Init'", "asked string.rep for more than 16777216 copies", false},
+        // Each call is charged a sixth of the budget before it runs: after a
+        // loop that spends most of it, the second call meets the budget
+        // long before the clock, however busy the machine.
+        {"ten calls for the most empty copies after a long loop",
+         spin + "function Init() for i = 1, 800000 do end " + Times(10, "string.rep('', 2^24) ") + "end",
+         "function 'Init'", budget, false},
         {"a gsub going through its replacement at every position",
          spin + "function Init() string.gsub(string.rep('a', 2000), '', string.rep('%0', 500000)) end",
          "function 'Init'", budget, false},
@@ -267,10 +299,17 @@ TEST_F(SceneTest, AScriptThatRunsTooLongIsStoppedAndReported)
         EXPECT_TRUE(checks::Logged(prefix + c.what + " " + c.reason)) << c.name << "\n" << testing_support::ReadLog();
         EXPECT_TRUE(checks::Logged("and was stopped")) << c.name;
     }
+    // A comparison of long strings is one instruction however long it
+    // takes: the run stops at the first instruction past its time.
+    for (const auto& comparison : LongComparisons()) {
+        EXPECT_LT(play(comparison.first, spin + "function Init() " + comparison.second + " end", false), SOON_MS)
+            << comparison.first;
+        EXPECT_TRUE(checks::Logged(prefix + "function 'Init' " + clock + " and was stopped"))
+            << comparison.first << "\n" << testing_support::ReadLog();
+    }
     // Work of the string library that no instruction count sees: each call
     // counts against the budget and looks at the clock, so the run stops at
     // whichever limit it meets first, as the machine's speed has it.
-    const std::string clock = "ran longer than 1000 ms";
     for (const auto& work : HeavyLibraryWork()) {
         EXPECT_LT(play(work.first, spin + "function Init() " + work.second + " end", false), SOON_MS) << work.first;
         const std::string report = prefix + "function 'Init' ";
@@ -280,14 +319,31 @@ TEST_F(SceneTest, AScriptThatRunsTooLongIsStoppedAndReported)
     }
 }
 
-// The program asked to end (SIGTERM, the session's quit) stops a long run at
-// once, noted without an error, and the request stays for the frame loop:
-// a loop of the script's own, or one held in the string library.
-TEST_F(SceneTest, ALongRunGivesWayWhenTheProgramIsToEnd)
+// Whether the quit that the program was asked for is still queued for the
+// frame loop (taken from the queue).
+bool QuitQueued()
+{
+    platform::Event event;
+    bool quit = false;
+    while (platform::PollEvent(event, 0)) {
+        quit = quit || event.type == platform::EventType::Quit;
+    }
+    return quit;
+}
+
+// The program asked to end (SIGTERM, the session's quit) stops a run at
+// once, noted without an error, and the request stays for the frame loop.
+// Asked before a scene is read, its chunk is stopped at its first
+// instruction, whatever its functions would do: a loop of the script's own,
+// one held in the string library or in single long instructions.
+TEST_F(SceneTest, ARunGivesWayAtOnceWhenTheProgramIsToEnd)
 {
     std::vector<std::pair<std::string, std::string>> runs = {{"an endless loop", "while true do end"}};
     for (const auto& work : HeavyLibraryWork()) {
         runs.push_back(work);
+    }
+    for (const auto& comparison : LongComparisons()) {
+        runs.push_back(comparison);
     }
     for (const auto& run : runs) {
         testing_support::ClearLog();
@@ -299,16 +355,40 @@ TEST_F(SceneTest, ALongRunGivesWayWhenTheProgramIsToEnd)
             EXPECT_FALSE(player->IsScriptReady()) << run.first;
         });
         EXPECT_LT(MillisecondsSince(asked), SOON_MS) << run.first;
-        EXPECT_TRUE(checks::Logged("Scene script of 'scenes/test.xml': function 'Init' went on while the program "
-                                   "was ending and was stopped"))
+        EXPECT_TRUE(checks::Logged("Scene script of 'scenes/test.xml': its chunk went on while the program was "
+                                   "ending and was stopped"))
             << run.first << "\n" << testing_support::ReadLog();
         EXPECT_FALSE(checks::Logged("ERROR")) << run.first;
-        platform::Event event;
-        bool quit = false;
-        while (platform::PollEvent(event, 0)) {
-            quit = quit || event.type == platform::EventType::Quit;
-        }
-        EXPECT_TRUE(quit) << run.first;
+        EXPECT_TRUE(QuitQueued()) << run.first;
+    }
+}
+
+// Asked while Init compares long strings (a run that would go on to its
+// time limit), the request stops it within about one comparison: a fifth of
+// a second or so, where a look every thousand instructions waited for
+// hundreds of them. Wherever the request comes in the run, the run ends
+// soon after it.
+TEST_F(SceneTest, ARunHeldInLongInstructionsGivesWaySoonAfterTheProgramIsAskedToEnd)
+{
+    for (const auto& run : LongComparisons()) {
+        testing_support::ClearLog();
+        Clock::time_point asked;
+        std::thread asker([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            asked = Clock::now();
+            EXPECT_TRUE(platform::inject::Quit());
+        });
+        RunBounded(run.first, [&] {
+            HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {Scripted("a", "Spin")},
+                Script("function Init() " + run.second + " end")));
+            EXPECT_FALSE(player->IsScriptReady()) << run.first;
+        });
+        asker.join();
+        EXPECT_LT(MillisecondsSince(asked), SOON_MS) << run.first;
+        EXPECT_TRUE(checks::Logged("went on while the program was ending and was stopped"))
+            << run.first << "\n" << testing_support::ReadLog();
+        EXPECT_FALSE(checks::Logged("ERROR")) << run.first;
+        EXPECT_TRUE(QuitQueued()) << run.first;
     }
 }
 
