@@ -50,4 +50,10 @@ void ForwardingTexture::EndBatch()
     }
 }
 
+bool ForwardingTexture::HasFailedToLoad() const
+{
+    const Texture* base = Base();
+    return base != nullptr && base->HasFailedToLoad();
+}
+
 } // namespace Render

@@ -24,6 +24,9 @@ public:
     void BeginSilhouetteBatch() override;
     void EndBatch() override;
 
+    // The base's: a frame shows nothing of a base without pixels.
+    bool HasFailedToLoad() const override;
+
     int GetReferenceCount() const { return _useCount.Get(); }
 
 protected:

@@ -225,6 +225,8 @@ bool NativeTexture::IsPointOpaque(const Point& p) const { return _storage->IsOpa
 
 bool NativeTexture::IsTransparentAt(const Point& p) const { return _storage->IsTransparentAt(p.x, p.y); }
 
+bool NativeTexture::HasFailedToLoad() const { return _storage->HasFailed(); }
+
 // ------------------------------------------------------------------ as is
 
 AsIsNativeTexture::AsIsNativeTexture(WeakPointer<XmlElement> element)

@@ -51,6 +51,7 @@ public:
 
     bool IsPointOpaque(const Point& p) const override;
     bool IsTransparentAt(const Point& p) const override;
+    bool HasFailedToLoad() const override;
 
     // True while the device texture exists.
     bool IsLoaded() const;

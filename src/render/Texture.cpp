@@ -15,6 +15,8 @@ Rect Texture::GetInnerRect() const
     return Rect(0, 0, 0, 0);
 }
 
+bool Texture::HasFailedToLoad() const { return false; }
+
 // ------------------------------------------------------------------ groups
 
 void Texture::AddToGroup(const std::string& groupName)

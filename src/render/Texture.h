@@ -69,6 +69,10 @@ public:
 
     virtual bool IsPointOpaque(const Point& p) const = 0;
     virtual bool IsTransparentAt(const Point& p) const = 0;
+    // True while the last load could not give the picture its pixels (the
+    // failure was reported then): it draws nothing and no hit test finds
+    // anything in it, whatever size it reports.
+    virtual bool HasFailedToLoad() const;
 
     // Texture groups: named sets of textures that scripts load and release
     // together. Each loaded group holds one reference on each of its members,

@@ -56,7 +56,20 @@ bool ButtonControl::IsMouseIn(const TexturePointer& texture)
     if (!texture) {
         return false;
     }
-    return texture->IsPointOpaque(GetRememberedPos() - GetScreenPos());
+    return ShapeOf(texture)->IsPointOpaque(GetRememberedPos() - GetScreenPos());
+}
+
+const ButtonControl::TexturePointer& ButtonControl::ShapeOf(const TexturePointer& texture) const
+{
+    if (!texture || !texture->HasFailedToLoad()) {
+        return texture;
+    }
+    for (const TexturePointer* other : {&_normalTexture, &_activeTexture, &_pressedTexture, &_disabledTexture}) {
+        if (*other && !(*other)->HasFailedToLoad()) {
+            return *other;
+        }
+    }
+    return texture;
 }
 
 bool ButtonControl::IsMouseInNormalButton() { return IsMouseIn(_normalTexture); }

@@ -10,7 +10,9 @@
 // active, pressed, disabled), cross-faded on every change. It lights up
 // under a free mouse, takes the capture when pressed, shows itself pressed
 // only while the held mouse is over it, and hits only on the opaque pixels
-// of the picture of its state. It sends nothing itself: the kinds that send
+// of the picture of its state. A picture that failed to load shows nothing
+// but keeps the button's shape: another of its pictures stands in for it in
+// hit tests and layout. It sends nothing itself: the kinds that send
 // messages derive from it.
 //
 // XML: "textures" ("normalId", "activeId", "pressedId", optional
@@ -32,7 +34,7 @@ public:
     void Update(float dt) override;
 
     // Whether the remembered mouse lies on an opaque pixel of the state's
-    // picture.
+    // picture (of its shape, ShapeOf).
     virtual bool IsMouseInNormalButton();
     virtual bool IsMouseInActiveButton();
     virtual bool IsMouseInPressedButton();
@@ -58,6 +60,12 @@ protected:
     // capture, which it has let go now.
     bool ReleaseEndsClick(const WeakPointer<MouseUpEvent>& event);
     bool IsMouseIn(const TexturePointer& texture);
+    // The picture whose size and outline the given one of the button's
+    // pictures has for hit tests and layout: itself, or, when it failed to
+    // load, the first of the button's pictures that did not (the pictures
+    // of one button share their size and outline), so that the button
+    // stays where a player expects it.
+    const TexturePointer& ShapeOf(const TexturePointer& texture) const;
     void ChangeState(State state, const TexturePointer& texture);
 
     TexturePointer _normalTexture;

@@ -64,7 +64,7 @@ void ButtonTextControl::Draw()
         return;
     }
     Point anchor = GetScreenPos();
-    const TexturePointer& texture = GetStateTexture();
+    const TexturePointer& texture = ShapeOf(GetStateTexture());
     if (texture) {
         const Rect rect = texture->GetRectangle();
         anchor.x += rect.width / 2;

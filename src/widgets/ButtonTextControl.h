@@ -6,8 +6,9 @@
 // A button whose face is text: a rich-text block per state ("div" elements
 // with "textForState" "normal" (required), "active" or "pressed"; a later
 // block of a state replaces the earlier), drawn centred on the picture of the
-// button's state. The pictures ("textures", as for ButtonControl) are not
-// drawn: they give the button its size and the places it is hit. A state
+// button's state (on its shape, when it failed to load). The pictures
+// ("textures", as for ButtonControl) are not drawn: they give the button its
+// size and the places it is hit. A state
 // without a text of its own shows the normal text; the disabled state shows
 // it too.
 class ButtonTextControl : public ButtonControl {

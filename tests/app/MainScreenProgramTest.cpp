@@ -3,7 +3,9 @@
 // Play, goes on to Tank and away, at 60 frames a second, and quits. What the
 // frames show is read back in-process (GameStartTest); here the program
 // keeps what the player saw and reports nothing. The shop link and the
-// album's way back change the screen without a report.
+// album's way back change the screen without a report, and the menu's
+// buttons answer the mouse when their resting picture cannot be read.
+#include "ImageTestFiles.h"
 #include "ProgramFixture.h"
 
 #include "TestEnvironment.h"
@@ -185,6 +187,47 @@ TEST_F(MainScreenProgramTest, EscapeClosesTheMainScreensDialogsAndEndsTheGameOnl
         EXPECT_EQ(log.rfind("Main screen: "), log.find("Main screen: back")) << "nothing after the end";
         EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
         EXPECT_EQ(Count("Assertion failed"), 0) << log;
+        EXPECT_TRUE(Logged("Application shutdown!")) << log;
+    }
+}
+
+// The menu's buttons rest on a picture that cannot be read, in each way a
+// file can be broken: the failure is named, and a click on the Tank button
+// still enters the tank, from which Escape leads back.
+TEST_F(MainScreenProgramTest, TheTankButtonOverAPictureThatCannotBeReadEntersTheTank)
+{
+    const long mainScreen = MainScreenFrame();
+    const std::string pictureName = "textures/menu_button_normal.png";
+    const std::string picture = testing_support::ReadFile(_workFolder + pictureName);
+    const std::string resources = testing_support::ReadFile(_workFolder + "resources.xml");
+    ASSERT_NE(picture.rfind("IEND"), std::string::npos);
+    std::string badChecksum = picture;
+    // The last byte of the checksum of the data chunk before the end chunk.
+    badChecksum[picture.rfind("IEND") - 5] ^= 0x5A;
+    const struct {
+        const char* name;
+        std::string file;
+        std::string bytes;
+    } cases[] = {
+        {"cut after its header", pictureName, picture.substr(0, 33)},
+        {"a bad checksum", pictureName, badChecksum},
+        {"a header of 65535 x 65535", pictureName, image_test_files::WithPngSize(picture, 65535, 65535)},
+        {"a TGA of 0 x 0", "textures/menu_button_normal.tga", image_test_files::TgaHeader(2, 0, 0, 32)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* left : {"Storage.xml", "Storage.xml.bak", "log.htm"}) {
+            std::remove((_dataFolder + left).c_str());
+        }
+        std::string named = resources;
+        named.replace(named.find(pictureName), pictureName.size(), c.file);
+        Write("resources.xml", named);
+        Write(pictureName, picture);
+        Write(c.file, c.bytes);
+        ASSERT_EQ(RunEvents(ReplayClick(0, TANK_BUTTON) + ReplayKey(60, "Escape"), mainScreen, 120), 0);
+        const std::string log = Log();
+        EXPECT_TRUE(Logged(c.file)) << log;
+        EXPECT_TRUE(Logged("Tank screen: back")) << log;
         EXPECT_TRUE(Logged("Application shutdown!")) << log;
     }
 }

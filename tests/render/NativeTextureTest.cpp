@@ -256,6 +256,7 @@ TEST_F(NativeTextureTest, HitTestsFollowTheOpacityLevel)
         SCOPED_TRACE(c.level);
         HardPointer<Texture> texture(
             new AlwaysLoadedTexture<AsIsNativeTexture>(Element(path, {{"opacityLevel", c.level}})));
+        EXPECT_FALSE(texture->HasFailedToLoad());
         for (int x = 0; x < 9; ++x) {
             EXPECT_EQ(texture->IsPointOpaque(Point(x, 0)), c.opaque[x]) << x;
             EXPECT_EQ(texture->IsTransparentAt(Point(x, 0)), !c.opaque[x]) << x;
@@ -478,7 +479,8 @@ TEST_F(NativeTextureTest, MissingPictureGivesAnEmptyTextureOrAnException)
 
 // A picture that fails to load, whatever its storage: named at its load,
 // then empty and quiet however often it is drawn, measured or hit-tested,
-// whole and through a part of it. A size its header gave stays its size.
+// whole and through a part of it, and known to have failed. A size its
+// header gave stays its size.
 TEST_F(NativeTextureTest, APictureThatFailedToLoadDrawsNothingAndReportsNothingAtEachDraw)
 {
     CreateDevice(false);
@@ -510,6 +512,8 @@ TEST_F(NativeTextureTest, APictureThatFailedToLoadDrawsNothingAndReportsNothingA
         testing_support::ClearLog();
         UsingPointer<Texture> user(part);
         EXPECT_TRUE(checks::Logged(_folder + c.file)) << testing_support::ReadLog();
+        EXPECT_TRUE(texture->HasFailedToLoad());
+        EXPECT_TRUE(part->HasFailedToLoad());
         testing_support::ClearLog();
         for (int frame = 0; frame < 100; ++frame) {
             BeginFrame();

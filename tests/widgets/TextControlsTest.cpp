@@ -272,6 +272,47 @@ TEST_F(TextButtonTest, AClickSendsTheMessageAndAReleaseOutsideSendsNothing)
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
+// A resting picture that cannot be read, with nothing in it or with the size
+// its header gave: the button stands where its other pictures say, with its
+// face centred there, and answers the mouse on their shape.
+TEST_F(TextButtonTest, ARestingPictureThatCannotBeReadLeavesTheButtonInPlaceAndClickable)
+{
+    const std::string png =
+        image_test_files::EncodePng(WithClearCorner(Solid(40, 20, RED), 8), image_test_files::PngForm::Rgba);
+    const struct {
+        const char* name;
+        std::string file;
+        std::string bytes;
+    } cases[] = {
+        {"cut after its header", "cut.png", png.substr(0, 33)},
+        {"a header of 65535 x 65535", "huge.png", image_test_files::WithPngSize(png, 65535, 65535)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddTextureFile(c.file, c.file, c.bytes);
+        std::string screen = TEXT_BUTTON;
+        screen.replace(screen.find("b_normal"), 8, c.file);
+        screen.replace(screen.find("wide_active"), 11, "b_active");
+        Load(screen);
+        _button = Child<MessageButtonTextControl>(0);
+        ASSERT_TRUE(_button != NULL);
+        _recorder->_received.clear();
+        testing_support::ClearLog();
+
+        Move(103, 103);
+        EXPECT_EQ(_button->GetState(), ButtonControl::NORMAL_STATE) << "the clear corner";
+        const Rect ink = DrawnText();
+        EXPECT_NEAR(ink.x + ink.width / 2.0, 120.0, 1.0);
+        EXPECT_NEAR(ink.y + ink.height / 2.0, 110.0, 2.0);
+        Move(120, 110);
+        EXPECT_EQ(_button->GetState(), ButtonControl::ACTIVE_STATE);
+        Press(120, 110);
+        Release(120, 110);
+        EXPECT_EQ(_recorder->_received, std::vector<std::string>{"Play"});
+        EXPECT_EQ(testing_support::ReadLog(), "");
+    }
+}
+
 TEST_F(TextControlsTest, ElementsWithoutTheirTextsAreReported)
 {
     struct Case {

@@ -76,8 +76,12 @@ void WidgetsTest::RecreateDevice(bool forcePow2)
 
 void WidgetsTest::AddTexture(const std::string& id, const Picture& picture)
 {
-    const std::string file = id + ".png";
-    image_test_files::Write(_folder + file, image_test_files::EncodePng(picture, image_test_files::PngForm::Rgba));
+    AddTextureFile(id, id + ".png", image_test_files::EncodePng(picture, image_test_files::PngForm::Rgba));
+}
+
+void WidgetsTest::AddTextureFile(const std::string& id, const std::string& file, const std::string& bytes)
+{
+    image_test_files::Write(_folder + file, bytes);
     HardPointer<XmlDocumentRead> resources = Parse("<Resources><Textures upload=\"refcount\" storage=\"disk-preload\">"
                                                    "<texture id=\"" + id + "\" path=\"" + file +
                                                    "\" filter=\"point\"/></Textures></Resources>");

@@ -46,6 +46,8 @@ protected:
 
     // Writes the picture and loads it as the texture of the id.
     void AddTexture(const std::string& id, const Picture& picture);
+    // Writes the bytes as the file and loads it as the texture of the id.
+    void AddTextureFile(const std::string& id, const std::string& file, const std::string& bytes);
     // The four pictures of a 40 x 20 button ("<prefix>_normal", "_active",
     // "_pressed", "_disabled"), each with a clear 8 x 8 bottom-left corner.
     void AddButtonTextures(const std::string& prefix);
