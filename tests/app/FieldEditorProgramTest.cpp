@@ -62,6 +62,7 @@ const int GOLDEN_TOOL = 3;
 const int CHIP_TOOL_COLOUR_2 = 8;
 const int SAVE_COMMAND = 11 + (18 - 16);
 const int SET_TIME_COMMAND = 11 + (20 - 16);
+const int CHIP_KINDS_COMMAND = 11 + (21 - 16);
 
 std::string Click(const std::string& at) { return "move " + at + "\nleft-down\nleft-up\n"; }
 // A press that paints the one cell: the captured move inside it paints.
@@ -294,6 +295,25 @@ TEST_F(FieldEditorProgramTest, ARefusedLevelTimeIsToldAndTheDialogTakesAnother)
     EXPECT_NE(errors[0].find("'abc' is no level time"), std::string::npos) << errors[0];
     const std::string level = LevelOf(LevelFile(), "01");
     EXPECT_NE(level.find("time=\"90\""), std::string::npos) << LevelFile();
+}
+
+// Escape on the chip kinds dialog is its OK, and goes no further: the kinds
+// ticked are the level's, and the editor beneath answers again. Play, the
+// editor, the chip kinds command, the box of kind 8 (which no chip set
+// holds; the boxes 32 units square, the first from (208, 260), 44 apart)
+// ticked, Escape; then the save command, a name and its OK, and F5.
+TEST_F(FieldEditorProgramTest, EscapeOnTheChipKindsDialogIsItsOk)
+{
+    SetDeveloperMode(true);
+    RunSession(NumberedEvents({{0, START_GAME}, {160, F5}, {200, Click(PaletteButton(CHIP_KINDS_COMMAND))},
+        {240, Click(At(208 + 8 * 44 + 16, 276))}, {250, "key-down Escape\nkey-up Escape\n"},
+        {290, Click(PaletteButton(SAVE_COMMAND))}, {320, "text kinds\n"}, {340, NAME_OK}, {380, F5},
+        {500, "close\n"}}));
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    std::smatch chips;
+    const std::string level = LevelOf(LevelFile(), "kinds");
+    ASSERT_TRUE(std::regex_search(level, chips, std::regex("chips=\"([0-9]+)\""))) << LevelFile();
+    EXPECT_EQ(chips[1].str().back(), '8') << level;
 }
 
 TEST_F(FieldEditorProgramTest, WithoutDeveloperModeOrWithShiftF5OpensNoEditor)

@@ -283,6 +283,31 @@ TEST_F(TankChoiceProgramTest, TheEmptyPlaceShowsThePriceAndAPressOnItsTextBuys)
     EXPECT_GT(row.Find(560, 215, 720, 242, orange).size(), 60u);
 }
 
+// Escape on the purchase dialog is its Back, and goes no further: the dialog
+// closes, nothing is bought, and the row beneath answers again; its own Back
+// button (the middle of 200 x 48 from (300, 40)) leads to the tank screen.
+// Tank, Tanks, the max arrow, the empty slot; Escape once the offers have
+// swung in; the row's Back; Escape on the tank screen and on the main
+// screen.
+TEST_F(TankChoiceProgramTest, EscapeOnThePurchaseDialogIsItsBack)
+{
+    const long mainScreenFrame = MainScreenFrame();
+    const std::string events = std::string(TO_THE_TANK) + ReplayClick(40, "130 508") + ReplayClick(80, "780 252") +
+                               ReplayClick(120, "640 225") + ReplayKey(200, "Escape") + ReplayClick(240, "400 536") +
+                               ReplayKey(300, "Escape") + ReplayKey(340, "Escape");
+    EXPECT_EQ(RunEvents(events, mainScreenFrame, 400), 0);
+    const std::string log = Log();
+    EXPECT_EQ(Count("Choose tank: ChooseTank buy button pressed"), 1) << log;
+    EXPECT_EQ(Count("Choose tank: buy cancel"), 1) << log;
+    EXPECT_EQ(Count("Choose tank: back"), 1) << log;
+    EXPECT_LT(log.find("Choose tank: buy cancel"), log.find("Choose tank: back")) << log;
+    EXPECT_EQ(Count("Tank screen: back"), 1) << log;
+    EXPECT_EQ(Count("Main screen: back"), 1) << log;
+    EXPECT_EQ(ErrorEntries(log), std::vector<std::string>()) << log;
+    const std::string storage = testing_support::ReadFile(_dataFolder + "Storage.xml");
+    EXPECT_EQ(StoredInt(storage, "Tank Count"), 3) << storage;
+}
+
 // The last of four tanks given away: the row fades it out while nothing
 // reads the tank that is gone. Escape on the row, on the tank screen and on
 // the main screen.

@@ -570,7 +570,8 @@ def _hint_balloon():
 
 
 # The chip kinds dialog: a check box for each of the nine kinds a level may
-# hold, in a row over the message boxes' panel, each under its digit.
+# hold, in a row over the message boxes' panel, each under its digit. OK is
+# its only button: Escape takes the boxes as OK does.
 CHIP_KINDS = 9
 CHIP_BOX_STEP = 44
 CHIP_BOXES_Y = 260
@@ -589,8 +590,11 @@ def _chips_dialog():
     from . import options
     panel_x, panel_y, panel_width, panel_height = options.DIALOG_PANEL
     first_x = panel_x + (panel_width - (CHIP_KINDS - 1) * CHIP_BOX_STEP - options.CHECK_SIZE) // 2
-    children = options._dialog_button("ButtonOk", CHIPS_OK[0], CHIPS_OK[1], "post:GameField",
-                                      "Select level chips ok")
+    children = [E("KeyListeningControl", [], [E("keys", [], [
+        E("key", [("value", "VK_ESCAPE"), ("receiver", "post:GameField"), ("message", "Select level chips ok")]),
+    ])])]
+    children += options._dialog_button("ButtonOk", CHIPS_OK[0], CHIPS_OK[1], "post:GameField",
+                                       "Select level chips ok")
     for kind in range(CHIP_KINDS):
         x = first_x + kind * CHIP_BOX_STEP
         children.append(options._check_box("editor_chip%d" % kind, "local", "false", x, CHIP_BOXES_Y))
@@ -729,7 +733,8 @@ NAMES = {
                      "AlphaChanger", "ScaleChanger", "directArrow", "angle", "MessageButtonTextControl",
                      "textures", "normalId", "activeId", "pressedId", "disabledId", "textForState", "fontScale",
                      "StaticTextureControl", "CheckBoxControl", "uncheckedNormalId", "uncheckedActiveId",
-                     "checkedNormalId", "checkedActiveId", "variable", "mode", "defaultValue"}
+                     "checkedNormalId", "checkedActiveId", "variable", "mode", "defaultValue",
+                     "KeyListeningControl", "keys"}
                     | {k for k, _ in RESULT_PARAMS},
 }
 

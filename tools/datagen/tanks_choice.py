@@ -288,9 +288,13 @@ def _offer(tank_type, x):
 
 
 def _purchase_dialog():
-    """Three offers and a button that closes the dialog."""
+    """Three offers and a button that closes the dialog; Escape closes it as
+    the button does."""
     from . import screens
     return E("FixedChildrenListControl", [], [E("children", [], [
+        E("KeyListeningControl", [], [E("keys", [], [
+            E("key", [("value", "VK_ESCAPE"), ("receiver", SCREEN_RECEIVER), ("message", "buy cancel")]),
+        ])]),
         *[_offer(tank_type, x) for tank_type, x in zip((1, 2, 3), CARD_X)],
         screens._menu_button("MenuBack", "buy cancel", 120, 300, SCREEN_RECEIVER),
         E("StaticTextureControl", [], [E("position", [("x", 300), ("y", 120)]),
