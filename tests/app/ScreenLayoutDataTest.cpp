@@ -312,7 +312,8 @@ protected:
     void AddStaticText(const Element& text, Kind kind, int dx, int dy) { _pieces.push_back(StaticText(text, kind, dx, dy)); }
 
     // A static text of one div and one text id (the div's own or its
-    // line's, or the one given for a template's placeholder).
+    // line's, or the one given for a template's placeholder). The div's
+    // "fontScale" scales its lines' widths; their height stays the font's.
     Piece StaticText(const Element& text, Kind kind, int dx, int dy, const std::string& shown = "")
     {
         const Element div = Child(text, "div");
@@ -323,7 +324,8 @@ protected:
                                               : line->GetAttributeValue("resourceName");
         const std::string font = div->GetAttributeValue("fontName");
         const Element at = Child(text, "position");
-        Piece block = Line(id, kind, X(at) + dx, Y(at) + dy, font, WidestText(font, id),
+        const int width = static_cast<int>(div->GetFloatAttributeOr("fontScale", 1.0f) * WidestText(font, id));
+        Piece block = Line(id, kind, X(at) + dx, Y(at) + dy, font, width,
             div->HasAttribute("align") ? div->GetAttributeValue("align") : "center", false);
         // The lines of a text of several stack downwards from the block's
         // top. The control's "valign" centres the whole block on its place;
@@ -378,9 +380,10 @@ protected:
         return {name, Kind::FRONT, x + side, y + rim, picture.width - 2 * side, picture.height - 2 * rim};
     }
 
-    // A message box's panel at its place less its rim: the outline round its
-    // face, measured along its middle row and column as the run of pixels of
-    // the outermost pixel's colour.
+    // A panel at its place less its rim: the clear margin round the panel,
+    // if any, and the outline round its face, measured along its middle row
+    // and column as the run of pixels of the outline's outermost pixel's
+    // colour.
     Piece InsideRim(const std::string& name, int x, int y, const std::string& textureId)
     {
         ImageBuffer picture;
@@ -391,7 +394,11 @@ protected:
         };
         const auto run = [](int length, const auto& at) {
             int n = 0;
-            while (n < length / 2 && std::equal(at(0), at(0) + 4, at(n),
+            while (n < length / 2 && at(n)[3] == 0) {
+                ++n;
+            }
+            const int outline = n;
+            while (n < length / 2 && std::equal(at(outline), at(outline) + 4, at(n),
                                          [](unsigned char a, unsigned char b) { return std::abs(a - b) <= 24; })) {
                 ++n;
             }
@@ -1287,6 +1294,29 @@ TEST_F(ScreenLayoutDataTest, TheResultsTilePicturesKeepOffTheRowsLabel)
         EXPECT_FALSE(Overlap(name, piece)) << piece.name << " from " << piece.x << ", the label to "
                                            << name.x + name.width;
     }
+}
+
+// The level result's title, in its font and scale, lies inside the frame of
+// the board it stands on (drawn centred on its place) in English and
+// Russian.
+TEST_F(ScreenLayoutDataTest, TheResultsTitleLiesInsideItsBoardsFrame)
+{
+    std::vector<Element> all;
+    Walk(Root("ui/field_templates.xml"), all);
+    const auto title = std::find_if(all.begin(), all.end(), [](const Element& e) {
+        const Element div = Child(e, "div");
+        return e->RefName() == "StaticTextControl" && div && div->GetAttributeValue("resourceName") == "LevelComplete";
+    });
+    const auto board = std::find_if(all.begin(), all.end(), [](const Element& e) { return e->RefName() == "main"; });
+    ASSERT_TRUE(title != all.end() && board != all.end());
+    const std::string texture = (*board)->GetAttributeValue("texture");
+    const auto [width, height] = Size(texture);
+    Piece frame = InsideRim("the board's frame", X(*board) - width / 2, Y(*board) - height / 2, texture);
+    Piece text = StaticText(*title, Kind::FRONT, 0, 0);
+    for (Piece* piece : {&frame, &text}) {
+        piece->name += " (x " + std::to_string(piece->x) + " to " + std::to_string(piece->x + piece->width) + ")";
+    }
+    ExpectInside(frame, text);
 }
 
 // Every text of the table that a screen draws in a font the UI files name

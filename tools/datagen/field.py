@@ -440,10 +440,11 @@ def field_screen():
 # ---------------------------------------------------------------- templates
 
 
-def _text(x, y, font, text_id, align="center"):
+def _text(x, y, font, text_id, align="center", scale=None):
+    scaled = [("fontScale", scale)] if scale else []
     return E("StaticTextControl", [("valign", "true")], [
         _position(x, y),
-        E("div", [("fontName", font), ("align", align), ("resourceName", text_id)]),
+        E("div", [("fontName", font)] + scaled + [("align", align), ("resourceName", text_id)]),
     ])
 
 
@@ -478,6 +479,10 @@ TOTAL_SHIFT = 120
 LABEL_COLUMN_X = field_pictures.RESULT_LINES_X[0]
 LABEL_FONT = "White_17"
 COUNTS_GAP = 8
+# The title is drawn a size smaller than its font, so that the Russian one
+# ("Уровень пройден!") keeps as far off the board's frame as the English
+# one did at the font's size.
+TITLE_SCALE = "0.85"
 
 
 def _result_lines():
@@ -517,7 +522,7 @@ def _keys(name, keys):
 def _result():
     return E("FixedChildrenListControl", [], [E("children", [], [
         _list("OverStatistic"),
-        _text(400, 470, "Orange_48", "LevelComplete"),
+        _text(400, 470, "Orange_48", "LevelComplete", scale=TITLE_SCALE),
         E("RifGameFieldStatistic", [], [
             _receiver("RifFieldStatistic"),
             E("delayText", [("x", VALUE_COLUMN_X + TOTAL_SHIFT), ("y", 0), ("startTime", "0")], _result_lines()),
