@@ -267,7 +267,9 @@ void RifGameFieldControl::OnMouseMove(const WeakPointer<MouseMoveEvent>& event)
     }
     if (event.IsKindOf<KeyDownEvent>() && IsDeveloperMode()) {
         WeakPointer<KeyDownEvent> key = event.DynamicCast<KeyDownEvent>();
-        if (key->GetModifiers() != KEY_MODIFIER_NONE) {
+        // A key that a control in front (a dialog over the field) has taken
+        // is not the field's.
+        if (key->IsKeyHandled() || key->GetModifiers() != KEY_MODIFIER_NONE) {
             return;
         }
         if (IsEditing()) {

@@ -316,6 +316,20 @@ TEST_F(FieldEditorProgramTest, EscapeOnTheChipKindsDialogIsItsOk)
     EXPECT_EQ(chips[1].str().back(), '8') << level;
 }
 
+// A key that the chip kinds dialog takes goes no further either: F5 on it
+// neither leaves the editor beneath nor reports a key taken twice. Play, the
+// editor, the chip kinds command, F5, Escape; then the save command, a name
+// and its OK, which only the editor answers.
+TEST_F(FieldEditorProgramTest, AKeyTheChipKindsDialogTakesLeavesTheEditorBeneathAlone)
+{
+    SetDeveloperMode(true);
+    RunSession(NumberedEvents({{0, START_GAME}, {160, F5}, {200, Click(PaletteButton(CHIP_KINDS_COMMAND))},
+        {240, F5}, {250, "key-down Escape\nkey-up Escape\n"}, {290, Click(PaletteButton(SAVE_COMMAND))},
+        {320, "text still\n"}, {340, NAME_OK}, {380, F5}, {500, "close\n"}}));
+    EXPECT_EQ(ErrorEntries(Log()), std::vector<std::string>()) << Log();
+    EXPECT_NE(LevelOf(LevelFile(), "still"), "") << LevelFile();
+}
+
 TEST_F(FieldEditorProgramTest, WithoutDeveloperModeOrWithShiftF5OpensNoEditor)
 {
     struct Case {
