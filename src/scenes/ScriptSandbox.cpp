@@ -21,7 +21,7 @@ const char* const TEXT_CHUNKS = "t";
 const std::chrono::milliseconds QUIT_CHECK_PERIOD{20};
 // The state's growth between two looks at the clock: the library's heavy
 // work (copies, concatenations, compiling) grows the state as it goes, so it
-// meets the time limit even between two counts of instructions.
+// meets the time limit even within one instruction or library call.
 const std::size_t CLOCK_CHECK_BYTES = 1u << 20;
 // string.rep makes this many copies at most: more copies of anything but
 // the empty string could not fit in the state, and copies of that one would

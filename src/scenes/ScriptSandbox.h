@@ -90,7 +90,9 @@ private:
     // Whether the run may spend that many more instructions; a run that
     // may not is stopped.
     bool MaySpend(double instructions);
-    // The time limit and the program's end, looked at now and then.
+    // The time limit, and the program's end every few milliseconds; looked
+    // at before each instruction, in each guarded call and as the state
+    // grows.
     void CheckClock();
     void Stop(const std::string& reason, bool isError = true);
     void ReportStop(const std::string& what) const;
