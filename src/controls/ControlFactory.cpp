@@ -4,6 +4,7 @@
 #include "Utilites/Timer.h"
 #include "controls/DefinitionContainerControl.h"
 #include "xml/XmlElement.h"
+#include "xml/XmlReadingScope.h"
 
 #include <unordered_map>
 
@@ -61,13 +62,21 @@ HardPointer<Control> CreateControlByName(const WeakPointer<Control>& parent, con
 {
     xe->SetVisited();
     ControlCreator creator = FindCreator(ControlCreators(), xe->RefName());
-    return creator != nullptr ? creator(parent, xe) : HardPointer<Control>();
+    if (creator == nullptr) {
+        return HardPointer<Control>();
+    }
+    XmlReadingScope scope(xe.Get());
+    return creator(parent, xe);
 }
 
 HardPointer<Definition> CreateDefinitionByName(const WeakPointer<XmlElement>& xe, const std::string& name)
 {
     DefinitionCreator creator = FindCreator(DefinitionCreators(), name);
-    return creator != nullptr ? creator(xe) : HardPointer<Definition>();
+    if (creator == nullptr) {
+        return HardPointer<Definition>();
+    }
+    XmlReadingScope scope(xe.Get());
+    return creator(xe);
 }
 
 HardPointer<Control> ControlFactory::CreateControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
@@ -78,6 +87,7 @@ HardPointer<Control> ControlFactory::CreateControl(const WeakPointer<Control>& p
     }
     if (ControlCreator creator = FindCreator(ControlCreators(), xe->RefName())) {
         xe->SetVisited();
+        XmlReadingScope scope(xe.Get());
         return creator(parent, xe);
     }
     HardPointer<XmlElement> wrapper = WrapIntoDefinitionList(xe);

@@ -7,12 +7,31 @@
 #include "Utilites/Int.h"
 #include "xml/XmlComment.h"
 #include "xml/XmlOutText.h"
+#include "xml/XmlReadingScope.h"
 #include "xml/XmlText.h"
 #include "xml/XmlUtil.h"
 
 #include <memory>
+#include <set>
 #include <utility>
 #include <tinyxml.h>
+
+namespace {
+
+// The names of the files elements were read from, one copy each; never
+// destroyed, as elements may outlive every other static.
+const std::string* KeptFileName(const std::string& file)
+{
+    static std::set<std::string>& names = *new std::set<std::string>();
+    // A file's elements come one after another.
+    static const std::string* last = nullptr;
+    if (last == nullptr || *last != file) {
+        last = &*names.insert(file).first;
+    }
+    return last;
+}
+
+} // namespace
 
 XmlElement::XmlElement()
 {
@@ -32,6 +51,8 @@ XmlElement::XmlElement(WeakPointer<XmlElement> source)
     // The source's names were checked when it was made: they are taken as
     // they are, and the attributes without a duplicate check.
     _name = from->_name;
+    _sourceFile = from->_sourceFile;
+    _sourceLine = from->_sourceLine;
     for (XmlAttribute* a = from->PeekFirstAttribute(); a != nullptr; a = a->PeekNextAttribute()) {
         CreateAttributeBarriers();
         _attributeTail->InsertBefore(HardPointer<XmlAttribute>(new XmlAttribute(WeakPointer<XmlAttribute>(a))));
@@ -413,6 +434,27 @@ WeakPointer<XmlElement> XmlElement::GetChildElement(const std::string& name) con
     WeakPointer<XmlElement> child = FindChildElement(name);
     Mark(child);
     return child;
+}
+
+WeakPointer<XmlElement> XmlElement::GetRequiredChildElement(const std::string& name) const
+{
+    WeakPointer<XmlElement> child = GetChildElement(name);
+    if (child == NULL) {
+        XmlReadingScope::ReportMissingChild(*this, name);
+    }
+    return child;
+}
+
+const std::string& XmlElement::GetSourceFile() const
+{
+    static const std::string none;
+    return _sourceFile != nullptr ? *_sourceFile : none;
+}
+
+void XmlElement::SetSource(const std::string& file, int line)
+{
+    _sourceFile = KeptFileName(file);
+    _sourceLine = line;
 }
 
 WeakPointer<XmlElement> XmlElement::FindLastChildElement() const

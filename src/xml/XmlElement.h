@@ -101,8 +101,19 @@ public:
     WeakPointer<XmlElement> FindFirstChildElement() const;
     WeakPointer<XmlElement> GetChildElement(const std::string& name) const;
     WeakPointer<XmlElement> FindChildElement(const std::string& name) const;
+    // A child its reader cannot do without. When it is missing, an error
+    // names the file, the control being read (XmlReadingScope) and the
+    // element, once a run of the program, and the result is null: the
+    // reader then takes its default or leaves itself out. Under a guard a
+    // missing child throws every time, as every failed check does.
+    WeakPointer<XmlElement> GetRequiredChildElement(const std::string& name) const;
     WeakPointer<XmlElement> GetLastChildElement() const;
     WeakPointer<XmlElement> FindLastChildElement() const;
+    // The file and line the element was read from: an empty name and 0 for
+    // one the program made. Copies keep them.
+    const std::string& GetSourceFile() const;
+    int GetSourceLine() const { return _sourceLine; }
+
     // The text of an element whose only child is a text.
     std::string GetText() const;
 
@@ -112,6 +123,8 @@ public:
     bool HasChildren() const;
 
 protected:
+    void SetSource(const std::string& file, int line);
+
     // The attribute list and the indented child list as the element writes
     // them; a read element writes its kept spacing around them.
     void WriteAttributes(XmlOutText& out);
@@ -125,6 +138,9 @@ private:
     XmlAttribute* FindAttributeByName(const std::string& name) const;
 
     std::string _name;
+    // Shared by every element of the file: the names are kept for the run.
+    const std::string* _sourceFile = nullptr;
+    int _sourceLine = 0;
     HardPointer<XmlAttributeBarrier> _attributeHead;
     HardPointer<XmlAttributeBarrier> _attributeTail;
     HardPointer<XmlNodeBarrier> _childHead;

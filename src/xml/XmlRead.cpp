@@ -437,6 +437,7 @@ XmlElementRead::XmlElementRead(const WeakPointer<XmlInText>& in) : _isEmptyEleme
 {
     XmlInText& text = *in;
     DepthScope depth(text);
+    SetSource(text.GetFileName(), text.GetLine());
     text.Skip('<');
     SetName(text.ReadName());
     while (text.GetCurrent() != '>' && text.GetCurrent() != '/') {

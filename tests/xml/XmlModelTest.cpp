@@ -3,6 +3,7 @@
 #include "xml/XmlComment.h"
 #include "xml/XmlDocument.h"
 #include "xml/XmlElement.h"
+#include "xml/XmlReadingScope.h"
 #include "xml/XmlText.h"
 #include "xml/XmlUtil.h"
 
@@ -474,4 +475,41 @@ TEST(XmlTinyXml, WhitespaceTextIsNotConvertedAndZeroBytesAreRefused)
     element->SetAttribute("k", std::string("x\0y", 3));
     TiXmlDocument target;
     EXPECT_EQ(FirstFailure([&] { element->ToTinyXml(&target); }), "Assertion failed: _value == _value.c_str()");
+}
+
+// A child its reader needs is named when missing: the file and line of the
+// element that lacks it, the control being read and the element, once a run;
+// a reader under a guard that leaves itself out on a failed check is
+// refused every time. Copies keep where their elements were read.
+TEST(XmlElement, AMissingRequiredChildIsNamedWithItsFileAndControlOnce)
+{
+    ClearLog();
+    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText("ui/screen.xml",
+        "<ControlContainer>\n"
+        "  <ProgressBar>\n"
+        "    <textures normal=\"bar\"/>\n"
+        "  </ProgressBar>\n"
+        "</ControlContainer>\n");
+    WeakPointer<XmlElement> bar = document->GetRoot()->GetChildElement("ProgressBar");
+    ASSERT_TRUE(bar != NULL);
+    const HardPointer<XmlElement> copy(new XmlElement(bar));
+    EXPECT_EQ(copy->GetSourceFile(), "ui/screen.xml");
+    EXPECT_EQ(copy->GetSourceLine(), 2);
+    EXPECT_EQ(Element("made")->GetSourceFile(), "");
+    {
+        XmlReadingScope reading(bar.Get());
+        EXPECT_TRUE(bar->GetRequiredChildElement("textures") != NULL);
+        EXPECT_TRUE(bar->GetRequiredChildElement("verticalLine") == NULL);
+        EXPECT_TRUE(bar->GetRequiredChildElement("textures")->GetRequiredChildElement("flash") == NULL);
+        EXPECT_TRUE(bar->GetRequiredChildElement("verticalLine") == NULL);
+        const std::string line = "Error: 'ui/screen.xml', line 2: ProgressBar has no element \"verticalLine\"";
+        EXPECT_EQ(FirstFailure([&] { bar->GetRequiredChildElement("verticalLine"); }), line);
+        EXPECT_EQ(FirstFailure([&] { bar->GetRequiredChildElement("verticalLine"); }), line);
+    }
+    EXPECT_TRUE(Element("made")->GetRequiredChildElement("part") == NULL);
+    const std::string log = testing_support::ReadLog();
+    EXPECT_EQ(checks::CountOf(log, HtmlLog::Escape("ProgressBar has no element \"verticalLine\"")), 1u) << log;
+    EXPECT_TRUE(Logged("Error: 'ui/screen.xml', line 3: ProgressBar: \"textures\" has no element \"flash\""));
+    EXPECT_TRUE(Logged("Error: made has no element \"part\""));
+    EXPECT_EQ(checks::CountOf(log, "ERROR"), 3u) << log;
 }
