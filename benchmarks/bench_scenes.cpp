@@ -7,7 +7,8 @@
 // The same frame where every picture also has a script function that the
 // player calls each frame (a story scene has one): what the scene scripts'
 // limits cost a frame. And a run of a script's own instructions, a loop of
-// half a million (an instruction a turn), for what the limits cost an
+// half a million (an instruction a turn), beside the same loop in a plain
+// Lua state without limits: the ratio of the two is what the limits cost an
 // instruction.
 
 #include "Utilites/HostServices.h"
@@ -22,6 +23,7 @@
 #include "HeadlessDevice.h"
 
 #include <benchmark/benchmark.h>
+#include <lua.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -211,9 +213,31 @@ void BM_DirectDraw(benchmark::State& state)
     }
 }
 
+// The loop of the counting picture's function in a plain state: no hook, no
+// limits.
+void BM_PlainLuaInstructions(benchmark::State& state)
+{
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    if (luaL_dostring(L, SCENE_SCRIPT) != LUA_OK) {
+        state.SkipWithError("the scene script does not run in a plain state");
+    }
+    for (auto _ : state) {
+        lua_getglobal(L, "Count");
+        lua_pushnil(L);
+        lua_pushnumber(L, 0.5);
+        if (lua_pcall(L, 2, 0, 0) != LUA_OK) {
+            state.SkipWithError("Count failed");
+            break;
+        }
+    }
+    lua_close(L);
+}
+
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScriptedSceneFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScriptInstructions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLuaInstructions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectDraw)->Unit(benchmark::kMicrosecond);
 
 void TearDown()

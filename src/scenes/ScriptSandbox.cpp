@@ -104,18 +104,35 @@ int GuardedFormat(lua_State* L)
     return CallGuarded(L, steps);
 }
 
-// A piece of a chunk that load reads from a function is text it compiles.
+// The stop of a chunk too long to compile.
+int RefuseLongChunk(lua_State* L)
+{
+    ScriptSandbox::NoteStop(L, "asked to compile a chunk of more than " +
+                                   Int::ToString(static_cast<int>(ScriptSandbox::MAX_CHUNK_BYTES)) + " bytes");
+    return ScriptSandbox::Refuse(L);
+}
+
+// A piece of a chunk that load reads from a function is text it compiles;
+// the second upvalue counts the chunk's bytes so far. The stop comes before
+// the compiler has the piece that makes the chunk too long.
 int ReadChargedPiece(lua_State* L)
 {
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_call(L, 0, 1);
+    const double length = LengthOf(L, -1) + lua_tonumber(L, lua_upvalueindex(2));
+    if (length > static_cast<double>(ScriptSandbox::MAX_CHUNK_BYTES)) {
+        return RefuseLongChunk(L);
+    }
+    lua_pushnumber(L, length);
+    lua_replace(L, lua_upvalueindex(2));
     ScriptSandbox::Charge(L, LengthOf(L, -1));
     return 1;
 }
 
 // The base library's load (and loadstring, the same function), with the mode
-// always text: load (chunk [, chunkname [, mode [, env]]]). Compiling goes
-// through the text, even where it makes nothing (a comment).
+// always text and the chunk at most MAX_CHUNK_BYTES long: load (chunk [,
+// chunkname [, mode [, env]]]). Compiling goes through the text, even where
+// it makes nothing (a comment).
 int LoadText(lua_State* L)
 {
     if (lua_gettop(L) < 3) {
@@ -125,8 +142,11 @@ int LoadText(lua_State* L)
     lua_replace(L, 3);
     if (lua_type(L, 1) == LUA_TFUNCTION) {
         lua_pushvalue(L, 1);
-        lua_pushcclosure(L, &ReadChargedPiece, 1);
+        lua_pushnumber(L, 0.0);
+        lua_pushcclosure(L, &ReadChargedPiece, 2);
         lua_replace(L, 1);
+    } else if (LengthOf(L, 1) > static_cast<double>(ScriptSandbox::MAX_CHUNK_BYTES)) {
+        return RefuseLongChunk(L);
     }
     return CallGuarded(L, LengthOf(L, 1));
 }
@@ -428,16 +448,23 @@ void ScriptSandbox::OpenLibraries()
 
 bool ScriptSandbox::Load(const std::string& text, const char* chunkName, std::string& message)
 {
+    if (text.size() > MAX_CHUNK_BYTES) {
+        message = "it is longer than " + Int::ToString(static_cast<int>(MAX_CHUNK_BYTES)) + " bytes";
+        return false;
+    }
     lua_State* L = _state;
-    // Compiling is held to the memory limit as a run is.
+    // Compiling is held to the limits of a run, which it meets as the
+    // state grows.
     BeginRun();
     const int status = luaL_loadbufferx(L, text.data(), text.size(), chunkName, TEXT_CHUNKS);
     _running = false;
     if (status == LUA_OK) {
         return true;
     }
+    // A limit makes the compiler fail for want of memory: the limit is the
+    // cause.
     const char* error = lua_tostring(L, -1);
-    message = error != nullptr ? error : "(no message)";
+    message = !_stopReason.empty() ? _stopReason : error != nullptr ? error : "(no message)";
     lua_pop(L, 1);
     return false;
 }
@@ -449,7 +476,7 @@ bool ScriptSandbox::Call(int argumentCount, const std::string& what)
     // Before every instruction (the coroutines made in the run take the
     // hook): one instruction can take long, as Lua compares two strings
     // piece by piece between their zero bytes, so the clock and the
-    // program's end are looked at before each.
+    // program's end are looked at before the first one after each tick.
     lua_sethook(L, &ScriptSandbox::CountInstructions, LUA_MASKCOUNT, 1);
     const int status = lua_pcall(L, argumentCount, 0, 0);
     lua_sethook(L, nullptr, 0, 0);
@@ -535,7 +562,8 @@ void ScriptSandbox::CountInstructions(lua_State* L, lua_Debug*)
     }
     if (self._stopReason.empty()) {
         ++self._spentInstructions;
-        if (self.MaySpend(0.0)) {
+        if (self.MaySpend(0.0) && (self._isClockDue || ScriptTicker::TakeTick())) {
+            self._isClockDue = false;
             self.CheckClock();
         }
     }
@@ -549,6 +577,7 @@ void ScriptSandbox::BeginRun()
     AssertNoThrow(!_running);
     _running = true;
     _spentInstructions = 0;
+    _isClockDue = true;
     _chargedInstructions = 0.0;
     _grownSinceClockCheck = 0;
     _runStart = Clock::now();
@@ -585,15 +614,18 @@ bool ScriptSandbox::MaySpend(double instructions)
 void ScriptSandbox::CheckClock()
 {
     const Clock::time_point now = Clock::now();
-    if (now - _runStart > TIME_LIMIT) {
-        Stop("ran longer than " + Int::ToString(static_cast<int>(TIME_LIMIT.count())) + " ms");
-        return;
-    }
-    if (now >= _nextQuitCheck) {
+    const bool isLate = now - _runStart > TIME_LIMIT;
+    // The end first: a run stopped while the program ends is that, whatever
+    // the clock says.
+    if (isLate || now >= _nextQuitCheck) {
         _nextQuitCheck = now + QUIT_CHECK_PERIOD;
         if (platform::IsQuitPending()) {
             Stop("went on while the program was ending", false);
+            return;
         }
+    }
+    if (isLate) {
+        Stop("ran longer than " + Int::ToString(static_cast<int>(TIME_LIMIT.count())) + " ms");
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scenes/ScriptTicker.h"
+
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -24,15 +26,21 @@ struct lua_Debug;
 // when the program has been asked to end (SIGTERM, the session's quit), so
 // that the request is taken at once.
 //
-// Every instruction is counted, and the clock looked at before it, since
-// one instruction can take long (a comparison of two long strings). A
-// library call takes only a few instructions however long it works: the
-// library functions whose work grows with their arguments (matching,
-// copying, converting, compiling, moving values between coroutines) charge
-// that work to the budget, LIBRARY_STEPS_PER_INSTRUCTION steps an
-// instruction, before they run (the values they give back once they have),
-// and look at the clock and the program's end before and after it. A run so
-// stops within about one such call, or one instruction, of its limits.
+// Every instruction is counted, and the limits looked at before it when
+// the ticker (ScriptTicker) has ticked since the last look, since one
+// instruction can take long (a comparison of two long strings); reading the
+// clock itself before every instruction would cost many times the
+// instruction. A library call takes only a few instructions however long it
+// works: the library functions whose work grows with their arguments
+// (matching, copying, converting, compiling, moving values between
+// coroutines) charge that work to the budget, LIBRARY_STEPS_PER_INSTRUCTION
+// steps an instruction, before they run (the values they give back once they
+// have), and look at the clock and the program's end before and after it.
+// Lua's compiler cannot be interrupted, and some texts take it a time that
+// grows with the square of their length (many jumps to one label, long
+// chains of "or"): no chunk longer than MAX_CHUNK_BYTES is compiled, the
+// scene's own or one given to load. A run so stops within about one such
+// call, one compile or one instruction of its limits.
 class ScriptSandbox {
 public:
     static constexpr int INSTRUCTION_BUDGET = 1000000;
@@ -41,6 +49,9 @@ public:
     static constexpr double PATTERN_WORK_LIMIT = 2.0e7;
     // A call at the pattern limit takes a fifth of the budget.
     static constexpr double LIBRARY_STEPS_PER_INSTRUCTION = 100.0;
+    // The worst text of this length compiles in a few tens of
+    // milliseconds; a scene's script is a few hundred bytes.
+    static constexpr std::size_t MAX_CHUNK_BYTES = 16u << 10;
 
     ScriptSandbox();
     ~ScriptSandbox();
@@ -51,7 +62,8 @@ public:
     lua_State* GetState() const { return _state; }
 
     // Compiles the text as a chunk of that name and pushes it; false, with
-    // Lua's message and nothing pushed, when it does not compile.
+    // the reason and nothing pushed, when it does not compile (Lua's
+    // message), is longer than MAX_CHUNK_BYTES or breaks a limit of a run.
     bool Load(const std::string& text, const char* chunkName, std::string& message);
     // Calls the function below its arguments protected and within the
     // limits, its results dropped; the stack is left as it was below them.
@@ -90,18 +102,23 @@ private:
     // Whether the run may spend that many more instructions; a run that
     // may not is stopped.
     bool MaySpend(double instructions);
-    // The time limit, and the program's end every few milliseconds; looked
-    // at before each instruction, in each guarded call and as the state
-    // grows.
+    // The program's end every few milliseconds, and the time limit (a run
+    // past its time while the program ends is stopped for the end); looked
+    // at before the first instruction and each one after a tick, in each
+    // guarded call and as the state grows.
     void CheckClock();
     void Stop(const std::string& reason, bool isError = true);
     void ReportStop(const std::string& what) const;
 
+    ScriptTicker::Holder _ticker;
     lua_State* _state = nullptr;
     std::size_t _bytesInUse = 0;
     // The current run.
     bool _running = false;
     int _spentInstructions = 0;
+    // Whether the next instruction looks at the limits whether or not the
+    // ticker has ticked: the first of a run does.
+    bool _isClockDue = false;
     // The library's work charged so far, in instructions.
     double _chargedInstructions = 0.0;
     std::size_t _grownSinceClockCheck = 0;

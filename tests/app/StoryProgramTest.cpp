@@ -161,7 +161,7 @@ protected:
 
 } // namespace
 
-GAME_PROGRAM_STARTS_PER_CASE(StoryProgramTest, 3);
+GAME_PROGRAM_STARTS_PER_CASE(StoryProgramTest, 4);
 
 TEST_F(StoryProgramTest, ANewPlayerSeesTheStoryOnce)
 {
@@ -289,13 +289,17 @@ TEST_F(StoryProgramTest, SigtermEndsTheProgramAfterASceneScriptThatWouldNotEnd)
 
 // Story scene Init bodies that would hold the program for tens of seconds:
 // finds whose worst case is just under the pattern limit, without end, in
-// the string library; and comparisons of 7 MB of zero bytes, which Lua goes
+// the string library; comparisons of 7 MB of zero bytes, which Lua goes
 // through piece by piece between the zeros, each a single instruction of a
-// fifth of a second or so. (The bodies stand in an XML attribute.)
+// fifth of a second or so; and a chunk for Lua's compiler of six groups of
+// 32,767 jumps to one label each, whose pending jumps it closes one at a
+// time. (The bodies stand in an XML attribute.)
 const std::pair<const char*, const char*> HELD_SCENE_SCRIPTS[] = {
     {"finds", "function Init() local s, find = string.rep('a', 2580), string.find "
               "while true do find(s, 'a*b') end end"},
     {"comparisons", "function Init() local s = string.rep('\\0', 7000000) repeat until s &lt; s end"},
+    {"jumps to compile", "function Init() local s = '' for g = 1, 6 do "
+                         "s = s .. string.rep('goto z' .. g .. ' ', 32767) .. '::z' .. g .. ':: ' end load(s) end"},
 };
 
 // A story scene whose Init would hold the program is stopped within the
@@ -327,8 +331,8 @@ TEST_F(StoryProgramTest, ASceneScriptThatWouldHoldTheProgramCostsTheStoryLittleT
         EXPECT_EQ(Wait(program), 0);
         // The scene's reading and a second of its script, on two busy cores;
         // without the library's work counted, the finds held the program
-        // 29 s, and the comparisons, looked at every thousand instructions,
-        // 41 s.
+        // 29 s, the comparisons, looked at every thousand instructions, 41 s,
+        // and the jumps, compiled whatever their length, 27 s.
         EXPECT_LT(held, 10.0);
         EXPECT_EQ(Count("Main screen: Movies done"), 1);
         EXPECT_EQ(Count("Scene script of 'scenes/intro_sea.xml'"), 1) << Log();

@@ -5,9 +5,11 @@
 #include "ReportedChecks.h"
 
 #include "platform/EventInjection.h"
+#include "scenes/ScriptSandbox.h"
 #include "xml/XmlDocumentRead.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <chrono>
 #include <thread>
@@ -80,6 +82,28 @@ std::vector<std::pair<std::string, std::string>> LongComparisons()
         {"a hundred comparisons over zero bytes", zeros + "local c " + Times(100, "c = s &lt; s ")},
     };
 }
+
+// Lua's compiler cannot be interrupted, and closes the jumps pending at a
+// label one at a time: six groups of 32,767 jumps to one label each (1.4 MB)
+// held it for tens of seconds. The text is built in the script as "s".
+const std::string SIX_JUMP_GROUPS =
+    "local s = '' for g = 1, 6 do s = s .. string.rep('goto z' .. g .. ' ', 32767) .. '::z' .. g .. ':: ' end ";
+
+// The same text as the scene's own script.
+std::string SixJumpGroups()
+{
+    std::string text;
+    for (int g = 1; g <= 6; ++g) {
+        text += Times(32767, "goto z" + std::to_string(g) + " ") + "::z" + std::to_string(g) + ":: ";
+    }
+    return text;
+}
+
+// An Init body that compiles the costliest chunk the sandbox compiles, a
+// chain of "or" as long as a chunk may be, again and again: each compile
+// takes a few tens of milliseconds that no instruction count sees.
+const std::string COMPILES_WITHOUT_END =
+    "local s = 'return a' .. string.rep(' or a', 3275) while true do load(s) end";
 
 } // namespace
 
@@ -230,6 +254,7 @@ TEST_F(SceneTest, AScriptThatRunsTooLongIsStoppedAndReported)
     const std::string pattern = "asked for a pattern match that could take more than 20000000 steps";
     const std::string finalizer = "set a finalizer ('__gc')";
     const std::string clock = "ran longer than 1000 ms";
+    const std::string longChunk = "asked to compile a chunk of more than 16384 bytes";
     const struct {
         const char* name;
         std::string script;
@@ -290,6 +315,11 @@ TEST_F(SceneTest, AScriptThatRunsTooLongIsStoppedAndReported)
          spin + "local a, b = string.rep('x', 4000000), string.rep('x', 4000000) "
                 "function Init() while true do local same = a == b end end",
          "function 'Init'", "ran longer than 1000 ms", false},
+        {"six groups of jumps to a label compiled through load", spin + "function Init() " + SIX_JUMP_GROUPS +
+            "load(s) end", "function 'Init'", longChunk, false},
+        {"the same read through a function in pieces", spin + "function Init() " + SIX_JUMP_GROUPS +
+            "local at = 1 load(function() local piece = s:sub(at, at + 4095) at = at + 4096 return piece end) end",
+            "function 'Init'", longChunk, false},
         {"voices without end",
          "function Init() end function Spin(o, t) for i = 1, 100000 do o:AddVoiceSync(i, 'voice') end end",
          "function 'Spin'", "asked for more than 64 voice syncs of an object", true},
@@ -307,10 +337,18 @@ TEST_F(SceneTest, AScriptThatRunsTooLongIsStoppedAndReported)
         EXPECT_TRUE(checks::Logged(prefix + "function 'Init' " + clock + " and was stopped"))
             << comparison.first << "\n" << testing_support::ReadLog();
     }
-    // Work of the string library that no instruction count sees: each call
-    // counts against the budget and looks at the clock, so the run stops at
-    // whichever limit it meets first, as the machine's speed has it.
-    for (const auto& work : HeavyLibraryWork()) {
+    // The same groups as the scene's own text are refused before the
+    // compiler has them, for what they are.
+    EXPECT_LT(play("six groups of jumps as the scene's text", SixJumpGroups(), false), SOON_MS);
+    EXPECT_TRUE(checks::Logged("Scene script of 'scenes/test.xml' cannot be read: it is longer than 16384 bytes"))
+        << testing_support::ReadLog();
+    // Work of the string library and of the compiler that no instruction
+    // count sees: each call counts against the budget and looks at the
+    // clock, so the run stops at whichever limit it meets first, as the
+    // machine's speed has it.
+    std::vector<std::pair<std::string, std::string>> heavyWork = HeavyLibraryWork();
+    heavyWork.emplace_back("compiles of the longest chunk without end", COMPILES_WITHOUT_END);
+    for (const auto& work : heavyWork) {
         EXPECT_LT(play(work.first, spin + "function Init() " + work.second + " end", false), SOON_MS) << work.first;
         const std::string report = prefix + "function 'Init' ";
         EXPECT_TRUE(checks::Logged(report + budget) || checks::Logged(report + clock))
@@ -363,14 +401,16 @@ TEST_F(SceneTest, ARunGivesWayAtOnceWhenTheProgramIsToEnd)
     }
 }
 
-// Asked while Init compares long strings (a run that would go on to its
-// time limit), the request stops it within about one comparison: a fifth of
-// a second or so, where a look every thousand instructions waited for
-// hundreds of them. Wherever the request comes in the run, the run ends
-// soon after it.
+// Asked while Init compares long strings or compiles long chunks (a run
+// that would go on to its time limit), the request stops it within about one
+// comparison or compile: a fifth of a second or so, where a look every
+// thousand instructions waited for hundreds of them. Wherever the request
+// comes in the run, the run ends soon after it.
 TEST_F(SceneTest, ARunHeldInLongInstructionsGivesWaySoonAfterTheProgramIsAskedToEnd)
 {
-    for (const auto& run : LongComparisons()) {
+    std::vector<std::pair<std::string, std::string>> runs = LongComparisons();
+    runs.emplace_back("compiles of the longest chunk without end", COMPILES_WITHOUT_END);
+    for (const auto& run : runs) {
         testing_support::ClearLog();
         Clock::time_point asked;
         std::thread asker([&] {
@@ -390,6 +430,38 @@ TEST_F(SceneTest, ARunHeldInLongInstructionsGivesWaySoonAfterTheProgramIsAskedTo
         EXPECT_FALSE(checks::Logged("ERROR")) << run.first;
         EXPECT_TRUE(QuitQueued()) << run.first;
     }
+}
+
+// Holds the run in one call past its time limit, asking the program to end
+// meanwhile: an instruction that takes long, during which the request comes.
+int HoldPastTheLimitWhileTheEndIsAsked(lua_State*)
+{
+    const Clock::time_point start = Clock::now();
+    EXPECT_TRUE(platform::inject::Quit());
+    while (Clock::now() - start < ScriptSandbox::TIME_LIMIT + std::chrono::milliseconds(100)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return 0;
+}
+
+// A run whose first look at its limits after the program was asked to end
+// comes past its time is stopped for the end, noted without an error: the
+// end is what stops it, whatever the clock says.
+TEST_F(SceneTest, ARunPastItsTimeWhenTheEndIsAskedIsStoppedForTheEnd)
+{
+    testing_support::ClearLog();
+    ScriptSandbox sandbox;
+    lua_State* L = sandbox.GetState();
+    ASSERT_NE(L, nullptr);
+    lua_pushcfunction(L, &HoldPastTheLimitWhileTheEndIsAsked);
+    lua_setglobal(L, "Hold");
+    std::string message;
+    ASSERT_TRUE(sandbox.Load("Hold() while true do end", "held", message)) << message;
+    EXPECT_FALSE(sandbox.Call(0, "The held run"));
+    EXPECT_TRUE(checks::Logged("The held run went on while the program was ending and was stopped"))
+        << testing_support::ReadLog();
+    EXPECT_FALSE(checks::Logged("ERROR")) << testing_support::ReadLog();
+    EXPECT_TRUE(QuitQueued());
 }
 
 // A view is the script's for its call: one kept and used later (here by the
