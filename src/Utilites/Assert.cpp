@@ -3,6 +3,8 @@
 #include "Utilites/HtmlLog.h"
 #include "Utilites/String.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -56,6 +58,41 @@ std::string CheckPlace(const std::string& file, const char* lineImage)
     return "The check at " + file + ", line " + lineImage;
 }
 
+// Whether the text has a letter or digit (of any script).
+bool HasText(const std::string& text, std::size_t begin, std::size_t end)
+{
+    for (std::size_t i = begin; i < end; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (std::isalnum(c) || c >= 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The line that stands for a report ("<title>: <expression>", then its
+// place, which the repeat line names already): its first line when the
+// expression starts there, else the first line after it that has text of
+// its own. Reports that begin with a blank line would otherwise all read
+// "<title>: ".
+std::string QuotedLine(const std::string& message)
+{
+    const std::size_t reportEnd = message.rfind("\n\n");
+    const std::size_t end = reportEnd == std::string::npos ? message.size() : reportEnd;
+    std::size_t lineEnd = std::min(message.find('\n'), end);
+    const std::size_t titleEnd = message.find(": ");
+    if (titleEnd == std::string::npos || titleEnd >= lineEnd || HasText(message, titleEnd + 2, lineEnd)) {
+        return message.substr(0, lineEnd);
+    }
+    for (std::size_t begin = lineEnd + 1; begin < end; begin = lineEnd + 1) {
+        lineEnd = std::min(message.find('\n', begin), end);
+        if (HasText(message, begin, lineEnd)) {
+            return message.substr(begin, lineEnd - begin);
+        }
+    }
+    return message.substr(0, std::min(message.find('\n'), end));
+}
+
 void LogFailure(const std::string& message, const std::string& file, const char* lineImage, int line)
 {
     CheckReports& reports = LoggedReports()[std::make_pair(file, line)];
@@ -77,9 +114,7 @@ void LogFailure(const std::string& message, const std::string& file, const char*
         LogError(message);
         return;
     }
-    // The report without its place, which the line names already.
-    const std::string report = message.substr(0, message.find("\n\n"));
-    LogError(CheckPlace(file, lineImage) + " keeps failing with \"" + utils::Excerpt(report) +
+    LogError(CheckPlace(file, lineImage) + " keeps failing with \"" + utils::Excerpt(QuotedLine(message)) +
              "\": its further repeats are left out of the log");
 }
 

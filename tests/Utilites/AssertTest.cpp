@@ -218,13 +218,20 @@ namespace {
 const int REPORTING_LINE = __LINE__ + 1;
 void FailWith(const std::string& report) { ReportError(report); }
 
+// How often a report is logged, and whether its repeats are said to be left
+// out, quoting it as "Error: <report>" or as given.
+struct LoggedTimes {
+    std::string report;
+    int times;
+    bool repeatsLeftOut;
+    std::string quoted = "";
+};
+
 struct CapCase {
     const char* name;
     // Each report with how often it fails, in turn.
     std::vector<std::pair<std::string, int>> failures;
-    // How often each report is logged, and whether its repeats are said to
-    // be left out.
-    std::vector<std::tuple<std::string, int, bool>> logged;
+    std::vector<LoggedTimes> logged;
     // Whether the one line that ends the check's log is there.
     bool checkLeftOut;
 };
@@ -260,6 +267,10 @@ TEST(Assert, TheCapLeavesOutOnlyTheReportThatRepeatsUpToTheChecksBound)
         {"A a hundred times among 90 others",
             DistinctReports(0, 40) + std::vector<std::pair<std::string, int>>{{"A", 100}} + DistinctReports(40, 50),
             {{"A", 5, true}, {"picture 39", 1, false}, {"picture 89", 1, false}}, false},
+        {"reports that begin with a blank line are quoted by their first line with text",
+            {{"\n\n  \nC is missing\nsecond line", 6}, {"\nD is missing", 6}},
+            {{"\n\n  \nC is missing\nsecond line", 5, true, "C is missing"}, {"\nD is missing", 5, true, "D is missing"}},
+            false},
         {"a hundred lines, then A", DistinctReports(0, 100) + std::vector<std::pair<std::string, int>>{{"A", 1}},
             {{"picture 99", 1, false}, {"A", 0, false}}, true},
     };
@@ -272,14 +283,15 @@ TEST(Assert, TheCapLeavesOutOnlyTheReportThatRepeatsUpToTheChecksBound)
             }
         }
         const std::string log = ReadLog();
-        for (const auto& report : c.logged) {
-            const std::string& text = std::get<0>(report);
-            EXPECT_EQ(checks::CountOf(log, "Error: " + text + "\n\n"), static_cast<std::size_t>(std::get<1>(report)))
+        for (const LoggedTimes& report : c.logged) {
+            const std::string& text = report.report;
+            EXPECT_EQ(checks::CountOf(log, "Error: " + text + "\n\n"), static_cast<std::size_t>(report.times))
                 << text << "\n" << log;
-            EXPECT_EQ(checks::CountOf(log, place + " keeps failing with \"Error: " + text +
+            const std::string quoted = report.quoted.empty() ? "Error: " + text : report.quoted;
+            EXPECT_EQ(checks::CountOf(log, place + " keeps failing with \"" + quoted +
                                                "\": its further repeats are left out of the log"),
-                std::get<2>(report) ? 1u : 0u)
-                << text;
+                report.repeatsLeftOut ? 1u : 0u)
+                << text << "\n" << log;
         }
         EXPECT_EQ(checks::CountOf(log, place + " keeps failing: its further failures are left out of the log"),
             c.checkLeftOut ? 1u : 0u);
