@@ -53,15 +53,13 @@ ButtonControl::ButtonControl(const WeakPointer<Control>& parent, const WeakPoint
 
 bool ButtonControl::IsMouseIn(const TexturePointer& texture)
 {
-    if (!texture) {
-        return false;
-    }
-    return ShapeOf(texture)->IsPointOpaque(GetRememberedPos() - GetScreenPos());
+    const TexturePointer& shape = ShapeOf(texture);
+    return shape && shape->IsPointOpaque(GetRememberedPos() - GetScreenPos());
 }
 
 const ButtonControl::TexturePointer& ButtonControl::ShapeOf(const TexturePointer& texture) const
 {
-    if (!texture || !texture->HasFailedToLoad()) {
+    if (texture && !texture->HasFailedToLoad()) {
         return texture;
     }
     for (const TexturePointer* other : {&_normalTexture, &_activeTexture, &_pressedTexture, &_disabledTexture}) {

@@ -11,8 +11,8 @@
 // under a free mouse, takes the capture when pressed, shows itself pressed
 // only while the held mouse is over it, and hits only on the opaque pixels
 // of the picture of its state. A picture that failed to load shows nothing
-// but keeps the button's shape: another of its pictures stands in for it in
-// hit tests and layout. It sends nothing itself: the kinds that send
+// but keeps the button's shape, and so does one whose id names no texture:
+// another of its pictures stands in for it in hit tests and layout. It sends nothing itself: the kinds that send
 // messages derive from it.
 //
 // XML: "textures" ("normalId", "activeId", "pressedId", optional
@@ -62,9 +62,10 @@ protected:
     bool IsMouseIn(const TexturePointer& texture);
     // The picture whose size and outline the given one of the button's
     // pictures has for hit tests and layout: itself, or, when it failed to
-    // load, the first of the button's pictures that did not (the pictures
-    // of one button share their size and outline), so that the button
-    // stays where a player expects it.
+    // load or is missing (its id named no texture), the first of the
+    // button's pictures that loaded (the pictures of one button share their
+    // size and outline), so that the button stays where a player expects
+    // it.
     const TexturePointer& ShapeOf(const TexturePointer& texture) const;
     void ChangeState(State state, const TexturePointer& texture);
 

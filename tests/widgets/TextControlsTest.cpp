@@ -272,27 +272,33 @@ TEST_F(TextButtonTest, AClickSendsTheMessageAndAReleaseOutsideSendsNothing)
     EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
-// A resting picture that cannot be read, with nothing in it or with the size
-// its header gave: the button stands where its other pictures say, with its
-// face centred there, and answers the mouse on their shape.
+// A picture that cannot be read (the resting one, with nothing in it or with
+// the size its header gave) or whose id names no texture (the lit one): the
+// button stands where its other pictures say, with its face centred there in
+// each state, and answers the mouse on their shape.
 TEST_F(TextButtonTest, ARestingPictureThatCannotBeReadLeavesTheButtonInPlaceAndClickable)
 {
     const std::string png =
         image_test_files::EncodePng(WithClearCorner(Solid(40, 20, RED), 8), image_test_files::PngForm::Rgba);
     const struct {
         const char* name;
+        // The picture file given, if any, under the resting picture's id.
         std::string file;
         std::string bytes;
+        std::string activeId;
     } cases[] = {
-        {"cut after its header", "cut.png", png.substr(0, 33)},
-        {"a header of 65535 x 65535", "huge.png", image_test_files::WithPngSize(png, 65535, 65535)},
+        {"cut after its header", "cut.png", png.substr(0, 33), "b_active"},
+        {"a header of 65535 x 65535", "huge.png", image_test_files::WithPngSize(png, 65535, 65535), "b_active"},
+        {"a lit picture's id that names no texture", "", "", "nowhere_active"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AddTextureFile(c.file, c.file, c.bytes);
         std::string screen = TEXT_BUTTON;
-        screen.replace(screen.find("b_normal"), 8, c.file);
-        screen.replace(screen.find("wide_active"), 11, "b_active");
+        if (!c.file.empty()) {
+            AddTextureFile(c.file, c.file, c.bytes);
+            screen.replace(screen.find("b_normal"), 8, c.file);
+        }
+        screen.replace(screen.find("wide_active"), 11, c.activeId);
         Load(screen);
         _button = Child<MessageButtonTextControl>(0);
         ASSERT_TRUE(_button != NULL);
@@ -306,6 +312,11 @@ TEST_F(TextButtonTest, ARestingPictureThatCannotBeReadLeavesTheButtonInPlaceAndC
         EXPECT_NEAR(ink.y + ink.height / 2.0, 110.0, 2.0);
         Move(120, 110);
         EXPECT_EQ(_button->GetState(), ButtonControl::ACTIVE_STATE);
+        const Rect litInk = DrawnText();
+        EXPECT_NEAR(litInk.x + litInk.width / 2.0, 120.0, 1.0);
+        EXPECT_NEAR(litInk.y + litInk.height / 2.0, 110.0, 2.0);
+        Move(121, 110);
+        EXPECT_EQ(_button->GetState(), ButtonControl::ACTIVE_STATE) << "a move over the lit button";
         Press(120, 110);
         Release(120, 110);
         EXPECT_EQ(_recorder->_received, std::vector<std::string>{"Play"});
