@@ -10,12 +10,18 @@
 // half a million (an instruction a turn), beside the same loop in a plain
 // Lua state without limits: the ratio of the two is what the limits cost an
 // instruction.
+//
+// And the compile of the costliest texts as long as a chunk may be (jumps to
+// one label, a chain of "or", breaks in one loop), each of which takes Lua's
+// compiler a time that grows with the square of its length: what one
+// compile can hold a run past its limits.
 
 #include "Utilites/HostServices.h"
 #include "controls/ControlCoreClasses.h"
 #include "platform/MessageBox.h"
 #include "render/ResourceManager.h"
 #include "scenes/MoviePlayerControl.h"
+#include "scenes/ScriptSandbox.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
@@ -234,10 +240,43 @@ void BM_PlainLuaInstructions(benchmark::State& state)
     lua_close(L);
 }
 
+// The text of the form, its head and tail about a unit repeated up to the
+// longest chunk the sandbox compiles.
+std::string LongestChunk(const std::string& head, const std::string& unit, const std::string& tail)
+{
+    std::string text = head;
+    while (text.size() + unit.size() + tail.size() <= ScriptSandbox::MAX_CHUNK_BYTES) {
+        text += unit;
+    }
+    return text + tail;
+}
+
+void BM_CompileLongestChunk(benchmark::State& state)
+{
+    const std::string texts[] = {
+        LongestChunk("", "goto z ", "::z::"),
+        LongestChunk("return a", " or a", ""),
+        LongestChunk("while true do ", "break ", "end"),
+    };
+    const std::string& text = texts[state.range(0)];
+    ScriptSandbox sandbox;
+    for (auto _ : state) {
+        std::string message;
+        if (!sandbox.Load(text, "longest", message)) {
+            state.SkipWithError(message.c_str());
+            break;
+        }
+        lua_pop(sandbox.GetState(), 1);
+    }
+    state.SetLabel(std::to_string(text.size()) + " bytes");
+}
+
 BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScriptedSceneFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScriptInstructions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainLuaInstructions)->Unit(benchmark::kMicrosecond);
+// 0: jumps to one label, 1: a chain of "or", 2: breaks in one loop.
+BENCHMARK(BM_CompileLongestChunk)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectDraw)->Unit(benchmark::kMicrosecond);
 
 void TearDown()
