@@ -105,18 +105,26 @@ std::set<std::string> BackgroundFishesControl::BoughtKinds()
 BackgroundFishesControl::BackgroundFishesControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
     : MouseTransparentControl(parent, xe), _fogDepth(0.0f), _fogColour(255, 255, 255, 255)
 {
-    float scale = xe->GetChildElement("scale")->GetFloatAttribute("value");
-    WeakPointer<XmlElement> fog = xe->GetChildElement("fog");
-    _fogDepth = fog->GetFloatAttribute("z");
-    _fogColour = fog->GetColorAttribute("color");
-    WeakPointer<XmlElement> parameters = xe->GetChildElement("FishParams");
-    std::vector<std::string> minimum;
-    WeakPointer<XmlElement> minFishes = xe->GetChildElement("minFishes");
-    for (WeakPointer<XmlElement> fish = minFishes->FindChildElement("Fish"); fish != NULL;
-         fish = fish->GetNextElement("Fish")) {
-        minimum.push_back(fish->GetAttributeValue("fishId"));
+    // A missing setting is named: the fish then swim at their own size out of
+    // the fog, as many kinds swim as must, and without their swimming no fish
+    // is made.
+    WeakPointer<XmlElement> scaleXml = xe->GetRequiredChildElement("scale");
+    float scale = scaleXml != NULL ? scaleXml->GetFloatAttribute("value") : 1.0f;
+    if (WeakPointer<XmlElement> fog = xe->GetRequiredChildElement("fog")) {
+        _fogDepth = fog->GetFloatAttribute("z");
+        _fogColour = fog->GetColorAttribute("color");
     }
-    int maxFishes = xe->GetChildElement("maxFishes")->GetIntAttribute("value");
+    WeakPointer<XmlElement> parameters = xe->GetRequiredChildElement("FishParams");
+    std::vector<std::string> minimum;
+    if (WeakPointer<XmlElement> minFishes = xe->GetRequiredChildElement("minFishes")) {
+        for (WeakPointer<XmlElement> fish = minFishes->FindChildElement("Fish"); fish != NULL;
+             fish = fish->GetNextElement("Fish")) {
+            minimum.push_back(fish->GetAttributeValue("fishId"));
+        }
+    }
+    WeakPointer<XmlElement> maxFishesXml = xe->GetRequiredChildElement("maxFishes");
+    int maxFishes =
+        maxFishesXml != NULL ? maxFishesXml->GetIntAttribute("value") : static_cast<int>(minimum.size());
 
     std::set<std::string> bought = BoughtKinds();
     for (std::size_t i = 0; bought.size() < minimum.size() && i < minimum.size(); ++i) {
@@ -132,7 +140,7 @@ BackgroundFishesControl::BackgroundFishesControl(const WeakPointer<Control>& par
     } else {
         count = Math::random(least, most + 1);
     }
-    count = Math::max(0, Math::min(count, kinds));
+    count = parameters != NULL ? Math::max(0, Math::min(count, kinds)) : 0;
 
     std::vector<std::string> order(bought.begin(), bought.end());
     for (int i = kinds - 1; i > 0; --i) {

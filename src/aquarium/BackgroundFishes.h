@@ -39,7 +39,8 @@ private:
 // ("Fish" "fishId"), between half and all of "maxFishes" ("value") kinds,
 // one or two fish each. "scale" "value": the fish's scale; "fog" "z" and
 // "color": the depth and colour of their fog; "FishParams": each fish's
-// swimming (FishBase). Ignores the mouse.
+// swimming (FishBase). A missing child is named and the fishes go without
+// it. Ignores the mouse.
 class BackgroundFishesControl : public MouseTransparentControl {
 public:
     BackgroundFishesControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe);

@@ -29,9 +29,9 @@ BaseComfort::BaseComfort(const WeakPointer<XmlElement>& xe, const std::string& t
     _variable = HardPointer<PermanentVariableOrDef<Local, int>>(
         new PermanentVariableOrDef<Local, int>(ReplaceTankId(_variableName, tankId), 0));
     _lastLevel = _variable->Get();
-    // A missing child is reported by the pointer (and abandons the build
-    // under the comfort set's guard).
-    if (XmlElement* sounds = xe->GetChildElement("sounds").Get()) {
+    // A missing child is named (and abandons the build under the comfort
+    // set's guard).
+    if (WeakPointer<XmlElement> sounds = xe->GetRequiredChildElement("sounds")) {
         _buySound = sounds->GetAttributeValue("buy");
         _workSound = sounds->GetStringAttributeOr("work", std::string());
     }
@@ -72,7 +72,7 @@ void BaseComfort::PlayWorkSound()
 BackLightWatcher::BackLightWatcher(const WeakPointer<XmlElement>& xe, const std::string& tankId) : _lastLight(0)
 {
     std::string variableName;
-    if (XmlElement* light = xe->GetChildElement("lightVariable").Get()) {
+    if (WeakPointer<XmlElement> light = xe->GetRequiredChildElement("lightVariable")) {
         variableName = light->GetAttributeValue("name");
     }
     AssertNoThrow(variableName.find(".tankId.") != std::string::npos);

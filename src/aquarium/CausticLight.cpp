@@ -23,18 +23,29 @@ std::uint8_t ReadLight(const WeakPointer<XmlElement>& xe)
 CausticLight::CausticLight(const WeakPointer<XmlElement>& xe, float bottomScrollTime, float bottomRepeat)
     : _bottom(BOTTOM_FRAME_TIME, bottomScrollTime), _top(TOP_FRAME_TIME, TOP_SCROLL_TIME), _frameCount(0)
 {
-    _animation = ResourceManager::GetAnimation(xe->GetChildElement("animation")->GetAttributeValue("animationId"));
+    // Without its element (named by its owner) or a part of it (named here)
+    // the light goes without that part.
+    if (xe == NULL) {
+        return;
+    }
+    if (WeakPointer<XmlElement> animation = xe->GetRequiredChildElement("animation")) {
+        _animation = ResourceManager::GetAnimation(animation->GetAttributeValue("animationId"));
+    }
     if (_animation) {
         _frameCount = _animation->GetFrameCount();
     }
-    WeakPointer<XmlElement> bottom = xe->GetChildElement("causticBottom");
-    WeakPointer<XmlElement> top = xe->GetChildElement("causticTop");
+    WeakPointer<XmlElement> bottom = xe->GetRequiredChildElement("causticBottom");
+    WeakPointer<XmlElement> top = xe->GetRequiredChildElement("causticTop");
     if (_frameCount < 1) {
-        // Reported by the resource manager; nothing to draw.
+        // Reported by the resource manager or above; nothing to draw.
         return;
     }
-    BuildBottom(bottom, bottomRepeat);
-    BuildTop(top);
+    if (bottom != NULL) {
+        BuildBottom(bottom, bottomRepeat);
+    }
+    if (top != NULL) {
+        BuildTop(top);
+    }
 }
 
 void CausticLight::BuildBottom(const WeakPointer<XmlElement>& xe, float bottomRepeat)

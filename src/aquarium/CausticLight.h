@@ -18,7 +18,9 @@ class XmlElement;
 //
 // The element's children: "animation" ("animationId"), "causticBottom"
 // ("widthBottom", "height", "light" 0..255) and "causticTop" ("offset",
-// "widthTop", "widthBottom", "height", "light"), all required.
+// "widthTop", "widthBottom", "height", "light"), all required: without one
+// (named) the light goes without that part, and without the element at all
+// there is none.
 class CausticLight {
 public:
     // The glow repeats its texture three times across and bottomRepeat times

@@ -6,7 +6,10 @@
 CrabControl::CrabControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
     : MouseTransparentControl(parent, xe)
 {
-    _animation = ResourceManager::GetAnimation(xe->GetChildElement("animation")->GetAttributeValue("animationId"));
+    // Without its animation (named) only the still picture shows.
+    if (WeakPointer<XmlElement> animation = xe->GetRequiredChildElement("animation")) {
+        _animation = ResourceManager::GetAnimation(animation->GetAttributeValue("animationId"));
+    }
     if (WeakPointer<XmlElement> position = xe->GetChildElement("animationPos")) {
         _animationPos = position->ReadPoint();
     }

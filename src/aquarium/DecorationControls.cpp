@@ -10,11 +10,40 @@
 
 namespace {
 
-WeakPointer<XmlElement> TextureChild(const WeakPointer<XmlElement>& xe) { return xe->GetChildElement("texture"); }
-
+// The picture of the "texture" child. A decoration without the child is
+// named and draws nothing: its settings there read as 0.
 UsingPointer<Render::Texture> TextureOf(const WeakPointer<XmlElement>& xe)
 {
-    return ResourceManager::GetTexture(TextureChild(xe)->GetAttributeValue("textureId"));
+    WeakPointer<XmlElement> texture = xe->GetRequiredChildElement("texture");
+    return texture != NULL ? ResourceManager::GetTexture(texture->GetAttributeValue("textureId"))
+                           : UsingPointer<Render::Texture>();
+}
+
+// A number of the "texture" child.
+float TextureFloat(const WeakPointer<XmlElement>& xe, const char* name)
+{
+    WeakPointer<XmlElement> texture = xe->GetChildElement("texture");
+    return texture != NULL ? texture->GetFloatAttribute(name) : 0.0f;
+}
+
+// A garland's columns; none without its "texture", where they are given.
+int GarlandColumns(const WeakPointer<XmlElement>& xe)
+{
+    WeakPointer<XmlElement> texture = xe->GetChildElement("texture");
+    return texture != NULL ? Render::CheckedGridSide("GirlandsControl", "cols", texture->GetIntAttribute("cols")) : 0;
+}
+
+// Additive unless "withoutColorAdd" is given, whatever its value.
+bool IsGarlandAdditive(const WeakPointer<XmlElement>& xe)
+{
+    WeakPointer<XmlElement> texture = xe->GetChildElement("texture");
+    if (texture == NULL) {
+        return true;
+    }
+    bool additive = !texture->HasAttribute("withoutColorAdd");
+    // Only its presence counts.
+    texture->GetStringAttributeOr("withoutColorAdd", "");
+    return additive;
 }
 
 // The "position" child's "x" and "y" as floats, (0, 0) without one.
@@ -55,7 +84,7 @@ LampsControl::LampsControl(const WeakPointer<Control>& parent, const WeakPointer
     , _texture(TextureOf(xe))
     , _at(DrawingPosition(xe))
     , _clock(Math::random(0.0f, 4.7f))
-    , _timeScale(TextureChild(xe)->GetFloatAttribute("timescale"))
+    , _timeScale(TextureFloat(xe, "timescale"))
     , _alpha(0.0f)
 {
 }
@@ -78,12 +107,10 @@ GirlandsControl::GirlandsControl(const WeakPointer<Control>& parent, const WeakP
     : MouseTransparentControl(parent, xe)
     , _texture(TextureOf(xe))
     , _at(DrawingPosition(xe))
-    , _timeScale(TextureChild(xe)->GetFloatAttribute("timescale"))
-    , _isAdditive(!TextureChild(xe)->HasAttribute("withoutColorAdd"))
-    , _grid(_texture, Render::CheckedGridSide("GirlandsControl", "cols", TextureChild(xe)->GetIntAttribute("cols")), 1)
+    , _timeScale(TextureFloat(xe, "timescale"))
+    , _isAdditive(IsGarlandAdditive(xe))
+    , _grid(_texture, GarlandColumns(xe), 1)
 {
-    // Only its presence counts.
-    TextureChild(xe)->GetStringAttributeOr("withoutColorAdd", "");
     _grid.CreateFlicker();
 }
 
@@ -109,8 +136,8 @@ PumkinEyesControl::PumkinEyesControl(const WeakPointer<Control>& parent, const W
     , _texture(TextureOf(xe))
     , _at(DrawingPosition(xe))
     , _clock(0.0f)
-    , _riseRate(TextureChild(xe)->GetFloatAttribute("timescale_tolight"))
-    , _fallRate(TextureChild(xe)->GetFloatAttribute("timescale_todark"))
+    , _riseRate(TextureFloat(xe, "timescale_tolight"))
+    , _fallRate(TextureFloat(xe, "timescale_todark"))
     , _state(1)
     , _alpha(0.0f)
 {
@@ -143,10 +170,10 @@ WaterPlantNewControl::WaterPlantNewControl(const WeakPointer<Control>& parent, c
     : MouseTransparentControl(parent, xe)
     , _texture(TextureOf(xe))
     , _at(DrawingPosition(xe))
-    , _timeScale(TextureChild(xe)->GetFloatAttribute("timescale"))
+    , _timeScale(TextureFloat(xe, "timescale"))
     , _grid(_texture, 2, PlantRows(_texture, "WaterPlantNewControl"))
 {
-    float maxShift = TextureChild(xe)->GetFloatAttribute("maxShift");
+    float maxShift = TextureFloat(xe, "maxShift");
     WeakPointer<XmlElement> block = xe->FindChildElement("block");
     int left = block != NULL ? block->GetIntAttributeOr("blockLeft", 0) : 0;
     int right = block != NULL ? block->GetIntAttributeOr("blockRight", 0) : 0;

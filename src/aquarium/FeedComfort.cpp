@@ -52,7 +52,7 @@ FeedComfort::FeedComfort(const WeakPointer<XmlElement>& xe, const std::string& t
     , _ropeOnTop(false)
     , _effectsStopped(false)
 {
-    if (XmlElement* fishPos = xe->GetChildElement("fishPos").Get()) {
+    if (WeakPointer<XmlElement> fishPos = xe->GetRequiredChildElement("fishPos")) {
         _fishPoint = Point(fishPos->GetIntAttribute("x"), fishPos->GetIntAttribute("y"));
     }
     ReadLook(xe);
@@ -66,15 +66,41 @@ FeedComfort::FeedComfort(const WeakPointer<XmlElement>& xe, const std::string& t
 
 FeedComfort::~FeedComfort() = default;
 
+// A missing part is named (and leaves the comfort out under the comfort
+// set's guard); read without a guard, the part is left empty.
 void FeedComfort::ReadLook(const WeakPointer<XmlElement>& xe)
 {
-    WeakPointer<XmlElement> textures = xe->GetChildElement("textures");
+    if (WeakPointer<XmlElement> textures = xe->GetRequiredChildElement("textures")) {
+        ReadHanging(xe, textures);
+    }
+    if (WeakPointer<XmlElement> position = xe->GetRequiredChildElement("position")) {
+        _homePos = _currentPos = position->ReadPoint();
+    }
+    if (WeakPointer<XmlElement> crumbs = xe->GetRequiredChildElement("kroshki")) {
+        _crumbsTexture = ResourceManager::GetTexture(crumbs->GetAttributeValue("textureId"));
+        _crumbsShift = crumbs->GetFloatAttribute("shift");
+        _crumbsPos = crumbs->ReadPoint();
+    }
+    if (WeakPointer<XmlElement> effects = xe->GetRequiredChildElement("effects")) {
+        _effectName = effects->HasAttribute("staticEffect") ? effects->GetAttributeValue("staticEffect")
+                                                            : effects->GetAttributeValue("name");
+        _effectPos = effects->ReadPoint();
+    }
+}
+
+// The box and what it hangs on: a rope with its model or chains.
+void FeedComfort::ReadHanging(const WeakPointer<XmlElement>& xe, const WeakPointer<XmlElement>& textures)
+{
     _backTexture = ResourceManager::GetTexture(textures->GetAttributeValue("backId"));
     _frontTexture = ResourceManager::GetTexture(textures->GetAttributeValue("frontId"));
     _ropeUp = textures->GetFloatAttributeOr("ropeUp", 0.0f);
     if (textures->HasAttribute("ropeId")) {
+        // A rope without its model hangs nothing.
+        WeakPointer<XmlElement> model = xe->GetRequiredChildElement("physModel");
+        if (model == NULL) {
+            return;
+        }
         _ropeTexture = ResourceManager::GetTexture(textures->GetAttributeValue("ropeId"));
-        WeakPointer<XmlElement> model = xe->GetChildElement("physModel");
         _pivot = FPoint(model->GetFloatAttribute("xCenter"), model->GetFloatAttribute("yCenter"));
         _ropeUp = model->GetFloatAttribute("ropeUp");
         _ropeWidth = model->GetFloatAttribute("ropeWidth");
@@ -88,16 +114,6 @@ void FeedComfort::ReadLook(const WeakPointer<XmlElement>& xe)
         ReportErrorNoThrow("FeedComfort: \"textures\" names neither \"ropeId\" nor \"chainsId\"; the feeder hangs on "
                            "nothing");
     }
-    WeakPointer<XmlElement> position = xe->GetChildElement("position");
-    _homePos = _currentPos = position->ReadPoint();
-    WeakPointer<XmlElement> crumbs = xe->GetChildElement("kroshki");
-    _crumbsTexture = ResourceManager::GetTexture(crumbs->GetAttributeValue("textureId"));
-    _crumbsShift = crumbs->GetFloatAttribute("shift");
-    _crumbsPos = crumbs->ReadPoint();
-    WeakPointer<XmlElement> effects = xe->GetChildElement("effects");
-    _effectName = effects->HasAttribute("staticEffect") ? effects->GetAttributeValue("staticEffect")
-                                                        : effects->GetAttributeValue("name");
-    _effectPos = effects->ReadPoint();
 }
 
 // The crumbs sway at random: they are made when the feeder is first seen

@@ -50,6 +50,7 @@ public:
 
 private:
     void ReadLook(const WeakPointer<XmlElement>& xe);
+    void ReadHanging(const WeakPointer<XmlElement>& xe, const WeakPointer<XmlElement>& textures);
     void BuildRope();
     void BuildCrumbs();
     void SetSwingTrack(float amplitude);

@@ -62,16 +62,23 @@ FishBase::FishBase(const WeakPointer<XmlElement>& xe)
     , _angle(0.0f)
     , _wasInited(false)
 {
-    _swimRect = xe->GetChildElement("rect")->GetRect();
+    // Without its rectangle (named) the fish stays on one spot; without its
+    // speed it does not move.
+    WeakPointer<XmlElement> rect = xe->GetRequiredChildElement("rect");
+    if (rect != NULL) {
+        _swimRect = rect->GetRect();
+    }
     _minDistX = xe->GetFloatAttribute("minDistX");
-    if (!(2 * _minDistX < static_cast<float>(_swimRect.width))) {
+    if (rect != NULL && !(2 * _minDistX < static_cast<float>(_swimRect.width))) {
         float reduced = Math::max(0.0f, (static_cast<float>(_swimRect.width) - 1.0f) / 2);
         ReportError("Fish: \"minDistX\" " + Float::ToString(_minDistX, 1) + " leaves no place in a width of " +
                     std::to_string(_swimRect.width) + "; reduced to " + Float::ToString(reduced, 1));
         _minDistX = reduced;
     }
     _maxAngleDegrees = xe->GetFloatAttribute("maxAngleDegrees");
-    _speed = xe->GetChildElement("speed")->GetFloatAttribute("value");
+    if (WeakPointer<XmlElement> speed = xe->GetRequiredChildElement("speed")) {
+        _speed = speed->GetFloatAttribute("value");
+    }
 }
 
 FishBase::~FishBase() = default;

@@ -24,10 +24,16 @@ const int MAX_SAVED_DEPTH_CHANGE = 21;
 
 WeakPointer<ZOrderControl> LeaderTank(FishControl* leader) { return leader->GetTank(); }
 
-// A point of a saved state: "x", "y" (floats) and "z" (int), repaired
-// (and reported) when no fish could stand there.
-TankPoint ReadSavedPoint(FishWay& way, const WeakPointer<XmlElement>& xe, const std::string& name)
+// A point of a saved state, the child of that name: "x", "y" (floats) and
+// "z" (int), repaired (and reported) when no fish could stand there; the
+// fallback when the child is missing (named).
+TankPoint ReadSavedPoint(FishWay& way, const WeakPointer<XmlElement>& state, const char* child,
+    const TankPoint& fallback, const std::string& name)
 {
+    WeakPointer<XmlElement> xe = state->GetRequiredChildElement(child);
+    if (xe == NULL) {
+        return fallback;
+    }
     TankPoint point;
     point.x = xe->GetFloatAttribute("x");
     point.y = xe->GetFloatAttribute("y");
@@ -36,16 +42,34 @@ TankPoint ReadSavedPoint(FishWay& way, const WeakPointer<XmlElement>& xe, const 
     return point;
 }
 
+float SavedAngle(const WeakPointer<XmlElement>& state, const char* child)
+{
+    WeakPointer<XmlElement> xe = state->GetChildElement(child);
+    return xe != NULL ? xe->GetFloatAttribute("angle") : 0.0f;
+}
+
+// The middle of the fish's tank, halfway back.
+TankPoint MiddleOfTank(FishWay& way)
+{
+    WeakPointer<ZOrderControl> tank = way.GetTank();
+    TankPoint middle;
+    middle.x = (tank->GetMinX() + tank->GetMaxX()) / 2.0f;
+    middle.y = (tank->GetMinY() + tank->GetMaxY()) / 2.0f;
+    middle.depth = TankPoint::MAX_DEPTH / 2;
+    return middle;
+}
+
 } // namespace
 
+// A saved leg without its position starts from the middle of the tank; one
+// without an end ends where it starts, and the fish then chooses a new one.
 void RestoreSavedLeg(FishWay& way, const WeakPointer<XmlElement>& state, const std::string& name)
 {
-    way.MoveTo(ReadSavedPoint(way, state->GetChildElement("position"), name));
-    WeakPointer<XmlElement> current = state->GetChildElement("currentDest");
-    WeakPointer<XmlElement> old = state->GetChildElement("oldDest");
-    const TankPoint destination = ReadSavedPoint(way, current, name);
-    way.RestoreLeg(ReadSavedPoint(way, old, name), destination, current->GetFloatAttribute("angle"),
-        old->GetFloatAttribute("angle"));
+    const TankPoint position = ReadSavedPoint(way, state, "position", MiddleOfTank(way), name);
+    way.MoveTo(position);
+    const TankPoint destination = ReadSavedPoint(way, state, "currentDest", position, name);
+    const TankPoint start = ReadSavedPoint(way, state, "oldDest", position, name);
+    way.RestoreLeg(start, destination, SavedAngle(state, "currentDest"), SavedAngle(state, "oldDest"));
 }
 
 FishSlave::FishSlave(const WeakPointer<Control>& parent, FishControl* leader,

@@ -12,14 +12,14 @@
 
 namespace {
 
-int ReadMaxCount(const WeakPointer<XmlElement>& limits, const char* name)
+// The limits of the child: "maxCount" and "maxY"; none (no ray) without
+// the child, which is named.
+void ReadLimits(const WeakPointer<XmlElement>& limits, const char* name, int& maxCount, float& maxY)
 {
-    return limits->GetChildElement(name)->GetIntAttribute("maxCount");
-}
-
-float ReadMaxY(const WeakPointer<XmlElement>& limits, const char* name)
-{
-    return limits->GetChildElement(name)->GetFloatAttribute("maxY");
+    if (WeakPointer<XmlElement> child = limits->GetRequiredChildElement(name)) {
+        maxCount = child->GetIntAttribute("maxCount");
+        maxY = child->GetFloatAttribute("maxY");
+    }
 }
 
 // 3 keys, or up to N - 1 for N above 4 (N - 3 would divide by zero at 3).
@@ -35,15 +35,17 @@ int KeyCount(int segments)
 
 void LightRaySettings::Read(const WeakPointer<XmlElement>& rays, const WeakPointer<XmlElement>& limits)
 {
+    // Without the rays' element (named by the caller) no ray is made.
+    if (rays == NULL) {
+        return;
+    }
     minAngle = rays->GetFloatAttribute("minAngle");
     maxAngle = rays->GetFloatAttribute("maxAngle");
     minX = rays->GetFloatAttribute("minX");
     maxX = rays->GetFloatAttribute("maxX");
     minY = rays->GetFloatAttribute("minY");
-    usualMaxCount = ReadMaxCount(limits, "usual");
-    usualMaxY = ReadMaxY(limits, "usual");
-    upgradedMaxCount = ReadMaxCount(limits, "upgraded");
-    upgradedMaxY = ReadMaxY(limits, "upgraded");
+    ReadLimits(limits, "usual", usualMaxCount, usualMaxY);
+    ReadLimits(limits, "upgraded", upgradedMaxCount, upgradedMaxY);
 }
 
 LightRayField::LightRayField(const LightRaySettings& settings)

@@ -47,7 +47,8 @@ struct LightRaySettings {
 
     // "minAngle", "maxAngle", "minX", "maxX", "minY" of the element and
     // "maxCount", "maxY" of its children "usual" and "upgraded" (all
-    // required), read from the two elements given.
+    // required), read from the two elements given. Without the first
+    // element, or one of the children (named), the limit stays 0: no ray.
     void Read(const WeakPointer<XmlElement>& rays, const WeakPointer<XmlElement>& limits);
 };
 

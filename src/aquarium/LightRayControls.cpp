@@ -16,11 +16,20 @@ const int DEFAULT_RAYS = 44;
 const float DEFAULT_VISIBLE_TIME = 2.5f;
 const float PLAIN_VISIBLE_TIME = 2.0f;
 
+// The picture of the "texture" child; none (nothing drawn) without the
+// child, which is named.
+UsingPointer<Render::Texture> SunburstTexture(const WeakPointer<XmlElement>& xe)
+{
+    WeakPointer<XmlElement> texture = xe->GetRequiredChildElement("texture");
+    return texture != NULL ? ResourceManager::GetTexture(texture->GetAttributeValue("textureId"))
+                           : UsingPointer<Render::Texture>();
+}
+
 } // namespace
 
 LightRaysControl::LightRaysControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
     : MouseTransparentControl(parent, xe)
-    , _texture(ResourceManager::GetTexture(xe->GetChildElement("texture")->GetAttributeValue("textureId")))
+    , _texture(SunburstTexture(xe))
     , _width(0)
     , _height(0)
     , _visibleTime(PLAIN_VISIBLE_TIME)
@@ -114,7 +123,7 @@ namespace {
 LightRaySettings ReadBackGroundSettings(const WeakPointer<XmlElement>& xe)
 {
     LightRaySettings settings;
-    settings.Read(xe->GetChildElement("rays"), xe);
+    settings.Read(xe->GetRequiredChildElement("rays"), xe);
     return settings;
 }
 

@@ -18,8 +18,11 @@ LitEquipment::LitEquipment(const WeakPointer<XmlElement>& xe, bool turningPictur
     if (bought) {
         StartEffects(_workEffects);
     }
-    WeakPointer<XmlElement> textures = xe->GetChildElement("textures");
-    for (WeakPointer<XmlElement> child = textures->GetFirstChildElement(); child; child = child->GetNextElement()) {
+    // Without its pictures (named; under the comfort set's guard the device
+    // is left out) nothing is drawn.
+    WeakPointer<XmlElement> textures = xe->GetRequiredChildElement("textures");
+    WeakPointer<XmlElement> first = textures != NULL ? textures->GetFirstChildElement() : WeakPointer<XmlElement>();
+    for (WeakPointer<XmlElement> child = first; child; child = child->GetNextElement()) {
         if (turningPictures && child->PeekName() == "rotate3D") {
             _pictures.emplace_back(new DarkOrLightRotate3D(child));
         } else {

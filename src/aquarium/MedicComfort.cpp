@@ -25,19 +25,24 @@ int Half(const UsingPointer<Render::Texture>& texture, bool width)
 MedicComfort::MedicComfort(const WeakPointer<XmlElement>& xe, const std::string& tankId)
     : BaseComfort(xe, tankId), MessageReceiver(xe), _showTimer(0.0f), _pillFalling(false), _pillProgress(0.0f)
 {
-    if (XmlElement* fishPos = xe->GetChildElement("fishPos").Get()) {
+    // A missing part is named (and leaves the comfort out under the comfort
+    // set's guard); read without a guard, the part is left empty.
+    if (WeakPointer<XmlElement> fishPos = xe->GetRequiredChildElement("fishPos")) {
         _fishPoint = Point(fishPos->GetIntAttribute("x"), fishPos->GetIntAttribute("y"));
     }
-    WeakPointer<XmlElement> texture = xe->GetChildElement("texture");
-    _backTexture = ResourceManager::GetTexture(texture->GetAttributeValue("backId"));
-    _frontTexture = ResourceManager::GetTexture(texture->GetAttributeValue("frontId"));
-    _position = texture->ReadPoint();
+    if (WeakPointer<XmlElement> texture = xe->GetRequiredChildElement("texture")) {
+        _backTexture = ResourceManager::GetTexture(texture->GetAttributeValue("backId"));
+        _frontTexture = ResourceManager::GetTexture(texture->GetAttributeValue("frontId"));
+        _position = texture->ReadPoint();
+    }
     if (WeakPointer<XmlElement> effects = xe->GetChildElement("effects")) {
         _effectName = effects->GetStringAttributeOr("show", std::string());
         Point at = effects->ReadPoint();
         _effectPos = FPoint(static_cast<float>(at.x), static_cast<float>(at.y));
     }
-    ReadPill(xe->GetChildElement("pill"));
+    if (WeakPointer<XmlElement> pill = xe->GetRequiredChildElement("pill")) {
+        ReadPill(pill);
+    }
     _showCurve.AddKey(0.0f, 0.0f);
     _showCurve.AddKey(0.5f, 0.25f);
     _showCurve.AddKey(1.0f, 1.0f);

@@ -100,31 +100,41 @@ void ProgressBarControl::ReadSettings(const WeakPointer<XmlElement>& xe)
         _indPos = indPos->ReadPoint();
         _length = indPos->GetIntAttributeOr("length", DEFAULT_LENGTH);
     }
-    WeakPointer<XmlElement> textures = xe->GetChildElement("textures");
-    _background = Picture(textures, "backgroundId");
-    _filling = Picture(textures, "fillingId");
-    _fillingStart = Picture(textures, "fillingStart");
-    _fillingEnd = Picture(textures, "fillingEnd");
-    WeakPointer<XmlElement> variables = xe->GetChildElement("variables");
-    _indicator.reset(new PermanentVariableOrDef<Local, float>(TankVariable(variables->GetAttributeValue("ind")), 0.0f));
-    _cup = PermanentStorage::GetLocalStringOrDef(TankVariable(variables->GetAttributeValue("cup")), "None");
-    WeakPointer<XmlElement> flash = xe->GetChildElement("flash");
-    _flashColor = flash->GetColorAttribute("color");
-    _flashPeriod = flash->GetFloatAttribute("period");
-    _flashMaxAlpha = flash->GetFloatAttribute("maxAlpha");
-    AssertNoThrow(_flashPeriod > 0.0f);
-    AssertNoThrow(0.0f <= _flashMaxAlpha && _flashMaxAlpha <= 1.0f);
-    _changeSpeed = xe->GetChildElement("change")->GetFloatAttribute("speed");
+    // A missing setting is named; the bar then shows without that part (no
+    // picture, no line), watches no variable (0, cup "None"), flashes white
+    // and changes at the fallback speed.
+    if (WeakPointer<XmlElement> textures = xe->GetRequiredChildElement("textures")) {
+        _background = Picture(textures, "backgroundId");
+        _filling = Picture(textures, "fillingId");
+        _fillingStart = Picture(textures, "fillingStart");
+        _fillingEnd = Picture(textures, "fillingEnd");
+    }
+    if (WeakPointer<XmlElement> variables = xe->GetRequiredChildElement("variables")) {
+        const std::string indicator = TankVariable(variables->GetAttributeValue("ind"));
+        _indicator.reset(new PermanentVariableOrDef<Local, float>(indicator, 0.0f));
+        _cup = PermanentStorage::GetLocalStringOrDef(TankVariable(variables->GetAttributeValue("cup")), "None");
+    }
+    if (WeakPointer<XmlElement> flash = xe->GetRequiredChildElement("flash")) {
+        _flashColor = flash->GetColorAttribute("color");
+        _flashPeriod = flash->GetFloatAttribute("period");
+        _flashMaxAlpha = flash->GetFloatAttribute("maxAlpha");
+        AssertNoThrow(_flashPeriod > 0.0f);
+        AssertNoThrow(0.0f <= _flashMaxAlpha && _flashMaxAlpha <= 1.0f);
+    }
+    if (WeakPointer<XmlElement> change = xe->GetRequiredChildElement("change")) {
+        _changeSpeed = change->GetFloatAttribute("speed");
+    }
     // Every step's length is divided by the speed.
     if (!(_changeSpeed > 0.0f) || !std::isfinite(_changeSpeed)) {
         ReportErrorNoThrow("ProgressBarControl " + GetReceiverName() +
                            ": \"change\" \"speed\" must be above 0; 100 pixels per second are used");
         _changeSpeed = FALLBACK_SPEED;
     }
-    WeakPointer<XmlElement> line = xe->GetChildElement("verticalLine");
-    _verticalLine = Picture(line, "textureId");
-    _lineStartOffset = line->GetIntAttribute("startOffset");
-    _lineFlashOffset = line->GetIntAttribute("flashOffset");
+    if (WeakPointer<XmlElement> line = xe->GetRequiredChildElement("verticalLine")) {
+        _verticalLine = Picture(line, "textureId");
+        _lineStartOffset = line->GetIntAttribute("startOffset");
+        _lineFlashOffset = line->GetIntAttribute("flashOffset");
+    }
     if (WeakPointer<XmlElement> effect = xe->GetChildElement("effect")) {
         _effectName = effect->GetStringAttributeOr("name", std::string());
         _effectPos = effect->ReadPoint();
@@ -132,9 +142,12 @@ void ProgressBarControl::ReadSettings(const WeakPointer<XmlElement>& xe)
 }
 
 // A value that is not a number counts as 0 (reported once until a number
-// comes back).
+// comes back); so does a bar without a variable.
 float ProgressBarControl::ReadIndicator()
 {
+    if (!_indicator) {
+        return 0.0f;
+    }
     float value = _indicator->Get();
     if (std::isfinite(value)) {
         _badValueReported = false;

@@ -29,7 +29,8 @@
 // ("ind", "cup"; ".tankId." becomes the current tank); "flash" ("color",
 // "period", "maxAlpha"); "change" ("speed", pixels per second);
 // "verticalLine" ("textureId", "startOffset", "flashOffset"); the optional
-// "effect" ("name", "x", "y").
+// "effect" ("name", "x", "y"). A missing required child is named and the bar
+// goes without it.
 class ProgressBarControl : public Control, public MessageReceiver, public MousePosRememberer {
 public:
     enum State { IDLE = 0, HINT = 1, RISING = 2, HOLDING = 3 };

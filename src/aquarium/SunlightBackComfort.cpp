@@ -7,7 +7,7 @@ namespace {
 LightRaySettings ReadSettings(const WeakPointer<XmlElement>& xe)
 {
     LightRaySettings settings;
-    WeakPointer<XmlElement> rays = xe->GetChildElement("rays");
+    WeakPointer<XmlElement> rays = xe->GetRequiredChildElement("rays");
     settings.Read(rays, rays);
     return settings;
 }

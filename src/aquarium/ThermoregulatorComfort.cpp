@@ -21,6 +21,13 @@ UsingPointer<Render::Texture> OptionalPicture(const WeakPointer<XmlElement>& xe,
     return ResourceManager::GetTexture(xe->GetAttributeValue(name));
 }
 
+// The point of the child; (0, 0) without it (named).
+Point RequiredPoint(const WeakPointer<XmlElement>& xe, const char* name)
+{
+    WeakPointer<XmlElement> child = xe->GetRequiredChildElement(name);
+    return child != NULL ? child->ReadPoint() : Point();
+}
+
 } // namespace
 
 ThermoregulatorComfort::ThermoregulatorComfort(const WeakPointer<XmlElement>& xe, const std::string& tankId)
@@ -33,20 +40,24 @@ ThermoregulatorComfort::ThermoregulatorComfort(const WeakPointer<XmlElement>& xe
     , _slideProgress(0.0f)
     , _bubblesStarted(false)
 {
-    WeakPointer<XmlElement> textures = xe->GetChildElement("textures");
-    _faceTexture = ResourceManager::GetTexture(textures->GetAttributeValue("face"));
-    _backTexture = ResourceManager::GetTexture(textures->GetAttributeValue("back"));
-    _spiritTexture = ResourceManager::GetTexture(textures->GetAttributeValue("spirt"));
-    _arrowTexture = OptionalPicture(textures, "arrow");
-    _face1Texture = OptionalPicture(textures, "face1");
-    _position = textures->ReadPoint();
-    WeakPointer<XmlElement> spirit = xe->GetChildElement("spirtPos");
-    _spiritPos = spirit->ReadPoint();
-    if (spirit->HasAttribute("thermValue")) {
-        _value = _target = spirit->GetFloatAttribute("thermValue");
+    // A missing part is named (and leaves the comfort out under the comfort
+    // set's guard); read without a guard, the part is left empty.
+    if (WeakPointer<XmlElement> textures = xe->GetRequiredChildElement("textures")) {
+        _faceTexture = ResourceManager::GetTexture(textures->GetAttributeValue("face"));
+        _backTexture = ResourceManager::GetTexture(textures->GetAttributeValue("back"));
+        _spiritTexture = ResourceManager::GetTexture(textures->GetAttributeValue("spirt"));
+        _arrowTexture = OptionalPicture(textures, "arrow");
+        _face1Texture = OptionalPicture(textures, "face1");
+        _position = textures->ReadPoint();
     }
-    _arrowPos = xe->GetChildElement("arrowPos")->ReadPoint();
-    Point bubbles = xe->GetChildElement("effPos")->ReadPoint();
+    if (WeakPointer<XmlElement> spirit = xe->GetRequiredChildElement("spirtPos")) {
+        _spiritPos = spirit->ReadPoint();
+        if (spirit->HasAttribute("thermValue")) {
+            _value = _target = spirit->GetFloatAttribute("thermValue");
+        }
+    }
+    _arrowPos = RequiredPoint(xe, "arrowPos");
+    Point bubbles = RequiredPoint(xe, "effPos");
     _bubblePos = Point(_position.x + bubbles.x, _position.y + bubbles.y);
     if (WeakPointer<XmlElement> show = xe->GetChildElement("showEff")) {
         _showEffectPos = show->ReadPoint();

@@ -147,7 +147,10 @@ void Prizrak::Draw()
 SnowLight::SnowLight(const WeakPointer<XmlElement>& xe)
     : _minX(1000.0f), _minY(1000.0f), _maxX(-1000.0f), _maxY(-1000.0f), _timeScale(0.0f)
 {
-    _texture = ResourceManager::GetTexture(xe->GetChildElement("texture")->GetAttributeValue("textureId"));
+    // Without its picture or its attributes (named) no flake is seen.
+    if (WeakPointer<XmlElement> texture = xe->GetRequiredChildElement("texture")) {
+        _texture = ResourceManager::GetTexture(texture->GetAttributeValue("textureId"));
+    }
     WeakPointer<XmlElement> points = xe->GetChildElement("points");
     for (WeakPointer<XmlElement> point = points->GetChildElement("point"); point != NULL;
          point = point->GetNextElement("point")) {
@@ -161,7 +164,10 @@ SnowLight::SnowLight(const WeakPointer<XmlElement>& xe)
     if (!_polygon.empty()) {
         _polygon.push_back(_polygon.front());
     }
-    WeakPointer<XmlElement> attributes = xe->GetChildElement("attributes");
+    WeakPointer<XmlElement> attributes = xe->GetRequiredChildElement("attributes");
+    if (attributes == NULL) {
+        return;
+    }
     _timeScale = attributes->GetFloatAttribute("timeScale");
     int count = utils::CappedCount("SnowLight", "countP", attributes->GetIntAttribute("countP"), MAX_FLAKES);
     _flakes.resize(static_cast<std::size_t>(Math::max(0, count)));

@@ -10,6 +10,7 @@
 #include "controls/TemplateLib.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
+#include "xml/XmlReadingScope.h"
 
 namespace {
 
@@ -20,8 +21,10 @@ HardPointer<T> BuildComfort(const WeakPointer<XmlElement>& comforts, const char*
 {
     try {
         AssertThrowGuard guard;
-        XmlElement* element = comforts->GetChildElement(name).Get();
-        return HardPointer<T>(new T(WeakPointer<XmlElement>(element), tankId));
+        WeakPointer<XmlElement> element = comforts->GetRequiredChildElement(name);
+        // What is missing below is named with the comfort.
+        XmlReadingScope reading(element.Get());
+        return HardPointer<T>(new T(element, tankId));
     } catch (const AssertionFailedException&) {
         return HardPointer<T>();
     }

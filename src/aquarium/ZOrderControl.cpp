@@ -46,7 +46,7 @@ ZOrderControl::ZOrderControl(const WeakPointer<Control>& parent, const WeakPoint
     , _wishTimer(0.0f)
     , _wishInterval(0.0f)
     , _fishWishVisible(new PermanentVariableOrDef<Local, bool>("FishWishVisible", false))
-    , _caustics(xe->GetChildElement("caustica"), 25.0f, 1.75f)
+    , _caustics(xe->GetRequiredChildElement("caustica"), 25.0f, 1.75f)
     , _inItemBuy(new PermanentVariableOrDef<Local, bool>("temp:inItemBuy", false))
     , _isDraggingPlant(false)
     , _shopMovedOut(false)
@@ -60,7 +60,7 @@ ZOrderControl::ZOrderControl(const WeakPointer<Control>& parent, const WeakPoint
 {
     _useStorage = xe->GetBoolAttributeOr("useStorage", true);
     if (!_useStorage) {
-        _defaultLayout = xe->GetChildElement("defaultLayout");
+        _defaultLayout = xe->GetRequiredChildElement("defaultLayout");
     }
     _stateVariableName = PermanentStorage::GetLocalString("Current Tank") + " " + GetReceiverName();
     ReadSettings(xe);

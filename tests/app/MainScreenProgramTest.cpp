@@ -10,10 +10,12 @@
 
 #include "TestEnvironment.h"
 
+#include "Utilites/HtmlLog.h"
 #include "Utilites/Int.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -259,6 +261,32 @@ TEST_F(MainScreenProgramTest, ABackupLoadedForABrokenStorageIsToldOnce)
     ASSERT_EQ(Run({"--frames", Int::ToString(static_cast<int>(mainScreen + 100)), "--fixed-step", "0.02"}), 0);
     EXPECT_EQ(Count("StorageRestored"), 0) << Log();
     EXPECT_TRUE(Logged("Application shutdown!")) << Log();
+}
+
+// A main screen whose background fishes lack their "maxFishes" starts all
+// the same, with as many kinds as must swim, and answers Escape: the log
+// names the missing element once, with its file and the control's line, and
+// nothing else.
+TEST_F(MainScreenProgramTest, BackgroundFishesWithoutTheirLimitAreNamedAndTheMainScreenShows)
+{
+    const long mainScreen = MainScreenFrame();
+    std::string screen = testing_support::ReadFile(_workFolder + "ui/mainscreen.xml");
+    const std::size_t limit = screen.find("<maxFishes ");
+    ASSERT_NE(limit, std::string::npos);
+    const std::size_t control = screen.rfind("<BackgroundFishesControl", limit);
+    ASSERT_NE(control, std::string::npos);
+    screen.erase(limit, screen.find("/>", limit) + 2 - limit);
+    Write("ui/mainscreen.xml", screen);
+    const long controlLine = 1 + std::count(screen.begin(), screen.begin() + static_cast<long>(control), '\n');
+    ASSERT_EQ(RunEvents(ReplayKey(60, "Escape"), mainScreen, 120), 0) << Log();
+    const std::string log = Log();
+    const std::string named = "Error: 'ui/mainscreen.xml', line " + Int::ToString(static_cast<int>(controlLine)) +
+                              ": BackgroundFishesControl has no element \"maxFishes\"";
+    EXPECT_EQ(Count(HtmlLog::Escape(named)), 1) << log;
+    EXPECT_EQ(ErrorEntries(log).size(), 1u) << log;
+    EXPECT_TRUE(Logged("Background fishes: ")) << log;
+    EXPECT_TRUE(Logged("Main screen: back")) << log;
+    EXPECT_TRUE(Logged("Application shutdown!")) << log;
 }
 
 } // namespace

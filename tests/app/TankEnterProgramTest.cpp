@@ -7,9 +7,13 @@
 
 #include "TestEnvironment.h"
 
+#include "Utilites/HtmlLog.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace app_test {
 namespace {
@@ -77,6 +81,30 @@ TEST_F(TankEnterProgramTest, TheRowStaysAroundTheGrowingTankAndTheLogStaysClean)
     }
     // The tank stands in the middle: the shrunken scene differs from the row.
     EXPECT_GT(MeanDifference(later, row, 330, 250, 470, 350), 20.0);
+}
+
+// A tank screen whose first indicator bar lacks its vertical line opens all
+// the same on a click on Tank and answers Escape: the log names the missing
+// element once, with its file and the bar's line, and nothing else.
+TEST_F(TankEnterProgramTest, ABarWithoutItsVerticalLineIsNamedAndTheTankScreenOpens)
+{
+    const long mainScreenFrame = MainScreenFrame();
+    std::string screen = testing_support::ReadFile(_workFolder + "ui/tank.xml");
+    const std::size_t line = screen.find("<verticalLine ");
+    ASSERT_NE(line, std::string::npos);
+    const std::size_t bar = screen.rfind("<ProgressBarControl", line);
+    ASSERT_NE(bar, std::string::npos);
+    screen.erase(line, screen.find("/>", line) + 2 - line);
+    Write("ui/tank.xml", screen);
+    const long barLine = 1 + std::count(screen.begin(), screen.begin() + static_cast<long>(bar), '\n');
+    EXPECT_EQ(RunEvents(ReplayClick(0, TANK_BUTTON) + ReplayKey(60, "Escape"), mainScreenFrame, 120), 0) << Log();
+    const std::string log = Log();
+    const std::string named = "Error: 'ui/tank.xml', line " + std::to_string(barLine) +
+                              ": ProgressBarControl has no element \"verticalLine\"";
+    EXPECT_EQ(Count(HtmlLog::Escape(named)), 1) << log;
+    EXPECT_EQ(ErrorEntries(log).size(), 1u) << log;
+    EXPECT_TRUE(Logged("Tank screen: back")) << log;
+    EXPECT_TRUE(Logged("Application shutdown!")) << log;
 }
 
 } // namespace

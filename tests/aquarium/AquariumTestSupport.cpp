@@ -1,4 +1,5 @@
 #include "AquariumTestSupport.h"
+#include "ReportedChecks.h"
 
 #include "Utilites/Int.h"
 #include "aquarium/AquariumClasses.h"
@@ -10,6 +11,7 @@
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
+#include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
 
 #include <algorithm>
@@ -287,6 +289,34 @@ void AquariumTest::RunFrames(ZOrderControl& tank, int count, float dt)
 }
 
 void AquariumTest::BuyComfort(const std::string& name) { PermanentStorage::SetLocalInt("1 " + name, 1); }
+
+WeakPointer<XmlElement> AquariumTest::ParseWithout(const std::string& file, const std::string& text,
+    const std::string& path)
+{
+    HardPointer<XmlDocumentRead> document = XmlDocumentRead::FromText(file, text);
+    _documents.push_back(document);
+    WeakPointer<XmlElement> parent = document->GetRoot();
+    const std::size_t slash = path.find('/');
+    if (slash != std::string::npos) {
+        parent = parent->FindChildElement(path.substr(0, slash));
+    }
+    const std::string name = path.substr(slash + 1);
+    WeakPointer<XmlElement> element = parent != NULL ? parent->FindChildElement(name) : WeakPointer<XmlElement>();
+    EXPECT_TRUE(element != NULL) << path << " is not in the text";
+    if (element != NULL) {
+        element->Unlink();
+    }
+    return document->GetRoot();
+}
+
+std::size_t AquariumTest::NamedAsMissing(const std::string& file, const std::string& control, const std::string& path)
+{
+    const std::size_t slash = path.find('/');
+    const std::string owner = slash == std::string::npos ? control : control + ": \"" + path.substr(0, slash) + "\"";
+    const std::string report =
+        "Error: '" + file + "', line 1: " + owner + " has no element \"" + path.substr(slash + 1) + "\"";
+    return checks::CountOf(testing_support::ReadLog(), HtmlLog::Escape(report));
+}
 
 std::vector<std::string> AquariumTest::ClientIds(const ZOrderControl& tank)
 {

@@ -88,6 +88,13 @@ protected:
     static std::vector<std::string> ClientIds(const ZOrderControl& tank);
     // Sets the player's level of a comfort of tank "1" ("Feed", "Medic").
     static void BuyComfort(const std::string& name);
+    // The root of the text read as the file of that name, with the first
+    // element at the path ("flash", or one level down: "caustica/animation")
+    // taken out: a data file that lacks a setting (held by the test).
+    WeakPointer<XmlElement> ParseWithout(const std::string& file, const std::string& text, const std::string& path);
+    // How often the log names the element at the path as missing below the
+    // control, all of it on line 1 of the file.
+    static std::size_t NamedAsMissing(const std::string& file, const std::string& control, const std::string& path);
 
     std::shared_ptr<sound_testing::RecordingAudioDevice::Record> _sound;
 

@@ -72,13 +72,22 @@ protected:
         }
     }
 
+    static std::string ControlXml(const std::string& minimum, int maxFishes, const std::string& parameters = PARAMETERS)
+    {
+        return "<BackgroundFishesControl><scale value=\"1\"/><fog z=\"0\" color=\"#ff0000\"/>" + parameters +
+               "<minFishes>" + minimum + "</minFishes><maxFishes value=\"" + Int::ToString(maxFishes) +
+               "\"/></BackgroundFishesControl>";
+    }
+
     HardPointer<BackgroundFishesControl> Make(const std::string& minimum, int maxFishes,
         const std::string& parameters = PARAMETERS)
     {
-        std::string xml = "<BackgroundFishesControl><scale value=\"1\"/><fog z=\"0\" color=\"#ff0000\"/>" +
-                          parameters + "<minFishes>" + minimum + "</minFishes><maxFishes value=\"" +
-                          Int::ToString(maxFishes) + "\"/></BackgroundFishesControl>";
-        return ControlFactory::CreateControl(WeakPointer<Control>(), Element(xml)).Cast<BackgroundFishesControl>();
+        return Build(Element(ControlXml(minimum, maxFishes, parameters)));
+    }
+
+    static HardPointer<BackgroundFishesControl> Build(const WeakPointer<XmlElement>& xe)
+    {
+        return ControlFactory::CreateControl(WeakPointer<Control>(), xe).Cast<BackgroundFishesControl>();
     }
 
     static std::string Minimum(std::initializer_list<const char*> kinds)
@@ -231,6 +240,50 @@ TEST_F(BackgroundFishesTest, PointsKeepTheirDistanceAndAngleAndOnlyReversalsTurn
     }
     EXPECT_EQ(back.turns, 1);
     EXPECT_EQ(back.GetPoint(2).x, 500.0f) << "the turn comes where the direction reverses";
+}
+
+// A file that lacks a setting of the fishes names it once, and the screen
+// goes on: the fish swim without the scale or the fog, as many kinds as must
+// swim without "maxFishes", none without their swimming, and a fish without
+// its rectangle or its speed stays on its spot.
+TEST_F(BackgroundFishesTest, AMissingSettingIsNamedAndTheFishesDoWithoutIt)
+{
+    struct Case {
+        const char* path;
+        int least;
+        int most;
+        bool still;
+    };
+    WriteShops(6);
+    Buy(6);
+    const std::string file = "ui/fishes_without_a_setting.xml";
+    const std::string xml = ControlXml(Minimum({"kind0", "kind1"}), 4);
+    for (const Case& c : {Case{"scale", 2, 4, false}, Case{"fog", 2, 4, false}, Case{"FishParams", 0, 0, false},
+             Case{"minFishes", 2, 4, false}, Case{"maxFishes", 2, 2, false}, Case{"FishParams/rect", 2, 4, true},
+             Case{"FishParams/speed", 2, 4, true}}) {
+        SCOPED_TRACE(c.path);
+        HardPointer<BackgroundFishesControl> control = Build(ParseWithout(file, xml, c.path));
+        ASSERT_TRUE(control != NULL);
+        ExpectKinds(*control, c.least, c.most);
+        std::vector<FPoint> starts;
+        for (const HardPointer<BackgroundFish>& fish : control->GetFishes()) {
+            starts.push_back(fish->GetFish().GetPosition());
+        }
+        for (int i = 0; i < 20; ++i) {
+            control->Update(0.05f);
+        }
+        BeginFrame();
+        control->Draw();
+        EndFrame();
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const FPoint now = control->GetFishes()[i]->GetFish().GetPosition();
+            const float moved = std::fabs(now.x - starts[i].x) + std::fabs(now.y - starts[i].y);
+            // A fish on one spot still bends a little at its turns there.
+            EXPECT_EQ(moved < 5.0f, c.still) << i << " moved " << moved;
+        }
+        EXPECT_EQ(NamedAsMissing(file, "BackgroundFishesControl", c.path), 1u) << testing_support::ReadLog();
+    }
+    EXPECT_EQ(checks::CountOf(testing_support::ReadLog(), "ERROR"), 7u) << testing_support::ReadLog();
 }
 
 // The fish are fogged towards the fog colour; what is drawn after them is

@@ -113,7 +113,8 @@ TEST_F(ComfortsTest, MissingComfortIsReportedAndSkipped)
                 "<feederComfort variable=\".tankId. Feed\"><messageReceiver name=\"Feeder\"/></feederComfort>"
                 "</comforts>"));
     HardPointer<ZOrderControl> tank = MakeTank();
-    EXPECT_TRUE(checks::LoggedReport("Assertion failed: _object != NULL"));
+    EXPECT_EQ(NamedAsMissing("test.xml", "comforts", "medicComfort"), 1u) << testing_support::ReadLog();
+    EXPECT_EQ(NamedAsMissing("test.xml", "feederComfort", "sounds"), 1u) << testing_support::ReadLog();
     EXPECT_EQ(tank->GetMedic(), nullptr);
     EXPECT_EQ(tank->GetFeeder(), nullptr) << "its sounds are missing";
     EXPECT_FALSE(MessageServer::IsReceiverRegistered("Feeder"));
@@ -124,6 +125,37 @@ TEST_F(ComfortsTest, MissingComfortIsReportedAndSkipped)
     EXPECT_EQ(ReadPixelAt(PATCH_X + 50, PATCH_Y + 50), LIT);
     EXPECT_FALSE(tank->IsMedicBought()) << "an empty slot is never bought";
     tank->AcceptMessage("get pill");
+}
+
+// A comfort whose template lacks a part it needs is named with the part
+// and left out; the tank and the other comforts go on.
+TEST_F(ComfortsTest, AComfortWithoutAPartItNeedsIsNamedAndLeftOut)
+{
+    const std::string file = "comforts_without_a_part.xml";
+    const std::string comforts =
+        "<comforts><thermoregulatorComfort variable=\".tankId. Thermoregulator\"><sounds buy=\"buy\"/>"
+        "<textures face=\"comfort_face\" back=\"comfort_face\" spirt=\"comfort_spirit\" x=\"770\" y=\"300\"/>"
+        "<spirtPos x=\"7\" y=\"10\"/><arrowPos x=\"7\" y=\"-10\"/><effPos x=\"8\" y=\"12\"/>"
+        "</thermoregulatorComfort><medicComfort variable=\".tankId. Medic\"><sounds buy=\"buy\"/>"
+        "<messageReceiver name=\"MedicComfort\"/><fishPos x=\"650\" y=\"90\"/>"
+        "<texture backId=\"comfort_box\" frontId=\"comfort_box\" x=\"740\" y=\"500\"/>"
+        "<pill textureId=\"comfort_pill\"><node x=\"20\" y=\"0\"/></pill></medicComfort></comforts>";
+    BuyComfort("Thermoregulator");
+    BuyComfort("Medic");
+    for (const std::string path : {"thermoregulatorComfort/textures", "thermoregulatorComfort/effPos",
+             "medicComfort/pill", "medicComfort/fishPos"}) {
+        SCOPED_TRACE(path);
+        const std::size_t slash = path.find('/');
+        const bool thermometer = path.compare(0, slash, "thermoregulatorComfort") == 0;
+        TemplateLib::UnregisterTemplate("1 Comforts");
+        TemplateLib::RegisterTemplate("1 Comforts", HardPointer<XmlElement>(new XmlElement(ParseWithout(file, comforts, path))));
+        HardPointer<ZOrderControl> tank = MakeTank();
+        RunFrames(*tank, 3);
+        EXPECT_EQ(tank->GetThermoregulator() == nullptr, thermometer);
+        EXPECT_EQ(tank->GetMedic() == nullptr, !thermometer);
+        EXPECT_EQ(NamedAsMissing(file, path.substr(0, slash), path.substr(slash + 1)), 1u) << testing_support::ReadLog();
+    }
+    EXPECT_FALSE(checks::Logged("Assertion failed")) << testing_support::ReadLog();
 }
 
 } // namespace

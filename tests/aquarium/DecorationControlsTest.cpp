@@ -172,5 +172,34 @@ TEST_F(DecorationControlsTest, TentaclesSwayAroundTheirCentreAndAMissingCentreIs
     }
 }
 
+// A decoration whose file lacks its "texture" names it once and draws
+// nothing, and its updates go on.
+TEST_F(DecorationControlsTest, WithoutItsTextureADecorationIsNamedAndDrawsNothing)
+{
+    const std::string file = "ui/decorations_without_a_texture.xml";
+    for (const std::string kind : {"LampsControl", "GirlandsControl", "PumkinEyesControl", "WaterPlantNewControl",
+             "TentenakiControl", "ContrajurControl"}) {
+        SCOPED_TRACE(kind);
+        const std::string xml = "<" + kind +
+                                "><texture textureId=\"lit\" timescale=\"1\" cols=\"4\" maxShift=\"2\" "
+                                "timescale_tolight=\"1\" timescale_todark=\"1\"/><position x=\"100\" y=\"100\"/>"
+                                "<center x=\"2\" y=\"2\"/></" +
+                                kind + ">";
+        HardPointer<Control> control =
+            ControlFactory::CreateControl(WeakPointer<Control>(), ParseWithout(file, xml, "texture"));
+        ASSERT_TRUE(control != NULL);
+        for (int i = 0; i < 10; ++i) {
+            control->Update(0.1f);
+        }
+        BeginFrame();
+        control->Draw();
+        EXPECT_EQ(Render::device.GetBlendMode(), 0);
+        EndFrame();
+        EXPECT_EQ(ReadPixelAt(150, 150), (Rgb{0, 0, 0}));
+        EXPECT_EQ(NamedAsMissing(file, kind, "texture"), 1u) << testing_support::ReadLog();
+    }
+    EXPECT_EQ(checks::CountOf(testing_support::ReadLog(), "ERROR"), 6u) << testing_support::ReadLog();
+}
+
 } // namespace
 } // namespace aquarium_test

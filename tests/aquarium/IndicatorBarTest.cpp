@@ -3,6 +3,7 @@
 #include "TankTalkRecorder.h"
 
 #include "aquarium/ProgressBarControl.h"
+#include "controls/ControlFactory.h"
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
 #include "render/ResourceManager.h"
@@ -44,19 +45,23 @@ protected:
             static_cast<std::uint8_t>(c.b), 255};
     }
 
+    static std::string BarXml(const std::string& speed = "194", const std::string& effect = "IndicatorFull")
+    {
+        return "<ProgressBarControl><position x=\"" + std::to_string(BAR_X) + "\" y=\"" + std::to_string(BAR_Y) +
+               "\"/><messageReceiver name=\"FishIndicator\"/>"
+               "<indPos x=\"3\" y=\"3\" length=\"194\"/>"
+               "<textures backgroundId=\"bar_back\" fillingId=\"bar_fill\" fillingStart=\"bar_cap\" "
+               "fillingEnd=\"bar_cap\"/>"
+               "<variables ind=\".tankId. FishIndicator\" cup=\".tankId. Cup\"/>"
+               "<flash color=\"#ffffff\" period=\"0.5\" maxAlpha=\"0.5\"/><change speed=\"" +
+               speed +
+               "\"/><verticalLine textureId=\"bar_line\" startOffset=\"4\" flashOffset=\"2\"/>"
+               "<effect name=\"" + effect + "\" x=\"97\" y=\"10\"/></ProgressBarControl>";
+    }
+
     HardPointer<ProgressBarControl> MakeBar(const std::string& speed = "194", const std::string& effect = "IndicatorFull")
     {
-        _document = Parse("<ProgressBarControl><position x=\"" + std::to_string(BAR_X) + "\" y=\"" +
-                          std::to_string(BAR_Y) +
-                          "\"/><messageReceiver name=\"FishIndicator\"/>"
-                          "<indPos x=\"3\" y=\"3\" length=\"194\"/>"
-                          "<textures backgroundId=\"bar_back\" fillingId=\"bar_fill\" fillingStart=\"bar_cap\" "
-                          "fillingEnd=\"bar_cap\"/>"
-                          "<variables ind=\".tankId. FishIndicator\" cup=\".tankId. Cup\"/>"
-                          "<flash color=\"#ffffff\" period=\"0.5\" maxAlpha=\"0.5\"/><change speed=\"" +
-                          speed +
-                          "\"/><verticalLine textureId=\"bar_line\" startOffset=\"4\" flashOffset=\"2\"/>"
-                          "<effect name=\"" + effect + "\" x=\"97\" y=\"10\"/></ProgressBarControl>");
+        _document = Parse(BarXml(speed, effect));
         return HardPointer<ProgressBarControl>(new ProgressBarControl(WeakPointer<Control>(), _document->GetRoot()));
     }
 
@@ -204,6 +209,33 @@ TEST_F(IndicatorBarTest, BadSpeedAndValuesAreReportedAndTheBarGoesOn)
     PermanentStorage::SetLocalFloat("1 FishIndicator", 0.5f);
     Run(*bar, 3.0f);
     EXPECT_EQ(FilledPixels(), 97) << "at 100 pixels per second";
+}
+
+// A bar whose file lacks a setting it needs is named once and still shows:
+// without its pictures nothing is filled, without its variables it watches
+// none and stays empty, and without its flash, its speed (no second report)
+// or its line it fills as before.
+TEST_F(IndicatorBarTest, AMissingSettingIsNamedAndTheBarShowsWithoutIt)
+{
+    struct Case {
+        const char* element;
+        int pixels;
+    };
+    const std::string file = "ui/bar_without_a_setting.xml";
+    PermanentStorage::SetLocalFloat("1 FishIndicator", 0.5f);
+    for (const Case& c : {Case{"textures", 0}, Case{"variables", 0}, Case{"flash", 97}, Case{"change", 97},
+             Case{"verticalLine", 97}}) {
+        SCOPED_TRACE(c.element);
+        HardPointer<ProgressBarControl> bar =
+            ControlFactory::CreateControl(WeakPointer<Control>(), ParseWithout(file, BarXml(), c.element))
+                .Cast<ProgressBarControl>();
+        ASSERT_TRUE(bar != NULL);
+        Run(*bar, 3.0f);
+        EXPECT_EQ(FilledPixels(), c.pixels);
+        EXPECT_EQ(NamedAsMissing(file, "ProgressBarControl", c.element), 1u) << testing_support::ReadLog();
+    }
+    EXPECT_FALSE(checks::Logged("must be above 0"));
+    EXPECT_EQ(checks::CountOf(testing_support::ReadLog(), "ERROR"), 5u) << testing_support::ReadLog();
 }
 
 } // namespace

@@ -164,5 +164,54 @@ TEST_F(LightRaysTest, TheSunburstDrawsOnlyWhileShown)
     EXPECT_EQ(bad.DynamicCast<LightRaysControl>()->GetRayCount(), 3);
 }
 
+// Rays whose file lacks a setting they need name it once and go on with
+// what is there: the background makes no ray without its rays or its usual
+// limits and its usual ones without the upgraded limits; the sunburst
+// without its picture draws nothing.
+TEST_F(LightRaysTest, AMissingSettingIsNamedAndTheRaysDoWithoutIt)
+{
+    struct Case {
+        const char* path;
+        std::size_t rays;
+    };
+    const std::string file = "ui/rays_without_a_setting.xml";
+    const std::string background =
+        "<LightRaysGameBackGround><rays minAngle=\"-45\" maxAngle=\"45\" minX=\"100\" maxX=\"700\" minY=\"300\"/>"
+        "<usual maxCount=\"5\" maxY=\"400\"/><upgraded maxCount=\"9\" maxY=\"450\"/></LightRaysGameBackGround>";
+    for (const Case& c : {Case{"rays", 0}, Case{"usual", 0}, Case{"upgraded", 5}}) {
+        SCOPED_TRACE(c.path);
+        HardPointer<Control> control =
+            ControlFactory::CreateControl(WeakPointer<Control>(), ParseWithout(file, background, c.path));
+        WeakPointer<LightRaysGameBackGround> rays = control.DynamicCast<LightRaysGameBackGround>();
+        ASSERT_NE(rays, nullptr);
+        for (int frame = 0; frame < 30; ++frame) {
+            rays->Update(0.02f);
+        }
+        BeginFrame();
+        rays->Draw();
+        EndFrame();
+        EXPECT_EQ(rays->GetRays().GetRays().size(), c.rays);
+        EXPECT_EQ(NamedAsMissing(file, "LightRaysGameBackGround", c.path), 1u) << testing_support::ReadLog();
+    }
+
+    HardPointer<Control> control = ControlFactory::CreateControl(WeakPointer<Control>(),
+        ParseWithout(file,
+            "<LightRaysControl><position x=\"400\" y=\"300\"/><texture textureId=\"white\"/>"
+            "<size width=\"8\" height=\"200\"/></LightRaysControl>",
+            "texture"));
+    WeakPointer<LightRaysControl> burst = control.DynamicCast<LightRaysControl>();
+    ASSERT_NE(burst, nullptr);
+    for (int frame = 0; frame < 50; ++frame) {
+        burst->Update(0.02f);
+    }
+    EXPECT_TRUE(burst->IsShown());
+    BeginFrame();
+    burst->Draw();
+    EndFrame();
+    EXPECT_EQ(ReadPixelAt(400, 300), (Rgb{0, 0, 0}));
+    EXPECT_EQ(NamedAsMissing(file, "LightRaysControl", "texture"), 1u) << testing_support::ReadLog();
+    EXPECT_EQ(checks::CountOf(testing_support::ReadLog(), "ERROR"), 4u) << testing_support::ReadLog();
+}
+
 } // namespace
 } // namespace aquarium_test

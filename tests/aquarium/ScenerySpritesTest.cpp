@@ -348,5 +348,31 @@ TEST_F(ScenerySpritesTest, TheGhostFleesThePointerAndComesBackFadedIn)
     EXPECT_EQ(ghost.GetState(), Prizrak::DRIFTING);
 }
 
+// Snow whose element lacks its picture or its attributes names what is
+// missing once and shows no flake.
+TEST_F(ScenerySpritesTest, SnowWithoutItsPictureOrItsAttributesIsNamedAndShowsNothing)
+{
+    const std::string points = "<points><point x=\"100\" y=\"100\"/><point x=\"300\" y=\"100\"/>"
+                               "<point x=\"300\" y=\"300\"/><point x=\"100\" y=\"300\"/></points>";
+    ZOrderBackground background;
+    Load(background, "<SnowLight>" + points + "<attributes timeScale=\"1\" countP=\"50\"/></SnowLight>" +
+                         "<SnowLight><texture textureId=\"white\"/>" + points + "</SnowLight>");
+    ASSERT_EQ(background.GetLayers().at(0).mainSprites.size(), 2u);
+    SnowLight& unseen = *background.GetLayers()[0].mainSprites[0].DynamicCast<SnowLight>();
+    SnowLight& none = *background.GetLayers()[0].mainSprites[1].DynamicCast<SnowLight>();
+    EXPECT_TRUE(none.GetFlakes().empty());
+    for (int i = 0; i < 3; ++i) {
+        unseen.Update(0.05f);
+        none.Update(0.05f);
+    }
+    BeginFrame();
+    unseen.Draw();
+    none.Draw();
+    EndFrame();
+    EXPECT_EQ(ReadPixelAt(200, 200), (Rgb{0, 0, 0}));
+    EXPECT_EQ(NamedAsMissing("test.xml", "SnowLight", "texture"), 1u) << testing_support::ReadLog();
+    EXPECT_EQ(NamedAsMissing("test.xml", "SnowLight", "attributes"), 1u) << testing_support::ReadLog();
+}
+
 } // namespace
 } // namespace aquarium_test

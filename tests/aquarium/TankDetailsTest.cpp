@@ -5,6 +5,7 @@
 #include "aquarium/CrabControl.h"
 #include "aquarium/FishBase.h"
 #include "aquarium/TankPoint.h"
+#include "controls/ControlFactory.h"
 #include "controls/FlarePosition.h"
 
 #include <cmath>
@@ -154,6 +155,27 @@ TEST_F(TankDetailsTest, CrabPlaysItsAnimationPerFlare)
     EXPECT_EQ(ReadPixelAt(120, 110), (Rgb{180, 180, 180})) << "the last frame centred on its point";
     EXPECT_EQ(ReadPixelAt(100, 100), (Rgb{0, 0, 0})) << "no background";
     EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
+// A crab whose file lacks its animation names it once and shows only its
+// still picture.
+TEST_F(TankDetailsTest, ACrabWithoutItsAnimationIsNamedAndShowsItsPictureOnly)
+{
+    const std::string file = "ui/crab_without_animation.xml";
+    HardPointer<CrabControl> crab = ControlFactory::CreateControl(WeakPointer<Control>(),
+        ParseWithout(file,
+            "<CrabControl time=\"1.0\" staticFonId=\"white\"><position x=\"100\" y=\"100\"/>"
+            "<animation animationId=\"caustic\"/><animationPos x=\"20\" y=\"10\"/></CrabControl>",
+            "animation")).Cast<CrabControl>();
+    ASSERT_TRUE(crab != NULL);
+    crab->Update(0.5f);
+    EXPECT_EQ(crab->GetCurrentFrame(), 0);
+    BeginFrame();
+    crab->Draw();
+    EndFrame();
+    EXPECT_EQ(ReadPixelAt(103, 103), (Rgb{255, 255, 255})) << "the still picture";
+    EXPECT_EQ(ReadPixelAt(120, 110), (Rgb{0, 0, 0})) << "no frame";
+    EXPECT_EQ(NamedAsMissing(file, "CrabControl", "animation"), 1u) << testing_support::ReadLog();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "AquariumTestSupport.h"
 
 #include "aquarium/ZOrderControl.h"
+#include "controls/ControlFactory.h"
 #include "controls/MessageServer.h"
 #include "controls/TemplateLib.h"
 #include "storage/PermanentStorage.h"
@@ -118,6 +119,33 @@ TEST_F(TankLookTest, CausticFramesAdvanceAfterTheirFrameTime)
     }
     EXPECT_EQ(light.GetBottom().frame, 0) << "wrapped after four frames";
     EXPECT_EQ(light.GetTop().frame, 2) << "the curtain at its own rate";
+}
+
+// A tank whose file lacks its caustics, or a part of them, names what is
+// missing once and shows without it: the scene stands, and only the layers
+// whose parts are there are built.
+TEST_F(TankLookTest, AMissingPartOfTheCausticsIsNamedAndLeftOut)
+{
+    struct Case {
+        const char* path;
+        bool top;
+        bool bottom;
+    };
+    const std::string file = "ui/tank_without_caustics.xml";
+    for (const Case& c : {Case{"caustica", false, false}, Case{"caustica/animation", false, false},
+             Case{"caustica/causticBottom", true, false}, Case{"caustica/causticTop", false, true}}) {
+        SCOPED_TRACE(c.path);
+        HardPointer<ZOrderControl> tank =
+            ControlFactory::CreateControl(WeakPointer<Control>(), ParseWithout(file, TankXml(), c.path))
+                .Cast<ZOrderControl>();
+        ASSERT_TRUE(tank != NULL);
+        RunFrames(*tank, 3);
+        EXPECT_EQ(ReadPixelAt(50, 200), WALL);
+        EXPECT_EQ(tank->GetCaustics().GetTop().mesh != NULL, c.top);
+        EXPECT_EQ(tank->GetCaustics().GetBottom().mesh != NULL, c.bottom);
+        EXPECT_EQ(NamedAsMissing(file, "ZOrderControl", c.path), 1u) << testing_support::ReadLog();
+    }
+    EXPECT_EQ(checks::CountOf(testing_support::ReadLog(), "ERROR"), 4u) << testing_support::ReadLog();
 }
 
 } // namespace
