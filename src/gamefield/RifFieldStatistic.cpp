@@ -60,9 +60,10 @@ void RifGameFieldStatistic::ReadMain(const WeakPointer<XmlElement>& main)
     _background = ResourceManager::GetTexture(main->GetAttributeValue("texture"));
     _anchorX = main->GetIntAttributeOr("x", 0);
     _anchorY = main->GetIntAttributeOr("y", 0);
-    ReadSplineKeys(main->GetChildElement("alpha"), _alphaCurve);
-    ReadSplineKeys(main->GetChildElement("yCoord"), _yOffsetCurve);
-    ReadSplineKeys(main->GetChildElement("size"), _sizeCurve);
+    // A missing curve stays empty and reads 0 all along.
+    ReadSplineKeys(main->GetRequiredChildElement("alpha"), _alphaCurve);
+    ReadSplineKeys(main->GetRequiredChildElement("yCoord"), _yOffsetCurve);
+    ReadSplineKeys(main->GetRequiredChildElement("size"), _sizeCurve);
     _pause = main->GetFloatAttribute("pause");
     _break = main->GetFloatAttribute("break");
     _appearTimer = HardPointer<FlarePosition>(new FlarePosition(main->GetFloatAttribute("time"), true, 0.0f, 0.0f, 0.0f));

@@ -32,9 +32,10 @@ void BuildMonitoredControl(SingleChildControl& client, const XmlElement& xe)
     }
 }
 
+// A client without its times (named as missing) shows its tip at once.
 HardPointer<HelpTimes> ReadTimes(const XmlElement& xe)
 {
-    return HardPointer<HelpTimes>(new HelpTimes(xe.GetChildElement("times")));
+    return HardPointer<HelpTimes>(new HelpTimes(xe.GetRequiredChildElement("times")));
 }
 
 // Passes the move on to the monitored control and tells the server what

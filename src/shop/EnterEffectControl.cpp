@@ -34,8 +34,10 @@ EnterEffectControl::EnterEffectControl(const WeakPointer<Control>& parent, const
     if (xe == NULL) {
         return;
     }
-    _path.reset(new PathMover(xe->GetChildElement("path")));
-    _scale.reset(new ScaleChanger(xe->GetChildElement("scale")));
+    // Without its path the picture stays at the origin, without its scale at
+    // full size.
+    _path.reset(new PathMover(xe->GetRequiredChildElement("path")));
+    _scale.reset(new ScaleChanger(xe->GetRequiredChildElement("scale")));
     TimePauser pause;
     LoadPicture();
     const bool signature = PermanentStorage::GetGlobalBoolOrDef("temp:screenshotSignature", false);

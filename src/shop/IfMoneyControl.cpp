@@ -8,9 +8,10 @@ namespace {
 
 const char* const MONEY = "Money";
 
+// Empty, after a report, when the child is missing.
 std::string ReadTemplateName(const XmlElement& xe, const std::string& child)
 {
-    const XmlElement* element = xe.GetChildElement(child).Get();
+    const XmlElement* element = xe.GetRequiredChildElement(child).Get();
     return element != nullptr ? element->GetAttributeValue("templateName") : std::string();
 }
 

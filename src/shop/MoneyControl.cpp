@@ -17,8 +17,11 @@ MoneyControl::MoneyControl(const WeakPointer<Control>& parent, const WeakPointer
     if (!Verify(xe != NULL)) {
         return;
     }
-    const XmlElement* options = xe->GetChildElement("options").Get();
+    // Without its options the display shows nothing; its counting settings
+    // go with them, without a second report.
+    const XmlElement* options = xe->GetRequiredChildElement("options").Get();
     if (options == nullptr) {
+        xe->VisitAll();
         return;
     }
     const std::string variableName = options->GetAttributeValue("variableName");

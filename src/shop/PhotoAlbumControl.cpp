@@ -167,28 +167,28 @@ void PhotoAlbumControl::ReadLayout(const WeakPointer<XmlElement>& xe)
         AssertionFailed("Assertion failed", "(_scrollItems % _sheeth) == 0", __FILE__, __LINE__);
         _scrollItems = _sheetw * _sheeth;
     }
-    WeakPointer<XmlElement> frames = xe->GetChildElement("frameTextures");
-    _normalFrame = ResourceManager::GetTexture(frames->GetAttributeValue("normalId"));
-    _emptyFrame = ResourceManager::GetTexture(frames->GetAttributeValue("emptyId"));
-    _shadow = ResourceManager::GetTexture(frames->GetAttributeValue("shadowId"));
-    _shadowOffset = Point(frames->GetIntAttributeOr("x", 0), frames->GetIntAttributeOr("y", 0));
-    WeakPointer<XmlElement> magnifier = xe->GetChildElement("magnifier");
-    _magnifier = ResourceManager::GetTexture(magnifier->GetAttributeValue("textureId"));
-    _magnifierOffset = Point(magnifier->GetIntAttributeOr("x", 0), magnifier->GetIntAttributeOr("y", 0));
-    _thumbRect = xe->GetChildElement("thumbRect")->GetRect();
+    // A missing element leaves its textures out and its places and sizes at 0.
+    if (WeakPointer<XmlElement> frames = xe->GetRequiredChildElement("frameTextures")) {
+        _normalFrame = ResourceManager::GetTexture(frames->GetAttributeValue("normalId"));
+        _emptyFrame = ResourceManager::GetTexture(frames->GetAttributeValue("emptyId"));
+        _shadow = ResourceManager::GetTexture(frames->GetAttributeValue("shadowId"));
+        _shadowOffset = Point(frames->GetIntAttributeOr("x", 0), frames->GetIntAttributeOr("y", 0));
+    }
+    if (WeakPointer<XmlElement> magnifier = xe->GetRequiredChildElement("magnifier")) {
+        _magnifier = ResourceManager::GetTexture(magnifier->GetAttributeValue("textureId"));
+        _magnifierOffset = Point(magnifier->GetIntAttributeOr("x", 0), magnifier->GetIntAttributeOr("y", 0));
+    }
+    if (WeakPointer<XmlElement> thumbRect = xe->GetRequiredChildElement("thumbRect")) {
+        _thumbRect = thumbRect->GetRect();
+    }
     if (WeakPointer<XmlElement> location = xe->FindChildElement("location")) {
         location->VisitAll();
     }
     _folder = Core::GetDataFolder() + "screenshots\\";
     utils::CreateDirectories(_folder);
-    WeakPointer<XmlElement> view = xe->GetChildElement("viewArea");
-    _viewArea = view->GetRect();
-    WeakPointer<XmlElement> names = view->GetChildElement("namesPos");
-    _namesPos = Point(names->GetIntAttributeOr("x", 0), names->GetIntAttributeOr("y", 0));
-    WeakPointer<XmlElement> trash = view->GetChildElement("trash");
-    _trashPos = Point(trash->GetIntAttributeOr("x", 0), trash->GetIntAttributeOr("y", 0));
-    _trashNormal = ResourceManager::GetTexture(trash->GetAttributeValue("normalId"));
-    _trashActive = ResourceManager::GetTexture(trash->GetAttributeValue("activeId"));
+    if (WeakPointer<XmlElement> view = xe->GetRequiredChildElement("viewArea")) {
+        ReadViewArea(view);
+    }
     if (WeakPointer<XmlElement> preview = xe->FindChildElement("PreviewChild")) {
         if (WeakPointer<XmlElement> child = preview->FindFirstChildElement()) {
             _previewChild = ControlFactory::CreateControl(WeakPointer<Control>(this), child);
@@ -198,6 +198,19 @@ void PhotoAlbumControl::ReadLayout(const WeakPointer<XmlElement>& xe)
     const Rect t = GetTextureRect();
     _hgap = _sheetw < 2 ? 0 : (t.width - _sheetw * frame.width - _left - _right) / (_sheetw - 1);
     _vgap = _sheeth < 2 ? 0 : (t.height - _sheeth * frame.height - _top - _bottom) / (_sheeth - 1);
+}
+
+void PhotoAlbumControl::ReadViewArea(const WeakPointer<XmlElement>& view)
+{
+    _viewArea = view->GetRect();
+    if (WeakPointer<XmlElement> names = view->GetRequiredChildElement("namesPos")) {
+        _namesPos = Point(names->GetIntAttributeOr("x", 0), names->GetIntAttributeOr("y", 0));
+    }
+    if (WeakPointer<XmlElement> trash = view->GetRequiredChildElement("trash")) {
+        _trashPos = Point(trash->GetIntAttributeOr("x", 0), trash->GetIntAttributeOr("y", 0));
+        _trashNormal = ResourceManager::GetTexture(trash->GetAttributeValue("normalId"));
+        _trashActive = ResourceManager::GetTexture(trash->GetAttributeValue("activeId"));
+    }
 }
 
 bool PhotoAlbumControl::ReadPhotoTime(const std::string& name, std::int64_t& time)

@@ -114,6 +114,7 @@ public:
 
 private:
     void ReadLayout(const WeakPointer<XmlElement>& xe);
+    void ReadViewArea(const WeakPointer<XmlElement>& view);
     void ListPictures();
     void LoadTextures();
     void ShowOpeningCells();

@@ -70,7 +70,7 @@ void ReadDialogLines(const std::string& templateName, std::string& first, std::s
 ShopControl::ShopControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
     : SafeControl(parent, xe)
     , MessageReceiver(xe)
-    , _parts(new Parts(xe != NULL ? xe->GetChildElement("SpecialMessage") : WeakPointer<XmlElement>()))
+    , _parts(new Parts(xe != NULL ? xe->GetRequiredChildElement("SpecialMessage") : WeakPointer<XmlElement>()))
     , _buttons(new BaseButtonManager())
     , _tankReceiver(TankVariables::TANK_RECEIVER)
     , _arrowState(0)

@@ -51,7 +51,7 @@ const char* const ShopControl::Parts::ADVICE_IDS[ADVICE_COUNT] = {
     "too_small_fish", "too_small_beauty", "too_small_comfort"};
 
 ShopControl::Parts::Parts(const WeakPointer<XmlElement>& specialMessage)
-    : _settings(specialMessage)
+    : _settings(specialMessage != NULL ? new SpecialMessageSettings(specialMessage) : nullptr)
     , _fishIndicator(TankVariables::CurrentFloat("FishIndicator"))
     , _beautyIndicator(TankVariables::CurrentFloat("BeautyIndicator"))
     , _comfortIndicator(TankVariables::CurrentFloat("ComfortIndicator"))
@@ -136,7 +136,7 @@ void ShopControl::Parts::CheckForAdvice()
 
 bool ShopControl::Parts::ShowTip(const std::string& textId, int yOffset)
 {
-    if (MessageServer::IsReceiverRegistered(TIP_RECEIVER) ||
+    if (!_settings || MessageServer::IsReceiverRegistered(TIP_RECEIVER) ||
         !PermanentStorage::GetLocalBoolOrDef("Show shop tips", true)) {
         return false;
     }
@@ -153,7 +153,7 @@ bool ShopControl::Parts::ShowTip(const std::string& textId, int yOffset)
     }
     const std::string fontName = div->GetAttributeValue("fontName");
     std::vector<std::string> lines;
-    TextCuter::CutText(_settings.textWidth, fontName, ResourceManager::GetString(textId), lines);
+    TextCuter::CutText(_settings->textWidth, fontName, ResourceManager::GetString(textId), lines);
     if (std::all_of(lines.begin(), lines.end(), [](const std::string& line) { return line.empty(); })) {
         // A panel without a line of text has no height to give it.
         ReportError("The tip '" + textId + "' has no text to show");
@@ -170,11 +170,11 @@ bool ShopControl::Parts::ShowTip(const std::string& textId, int yOffset)
     SendToTips(std::string("template ") + TIPS_COPY);
     Define("height", Int::ToString(lh + TIP_FRAME_HEIGHT));
     Define("titleY", Int::ToString(lh + TIP_TITLE_Y));
-    Define("x", Int::ToString(_settings.position.x));
-    Define("y", Int::ToString(_settings.position.y + yOffset));
+    Define("x", Int::ToString(_settings->position.x));
+    Define("y", Int::ToString(_settings->position.y + yOffset));
     Define("textX", Int::ToString(TIP_TEXT_X));
     Define("textY", Int::ToString(lh + TIP_TEXT_Y));
-    Define("visibleTime", Float::ToImage(_settings.visibleTime));
+    Define("visibleTime", Float::ToImage(_settings->visibleTime));
     Define("parent", TIP_LIST);
     SendToTips("create top instance");
     MessageServer::SendMessage(TIP_RECEIVER, "show");

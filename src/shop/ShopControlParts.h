@@ -5,6 +5,7 @@
 #include "controls/TextRecords.h"
 #include "shop/ShopControl.h"
 
+#include <memory>
 #include <string>
 
 class XmlElement;
@@ -26,15 +27,16 @@ public:
     static constexpr int COUNTDOWN_RESET = 3;
     static constexpr float QUIET_TIME = 600.0f;
 
-    // The tip settings are the shop's "SpecialMessage" element.
+    // The tip settings are the shop's "SpecialMessage" element; without
+    // one the shop shows no tips.
     explicit Parts(const WeakPointer<XmlElement>& specialMessage);
 
     // The quiet time runs down, also below 0.
     void Update(float dt);
     // After a fish purchase, a beauty placement and on "CheckForDialogs".
     void CheckForAdvice();
-    // Shows one tip, unless one is on screen or the player turned tips off;
-    // false when nothing was shown.
+    // Shows one tip, unless the shop has no tip settings, one is on screen
+    // or the player turned tips off; false when nothing was shown.
     bool ShowTip(const std::string& textId, int yOffset);
 
     // How full an indicator of that value is within the tank's cup level.
@@ -48,7 +50,7 @@ public:
     float GetQuietTime() const;
 
 private:
-    SpecialMessageSettings _settings;
+    std::unique_ptr<SpecialMessageSettings> _settings;
     HardPointer<Variable<float>> _fishIndicator;
     HardPointer<Variable<float>> _beautyIndicator;
     HardPointer<Variable<float>> _comfortIndicator;

@@ -12,13 +12,16 @@
 #include "xml/XmlElement.h"
 
 StretchPanelLine::StretchPanelLine(const WeakPointer<XmlElement>& xe)
-    : x(xe->GetIntAttributeOr("x", 0))
-    , y(xe->GetIntAttributeOr("y", 0))
-    , col(xe->GetIntAttribute("col"))
-    , width(xe->GetIntAttribute("width"))
-    , align(Render::TextAlignByName(xe->GetStringAttributeOr("align", "left")))
-    , font(xe->GetAttributeValue("font"))
 {
+    if (xe == NULL) {
+        return;
+    }
+    x = xe->GetIntAttributeOr("x", 0);
+    y = xe->GetIntAttributeOr("y", 0);
+    col = xe->GetIntAttribute("col");
+    width = xe->GetIntAttribute("width");
+    align = Render::TextAlignByName(xe->GetStringAttributeOr("align", "left"));
+    font = xe->GetAttributeValue("font");
     y -= Render::device.GetFontHeight(font);
     if (xe->HasAttribute("id")) {
         text = ResourceManager::GetString(xe->GetAttributeValue("id"));
@@ -32,19 +35,30 @@ StretchPanelLine::StretchPanelLine(const WeakPointer<XmlElement>& xe)
 
 void StretchPanelLine::Draw() const
 {
+    if (font.empty()) {
+        return;
+    }
     Render::device.SetCurrentFont(font);
     Render::device.PrintString(Point(x, y), text, 1.0f, align, false);
 }
 
-int StretchPanelLine::GetTextWidth() const { return Render::device.GetStringWidth(text, font); }
+int StretchPanelLine::GetTextWidth() const { return font.empty() ? 0 : Render::device.GetStringWidth(text, font); }
 
 StretchPanelControl::Money::Money(const WeakPointer<XmlElement>& xe)
-    : x(xe->GetIntAttributeOr("x", 0))
-    , y(xe->GetIntAttributeOr("y", 0))
-    , col(xe->GetIntAttribute("col"))
-    , width(xe->GetIntAttribute("width"))
 {
-    WeakPointer<XmlElement> options = xe->GetChildElement("options");
+    if (xe == NULL) {
+        return;
+    }
+    x = xe->GetIntAttributeOr("x", 0);
+    y = xe->GetIntAttributeOr("y", 0);
+    col = xe->GetIntAttribute("col");
+    width = xe->GetIntAttribute("width");
+    WeakPointer<XmlElement> options = xe->GetRequiredChildElement("options");
+    if (options == NULL) {
+        // Its counting settings go with it, without a second report.
+        xe->VisitAll();
+        return;
+    }
     const std::string variableName = options->GetAttributeValue("variableName");
     _font = options->GetAttributeValue("font");
     if (options->HasAttribute("prefixResourceName") &&
@@ -58,17 +72,42 @@ StretchPanelControl::Money::Money(const WeakPointer<XmlElement>& xe)
         xe->FindChildElement("CountingFlare")));
 }
 
+void StretchPanelControl::Money::Update(float dt)
+{
+    if (_money) {
+        _money->Update(dt);
+    }
+}
+
+void StretchPanelControl::Money::Draw(const Point& origin)
+{
+    if (_money) {
+        _money->Draw(Point(origin.x + x, origin.y + y));
+    }
+}
+
 int StretchPanelControl::Money::GetTextWidth() const
 {
-    return Render::device.GetStringWidth(MoneyText(_variable->Get()), _font);
+    return _variable != NULL ? Render::device.GetStringWidth(MoneyText(_variable->Get()), _font) : 0;
 }
 
 StretchPanelControl::StretchPanelControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
     : Control(parent, xe)
-    , _text(xe->GetChildElement("text"))
-    , _money(new Money(xe->GetChildElement("invisibleText")))
+    , _text(xe->GetRequiredChildElement("text"))
+    , _money(new Money(xe->GetRequiredChildElement("invisibleText")))
 {
-    WeakPointer<XmlElement> texture = xe->GetChildElement("texture");
+    if (WeakPointer<XmlElement> texture = xe->GetRequiredChildElement("texture")) {
+        ReadMesh(texture);
+    }
+    Stretch();
+}
+
+StretchPanelControl::~StretchPanelControl() = default;
+
+// Without its picture the panel has no mesh: it then draws and swallows
+// nothing, and its texts stretch only themselves.
+void StretchPanelControl::ReadMesh(const WeakPointer<XmlElement>& texture)
+{
     int div = texture->GetIntAttribute("div");
     if (div < 1) {
         // The mesh divides the picture by its column count.
@@ -76,26 +115,32 @@ StretchPanelControl::StretchPanelControl(const WeakPointer<Control>& parent, con
         div = 1;
     }
     UsingPointer<Render::Texture> picture = ResourceManager::GetTexture(texture->GetAttributeValue("textureId"));
-    _mesh.reset(new Render::TextureMesh(picture.Get(), div, 1, 1.0f, 1.0f));
-    Stretch();
+    if (picture) {
+        _mesh.reset(new Render::TextureMesh(picture.Get(), div, 1, 1.0f, 1.0f));
+    }
 }
-
-StretchPanelControl::~StretchPanelControl() = default;
 
 void StretchPanelControl::Stretch()
 {
     const int d = _text.GetTextWidth() - _text.width;
     if (d > 0) {
-        ShiftMeshColumns(*_mesh, d, _text.col);
+        ShiftColumns(d, _text.col);
         _text.x += d;
         _money->x += d;
         SetScreenPos(GetScreenPos() - Point(d, 0));
     }
     const int d2 = _money->GetTextWidth() - _money->width;
     if (d2 > 0) {
-        ShiftMeshColumns(*_mesh, d2, _money->col);
+        ShiftColumns(d2, _money->col);
         _money->x += d2 / 2;
         SetScreenPos(GetScreenPos() - Point(d2, 0));
+    }
+}
+
+void StretchPanelControl::ShiftColumns(int d, int firstColumn)
+{
+    if (_mesh) {
+        ShiftMeshColumns(*_mesh, d, firstColumn);
     }
 }
 
@@ -110,6 +155,9 @@ void StretchPanelControl::ShiftMeshColumns(Render::TextureMesh& mesh, int d, int
 
 bool StretchPanelControl::HitTest() const
 {
+    if (!_mesh) {
+        return false;
+    }
     UsingPointer<Render::Texture> texture = _mesh->GetTexture();
     if (!texture) {
         return false;
@@ -169,7 +217,9 @@ void StretchPanelControl::Draw()
     const Point at = GetScreenPos();
     Render::device.PushMatrix();
     Render::device.Translate(static_cast<float>(at.x), static_cast<float>(at.y), 0.0f);
-    _mesh->Draw();
+    if (_mesh) {
+        _mesh->Draw();
+    }
     _text.Draw();
     _money->Draw(Point(0, 0));
     Render::device.PopMatrix();

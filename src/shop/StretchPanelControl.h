@@ -14,7 +14,8 @@ class TextureMesh;
 
 // One text line of a stretch panel: fixed at construction, printed in its
 // font with its alignment; "col" and "width" say which mesh columns it
-// widens and how much room it has.
+// widens and how much room it has. Without an element (its reader named it
+// missing) the line has no font, no width and draws nothing.
 struct StretchPanelLine {
     explicit StretchPanelLine(const WeakPointer<XmlElement>& xe);
 
@@ -42,19 +43,20 @@ struct StretchPanelLine {
 // money line: "x", "y", "col", "width", "options", "CountingFlare").
 class StretchPanelControl : public Control, public MousePosRememberer {
 public:
-    // The money line.
+    // The money line; without an element, or without its "options", it
+    // shows nothing and has no width.
     class Money {
     public:
         explicit Money(const WeakPointer<XmlElement>& xe);
 
-        void Update(float dt) { _money->Update(dt); }
-        void Draw(const Point& origin) { _money->Draw(Point(origin.x + x, origin.y + y)); }
+        void Update(float dt);
+        void Draw(const Point& origin);
         int GetTextWidth() const;
 
-        int x;
-        int y;
-        int col;
-        int width;
+        int x = 0;
+        int y = 0;
+        int col = 0;
+        int width = 0;
 
     private:
         HardPointer<ReadVariable<int>> _variable;
@@ -77,10 +79,13 @@ public:
     bool HitTest() const;
     const StretchPanelLine& GetText() const { return _text; }
     const Money& GetMoney() const { return *_money; }
-    Render::TextureMesh& GetMesh() const { return *_mesh; }
+    // Null when the panel has no picture.
+    Render::TextureMesh* GetMesh() const { return _mesh.get(); }
 
 private:
+    void ReadMesh(const WeakPointer<XmlElement>& texture);
     void Stretch();
+    void ShiftColumns(int d, int firstColumn);
 
     bool _isMouseCapturedByThis = false;
     StretchPanelLine _text;

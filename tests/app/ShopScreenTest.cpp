@@ -146,6 +146,29 @@ TEST_F(ShopScreenTest, AFishIsBoughtAndSoldOnceWithItsMoneyAndBookkeeping)
     EXPECT_EQ(Plays("fish_sell"), 1);
 }
 
+// A shop whose file lacks its tip settings is named, opens and sells; the
+// tip a third purchase in a row would bring does not show.
+TEST_F(ShopScreenTest, AShopWithoutItsTipSettingsIsNamedAndSellsWithoutTips)
+{
+    const std::string file = _folder + "game/data/ui/shop_screen_templates.xml";
+    std::string text = testing_support::ReadFile(file);
+    const std::size_t at = text.find("<SpecialMessage ");
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at, text.find("/>", at) + 2 - at);
+    testing_support::WriteFile(file, text);
+    OpenShop(1000, ButtonList::FISH_TAB);
+    EXPECT_TRUE(checks::Logged("ShopControl has no element \"SpecialMessage\"")) << testing_support::ReadLog();
+    ShopControl& shop = Shop();
+    shop.GetList().SetHovered(0);
+    for (int purchase = 0; purchase < 3; ++purchase) {
+        shop.AcceptMessage("plus");
+        Frames(2);
+    }
+    EXPECT_EQ(Int("guppyAmount"), 3);
+    EXPECT_EQ(Int("1 SameItemsBougthCounter"), 3);
+    EXPECT_FALSE(MessageServer::IsReceiverRegistered("SpecialMessage"));
+}
+
 TEST_F(ShopScreenTest, APurchaseTheMoneyDoesNotCoverChangesNothing)
 {
     OpenShop(10, ButtonList::FISH_TAB);

@@ -21,6 +21,7 @@
 #include "render/ResourceManager.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlDocumentRead.h"
+#include "xml/XmlReadingScope.h"
 
 #include <gtest/gtest.h>
 
@@ -110,10 +111,14 @@ protected:
         TextTest::TearDown();
     }
 
-    RifGameFieldStatistic& Make(const std::string& lines)
+    RifGameFieldStatistic& Make(const std::string& lines) { return MakeFrom(Screen(lines)); }
+
+    // Read under the screen's scope, as the control factory reads it.
+    RifGameFieldStatistic& MakeFrom(const std::string& text)
     {
         _screen = nullptr;
-        _document = XmlDocumentRead::FromText("result", Screen(lines));
+        _document = XmlDocumentRead::FromText("result", text);
+        XmlReadingScope scope(_document->GetRoot().Get());
         _screen = HardPointer<RifGameFieldStatistic>(
             new RifGameFieldStatistic(WeakPointer<Control>(), _document->GetRoot()));
         return *_screen;
@@ -216,6 +221,28 @@ TEST_F(ResultScreenTest, TemplatesWithFewerLinesThanTheTableDoNotBreakTheSequenc
         EXPECT_EQ(_over->received.size(), 2u) << count << ": the prompt came";
         EXPECT_FALSE(_screen->IsFastForwardAllowed());
         _screen->Draw();
+    }
+}
+
+// A curve of the background's entrance missing from "main" is named with
+// the screen and stays empty; the screen is drawn and runs to its prompt.
+TEST_F(ResultScreenTest, AMissingCurveOfTheBackgroundIsNamedAndTheSequenceRuns)
+{
+    for (const std::string curve : {"alpha", "yCoord", "size"}) {
+        testing_support::ClearLog();
+        _over->received.clear();
+        std::string text = Screen(Lines(10));
+        const std::size_t from = text.find("<" + curve + ">");
+        const std::string end = "</" + curve + ">";
+        ASSERT_NE(from, std::string::npos);
+        text.erase(from, text.find(end) + end.size() - from);
+        MakeFrom(text).AcceptMessage("continue");
+        EXPECT_TRUE(checks::Logged("'result', line 1: RifGameFieldStatistic: \"main\" has no element \"" + curve +
+                                   "\""))
+            << testing_support::ReadLog();
+        Run(1.5f, true);
+        Click();
+        EXPECT_EQ(_over->received.size(), 2u) << curve << ": the prompt came";
     }
 }
 

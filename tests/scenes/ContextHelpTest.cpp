@@ -434,4 +434,21 @@ TEST_F(ContextHelpTest, MisplacedClientsAndAMissingTemplateAreReported)
         << testing_support::ReadLog();
 }
 
+// A client without its times is named; its tip then waits for no rest.
+TEST_F(ContextHelpTest, AClientWithoutItsTimesIsNamedAndItsTipShowsAtOnce)
+{
+    std::string screen = HelpScreen();
+    const std::size_t first = screen.find(TIMES);
+    screen.erase(first, std::string(TIMES).size());
+    _container = nullptr;
+    Load(screen);
+    _server = Root<ContextHelpServerControl>();
+    ASSERT_TRUE(_server != NULL);
+    EXPECT_TRUE(checks::Logged("'test.xml', line 1: MRContextHelpClientControl has no element \"times\""))
+        << testing_support::ReadLog();
+    MoveTo(ON_A);
+    Frames(2);
+    EXPECT_TRUE(Shows());
+}
+
 } // namespace

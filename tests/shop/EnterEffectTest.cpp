@@ -2,6 +2,7 @@
 // third of the way in, the scene takes the mouse while the way runs and
 // after, and the game script hears of the end once.
 
+#include "ReportedChecks.h"
 #include "TextTestSupport.h"
 #include "WidgetsTestSupport.h"
 
@@ -64,14 +65,20 @@ TEST_F(EnterEffectTest, TheTankPictureIsGoneAThirdOfTheWayIn)
     }
 }
 
+const char* const PATH = "<path><p x='400' y='300'/><p x='400' y='300'/></path>";
+const char* const SCALE = "<scale><k value='0.5'/><k value='1'/></scale>";
+
+std::string EnterScreen(const std::string& path, const std::string& scale)
+{
+    return "<ControlContainer><EnterEffectControl effectTime='1'>" + path + scale +
+           "<child><RecordingControl name='scene'/></child>"
+           "<emptyTank><RecordingControl name='empty'/></emptyTank>"
+           "</EnterEffectControl></ControlContainer>";
+}
+
 TEST_F(EnterEffectTest, TheSceneTakesTheMouseThroughoutAndTheEndIsToldOnce)
 {
-    Load("<ControlContainer><EnterEffectControl effectTime='1'>"
-         "<path><p x='400' y='300'/><p x='400' y='300'/></path>"
-         "<scale><k value='0.5'/><k value='1'/></scale>"
-         "<child><RecordingControl name='scene'/></child>"
-         "<emptyTank><RecordingControl name='empty'/></emptyTank>"
-         "</EnterEffectControl></ControlContainer>");
+    Load(EnterScreen(PATH, SCALE));
     WeakPointer<EnterEffectControl> effect = Root<EnterEffectControl>();
     ASSERT_TRUE(effect != NULL);
     // Two seconds of frames: the way in (one second) and the tank after it.
@@ -85,6 +92,28 @@ TEST_F(EnterEffectTest, TheSceneTakesTheMouseThroughoutAndTheEndIsToldOnce)
     }
     EXPECT_EQ(_script, std::vector<std::string>{"ChooseTankFunc: End enter effect"});
     EXPECT_EQ(testing_support::ReadLog(), "");
+}
+
+// Without its path the picture stays at the origin, without its scale at
+// full size: the missing element is named and the way in runs its time.
+TEST_F(EnterEffectTest, AMissingPathOrScaleIsNamedAndTheWayInStillEnds)
+{
+    const struct {
+        std::string path, scale, element;
+    } cases[] = {{"", SCALE, "path"}, {PATH, "", "scale"}};
+    for (const auto& c : cases) {
+        testing_support::ClearLog();
+        _script.clear();
+        Load(EnterScreen(c.path, c.scale));
+        EXPECT_TRUE(checks::Logged("'test.xml', line 1: EnterEffectControl has no element \"" + c.element + "\""))
+            << testing_support::ReadLog();
+        for (int frame = 0; frame < 12; ++frame) {
+            DrawFrame(0.1f);
+            EndFrame();
+        }
+        EXPECT_TRUE(Root<EnterEffectControl>()->IsDone()) << c.element;
+        EXPECT_EQ(_script, std::vector<std::string>{"ChooseTankFunc: End enter effect"}) << c.element;
+    }
 }
 
 } // namespace

@@ -67,19 +67,24 @@ protected:
 
     // A stretch panel at (300, 200) over the 120 x 60 three-column panel,
     // the caption in column 1 and the money in column 2.
+    static std::string PanelScreen(int textWidth, int moneyWidth)
+    {
+        return "<ControlContainer><FixedChildrenListControl><StretchPanelControl><position x='300' y='200'/>"
+               "<texture textureId='panel' div='3'/>"
+               "<text x='40' y='50' col='1' width='" +
+               std::to_string(textWidth) +
+               "' font='Gen' id='Caption' variable='Ignored'/>"
+               "<invisibleText x='80' y='20' col='2' width='" +
+               std::to_string(moneyWidth) +
+               "'><options variableName='Money' oldValueStoreTo='Panel money' font='Gen'/>"
+               "<CountingFlare flareLife='1' flareOnce='true' minFlarePause='0' maxFlarePause='0' "
+               "beforeFirstFlare='0'/></invisibleText></StretchPanelControl></FixedChildrenListControl>"
+               "</ControlContainer>";
+    }
+
     WeakPointer<StretchPanelControl> Panel(int textWidth, int moneyWidth)
     {
-        Load("<ControlContainer><FixedChildrenListControl><StretchPanelControl><position x='300' y='200'/>"
-             "<texture textureId='panel' div='3'/>"
-             "<text x='40' y='50' col='1' width='" +
-             std::to_string(textWidth) +
-             "' font='Gen' id='Caption' variable='Ignored'/>"
-             "<invisibleText x='80' y='20' col='2' width='" +
-             std::to_string(moneyWidth) +
-             "'><options variableName='Money' oldValueStoreTo='Panel money' font='Gen'/>"
-             "<CountingFlare flareLife='1' flareOnce='true' minFlarePause='0' maxFlarePause='0' "
-             "beforeFirstFlare='0'/></invisibleText></StretchPanelControl></FixedChildrenListControl>"
-             "</ControlContainer>");
+        Load(PanelScreen(textWidth, moneyWidth));
         return Child<StretchPanelControl>(0);
     }
 };
@@ -160,7 +165,8 @@ TEST_F(MainScreenPanelsTest, TheStretchPanelWidensForItsTexts)
         EXPECT_EQ(panel->GetText().x, c.textX) << c.what;
         EXPECT_EQ(panel->GetMoney().x, c.moneyX) << c.what;
         EXPECT_EQ(panel->GetScreenPos().x, c.panelX) << c.what;
-        Render::TextureMesh& mesh = panel->GetMesh();
+        ASSERT_NE(panel->GetMesh(), nullptr);
+        Render::TextureMesh& mesh = *panel->GetMesh();
         for (int column = 0; column <= 3; ++column) {
             const int shift = (column >= 1 ? std::max(c.textShort, 0) : 0) + (column >= 2 ? std::max(c.moneyShort, 0) : 0);
             for (int row = 0; row <= 1; ++row) {
@@ -192,6 +198,52 @@ TEST_F(MainScreenPanelsTest, AClickIsSwallowedAndReportedOnlyInDeveloperMode)
     EXPECT_EQ(calls, (std::vector<std::string>{"MainScreenAndShopFunc: Main screen or shop money pressed"}));
 }
 
+// A part of the panel that its file lacks is named with the panel, and the
+// panel goes without it: no picture (nothing to draw or click), no caption
+// or no money, which then take no room. It is still updated, drawn and
+// clicked.
+TEST_F(MainScreenPanelsTest, AMissingPartIsNamedAndThePanelGoesWithoutIt)
+{
+    PermanentStorage::SetLocalInt("Money", 12345);
+    const int caption = Render::device.GetStringWidth("Your coins", "Gen");
+    const int money = Render::device.GetStringWidth(MoneyText(12345), "Gen");
+    const std::string options = "<options variableName='Money' oldValueStoreTo='Panel money' font='Gen'/>";
+    const struct {
+        std::string from, to;
+        std::string report;
+        bool hasMesh;
+        int textWidth, moneyWidth;
+    } cases[] = {
+        {"<texture", "/>", "StretchPanelControl has no element \"texture\"", false, caption, money},
+        {"<text ", "/>", "StretchPanelControl has no element \"text\"", true, 0, money},
+        {"<invisibleText", "</invisibleText>", "StretchPanelControl has no element \"invisibleText\"", true,
+            caption, 0},
+        {options, "", "StretchPanelControl: \"invisibleText\" has no element \"options\"", true, caption, 0},
+    };
+    for (const auto& c : cases) {
+        testing_support::ClearLog();
+        // Both texts too wide by 10: each missing one leaves its stretch out.
+        std::string screen = PanelScreen(caption - 10, money - 10);
+        const std::size_t from = screen.find(c.from);
+        ASSERT_NE(from, std::string::npos) << c.from;
+        screen.erase(from, screen.find(c.to, from + c.from.size()) + c.to.size() - from);
+        Load(screen);
+        WeakPointer<StretchPanelControl> panel = Child<StretchPanelControl>(0);
+        EXPECT_TRUE(checks::Logged("'test.xml', line 1: " + c.report)) << testing_support::ReadLog();
+        EXPECT_EQ(panel->GetMesh() != nullptr, c.hasMesh) << c.report;
+        EXPECT_EQ(panel->GetText().GetTextWidth(), c.textWidth) << c.report;
+        EXPECT_EQ(panel->GetMoney().GetTextWidth(), c.moneyWidth) << c.report;
+        const int shift = (c.textWidth > 0 ? 10 : 0) + (c.moneyWidth > 0 ? 10 : 0);
+        EXPECT_EQ(panel->GetScreenPos().x, 300 - shift) << c.report;
+        Update(0.5f);
+        DrawFrame();
+        EndFrame();
+        Move(310, 210);
+        Press(310, 210);
+        Release(310, 210);
+    }
+}
+
 TEST_F(MainScreenPanelsTest, ADivisionBelowOneIsReportedAndCountsAsOne)
 {
     PermanentStorage::SetLocalInt("Money", 5);
@@ -199,7 +251,8 @@ TEST_F(MainScreenPanelsTest, ADivisionBelowOneIsReportedAndCountsAsOne)
          "<text col='0' width='500' font='Gen' id='Caption'/><invisibleText col='0' width='500'>"
          "<options variableName='Money' oldValueStoreTo='Panel money' font='Gen'/></invisibleText>"
          "</StretchPanelControl></FixedChildrenListControl></ControlContainer>");
-    EXPECT_EQ(Child<StretchPanelControl>(0)->GetMesh().GetColumns(), 1);
+    ASSERT_NE(Child<StretchPanelControl>(0)->GetMesh(), nullptr);
+    EXPECT_EQ(Child<StretchPanelControl>(0)->GetMesh()->GetColumns(), 1);
     EXPECT_TRUE(checks::Logged("\"div\" must be at least 1"));
     DrawFrame();
     EndFrame();

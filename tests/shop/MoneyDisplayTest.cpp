@@ -239,6 +239,19 @@ TEST_F(MoneyDisplayTest, BadOptionsAreReportedOnceAndLoseNothing)
     EXPECT_EQ(testing_support::ReadLog(), built);
 }
 
+TEST_F(MoneyDisplayTest, WithoutItsOptionsTheDisplayIsNamedAndShowsNothing)
+{
+    PermanentStorage::SetLocalInt("Money", 250);
+    std::string screen = MoneyScreen();
+    const std::size_t from = screen.find("<options");
+    screen.erase(from, screen.find("/>", from) + 2 - from);
+    Load(screen);
+    EXPECT_TRUE(checks::Logged("'test.xml', line 1: MoneyControl has no element \"options\""))
+        << testing_support::ReadLog();
+    Update(0.25f);
+    EXPECT_EQ(DrawnWidth(), 0);
+}
+
 // Cost 100; the templates hold recording controls "rich" and "poor".
 const char* const IF_MONEY = "<ControlContainer><FixedChildrenListControl><IfMoneyControl cost='100'>"
                              "<enough templateName='Rich'/><notEnough templateName='Poor'/></IfMoneyControl>"
@@ -299,6 +312,32 @@ TEST_F(IfMoneyTest, WithoutMoneyNothingIsShownAndItIsReportedOnce)
     EXPECT_NE(log.find("Int variable Money does not exist"), std::string::npos) << log;
     EXPECT_EQ(log.find("Int variable Money does not exist"), log.rfind("Int variable Money does not exist"));
     EXPECT_FALSE(PermanentStorage::IsLocalNameDefined("Money"));
+}
+
+// A case whose element is missing is named, and shows nothing; the other
+// case still shows its template.
+TEST_F(IfMoneyTest, AMissingCaseIsNamedAndShowsNothing)
+{
+    const struct {
+        std::string element;
+        int money;
+        const char* shown;
+    } cases[] = {{"enough", 99, "poor"}, {"notEnough", 100, "rich"}};
+    for (const auto& c : cases) {
+        testing_support::ClearLog();
+        std::string screen = IF_MONEY;
+        const std::size_t from = screen.find("<" + c.element + " ");
+        screen.erase(from, screen.find("/>", from) + 2 - from);
+        PermanentStorage::SetLocalInt("Money", c.money);
+        Load(screen);
+        EXPECT_TRUE(checks::Logged("'test.xml', line 1: IfMoneyControl has no element \"" + c.element + "\""))
+            << testing_support::ReadLog();
+        EXPECT_TRUE(Shows(c.shown)) << c.element;
+        PermanentStorage::SetLocalInt("Money", 199 - c.money);
+        Update(0.02f);
+        EXPECT_FALSE(Shows("rich")) << c.element;
+        EXPECT_FALSE(Shows("poor")) << c.element;
+    }
 }
 
 } // namespace

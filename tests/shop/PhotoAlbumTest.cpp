@@ -286,6 +286,53 @@ TEST_F(PhotoAlbumTest, AnEmptyAlbumTellsItsPartnersAndDrawsEmptyFrames)
     EndFrame();
 }
 
+// An element of the layout that the album's file lacks is named with the
+// album; the album goes without it (no picture, places and sizes of 0) and
+// is still updated, drawn, hovered and clicked (a zoom in, then out).
+TEST_F(PhotoAlbumTest, AMissingLayoutElementIsNamedAndTheAlbumGoesWithoutIt)
+{
+    AddPairs(3);
+    const std::string names = "<namesPos x='88' y='22'/>";
+    const std::string trash = "<trash x='168' y='4' normalId='trash' activeId='trash_active'/>";
+    const struct {
+        std::string element;
+        std::string report;
+        int thumbWidth, viewWidth;
+    } cases[] = {
+        {"<frameTextures normalId='frame' emptyId='empty' shadowId='shadow' x='6' y='-6'/>",
+            "PhotoAlbumControl has no element \"frameTextures\"", 180, 680},
+        {"<magnifier textureId='magnifier' x='150' y='126'/>", "PhotoAlbumControl has no element \"magnifier\"",
+            180, 680},
+        {"<thumbRect x='10' y='40' width='180' height='120'/>", "PhotoAlbumControl has no element \"thumbRect\"",
+            0, 680},
+        {"<viewArea x='10' y='10' width='680' height='440'>" + names + trash + "</viewArea>",
+            "PhotoAlbumControl has no element \"viewArea\"", 180, 0},
+        {names, "PhotoAlbumControl: \"viewArea\" has no element \"namesPos\"", 180, 680},
+        {trash, "PhotoAlbumControl: \"viewArea\" has no element \"trash\"", 180, 680},
+    };
+    for (const auto& c : cases) {
+        testing_support::ClearLog();
+        std::string screen = AlbumScreen();
+        const std::size_t at = screen.find(c.element);
+        ASSERT_NE(at, std::string::npos) << c.element;
+        Load(screen.erase(at, c.element.size()));
+        WeakPointer<PhotoAlbumControl> album = Child<PhotoAlbumControl>(0);
+        EXPECT_TRUE(checks::Logged("'test.xml', line 1: " + c.report)) << testing_support::ReadLog();
+        EXPECT_EQ(album->GetThumbRect().width, c.thumbWidth) << c.report;
+        EXPECT_EQ(album->GetViewArea().width, c.viewWidth) << c.report;
+        for (const Point& click : {Point(50 + 100, 110 + 350), Point(50 + 350, 110 + 300)}) {
+            Move(click.x, click.y);
+            Press(click.x, click.y);
+            Release(click.x, click.y);
+            for (int i = 0; i < 30; ++i) {
+                Update(0.05f);
+            }
+            DrawFrame();
+            EndFrame();
+        }
+    }
+}
+
 TEST_F(PhotoAlbumTest, HitCellFindsTheZones)
 {
     AddPairs(3);

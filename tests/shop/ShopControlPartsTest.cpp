@@ -200,6 +200,21 @@ TEST_F(ShopControlPartsTest, TipsTurnedOffStillRationTheAdvice)
     EXPECT_FLOAT_EQ(parts.GetQuietTime(), ShopControl::Parts::QUIET_TIME);
 }
 
+// A shop without tip settings (its element missing, named by the shop)
+// shows no tip, but rations its advice as ever.
+TEST_F(ShopControlPartsTest, WithoutTipSettingsNoTipShowsAndTheAdviceIsRationed)
+{
+    SetTank(0.1f, 0.1f, 0.1f);
+    SetLast("beauty fern", 3);
+    _parts.reset(new ShopControl::Parts(WeakPointer<XmlElement>()));
+    _parts->CheckForAdvice();
+    EXPECT_FALSE(TipShown());
+    EXPECT_TRUE(_tips->_received.empty());
+    EXPECT_EQ(_parts->GetCountdown(1), ShopControl::Parts::COUNTDOWN_RESET);
+    EXPECT_FLOAT_EQ(_parts->GetQuietTime(), ShopControl::Parts::QUIET_TIME);
+    EXPECT_FALSE(_parts->ShowTip(ShopControl::Parts::ADVICE_IDS[0], 0));
+}
+
 TEST_F(ShopControlPartsTest, TipPanelIsSizedByItsLines)
 {
     // Three lines of "|"-separated text: two line gaps.

@@ -1,3 +1,4 @@
+#include "ReportedChecks.h"
 #include "TestEnvironment.h"
 
 #include "Utilites/Assert.h"
@@ -211,4 +212,18 @@ TEST(SplineKeys, TheVariantToTheEndAddsTheKeyOneOne)
     EXPECT_EQ(curve.GetKeys()[2].time, 1.0f);
     EXPECT_EQ(curve.GetKeys()[2].value, 1.0f);
     EXPECT_EQ(curve.GetValue(1.0f), 1.0f);
+}
+
+// A curve whose element is missing (its reader names it) is left without
+// keys by both forms, and no check fails on the way: an empty curve reads 0.
+TEST(SplineKeys, WithoutAnElementTheCurveIsLeftEmptyWithoutAFailedCheck)
+{
+    for (auto read : {&ReadSplineKeys, &ReadSplineKeysToEnd}) {
+        ParamSpline curve;
+        curve.AddKey(0.0f, 7.0f);
+        curve.AddKey(1.0f, 7.0f);
+        EXPECT_EQ(checks::FirstFailure([&] { read(WeakPointer<XmlElement>(), curve); }), "");
+        EXPECT_EQ(curve.GetKeyCount(), 0);
+        EXPECT_EQ(curve.GetValue(0.5f), 0.0f);
+    }
 }
