@@ -9,7 +9,6 @@
 #include "controls/SoundSystem.h"
 #include "controls/TemplateLib.h"
 #include "render/ResourceManager.h"
-#include "shop/RequiredElement.h"
 #include "shop/TankVariables.h"
 #include "xml/XmlElement.h"
 
@@ -47,7 +46,7 @@ BasketControl::~BasketControl()
 
 void BasketControl::ReadSettings(const WeakPointer<XmlElement>& xe)
 {
-    WeakPointer<XmlElement> animation = RequiredChild(xe, "animation");
+    WeakPointer<XmlElement> animation = xe->GetRequiredChildElement("animation");
     if (animation != NULL) {
         const std::string animationId = animation->GetAttributeValue("animationId");
         _animation = ResourceManager::GetAnimation(animationId);
@@ -61,18 +60,18 @@ void BasketControl::ReadSettings(const WeakPointer<XmlElement>& xe)
                         " frames, fewer than 31; its last frame stands for the open lid");
         }
     }
-    WeakPointer<XmlElement> textures = RequiredChild(xe, "textures");
+    WeakPointer<XmlElement> textures = xe->GetRequiredChildElement("textures");
     if (textures != NULL) {
         _back = ResourceManager::GetTexture(textures->GetAttributeValue("backId"));
         _sellFront = ResourceManager::GetTexture(textures->GetAttributeValue("sellFrontId"));
         _cancelFront = ResourceManager::GetTexture(textures->GetAttributeValue("cancelFrontId"));
     }
     _front = _sellFront;
-    WeakPointer<XmlElement> placing = RequiredChild(xe, "placing");
+    WeakPointer<XmlElement> placing = xe->GetRequiredChildElement("placing");
     if (placing != NULL) {
         _flight = HardPointer<IntoBasketMover>(new IntoBasketMover(placing));
     }
-    WeakPointer<XmlElement> help = RequiredChild(xe, "help");
+    WeakPointer<XmlElement> help = xe->GetRequiredChildElement("help");
     if (help != NULL) {
         _templateCancelName = help->GetAttributeValue("templateCancelName");
         _templateSellName = help->GetAttributeValue("templateSellName");

@@ -6,7 +6,6 @@
 #include "controls/InputEvents.h"
 #include "controls/MessageServer.h"
 #include "render/RenderDevice.h"
-#include "shop/RequiredElement.h"
 #include "shop/TankVariables.h"
 #include "storage/PermanentStorage.h"
 #include "storage/PermanentVariable.h"
@@ -92,7 +91,7 @@ void CupRenderControl::BuildContextHelpClient(const WeakPointer<XmlElement>& xe)
 
 void CupRenderControl::ReadEffect(const WeakPointer<XmlElement>& xe)
 {
-    WeakPointer<XmlElement> effect = RequiredChild(xe, "effect");
+    WeakPointer<XmlElement> effect = xe->GetRequiredChildElement("effect");
     if (effect == NULL) {
         return;
     }
@@ -112,7 +111,7 @@ void CupRenderControl::BindTank(const WeakPointer<XmlElement>& xe)
         _cupVariableName.replace(mark, std::string(TANK_ID_MARK).size(), tankId);
     }
     const std::string tankType = PermanentStorage::GetLocalString(TankVariables::Name(tankId, "Tank Type"));
-    ReadPictures(RequiredChild(xe, "tank_" + tankType));
+    ReadPictures(xe->GetRequiredChildElement("tank_" + tankType));
     _cup = HardPointer<Variable<std::string>>(new PermanentVariableOrDef<Local, std::string>(_cupVariableName, NONE));
     _shownCup = HardPointer<Variable<std::string>>(
         new PermanentVariableOrDef<Local, std::string>(TankVariables::Name(tankId, "cup showen effect"), NONE));
@@ -128,7 +127,8 @@ void CupRenderControl::ReadPictures(const WeakPointer<XmlElement>& tankXe)
     static const char* const NAMES[] = {"first", "second", "third"};
     for (int i = 0; i < 3; ++i) {
         _pictures[i] = CupPicture();
-        WeakPointer<XmlElement> picture = RequiredChild(tankXe, NAMES[i]);
+        WeakPointer<XmlElement> picture =
+            tankXe != NULL ? tankXe->GetRequiredChildElement(NAMES[i]) : WeakPointer<XmlElement>();
         if (picture != NULL) {
             PlacedTexture placed(picture);
             _pictures[i].position = placed.position;

@@ -3,7 +3,6 @@
 #include "Utilites/Assert.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
-#include "shop/RequiredElement.h"
 #include "xml/XmlElement.h"
 
 #include <algorithm>
@@ -44,7 +43,7 @@ DescriptionControl::~DescriptionControl() = default;
 
 void DescriptionControl::ReadSettings(const WeakPointer<XmlElement>& xe)
 {
-    WeakPointer<XmlElement> resizeable = RequiredChild(xe, "resizeable");
+    WeakPointer<XmlElement> resizeable = xe->GetRequiredChildElement("resizeable");
     if (resizeable != NULL) {
         UsingPointer<Render::Texture> background =
             ResourceManager::GetTexture(resizeable->GetAttributeValue("texture"));
@@ -57,7 +56,7 @@ void DescriptionControl::ReadSettings(const WeakPointer<XmlElement>& xe)
             BuildMesh();
         }
     }
-    WeakPointer<XmlElement> stars = RequiredChild(xe, "stars");
+    WeakPointer<XmlElement> stars = xe->GetRequiredChildElement("stars");
     if (stars != NULL) {
         _starAmount = stars->GetIntAttribute("amount");
         _starY = stars->GetIntAttribute("y");

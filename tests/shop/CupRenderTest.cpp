@@ -431,7 +431,7 @@ TEST_F(CupRenderTest, BrokenElementsAreReported)
     const Case cases[] = {
         {noHelp, "Assertion failed: contextHelpClientXml != NULL"},
         {CupScreen("CupWon", "Cup"), "Assertion failed: false"},
-        {noTank, "'CupRenderControl' needs the element 'tank_1'"},
+        {noTank, "CupRenderControl has no element \"tank_1\""},
     };
     for (const Case& c : cases) {
         Store("None", 1.0f);
