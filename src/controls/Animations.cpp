@@ -92,9 +92,9 @@ TextureSetAnimation::TextureSetAnimation(WeakPointer<XmlElement> element)
     const int start = element->GetIntAttribute("start");
     const int step = element->GetIntAttribute("step");
     const int count = element->GetIntAttribute("count");
-    WeakPointer<XmlElement> texture = element->GetChildElement("texture");
+    WeakPointer<XmlElement> texture = element->GetRequiredChildElement("texture");
     if (!Verify(start >= 0) || !Verify(step != 0) || !Verify(count > 0) || !Verify(count <= MAX_FRAMES) ||
-        !Verify(texture != NULL)) {
+        texture == NULL) {
         return;
     }
     // The numbers in 64 bits: a number beyond the int range is no frame.
@@ -122,7 +122,9 @@ TextureSetAnimation::TextureSetAnimation(WeakPointer<XmlElement> element)
 
 OneTextureAnimation::OneTextureAnimation(WeakPointer<XmlElement> element)
 {
-    _whole = Render::CreateTextureFromXml(element->GetChildElement("texture"));
+    if (WeakPointer<XmlElement> texture = element->GetRequiredChildElement("texture")) {
+        _whole = Render::CreateTextureFromXml(texture);
+    }
     const int frameWidth = element->GetIntAttribute("frameWidth");
     const int frameHeight = element->GetIntAttribute("frameHeight");
     const int count = element->GetIntAttribute("count");
@@ -142,8 +144,8 @@ OneTextureAnimation::OneTextureAnimation(WeakPointer<XmlElement> element)
 
 PackedOneTextureAnimation::PackedOneTextureAnimation(WeakPointer<XmlElement> element)
 {
-    WeakPointer<XmlElement> texture = element->GetChildElement("texture");
-    if (!Verify(texture != NULL)) {
+    WeakPointer<XmlElement> texture = element->GetRequiredChildElement("texture");
+    if (texture == NULL) {
         return;
     }
     const std::string path = texture->GetAttributeValue("path");

@@ -64,8 +64,10 @@ BubbleColumnSettings ReadFallbackSettings(const WeakPointer<XmlElement>& xe, con
 BubbleColumnSettings ReadDescription(const WeakPointer<XmlElement>& xe)
 {
     BubbleColumnSettings settings;
-    WeakPointer<XmlElement> description = xe != NULL ? xe->GetChildElement("description") : nullptr;
+    WeakPointer<XmlElement> description = xe != NULL ? xe->GetRequiredChildElement("description") : nullptr;
     if (description == NULL) {
+        // Without its description the background has no columns.
+        settings.emitters = 0;
         return settings;
     }
     settings.textureId = description->GetAttributeValue("textureId");

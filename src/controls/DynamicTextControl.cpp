@@ -59,8 +59,8 @@ DynamicTextControl::DynamicTextControl(const WeakPointer<Control>& parent, const
 
 void DynamicTextControl::ReadLines(const WeakPointer<XmlElement>& xe)
 {
-    WeakPointer<XmlElement> div = Child(xe, "div");
-    if (!VerifyAs(div != NULL, "divXml != NULL")) {
+    WeakPointer<XmlElement> div = xe != NULL ? xe->GetRequiredChildElement("div") : WeakPointer<XmlElement>();
+    if (div == NULL) {
         return;
     }
     _fontName = div->GetAttributeValue("fontName");

@@ -23,8 +23,8 @@ std::string ReadEffectName(const WeakPointer<XmlElement>& xe)
     if (xe == NULL) {
         return std::string();
     }
-    const XmlElement* effect = xe->GetChildElement("effect").Get();
-    return effect != nullptr ? effect->GetAttributeValue("name") : std::string();
+    WeakPointer<XmlElement> effect = xe->GetRequiredChildElement("effect");
+    return effect != NULL ? effect->GetAttributeValue("name") : std::string();
 }
 
 } // namespace

@@ -191,7 +191,7 @@ LayeredAnimation::~LayeredAnimation()
 void LayeredAnimation::ReadLayers()
 {
     HardPointer<XmlDocumentRead> document = ReadXmlFile(LAYERS_FILE);
-    WeakPointer<XmlElement> setXml = document ? document->GetRoot()->GetChildElement("LayerSet") : nullptr;
+    WeakPointer<XmlElement> setXml = document ? document->GetRoot()->GetRequiredChildElement("LayerSet") : nullptr;
     _layers = HardPointer<LayerSet>(new LayerSet(setXml != NULL ? setXml->GetAttributeValue("name") : ""));
     if (setXml == NULL) {
         return;

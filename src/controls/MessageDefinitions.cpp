@@ -5,12 +5,12 @@
 
 namespace {
 
-// The pair of a required child element; empty when the element is missing
-// (which the dereference reports).
+// The pair of a required child element; empty (after the report) when the
+// element is missing.
 HardPointer<ReceiverAndMessage> ReadPair(const WeakPointer<XmlElement>& xe, const std::string& name)
 {
-    WeakPointer<XmlElement> pair = xe->GetChildElement(name);
-    if (pair.Get() == nullptr) {
+    WeakPointer<XmlElement> pair = xe->GetRequiredChildElement(name);
+    if (pair == NULL) {
         return HardPointer<ReceiverAndMessage>();
     }
     return HardPointer<ReceiverAndMessage>(new ReceiverAndMessage(pair));

@@ -12,9 +12,8 @@ std::string ReadReceiverName(const WeakPointer<XmlElement>& xe)
     if (!Verify(xe != NULL)) {
         return std::string();
     }
-    // A missing element is reported by the dereference.
-    const XmlElement* receiver = xe->GetChildElement("messageReceiver").Get();
-    return receiver != nullptr ? receiver->GetAttributeValue("name") : std::string();
+    WeakPointer<XmlElement> receiver = xe->GetRequiredChildElement("messageReceiver");
+    return receiver != NULL ? receiver->GetAttributeValue("name") : std::string();
 }
 
 } // namespace

@@ -33,8 +33,8 @@ ModalDialogControl::ModalDialogControl(const WeakPointer<Control>& parent, const
     }
     _maxBlackAlpha = xe->GetIntAttributeOr("maxBlackAlpha", 100);
     Assert(0 <= _maxBlackAlpha && _maxBlackAlpha <= 255);
-    WeakPointer<XmlElement> times = xe->GetChildElement("times");
-    if (Verify(times != NULL)) {
+    WeakPointer<XmlElement> times = xe->GetRequiredChildElement("times");
+    if (times != NULL) {
         _startingTime = times->GetFloatAttribute("starting");
         _hidingTime = times->GetFloatAttribute("hiding");
     }

@@ -22,13 +22,12 @@ SimpleTimeCounter::SimpleTimeCounter(const WeakPointer<Control>& parent, const W
     if (xe == NULL) {
         return;
     }
-    // Missing elements are reported by the dereferences.
-    if (const XmlElement* variable = xe->GetChildElement("variable").Get()) {
+    if (WeakPointer<XmlElement> variable = xe->GetRequiredChildElement("variable")) {
         const std::string name = variable->GetAttributeValue("name");
         const float defaultValue = utils::StringToFloat(variable->GetAttributeValue("defaultValue"));
         _variable = HardPointer<Variable<float>>(new PermanentVariableOrDef<Local, float>(name, defaultValue));
     }
-    if (const XmlElement* messages = xe->GetChildElement("logMessages").Get()) {
+    if (WeakPointer<XmlElement> messages = xe->GetRequiredChildElement("logMessages")) {
         const std::string onCreate = messages->GetAttributeValue("onCreate");
         _onDestroy = messages->GetAttributeValue("onDestroy");
         if (!onCreate.empty() && IsBetaLog()) {

@@ -10,8 +10,8 @@ TemplateInstanceControl::TemplateInstanceControl(const WeakPointer<Control>& par
     if (xe == NULL) {
         return;
     }
-    const XmlElement* base = xe->GetChildElement("base").Get();
-    if (base == nullptr) {
+    WeakPointer<XmlElement> base = xe->GetRequiredChildElement("base");
+    if (base == NULL) {
         return;
     }
     std::string templateName = base->GetAttributeValue("templateName");

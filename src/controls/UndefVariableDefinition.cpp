@@ -5,18 +5,18 @@
 
 namespace {
 
-// The required "variable" element; a missing one is reported by the
-// dereference and gives null.
-const XmlElement* VariableElement(const WeakPointer<XmlElement>& xe)
+// The required "variable" element; a missing one is reported and gives
+// null.
+WeakPointer<XmlElement> VariableElement(const WeakPointer<XmlElement>& xe)
 {
-    return xe == NULL ? nullptr : xe->GetChildElement("variable").Get();
+    return xe == NULL ? WeakPointer<XmlElement>() : xe->GetRequiredChildElement("variable");
 }
 
 } // namespace
 
 UndefVariableDefinition::UndefVariableDefinition(const WeakPointer<XmlElement>& xe) : Definition(xe)
 {
-    if (const XmlElement* variable = VariableElement(xe)) {
+    if (WeakPointer<XmlElement> variable = VariableElement(xe)) {
         _variableName = variable->GetAttributeValue("name");
     }
 }

@@ -10,8 +10,8 @@ XmlFileControl::XmlFileControl(const WeakPointer<Control>& parent, const WeakPoi
     if (xe == NULL) {
         return;
     }
-    WeakPointer<XmlElement> file = xe->GetChildElement("file");
-    if (file.Get() == nullptr) {
+    WeakPointer<XmlElement> file = xe->GetRequiredChildElement("file");
+    if (file == NULL) {
         return;
     }
     TemplateLib::SubstituteLocale(file);

@@ -43,7 +43,7 @@ AlphaChangeControl::AlphaChangeControl(const WeakPointer<Control>& parent, const
     // A fader starts fully hidden or fully shown.
     Assert(_currentAlpha == 0.0f || _currentAlpha == 1.0f);
     _destinationAlpha = _currentAlpha;
-    if (const XmlElement* speed = xe->GetChildElement("speed").Get()) {
+    if (WeakPointer<XmlElement> speed = xe->GetRequiredChildElement("speed")) {
         _speed = speed->GetFloatAttribute("value");
         Assert(_speed >= 0.0f);
     }

@@ -102,8 +102,8 @@ StretchBackgroundControl::StretchBackgroundControl(const WeakPointer<Control>& p
                                                    const WeakPointer<XmlElement>& xe)
     : MouseTransparentControl(parent, xe), MessageReceiver(xe)
 {
-    WeakPointer<XmlElement> texture = xe == NULL ? WeakPointer<XmlElement>() : xe->GetChildElement("texture");
-    if (VerifyAs(texture != NULL, "texture != NULL")) {
+    WeakPointer<XmlElement> texture = xe == NULL ? WeakPointer<XmlElement>() : xe->GetRequiredChildElement("texture");
+    if (texture != NULL) {
         _texture = ResourceManager::GetTexture(texture->GetAttributeValue("id"));
     }
 }

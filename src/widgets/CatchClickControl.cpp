@@ -10,7 +10,7 @@ CatchClickControl::CatchClickControl(const WeakPointer<Control>& parent, const W
     if (xe == NULL) {
         return;
     }
-    if (const XmlElement* onClick = xe->GetChildElement("onClick").Get()) {
+    if (WeakPointer<XmlElement> onClick = xe->GetRequiredChildElement("onClick")) {
         _receiver = onClick->GetAttributeValue("receiver");
         _message = onClick->GetAttributeValue("message");
     }

@@ -20,7 +20,7 @@ CheckBoxControl::CheckBoxControl(const WeakPointer<Control>& parent, const WeakP
 {
     std::string start = "unchecked";
     if (xe != NULL) {
-        if (const XmlElement* textures = xe->GetChildElement("textures").Get()) {
+        if (WeakPointer<XmlElement> textures = xe->GetRequiredChildElement("textures")) {
             _uncheckedNormalTexture = ResourceManager::GetTexture(textures->GetAttributeValue("uncheckedNormalId"));
             _uncheckedActiveTexture = ResourceManager::GetTexture(textures->GetAttributeValue("uncheckedActiveId"));
             _checkedNormalTexture = ResourceManager::GetTexture(textures->GetAttributeValue("checkedNormalId"));
@@ -44,9 +44,9 @@ CheckBoxControl::CheckBoxControl(const WeakPointer<Control>& parent, const WeakP
 
 void CheckBoxControl::ReadVariable(const WeakPointer<XmlElement>& xe)
 {
-    const XmlElement* variable = xe->GetChildElement("variable").Get();
-    if (variable == nullptr) {
-        // Reported by the getter; the check box then edits a value of its own.
+    WeakPointer<XmlElement> variable = xe->GetRequiredChildElement("variable");
+    if (variable == NULL) {
+        // The check box then edits a value of its own.
         _variable = HardPointer<Variable<bool>>(new SimpleVariable<bool>(false));
         return;
     }

@@ -4,7 +4,6 @@
 #include "Utilites/Int.h"
 #include "Utilites/Math.h"
 #include "Utilites/String.h"
-#include "controls/CheckTexts.h"
 #include "controls/ControlFactory.h"
 #include "controls/TemplateLib.h"
 #include "render/RenderDevice.h"
@@ -72,8 +71,8 @@ CreditsControl::CreditsControl(const WeakPointer<Control>& parent, const WeakPoi
     if (xe == NULL) {
         return;
     }
-    WeakPointer<XmlElement> text = xe->GetChildElement("text");
-    if (!VerifyAs(text != NULL, "text != NULL")) {
+    WeakPointer<XmlElement> text = xe->GetRequiredChildElement("text");
+    if (text == NULL) {
         return;
     }
     const float heightFactor = text->GetFloatAttributeOr("height", 1.0f);

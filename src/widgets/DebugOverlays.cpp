@@ -27,7 +27,7 @@ int DistanceFromRange(int value, int low, int size)
 
 OverlaySwitch ReadSwitch(const WeakPointer<XmlElement>& xe)
 {
-    if (const XmlElement* variable = xe->GetChildElement("variable").Get()) {
+    if (WeakPointer<XmlElement> variable = xe->GetRequiredChildElement("variable")) {
         return OverlaySwitch(new PermanentVariableOrDef<Global, bool>(variable->GetAttributeValue("name"),
                                                                       variable->GetBoolAttribute("defaultValue")));
     }
@@ -38,8 +38,8 @@ bool IsSwitchedOn(const OverlaySwitch& overlaySwitch) { return overlaySwitch != 
 
 std::string ReadFontName(const WeakPointer<XmlElement>& xe)
 {
-    const XmlElement* font = xe->GetChildElement("font").Get();
-    return font ? font->GetAttributeValue("name") : std::string();
+    WeakPointer<XmlElement> font = xe->GetRequiredChildElement("font");
+    return font != NULL ? font->GetAttributeValue("name") : std::string();
 }
 
 VideoMemoryControl::MemorySource& AvailableMemorySource()
@@ -135,7 +135,7 @@ VideoMemoryControl::VideoMemoryControl(const WeakPointer<Control>& parent, const
         return;
     }
     _switch = ReadSwitch(xe);
-    if (const XmlElement* font = xe->GetChildElement("font").Get()) {
+    if (WeakPointer<XmlElement> font = xe->GetRequiredChildElement("font")) {
         _fontName = font->GetAttributeValue("name");
         _align = Render::TextAlignByName(font->GetAttributeValue("align"));
     }

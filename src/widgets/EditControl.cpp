@@ -64,18 +64,18 @@ EditControl::~EditControl()
 
 void EditControl::ReadSettings(const WeakPointer<XmlElement>& xe)
 {
-    if (const XmlElement* width = xe->GetChildElement("width").Get()) {
+    if (WeakPointer<XmlElement> width = xe->GetRequiredChildElement("width")) {
         _width = width->GetIntAttribute("value");
     }
-    if (const XmlElement* font = xe->GetChildElement("font").Get()) {
+    if (WeakPointer<XmlElement> font = xe->GetRequiredChildElement("font")) {
         _fontName = font->GetAttributeValue("name");
         Assert(Render::device.DoesFontExist(_fontName));
     }
-    if (const XmlElement* cursor = xe->GetChildElement("cursor").Get()) {
+    if (WeakPointer<XmlElement> cursor = xe->GetRequiredChildElement("cursor")) {
         _cursorWidth = cursor->GetIntAttribute("width");
         _cursorColor = cursor->GetColorAttribute("color");
     }
-    if (const XmlElement* symbols = xe->GetChildElement("disallowedSymbols").Get()) {
+    if (WeakPointer<XmlElement> symbols = xe->GetRequiredChildElement("disallowedSymbols")) {
         if (symbols->GetBoolAttribute("template")) {
             _disallowedSymbols += TEMPLATE_SYMBOLS;
         }

@@ -2,7 +2,6 @@
 
 #include "Utilites/Assert.h"
 #include "Utilites/Math.h"
-#include "controls/CheckTexts.h"
 #include "controls/EffectLibrary.h"
 #include "controls/SoundSystem.h"
 #include "render/RenderDevice.h"
@@ -48,8 +47,8 @@ FireWorkControl::FireWorkControl(const WeakPointer<Control>& parent, const WeakP
     _heigth = xe->GetIntAttribute("heigth");
     _minPause = xe->GetFloatAttribute("minPause");
     _maxPause = xe->GetFloatAttribute("maxPause");
-    WeakPointer<XmlElement> sound = xe->GetChildElement("sound");
-    if (VerifyAs(sound != NULL, "sound != NULL")) {
+    WeakPointer<XmlElement> sound = xe->GetRequiredChildElement("sound");
+    if (sound != NULL) {
         _soundId = sound->GetAttributeValue("soundId");
     }
     const std::string tank = PermanentStorage::GetLocalString("Current Tank");

@@ -16,9 +16,9 @@ namespace {
 
 const char* const BORDER_TEXTURE = "border";
 
-WeakPointer<XmlElement> Child(const WeakPointer<XmlElement>& xe, const char* name)
+WeakPointer<XmlElement> RequiredChild(const WeakPointer<XmlElement>& xe, const char* name)
 {
-    return xe == NULL ? WeakPointer<XmlElement>() : xe->GetChildElement(name);
+    return xe == NULL ? WeakPointer<XmlElement>() : xe->GetRequiredChildElement(name);
 }
 
 } // namespace
@@ -28,15 +28,15 @@ EndIntroControl::EndIntroControl(const WeakPointer<Control>& parent, const WeakP
     , MessageReceiver(xe)
     , _isRunning(false)
     , _effectTime(0.0f)
-    , _path(Child(xe, "path"))
-    , _scale(Child(xe, "scale"))
+    , _path(RequiredChild(xe, "path"))
+    , _scale(RequiredChild(xe, "scale"))
 {
     if (xe == NULL) {
         return;
     }
     _effectTime = xe->GetFloatAttribute("effectTime");
-    WeakPointer<XmlElement> onClose = xe->GetChildElement("onClose");
-    if (VerifyAs(onClose != NULL, "onClose != NULL")) {
+    WeakPointer<XmlElement> onClose = xe->GetRequiredChildElement("onClose");
+    if (onClose != NULL) {
         _onCloseReceiver = onClose->GetAttributeValue("receiver");
         _onCloseMessage = onClose->GetAttributeValue("message");
     }
@@ -44,9 +44,9 @@ EndIntroControl::EndIntroControl(const WeakPointer<Control>& parent, const WeakP
     if (border) {
         _border = HardPointer<Render::TextureMesh>(new Render::TextureMesh(border.Get(), 3, 3, 1.0f, 1.0f));
     }
-    WeakPointer<XmlElement> child = xe->GetChildElement("child");
+    WeakPointer<XmlElement> child = xe->GetRequiredChildElement("child");
     WeakPointer<XmlElement> scene = child == NULL ? WeakPointer<XmlElement>() : child->GetFirstChildElement();
-    if (VerifyAs(scene != NULL, "scene != NULL")) {
+    if (child != NULL && VerifyAs(scene != NULL, "scene != NULL")) {
         // Building a scene may take long: the game's clock waits meanwhile.
         TimePauser pauser;
         CreateChild(scene);

@@ -37,14 +37,14 @@ FlashingStringControl::FlashingStringControl(const WeakPointer<Control>& parent,
     if (xe == NULL) {
         return;
     }
-    WeakPointer<XmlElement> line = xe->GetChildElement("line");
-    if (VerifyAs(line != NULL, "line != NULL")) {
+    WeakPointer<XmlElement> line = xe->GetRequiredChildElement("line");
+    if (line != NULL) {
         _fontName = line->GetAttributeValue("fontName");
         _align = ReadAlign(line->GetAttributeValue("align"));
         _text = ResourceManager::GetString(line->GetAttributeValue("resourceName"));
     }
-    WeakPointer<XmlElement> flash = xe->GetChildElement("flash");
-    if (VerifyAs(flash != NULL, "flash != NULL")) {
+    WeakPointer<XmlElement> flash = xe->GetRequiredChildElement("flash");
+    if (flash != NULL) {
         _flashColor = flash->GetColorAttribute("color");
         _period = flash->GetFloatAttribute("period");
         _maxAlpha = flash->GetFloatAttribute("maxAlpha");

@@ -2,7 +2,6 @@
 
 #include "Utilites/Assert.h"
 #include "Utilites/Math.h"
-#include "controls/CheckTexts.h"
 #include "controls/SoundSystem.h"
 #include "render/RenderDevice.h"
 #include "render/ResourceManager.h"
@@ -97,9 +96,9 @@ GameLogoControl::GameLogoControl(const WeakPointer<Control>& parent, const WeakP
     if (xe->GetStringAttributeOr("state", "") == LOAD_SCREEN_STATE) {
         _mode = MODE_LOAD_SCREEN;
     }
-    WeakPointer<XmlElement> options = xe->GetChildElement("options");
+    WeakPointer<XmlElement> options = xe->GetRequiredChildElement("options");
     float showTime = 0.0f;
-    if (VerifyAs(options != NULL, "options != NULL")) {
+    if (options != NULL) {
         _delta = options->GetFloatAttribute("delta");
         showTime = options->GetFloatAttribute("showTime");
     }

@@ -84,7 +84,7 @@ MaskZGlassControl::MaskZGlassControl(const WeakPointer<Control>& parent, const W
     if (xe == NULL) {
         return;
     }
-    if (const XmlElement* texture = xe->GetChildElement("texture").Get()) {
+    if (WeakPointer<XmlElement> texture = xe->GetRequiredChildElement("texture")) {
         _mask = ResourceManager::GetTexture(texture->GetAttributeValue("textureId"));
     }
 }

@@ -16,7 +16,7 @@ HelpLineControl::HelpLineControl(const WeakPointer<Control>& parent, const WeakP
     if (xe == NULL) {
         return;
     }
-    if (const XmlElement* font = xe->GetChildElement("font").Get()) {
+    if (WeakPointer<XmlElement> font = xe->GetRequiredChildElement("font")) {
         _fontName = font->GetAttributeValue("name");
     }
 }

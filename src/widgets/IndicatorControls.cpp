@@ -22,7 +22,7 @@ constexpr int MAX_GLINT_CELLS = 64;
 
 UsingPointer<Render::Texture> ReadTexture(const WeakPointer<XmlElement>& xe)
 {
-    if (const XmlElement* texture = xe->GetChildElement("texture").Get()) {
+    if (WeakPointer<XmlElement> texture = xe->GetRequiredChildElement("texture")) {
         return ResourceManager::GetTexture(texture->GetAttributeValue("textureId"));
     }
     return UsingPointer<Render::Texture>();
@@ -51,7 +51,7 @@ BlinkingTextureControl::BlinkingTextureControl(const WeakPointer<Control>& paren
         return;
     }
     _texture = ReadTexture(xe);
-    if (const XmlElement* blinking = xe->GetChildElement("blinking").Get()) {
+    if (WeakPointer<XmlElement> blinking = xe->GetRequiredChildElement("blinking")) {
         _period = blinking->GetFloatAttribute("period");
         _minAlpha = blinking->GetFloatAttribute("minAlpha");
         _maxAlpha = blinking->GetFloatAttribute("maxAlpha");
@@ -93,13 +93,13 @@ BlicControl::BlicControl(const WeakPointer<Control>& parent, const WeakPointer<X
     if (xe == NULL) {
         return;
     }
-    if (const XmlElement* texture = xe->GetChildElement("texture").Get()) {
+    if (WeakPointer<XmlElement> texture = xe->GetRequiredChildElement("texture")) {
         _texture = ResourceManager::GetTexture(texture->GetAttributeValue("textureId"));
         _timeScale = texture->GetFloatAttribute("timescale");
         _countH = utils::CappedCount("BlicControl", "countH", texture->GetIntAttribute("countH"), MAX_GLINT_CELLS);
         _countW = utils::CappedCount("BlicControl", "countW", texture->GetIntAttribute("countW"), MAX_GLINT_CELLS);
     }
-    if (const XmlElement* position = xe->GetChildElement("position").Get()) {
+    if (WeakPointer<XmlElement> position = xe->GetRequiredChildElement("position")) {
         _position = Point(position->GetIntAttribute("x"), position->GetIntAttribute("y"));
     }
     // The sweep is cut by the column count.

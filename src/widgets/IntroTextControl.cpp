@@ -4,7 +4,6 @@
 #include "Utilites/Float.h"
 #include "Utilites/Math.h"
 #include "Utilites/Spline.h"
-#include "controls/CheckTexts.h"
 #include "controls/ControlFactory.h"
 #include "controls/TemplateLib.h"
 #include "render/RenderDevice.h"
@@ -24,8 +23,8 @@ const float EASE_OUT = 0.2f;
 IntroTextControl::TextElement::TextElement(const WeakPointer<Control>& owner, const WeakPointer<XmlElement>& xe)
     : _phase(PHASE_WAITING), _phaseTime(0.0f), _viewTime(0.0f), _showTime(0.0f), _lifeTime(0.0f)
 {
-    WeakPointer<XmlElement> text = xe->GetChildElement("text");
-    if (VerifyAs(text != NULL, "text != NULL")) {
+    WeakPointer<XmlElement> text = xe->GetRequiredChildElement("text");
+    if (text != NULL) {
         _position = FPoint(utils::StringToFloat(text->GetAttributeValue("x")),
                            utils::StringToFloat(text->GetAttributeValue("y")));
         HardPointer<XmlElement> instance = TemplateLib::CopyTemplate(ELEMENT_TEMPLATE, true);
@@ -47,8 +46,8 @@ IntroTextControl::TextElement::TextElement(const WeakPointer<Control>& owner, co
         _entryPath.addKey(FPoint(0.0f, 0.0f));
         _entryPath.CalculateGradient(false);
     }
-    WeakPointer<XmlElement> attributes = xe->GetChildElement("attributes");
-    if (VerifyAs(attributes != NULL, "attributes != NULL")) {
+    WeakPointer<XmlElement> attributes = xe->GetRequiredChildElement("attributes");
+    if (attributes != NULL) {
         _viewTime = attributes->GetFloatAttribute("timeView");
         _lifeTime = attributes->GetFloatAttribute("timeLife");
         _showTime = attributes->GetFloatAttribute("showTime");

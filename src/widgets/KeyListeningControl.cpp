@@ -59,8 +59,8 @@ KeyListeningControl::KeyListeningControl(const WeakPointer<Control>& parent, con
     if (xe == NULL) {
         return;
     }
-    const XmlElement* keys = xe->GetChildElement("keys").Get();
-    if (keys == nullptr) {
+    WeakPointer<XmlElement> keys = xe->GetRequiredChildElement("keys");
+    if (keys == NULL) {
         return;
     }
     WeakPointer<XmlElement> oneKeyXml = keys->GetFirstChildElement();

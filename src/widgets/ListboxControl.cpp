@@ -23,17 +23,17 @@ ListboxControl::ListboxControl(const WeakPointer<Control>& parent, const WeakPoi
     , _isDoubleClick(false)
 {
     if (xe != NULL) {
-        if (const XmlElement* templates = xe->GetChildElement("templates").Get()) {
+        if (WeakPointer<XmlElement> templates = xe->GetRequiredChildElement("templates")) {
             _activeItemTemplate = templates->GetAttributeValue("activeItemTemplate");
             _normalItemTemplate = templates->GetAttributeValue("normalItemTemplate");
             _scrollTemplate = templates->GetAttributeValue("scrollTemplate");
         }
-        if (const XmlElement* dimensions = xe->GetChildElement("dimensions").Get()) {
+        if (WeakPointer<XmlElement> dimensions = xe->GetRequiredChildElement("dimensions")) {
             _itemDistance = dimensions->GetIntAttribute("itemDistance");
             _minActiveIndex = dimensions->GetIntAttribute("minActiveIndex");
             _maxActiveIndex = dimensions->GetIntAttribute("maxActiveIndex");
         }
-        if (const XmlElement* doubleClick = xe->GetChildElement("doubleClickMessage").Get()) {
+        if (WeakPointer<XmlElement> doubleClick = xe->GetRequiredChildElement("doubleClickMessage")) {
             _doubleClickMessage = doubleClick->GetAttributeValue("value");
             _doubleClickReceiver = doubleClick->GetAttributeValue("receiver");
         }
@@ -53,6 +53,11 @@ ListboxControl::ListboxControl(const WeakPointer<Control>& parent, const WeakPoi
 
 void ListboxControl::BuildScrollPanel(int difference, int amount, int scrollY)
 {
+    // Without its templates (reported when they were read) the list box
+    // shows nothing.
+    if (_scrollTemplate.empty()) {
+        return;
+    }
     HardPointer<XmlElement> panel = TemplateLib::CopyTemplate(_scrollTemplate, true);
     TemplateLib::SetTextParameter(panel, "[vScrollName]", _vScrollName);
     TemplateLib::SetTextParameter(panel, "[mutableListName]", _mutableListName);

@@ -17,7 +17,7 @@ LongLifeStorageControl::LongLifeStorageControl(const WeakPointer<Control>& paren
     if (xe == NULL) {
         return;
     }
-    if (const XmlElement* templateXml = xe->GetChildElement("template").Get()) {
+    if (WeakPointer<XmlElement> templateXml = xe->GetRequiredChildElement("template")) {
         _templateName = templateXml->GetAttributeValue("name");
     }
 }
@@ -69,8 +69,8 @@ LongLifeParentControl::LongLifeParentControl(const WeakPointer<Control>& parent,
     if (xe == NULL) {
         return;
     }
-    const XmlElement* storageXml = xe->GetChildElement("storage").Get();
-    if (storageXml == nullptr) {
+    WeakPointer<XmlElement> storageXml = xe->GetRequiredChildElement("storage");
+    if (storageXml == NULL) {
         return;
     }
     // A missing receiver is reported by the server; one of another kind here.

@@ -34,7 +34,7 @@ RectangleChildrenMaskControl::RectangleChildrenMaskControl(const WeakPointer<Con
     if (xe == NULL) {
         return;
     }
-    if (const XmlElement* mask = xe->GetChildElement("mask").Get()) {
+    if (WeakPointer<XmlElement> mask = xe->GetRequiredChildElement("mask")) {
         _mask = mask->GetRect();
         Assert(_mask.width >= 0);
         Assert(_mask.height >= 0);
@@ -54,7 +54,7 @@ TextureChildrenMaskControl::TextureChildrenMaskControl(const WeakPointer<Control
     if (xe == NULL) {
         return;
     }
-    if (const XmlElement* mask = xe->GetChildElement("mask").Get()) {
+    if (WeakPointer<XmlElement> mask = xe->GetRequiredChildElement("mask")) {
         _mask = ResourceManager::GetTexture(mask->GetAttributeValue("textureId"));
     }
 }

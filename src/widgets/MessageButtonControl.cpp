@@ -8,7 +8,7 @@ ButtonMessage::ButtonMessage(const WeakPointer<XmlElement>& xe)
     if (xe == NULL) {
         return;
     }
-    if (const XmlElement* message = xe->GetChildElement("message").Get()) {
+    if (WeakPointer<XmlElement> message = xe->GetRequiredChildElement("message")) {
         _message = message->GetAttributeValue("value");
         _receiver = message->GetAttributeValue("receiver");
     }

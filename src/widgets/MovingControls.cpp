@@ -95,8 +95,11 @@ MovingControl::MovingControl(const WeakPointer<Control>& parent, const WeakPoint
 
 void MovingControl::ReadPositions(const WeakPointer<XmlElement>& xe)
 {
-    WeakPointer<XmlElement> named = xe->GetChildElement("namedPositions");
-    WeakPointer<XmlElement> onePositionXml = named == NULL ? WeakPointer<XmlElement>() : named->GetFirstChildElement();
+    WeakPointer<XmlElement> named = xe->GetRequiredChildElement("namedPositions");
+    if (named == NULL) {
+        return;
+    }
+    WeakPointer<XmlElement> onePositionXml = named->GetFirstChildElement();
     Assert(onePositionXml != NULL);
     for (; onePositionXml != NULL; onePositionXml = onePositionXml->GetNextElement()) {
         if (!Verify(onePositionXml->GetName() == "position")) {
@@ -194,7 +197,7 @@ InOutSlideControl::InOutSlideControl(const WeakPointer<Control>& parent, const W
 
 void InOutSlideControl::ReadPositions(const WeakPointer<XmlElement>& xe)
 {
-    WeakPointer<XmlElement> named = xe->GetChildElement("namedPositions");
+    WeakPointer<XmlElement> named = xe->GetRequiredChildElement("namedPositions");
     if (named == NULL) {
         return;
     }
@@ -220,7 +223,7 @@ void InOutSlideControl::ReadPositions(const WeakPointer<XmlElement>& xe)
 
 void InOutSlideControl::ReadProgressCurve(const WeakPointer<XmlElement>& xe)
 {
-    if (const XmlElement* path = xe->GetChildElement("path").Get()) {
+    if (WeakPointer<XmlElement> path = xe->GetRequiredChildElement("path")) {
         WeakPointer<XmlElement> keys = TemplateLib::GetTemplate(path->GetAttributeValue("templateName"));
         if (keys != NULL) {
             keys->VisitAll();

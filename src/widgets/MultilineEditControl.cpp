@@ -40,7 +40,7 @@ MultilineEditControl::MultilineEditControl(const WeakPointer<Control>& parent, c
     : EditControl(parent, xe), _height(0), _caretLine(0), _caretColumn(0), _scroll(0.0f), _targetScroll(0.0f)
 {
     if (xe != NULL) {
-        if (const XmlElement* height = xe->GetChildElement("height").Get()) {
+        if (WeakPointer<XmlElement> height = xe->GetRequiredChildElement("height")) {
             _height = height->GetIntAttribute("value");
         }
     }

@@ -11,11 +11,11 @@ RaisingTextureControl::RaisingTextureControl(const WeakPointer<Control>& parent,
     if (xe == NULL) {
         return;
     }
-    if (const XmlElement* shift = xe->GetChildElement("shift").Get()) {
+    if (WeakPointer<XmlElement> shift = xe->GetRequiredChildElement("shift")) {
         _maxShift = shift->GetIntAttribute("value");
         Assert(_maxShift > 0);
     }
-    if (const XmlElement* shadow = xe->GetChildElement("shadow").Get()) {
+    if (WeakPointer<XmlElement> shadow = xe->GetRequiredChildElement("shadow")) {
         _shadowAlpha = shadow->GetFloatAttribute("alpha");
         Assert(0.0f <= _shadowAlpha && _shadowAlpha <= 1.0f);
     }

@@ -14,13 +14,13 @@ ColorRectangleControl::ColorRectangleControl(const WeakPointer<Control>& parent,
     if (xe == NULL) {
         return;
     }
-    if (const XmlElement* rectangle = xe->GetChildElement("rectangle").Get()) {
+    if (WeakPointer<XmlElement> rectangle = xe->GetRequiredChildElement("rectangle")) {
         _rect.width = rectangle->GetIntAttribute("width");
         _rect.height = rectangle->GetIntAttribute("height");
         Assert(_rect.width > 0);
         Assert(_rect.height > 0);
     }
-    if (const XmlElement* color = xe->GetChildElement("color").Get()) {
+    if (WeakPointer<XmlElement> color = xe->GetRequiredChildElement("color")) {
         _color = color->GetColorAttribute("value");
     }
 }
@@ -72,7 +72,7 @@ BorderControl::BorderControl(const WeakPointer<Control>& parent, const WeakPoint
     const int width = xe->GetIntAttribute("width");
     const int height = xe->GetIntAttribute("height");
     UsingPointer<Render::Texture> texture;
-    if (const XmlElement* textureXml = xe->GetChildElement("texture").Get()) {
+    if (WeakPointer<XmlElement> textureXml = xe->GetRequiredChildElement("texture")) {
         texture = ResourceManager::GetTexture(textureXml->GetAttributeValue("textureId"));
     }
     if (!texture) {
@@ -115,8 +115,7 @@ InvisibleControl::InvisibleControl(const WeakPointer<Control>& parent, const Wea
         return;
     }
     _drawRect = xe->GetStringAttributeOr("drawRect", "false") == "true";
-    WeakPointer<XmlElement> rect = xe->GetChildElement("rect");
-    Assert(rect != NULL);
+    WeakPointer<XmlElement> rect = xe->GetRequiredChildElement("rect");
     for (; rect != NULL; rect = rect->GetNextElement()) {
         _rects.push_back(Rect(rect->GetIntAttributeOr("x", 0), rect->GetIntAttributeOr("y", 0),
                               rect->GetIntAttribute("width"), rect->GetIntAttribute("height")));
@@ -160,8 +159,8 @@ RectangleTextureControl::RectangleTextureControl(const WeakPointer<Control>& par
                                                  const WeakPointer<XmlElement>& xe)
     : MouseTransparentControl(parent, xe), _wStart(0.0f), _wEnd(1.0f), _hStart(0.0f), _hEnd(1.0f)
 {
-    const XmlElement* texture = xe != NULL ? xe->GetChildElement("texture").Get() : nullptr;
-    if (texture == nullptr) {
+    WeakPointer<XmlElement> texture = xe != NULL ? xe->GetRequiredChildElement("texture") : WeakPointer<XmlElement>();
+    if (texture == NULL) {
         return;
     }
     // Loaded and uploaded at once: the pixels wait in the shared buffer.

@@ -35,10 +35,10 @@ RotationControl::RotationControl(const WeakPointer<Control>& parent, const WeakP
     if (xe == NULL) {
         return;
     }
-    if (const XmlElement* center = xe->GetChildElement("center").Get()) {
+    if (WeakPointer<XmlElement> center = xe->GetRequiredChildElement("center")) {
         _center = center->ReadPoint();
     }
-    if (const XmlElement* angle = xe->GetChildElement("angle").Get()) {
+    if (WeakPointer<XmlElement> angle = xe->GetRequiredChildElement("angle")) {
         _angle = ToRadians(angle->GetFloatAttribute("value"), angle->GetAttributeValue("units"));
     }
 }
@@ -70,8 +70,8 @@ RotationExtControl::RotationExtControl(const WeakPointer<Control>& parent, const
     if (xe == NULL) {
         return;
     }
-    const XmlElement* rotate = xe->GetChildElement("rotate").Get();
-    if (rotate == nullptr) {
+    WeakPointer<XmlElement> rotate = xe->GetRequiredChildElement("rotate");
+    if (rotate == NULL) {
         return;
     }
     _speed = rotate->GetFloatAttribute("speed");
@@ -107,11 +107,11 @@ RotationSpontanControl::RotationSpontanControl(const WeakPointer<Control>& paren
     , _accelerationTime(0.0f)
 {
     if (xe != NULL) {
-        if (const XmlElement* stop = xe->GetChildElement("stop").Get()) {
+        if (WeakPointer<XmlElement> stop = xe->GetRequiredChildElement("stop")) {
             _stopTimeMin = stop->GetFloatAttributeOr("time_min", _stopTimeMin);
             _stopTimeMax = stop->GetFloatAttributeOr("time_max", _stopTimeMax);
         }
-        if (const XmlElement* acceleration = xe->GetChildElement("acceleration").Get()) {
+        if (WeakPointer<XmlElement> acceleration = xe->GetRequiredChildElement("acceleration")) {
             _accMin = acceleration->GetFloatAttributeOr("acc_min", _accMin);
             _accMax = acceleration->GetFloatAttributeOr("acc_max", _accMax);
             _accTimeMin = acceleration->GetFloatAttributeOr("acc_time_min", _accTimeMin);

@@ -112,7 +112,7 @@ void CommonScrollPanelControl::ReadSpeeds(const std::string& templateName)
 // range of int are left out, both after a report.
 void CommonScrollPanelControl::ReadCheckpoints(const WeakPointer<XmlElement>& xe)
 {
-    WeakPointer<XmlElement> checkpoints = xe->GetChildElement("checkpoints");
+    WeakPointer<XmlElement> checkpoints = xe->GetRequiredChildElement("checkpoints");
     if (checkpoints == NULL) {
         return;
     }
@@ -522,7 +522,7 @@ ScrollDispatcherControl::ScrollDispatcherControl(const WeakPointer<Control>& par
     : SingleChildControl(parent, xe), MessageReceiver(xe), _isShown(false)
 {
     if (xe != NULL) {
-        if (const XmlElement* templates = xe->GetChildElement("templates").Get()) {
+        if (WeakPointer<XmlElement> templates = xe->GetRequiredChildElement("templates")) {
             _normalTemplate = templates->GetAttributeValue("normal");
             _hiddenTemplate = templates->GetAttributeValue("hidden");
         }

@@ -47,8 +47,8 @@ SequentialParentControl::SequentialParentControl(const WeakPointer<Control>& par
 void SequentialParentControl::LayOut(const WeakPointer<XmlElement>& xe)
 {
     std::vector<WeakPointer<SequentialChildControl>>& children = SequentialChildControl::Collected();
-    WeakPointer<XmlElement> sequence = xe == NULL ? WeakPointer<XmlElement>() : xe->GetChildElement("sequence");
-    if (!VerifyAs(sequence != NULL, "sequence != NULL") || !Verify(children.size() > 0)) {
+    WeakPointer<XmlElement> sequence = xe == NULL ? WeakPointer<XmlElement>() : xe->GetRequiredChildElement("sequence");
+    if (sequence == NULL || !Verify(children.size() > 0)) {
         return;
     }
     const int x1 = sequence->GetIntAttribute("x1");

@@ -17,7 +17,7 @@ SingleTextureControl::SingleTextureControl(const WeakPointer<Control>& parent, c
         return;
     }
     Rect whole;
-    if (const XmlElement* texture = xe->GetChildElement("texture").Get()) {
+    if (WeakPointer<XmlElement> texture = xe->GetRequiredChildElement("texture")) {
         _texture = ResourceManager::GetTexture(texture->GetAttributeValue("textureId"));
         if (_texture) {
             whole = _texture->GetRectangle();

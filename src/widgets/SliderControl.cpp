@@ -22,26 +22,29 @@ SliderControl::SliderControl(const WeakPointer<Control>& parent, const WeakPoint
 {
     std::string name;
     float defaultValue = 0.0f;
+    bool hasVariable = false;
     if (xe != NULL) {
         ReadTextures(xe);
-        if (const XmlElement* button = xe->GetChildElement("button").Get()) {
+        if (WeakPointer<XmlElement> button = xe->GetRequiredChildElement("button")) {
             _buttonMinX = button->GetIntAttribute("minX");
             _buttonMaxX = button->GetIntAttribute("maxX");
             _buttonRange = button->GetIntAttribute("range");
             _buttonDefaultDragX = button->GetIntAttribute("defaultDragX");
         }
-        if (const XmlElement* variable = xe->GetChildElement("variable").Get()) {
+        if (WeakPointer<XmlElement> variable = xe->GetRequiredChildElement("variable")) {
             name = variable->GetAttributeValue("name");
             defaultValue = variable->GetFloatAttribute("defaultValue");
+            hasVariable = true;
         }
     }
     bool isValid = Verify(_buttonMinX < _buttonMaxX);
     isValid = isValid && CheckPictures();
     isValid = Verify(_buttonMinX + _buttonRange > 0) && isValid;
     isValid = Verify(0.0f <= defaultValue && defaultValue <= 1.0f) && isValid;
-    if (!isValid) {
-        // The failed check says why; such a slider shows nothing, ignores
-        // the mouse and never writes its setting.
+    if (!isValid || !hasVariable) {
+        // The failed check (or the report of the missing setting) says why;
+        // such a slider shows nothing, ignores the mouse and never writes a
+        // setting.
         return;
     }
     _buttonY = (_backNormalTexture->GetRectangle().height - _buttonNormalTexture->GetRectangle().height) / 2;
@@ -55,8 +58,8 @@ SliderControl::SliderControl(const WeakPointer<Control>& parent, const WeakPoint
 
 void SliderControl::ReadTextures(const WeakPointer<XmlElement>& xe)
 {
-    const XmlElement* textures = xe->GetChildElement("textures").Get();
-    if (textures == nullptr) {
+    WeakPointer<XmlElement> textures = xe->GetRequiredChildElement("textures");
+    if (textures == NULL) {
         return;
     }
     _backNormalTexture = ResourceManager::GetTexture(textures->GetAttributeValue("backNormalId"));

@@ -41,13 +41,13 @@ SmartMoveControl::SmartMoveControl(const WeakPointer<Control>& parent, const Wea
     }
     _hideOut = xe->GetFloatAttribute("hideOut");
     ReadPathTemplate(xe->GetAttributeValue("pathTemplate"));
-    WeakPointer<XmlElement> position = xe->GetChildElement("position");
+    WeakPointer<XmlElement> position = xe->GetRequiredChildElement("position");
     WeakPointer<XmlElement> inXml = position == NULL ? WeakPointer<XmlElement>() : position->GetNextElement();
-    if (VerifyAs(inXml != NULL, "inXml != NULL")) {
+    if (position != NULL && VerifyAs(inXml != NULL, "inXml != NULL")) {
         _in = Point(inXml->GetIntAttributeOr("x", 0), inXml->GetIntAttributeOr("y", 0));
     }
-    WeakPointer<XmlElement> variable = xe->GetChildElement("stateVariable");
-    if (VerifyAs(variable != NULL, "stateVariable != NULL")) {
+    WeakPointer<XmlElement> variable = xe->GetRequiredChildElement("stateVariable");
+    if (variable != NULL) {
         _state = HardPointer<Variable<std::string>>(
             new PermanentVariable<Local, std::string>(variable->GetAttributeValue("name")));
         _state->Set(STATE_OUT);

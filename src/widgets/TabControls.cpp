@@ -29,7 +29,7 @@ OneTabControl::OneTabControl(const WeakPointer<Control>& parent, const WeakPoint
     if (xe == NULL) {
         return;
     }
-    if (const XmlElement* textures = xe->GetChildElement("textures").Get()) {
+    if (WeakPointer<XmlElement> textures = xe->GetRequiredChildElement("textures")) {
         _frontTexture = ResourceManager::GetTexture(textures->GetAttributeValue("frontId"));
         _rearTexture = ResourceManager::GetTexture(textures->GetAttributeValue("rearId"));
         _activeTexture = ResourceManager::GetTexture(textures->GetAttributeValue("activeId"));
@@ -160,9 +160,11 @@ void OneTabControl::Draw()
 TabSetControl::TabSetControl(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
     : Control(parent, xe), MessageReceiver(xe), _tabCount(0), _orderVariableName(GetReceiverName() + " tab order")
 {
-    WeakPointer<XmlElement> tabs = xe != NULL ? xe->GetChildElement("tabs") : WeakPointer<XmlElement>();
+    WeakPointer<XmlElement> tabs = xe != NULL ? xe->GetRequiredChildElement("tabs") : WeakPointer<XmlElement>();
     WeakPointer<XmlElement> oneTabXml = tabs != NULL ? tabs->FindFirstChildElement() : WeakPointer<XmlElement>();
-    Assert(oneTabXml != NULL);
+    if (tabs != NULL) {
+        Assert(oneTabXml != NULL);
+    }
     WeakPointer<Control> self(this);
     for (; oneTabXml != NULL; oneTabXml = oneTabXml->FindNextElement()) {
         HardPointer<Control> control = ControlFactory::CreateControl(self, oneTabXml);

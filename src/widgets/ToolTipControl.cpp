@@ -73,9 +73,9 @@ ToolTipControl::ToolTipControl(const WeakPointer<Control>& parent, const WeakPoi
                _mode == "parent-center-bottom" || _mode == "parent-right-top");
     _isMouseMode = _mode == MOUSE_MODE;
     ReadTexture(xe);
-    const XmlElement* indent = xe->GetChildElement("indent").Get();
-    const XmlElement* fixed = xe->GetChildElement("fixed").Get();
-    if (indent != nullptr && fixed != nullptr) {
+    WeakPointer<XmlElement> indent = xe->GetRequiredChildElement("indent");
+    WeakPointer<XmlElement> fixed = xe->GetRequiredChildElement("fixed");
+    if (indent != NULL && fixed != NULL) {
         ReadBorders(*indent, *fixed);
     }
     if (WeakPointer<XmlElement> extra = xe->GetChildElement("extra")) {
@@ -90,7 +90,7 @@ ToolTipControl::ToolTipControl(const WeakPointer<Control>& parent, const WeakPoi
 
 void ToolTipControl::ReadTexture(const WeakPointer<XmlElement>& xe)
 {
-    if (const XmlElement* texture = xe->GetChildElement("texture").Get()) {
+    if (WeakPointer<XmlElement> texture = xe->GetRequiredChildElement("texture")) {
         _texture = ResourceManager::GetTexture(texture->GetAttributeValue("textureId"));
     }
 }

@@ -45,8 +45,8 @@ HardPointer<Variable<T>> MakeVariable(const XmlElement& variable, const std::str
 template <class ReadState>
 void ReadStates(const XmlElement& xe, ReadState readState)
 {
-    const XmlElement* states = xe.GetChildElement("states").Get();
-    if (states == nullptr) {
+    WeakPointer<XmlElement> states = xe.GetRequiredChildElement("states");
+    if (states == NULL) {
         return;
     }
     WeakPointer<XmlElement> oneStateXml = states->GetFirstChildElement();
@@ -62,8 +62,8 @@ void ReadStates(const XmlElement& xe, ReadState readState)
 template <template <class, class> class Family>
 HardPointer<Control> CreateForVariable(const WeakPointer<Control>& parent, const WeakPointer<XmlElement>& xe)
 {
-    const XmlElement* variable = xe != NULL ? xe->GetChildElement("variable").Get() : nullptr;
-    if (variable == nullptr) {
+    WeakPointer<XmlElement> variable = xe != NULL ? xe->GetRequiredChildElement("variable") : WeakPointer<XmlElement>();
+    if (variable == NULL) {
         return HardPointer<Control>();
     }
     const std::string type = variable->GetAttributeValue("type");
@@ -104,8 +104,8 @@ VariableDrivenSwitchControl<Scope, T>::VariableDrivenSwitchControl(const WeakPoi
                                                                    const WeakPointer<XmlElement>& xe)
     : SingleChildControl(parent, xe)
 {
-    const XmlElement* variable = xe->GetChildElement("variable").Get();
-    if (variable == nullptr) {
+    WeakPointer<XmlElement> variable = xe->GetRequiredChildElement("variable");
+    if (variable == NULL) {
         return;
     }
     _variableName = variable->GetAttributeValue("name");
@@ -161,8 +161,8 @@ VariableTextChangeControl<Scope, T>::VariableTextChangeControl(const WeakPointer
                                                                const WeakPointer<XmlElement>& xe)
     : MouseTransparentControl(parent, xe), _alpha(1.0f)
 {
-    const XmlElement* variable = xe->GetChildElement("variable").Get();
-    if (variable == nullptr) {
+    WeakPointer<XmlElement> variable = xe->GetRequiredChildElement("variable");
+    if (variable == NULL) {
         return;
     }
     _variable = MakeVariable<Scope, T>(*variable, variable->GetAttributeValue("name"));

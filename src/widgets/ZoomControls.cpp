@@ -87,7 +87,7 @@ ZoomChangeControl::ZoomChangeControl(const WeakPointer<Control>& parent, const W
     if (!Verify(_speed > 0.0f)) {
         _speed = 0.0f;
     }
-    ReadNamedZooms(xe->GetChildElement("namedZooms"));
+    ReadNamedZooms(xe->GetRequiredChildElement("namedZooms"));
     SetZoom(_currentZoom, _currentZoom);
 }
 

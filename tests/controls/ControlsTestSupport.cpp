@@ -195,9 +195,9 @@ void ControlsTest::TearDown()
     Core::SetDataFolder(testing_support::DataFolder());
 }
 
-HardPointer<XmlDocumentRead> ControlsTest::Parse(const std::string& text)
+HardPointer<XmlDocumentRead> ControlsTest::Parse(const std::string& text, const std::string& fileName)
 {
-    return XmlDocumentRead::FromText("test.xml", text);
+    return XmlDocumentRead::FromText(fileName, text);
 }
 
 HardPointer<XmlElement> ControlsTest::Element(const std::string& text)
@@ -205,9 +205,9 @@ HardPointer<XmlElement> ControlsTest::Element(const std::string& text)
     return HardPointer<XmlElement>(new XmlElement(Parse(text)->GetRoot()));
 }
 
-HardPointer<ControlContainer> ControlsTest::LoadTree(const std::string& text)
+HardPointer<ControlContainer> ControlsTest::LoadTree(const std::string& text, const std::string& fileName)
 {
-    HardPointer<XmlDocumentRead> document = Parse(text);
+    HardPointer<XmlDocumentRead> document = Parse(text, fileName);
     WeakPointer<XmlElement> root = document->GetRoot();
     TemplateLib::SubstituteLocale(root);
     EXPECT_EQ(root->GetName(), "ControlContainer");

@@ -82,8 +82,10 @@ protected:
     void TearDown() override;
 
     // A container built from a UI file's text, read as the shell reads it.
-    HardPointer<ControlContainer> LoadTree(const std::string& text);
-    HardPointer<XmlDocumentRead> Parse(const std::string& text);
+    // Reports of a missing element name the file, each once a run: a test
+    // that looks for one gives its text a file name of its own.
+    HardPointer<ControlContainer> LoadTree(const std::string& text, const std::string& fileName = "test.xml");
+    HardPointer<XmlDocumentRead> Parse(const std::string& text, const std::string& fileName = "test.xml");
     // A detached copy of the root element of the text.
     HardPointer<XmlElement> Element(const std::string& text);
     // A file in the test's folder; answers its path.

@@ -185,7 +185,7 @@ TEST_F(ControlsTest, ReceiverNameComesFromTheElement)
     EXPECT_EQ(checks::FirstFailure([this] {
                   LoadTree("<ControlContainer><MutableChildrenListControl/></ControlContainer>");
               }),
-              "Assertion failed: _object != NULL");
+              "Error: 'test.xml', line 1: MutableChildrenListControl has no element \"messageReceiver\"");
 }
 
 TEST_F(ControlsTest, CreationMessagesCanCallScripts)

@@ -135,7 +135,8 @@ TEST_F(VariableDefinitionsTest, AMissingVariableElementIsReportedAndNothingIsDro
     HardPointer<ControlContainer> screen = LoadTree(
         "<ControlContainer><DefinitionContainerControl><children><DefUndefVariableDefinition/></children>"
         "</DefinitionContainerControl></ControlContainer>");
-    EXPECT_TRUE(checks::LoggedReport("Assertion failed: _object != NULL"));
+    EXPECT_TRUE(
+        checks::LoggedReport("Error: 'test.xml', line 1: DefUndefVariableDefinition has no element \"variable\""));
     screen = nullptr;
     EXPECT_EQ(PermanentStorage::GetLocalString("x"), "kept");
 }

@@ -96,11 +96,11 @@ void WidgetsTest::AddButtonTextures(const std::string& prefix)
     AddTexture(prefix + "_disabled", WithClearCorner(Solid(40, 20, GREY), 8));
 }
 
-void WidgetsTest::Load(const std::string& screen)
+void WidgetsTest::Load(const std::string& screen, const std::string& fileName)
 {
     // The old screen goes first, with the receivers it registered.
     _container = nullptr;
-    _container = LoadTree(screen);
+    _container = LoadTree(screen, fileName);
 }
 
 void WidgetsTest::Key(int virtualKey) { _container->OnMessage(Message("KeyPress", Int::ToString(-virtualKey))); }

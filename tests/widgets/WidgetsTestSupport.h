@@ -58,7 +58,7 @@ protected:
 
     // The root container of a UI file's text, kept as _container (the one
     // before it released first).
-    void Load(const std::string& screen);
+    void Load(const std::string& screen, const std::string& fileName = "test.xml");
     void Move(int x, int y) { _container->OnMouseMove(x, y); }
     void Press(int x, int y) { _container->OnMouseDown(x, y); }
     void Release(int x, int y) { _container->OnMouseUp(x, y); }
