@@ -189,8 +189,11 @@ ScreensaverOptionsControl::ScreensaverOptionsControl(const WeakPointer<Control>&
 
 void ScreensaverOptionsControl::ReadViewArea(const WeakPointer<XmlElement>& xe)
 {
-    const XmlElement* viewAreaXml = xe != NULL ? xe->GetChildElement("viewArea").Get() : nullptr;
-    if (!Verify(viewAreaXml != NULL)) {
+    if (!Verify(xe != NULL)) {
+        return;
+    }
+    WeakPointer<XmlElement> viewAreaXml = xe->GetRequiredChildElement("viewArea");
+    if (viewAreaXml == NULL) {
         return;
     }
     _viewArea = Rect(viewAreaXml->GetIntAttribute("x"), viewAreaXml->GetIntAttribute("y"),

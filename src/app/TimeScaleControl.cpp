@@ -24,7 +24,7 @@ TimeScaleControl::TimeScaleControl(const WeakPointer<Control>& parent, const Wea
     if (xe == NULL) {
         return;
     }
-    if (const XmlElement* font = xe->GetChildElement("font").Get()) {
+    if (WeakPointer<XmlElement> font = xe->GetRequiredChildElement("font")) {
         _fontName = font->GetAttributeValue("name");
     }
     ReadScales(xe);
@@ -35,8 +35,8 @@ TimeScaleControl::TimeScaleControl(const WeakPointer<Control>& parent, const Wea
 // search for ever: they then do nothing.
 void TimeScaleControl::ReadScales(const WeakPointer<XmlElement>& xe)
 {
-    const XmlElement* scales = xe->GetChildElement("scales").Get();
-    if (scales == nullptr) {
+    WeakPointer<XmlElement> scales = xe->GetRequiredChildElement("scales");
+    if (scales == NULL) {
         return;
     }
     for (WeakPointer<XmlAttribute> attribute = scales->GetFirstAttribute(); attribute != NULL;

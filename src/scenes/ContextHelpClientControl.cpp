@@ -27,7 +27,7 @@ WeakPointer<ContextHelpServerControl> FindServerOf(const Control& client)
 // "controlToMonitor" as the client's only child.
 void BuildMonitoredControl(SingleChildControl& client, const XmlElement& xe)
 {
-    if (const XmlElement* monitored = xe.GetChildElement("controlToMonitor").Get()) {
+    if (WeakPointer<XmlElement> monitored = xe.GetRequiredChildElement("controlToMonitor")) {
         client.CreateChild(monitored->GetFirstChildElement());
     }
 }
@@ -67,7 +67,8 @@ void WatchMove(Control& client, const WeakPointer<MouseMoveEvent>& event, PassOn
 
 HelpTimes::HelpTimes(const WeakPointer<XmlElement>& xe) : _initialTime(0.0f), _reshowTime(0.0f)
 {
-    if (const XmlElement* times = xe.Get()) {
+    if (xe != NULL) {
+        const XmlElement* times = xe.Get();
         const float initialTime = times->GetFloatAttribute("initial");
         const float reshowTime = times->GetFloatAttribute("reshow");
         Assert(0.0f <= reshowTime && reshowTime <= initialTime);
@@ -84,7 +85,7 @@ ContextHelpClientControl::ContextHelpClientControl(const WeakPointer<Control>& p
         return;
     }
     BuildMonitoredControl(*this, *xe);
-    if (const XmlElement* tip = xe->GetChildElement("toolTipToShow").Get()) {
+    if (WeakPointer<XmlElement> tip = xe->GetRequiredChildElement("toolTipToShow")) {
         _toolTipToShow = tip->GetAttributeValue("name");
     }
     _times = ReadTimes(*xe);

@@ -11,8 +11,8 @@ const char* const MONEY = "Money";
 // Empty, after a report, when the child is missing.
 std::string ReadTemplateName(const XmlElement& xe, const std::string& child)
 {
-    const XmlElement* element = xe.GetRequiredChildElement(child).Get();
-    return element != nullptr ? element->GetAttributeValue("templateName") : std::string();
+    WeakPointer<XmlElement> element = xe.GetRequiredChildElement(child);
+    return element != NULL ? element->GetAttributeValue("templateName") : std::string();
 }
 
 } // namespace

@@ -19,8 +19,8 @@ MoneyControl::MoneyControl(const WeakPointer<Control>& parent, const WeakPointer
     }
     // Without its options the display shows nothing; its counting settings
     // go with them, without a second report.
-    const XmlElement* options = xe->GetRequiredChildElement("options").Get();
-    if (options == nullptr) {
+    WeakPointer<XmlElement> options = xe->GetRequiredChildElement("options");
+    if (options == NULL) {
         xe->VisitAll();
         return;
     }

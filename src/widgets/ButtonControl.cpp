@@ -25,9 +25,9 @@ ButtonControl::ButtonControl(const WeakPointer<Control>& parent, const WeakPoint
     , _pressedSound(DEFAULT_PRESSED_SOUND)
 {
     if (xe != NULL) {
-        // A missing element is reported by the dereference; the button then
-        // has no pictures, draws nothing and is never hit.
-        if (const XmlElement* textures = xe->GetChildElement("textures").Get()) {
+        // A button without its pictures (named as missing) draws nothing and
+        // is never hit.
+        if (WeakPointer<XmlElement> textures = xe->GetRequiredChildElement("textures")) {
             _normalTexture = ResourceManager::GetTexture(textures->GetAttributeValue("normalId"));
             _activeTexture = ResourceManager::GetTexture(textures->GetAttributeValue("activeId"));
             _pressedTexture = ResourceManager::GetTexture(textures->GetAttributeValue("pressedId"));

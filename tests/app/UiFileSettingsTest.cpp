@@ -203,7 +203,7 @@ TEST_F(UiFileSettingsTest, EveryControlIsBuiltWithAnyOneOfItsSettingsMissing)
     std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
     int variants = 0;
-    std::string genericlyNamed;
+    std::string namedGenerically;
     int genericCount = 0;
     for (const std::string& file : files) {
         HardPointer<XmlDocumentRead> document = ReadXmlFile(file);
@@ -223,7 +223,7 @@ TEST_F(UiFileSettingsTest, EveryControlIsBuiltWithAnyOneOfItsSettingsMissing)
                 BuildUpdateDrawDestroy(changed);
                 ++fileVariants;
                 if (testing_support::ReadLog().find(GENERIC_NULL_CHECK) != std::string::npos) {
-                    genericlyNamed += "\n  " + variant;
+                    namedGenerically += "\n  " + variant;
                     ++genericCount;
                 }
             }
@@ -234,7 +234,7 @@ TEST_F(UiFileSettingsTest, EveryControlIsBuiltWithAnyOneOfItsSettingsMissing)
         variants += fileVariants;
     }
     EXPECT_EQ(genericCount, 0) << "The pointer's generic check, not the reader's report, names the missing element "
-                               << "in " << genericCount << " of " << variants << " variants:" << genericlyNamed;
+                               << "in " << genericCount << " of " << variants << " variants:" << namedGenerically;
 }
 
 } // namespace
