@@ -21,7 +21,10 @@
 #include <luabind/luabind.hpp>
 
 #include <cstring>
+#include <filesystem>
 #include <sstream>
+
+#include <unistd.h>
 
 namespace app_test {
 
@@ -144,6 +147,21 @@ void ApplicationTest::WriteStartScript(const std::string& text) { WriteFile("sta
 void ApplicationTest::WriteScreen(const std::string& name, const std::string& body)
 {
     WriteFile(name, "<ControlContainer>" + body + "</ControlContainer>");
+}
+
+void ApplicationTest::EnterACopyOfTheGame(std::initializer_list<const char*> folders)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(GAME_DATA_FOLDER).parent_path().parent_path();
+    fs::create_directories(_folder + "game");
+    for (const char* folder : folders) {
+        fs::copy(source / folder, _folder + "game/" + folder, fs::copy_options::recursive);
+    }
+    ASSERT_EQ(::chdir((_folder + "game/data").c_str()), 0);
+    StartupSettings settings;
+    std::string problem;
+    ASSERT_TRUE(ReadStartupSettings("settings.xml", settings, &problem)) << problem;
+    SetStartupVariables(settings);
 }
 
 void ApplicationTest::WriteGameFont(const std::string& name, int track, int spaceSize)

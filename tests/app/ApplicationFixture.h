@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -66,6 +67,11 @@ protected:
     // The game's own font (data/fonts) in the folder, and "fonts.xml", the
     // resources file that loads it.
     void WriteGameFont(const std::string& name, int track, int spaceSize);
+
+    // Copies the game's own folders (data/ and the others named) into the
+    // test's folder and goes into the copy of data/, as the program starts
+    // there, with the run-time values its settings give (its locale).
+    void EnterACopyOfTheGame(std::initializer_list<const char*> folders = {"data"});
 
     // Builds the application; false when the test must stop.
     void Start(ApplicationOptions options = ApplicationOptions());

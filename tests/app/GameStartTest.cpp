@@ -8,7 +8,6 @@
 
 #include "app/ControlTree.h"
 #include "app/ScriptMap.h"
-#include "app/Startup.h"
 #include "aquarium/AquariumClasses.h"
 #include "controls/ControlFactory.h"
 #include "controls/MessageServer.h"
@@ -30,8 +29,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 namespace app_test {
 namespace {
@@ -125,18 +122,10 @@ protected:
     void SetUp() override
     {
         ApplicationTest::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path source = fs::path(GAME_DATA_FOLDER).parent_path().parent_path();
-        fs::create_directories(_folder + "game");
-        for (const char* part : {"data", "screenbranding"}) {
-            fs::copy(source / part, _folder + "game/" + part, fs::copy_options::recursive);
+        EnterACopyOfTheGame({"data", "screenbranding"});
+        if (HasFatalFailure()) {
+            return;
         }
-        ASSERT_EQ(::chdir((_folder + "game/data").c_str()), 0);
-        // The run-time values as the game's settings give them (its locale).
-        StartupSettings settings;
-        std::string problem;
-        ASSERT_TRUE(ReadStartupSettings("settings.xml", settings, &problem)) << problem;
-        SetStartupVariables(settings);
         ControlFactory::RegisterControl("SplashProbe", ControlFactory::Construct<SplashProbe>);
         // As the program registers them: the main screen shows the money,
         // the context help and the tank's decorations and background fishes.

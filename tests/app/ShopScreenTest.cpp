@@ -8,7 +8,6 @@
 
 #include "app/ControlTree.h"
 #include "app/ScriptMap.h"
-#include "app/Startup.h"
 #include "aquarium/AquariumClasses.h"
 #include "controls/MessageServer.h"
 #include "controls/SoundSystem.h"
@@ -22,12 +21,10 @@
 #include "ControlsTestSupport.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace app_test {
 namespace {
@@ -37,15 +34,10 @@ protected:
     void SetUp() override
     {
         ApplicationTest::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path source = fs::path(GAME_DATA_FOLDER).parent_path().parent_path();
-        fs::create_directories(_folder + "game");
-        fs::copy(source / "data", _folder + "game/data", fs::copy_options::recursive);
-        ASSERT_EQ(::chdir((_folder + "game/data").c_str()), 0);
-        StartupSettings settings;
-        std::string problem;
-        ASSERT_TRUE(ReadStartupSettings("settings.xml", settings, &problem)) << problem;
-        SetStartupVariables(settings);
+        EnterACopyOfTheGame();
+        if (HasFatalFailure()) {
+            return;
+        }
         RegisterAquariumClasses();
         RegisterShopClasses();
         RegisterSceneClasses();

@@ -9,7 +9,6 @@
 
 #include "app/ControlTree.h"
 #include "app/ScriptMap.h"
-#include "app/Startup.h"
 #include "aquarium/AquariumClasses.h"
 #include "controls/Control.h"
 #include "controls/ControlFactory.h"
@@ -29,7 +28,6 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace app_test {
@@ -122,15 +120,10 @@ protected:
     void SetUp() override
     {
         ApplicationTest::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path source = fs::path(GAME_DATA_FOLDER).parent_path().parent_path();
-        fs::create_directories(_folder + "game");
-        fs::copy(source / "data", _folder + "game/data", fs::copy_options::recursive);
-        ASSERT_EQ(::chdir((_folder + "game/data").c_str()), 0);
-        StartupSettings settings;
-        std::string problem;
-        ASSERT_TRUE(ReadStartupSettings("settings.xml", settings, &problem)) << problem;
-        SetStartupVariables(settings);
+        EnterACopyOfTheGame();
+        if (HasFatalFailure()) {
+            return;
+        }
         // Every module's classes, as the program registers them.
         RegisterGameFieldClasses();
         RegisterAquariumClasses();
