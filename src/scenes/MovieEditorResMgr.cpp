@@ -1,18 +1,29 @@
 #include "scenes/MovieEditorResMgr.h"
 
 #include "Utilites/Assert.h"
+#include "Utilites/FileUtils.h"
 #include "Utilites/Math.h"
 #include "render/OldTexture.h"
 #include "render/RenderDevice.h"
 #include "render/TextCuter.h"
 #include "render/TextImage.h"
 #include "scenes/SceneXml.h"
+#include "storage/TextSettings.h"
 #include "xml/XmlDocumentRead.h"
 #include "xml/XmlElement.h"
 
 namespace {
 
 const char* const TEXTS_FILE = "scenes/texts.xml";
+
+// The texts in the player's language ("local/<locale>/scenes/texts.xml")
+// where the game has them, else the ones that serve every language.
+std::string TextsFile()
+{
+    const std::string locale = GetCurrentLocale();
+    const std::string localised = "local/" + locale + "/" + TEXTS_FILE;
+    return !locale.empty() && utils::FileExists(localised) ? localised : TEXTS_FILE;
+}
 
 } // namespace
 
@@ -144,7 +155,7 @@ WeakPointer<MovieEditorTextResource> MovieEditorResMgr::GetText(const std::strin
         return WeakPointer<MovieEditorTextResource>();
     }
     if (!_instance->_loaded) {
-        LoadTexts(TEXTS_FILE);
+        LoadTexts(TextsFile());
     }
     return _instance->FindText(textId);
 }

@@ -53,8 +53,10 @@ private:
 };
 
 // The registry of scene texts, one for the program: created at start-up,
-// destroyed at exit. It is filled on first use from "scenes/texts.xml", a
-// "sceneTexts" element holding one element per text with its "id".
+// destroyed at exit. It is filled on first use from the texts of the
+// player's language, "local/<locale>/scenes/texts.xml", or where the game has
+// none for it from "scenes/texts.xml": a "sceneTexts" element holding one
+// element per text with its "id".
 class MovieEditorResMgr {
 public:
     static void Create();

@@ -3,9 +3,12 @@
 #include "SceneTestSupport.h"
 
 #include "ReportedChecks.h"
+#include "Utilites/FileUtils.h"
+#include "scenes/MovieClasses.h"
 #include "scenes/MovieEditorResMgr.h"
 #include "scenes/MoviePlayerObjects.h"
 #include "render/OldTexture.h"
+#include "storage/TextSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +187,31 @@ TEST_F(SceneTest, SceneTextLayout)
 
     MovieEditorResMgr::GetText("fontless")->Load(500);
     EXPECT_TRUE(checks::LoggedReport("Error: Шрифт не загружен: none"));
+}
+
+// A scene's texts are those of the player's language where the game has
+// them, and the shared ones for a language it has none for.
+TEST_F(SceneTest, SceneTextsComeInThePlayersLanguage)
+{
+    utils::CreateDirectories(_folder + "local/ru/scenes/");
+    WriteFile("local/ru/scenes/texts.xml",
+        "<sceneTexts><textResource id=\"caption\"><string font=\"Sub\">CDE</string></textResource></sceneTexts>");
+    const struct {
+        const char* locale;
+        const char* caption;
+    } rows[] = {{"ru", "CDE"}, {"en", "AB"}, {"", "AB"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string("locale \"") + row.locale + "\"");
+        SetCurrentLocale(row.locale);
+        ReleaseMovieServices();
+        RegisterMovieClasses();
+        WeakPointer<MovieEditorTextResource> caption = MovieEditorResMgr::GetText("caption");
+        ASSERT_TRUE(caption != NULL);
+        caption->Load(500);
+        ASSERT_EQ(caption->GetLines().size(), 1u);
+        EXPECT_EQ(caption->GetLines()[0].text, row.caption);
+    }
+    EXPECT_EQ(testing_support::ReadLog(), "");
 }
 
 TEST_F(SceneTest, APlayerWithAClipWaitsForPlay)

@@ -200,11 +200,19 @@ def scene_list():
                                       E("scene", [("path", "scenes/intro_face.xml")])]))
 
 
-def scene_texts():
+# The first scene's caption, a line of each font.
+CAPTION = {
+    "en": ["Deep in the reef", "a new day begins"],
+    "ru": ["В глубине рифа", "начинается новый день"],
+}
+
+
+def scene_texts(locale):
+    title, subtitle = CAPTION[locale]
     return _document(E("sceneTexts", [], [
         E("textResource", [("id", "intro_caption"), ("height", "1.1")], [
-            E("string", [("font", "Green_34"), ("scale", "1")], text="Deep in the reef"),
-            E("string", [("font", "White_14"), ("scale", "1")], text="a new day begins"),
+            E("string", [("font", "Green_34"), ("scale", "1")], text=title),
+            E("string", [("font", "White_14"), ("scale", "1")], text=subtitle),
         ]),
     ]))
 
@@ -313,7 +321,7 @@ def write(output):
     output.write_text("data/" + STORY_FILE, scene_list())
     output.write_text("data/scenes/intro_sea.xml", sea_scene())
     output.write_text("data/scenes/intro_face.xml", face_scene())
-    output.write_text("data/scenes/texts.xml", scene_texts())
     for locale in SUBTITLES:
+        output.write_text("data/local/%s/scenes/texts.xml" % locale, scene_texts(locale))
         output.write_text("data/local/%s/clips/textsTiming.xml" % locale, subtitles(locale))
     output.write_text("data/" + SCREEN_FILE, screen())

@@ -21,7 +21,7 @@ import math
 
 from PIL import Image, ImageDraw
 
-from . import screens, sounds, widgets
+from . import screens, screensaver, sounds, widgets
 
 
 # The screens module imports this one: its helpers are looked up when used.
@@ -259,7 +259,7 @@ FIRST_CARD_Y = 150
 def _first_card(tank, x):
     return E("card", [("panelNormal", "first_tank_panel_normal"), ("panelActive", "first_tank_panel_active"),
                       ("iconNormal", "buy_tank_image%d" % tank), ("iconActive", "buy_tank_image%d" % tank),
-                      ("x", x), ("y", FIRST_CARD_Y), ("Ix", x + (FIRST_CARD[0] - THUMB[0]) // 2),
+                      ("x", x), ("y", FIRST_CARD_Y), ("Ix", x + (FIRST_CARD[0] - screensaver.TANK_SIZE[0]) // 2),
                       ("Iy", FIRST_CARD_Y + 100), ("tPosY", FIRST_CARD_Y + 50), ("message", tank),
                       ("tankName", "Tank%dDefaultName" % tank)])
 
