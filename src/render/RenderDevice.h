@@ -40,6 +40,8 @@ constexpr int MAX_CLIP_PLANES = 8;
 constexpr int STRING_BUFFER_VERTICES = 2000;
 constexpr int LOGICAL_SCREEN_WIDTH = 800;
 constexpr int LOGICAL_SCREEN_HEIGHT = 600;
+// The font of a text that names none of its own.
+constexpr const char* DEFAULT_FONT = "White_14";
 // The blend modes of RenderDevice::SetBlendMode.
 constexpr int NORMAL_BLEND = 0;
 constexpr int MULTIPLY_BLEND = 1;

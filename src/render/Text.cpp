@@ -13,8 +13,6 @@ namespace Render {
 
 namespace {
 
-const char* const DEFAULT_FONT = "White_14";
-
 float ReadFloat(const TiXmlElement* element, const char* name, float defaultValue)
 {
     const char* value = element->Attribute(name);

@@ -67,10 +67,11 @@ void EditControl::ReadSettings(const WeakPointer<XmlElement>& xe)
     if (WeakPointer<XmlElement> width = xe->GetRequiredChildElement("width")) {
         _width = width->GetIntAttribute("value");
     }
-    if (WeakPointer<XmlElement> font = xe->GetRequiredChildElement("font")) {
-        _fontName = font->GetAttributeValue("name");
-        Assert(Render::device.DoesFontExist(_fontName));
-    }
+    // Without a font of its own (named as missing) the field types and
+    // shows its text in the default font, so that it still takes a name.
+    WeakPointer<XmlElement> font = xe->GetRequiredChildElement("font");
+    _fontName = font != NULL ? font->GetAttributeValue("name") : Render::DEFAULT_FONT;
+    Assert(Render::device.DoesFontExist(_fontName));
     if (WeakPointer<XmlElement> cursor = xe->GetRequiredChildElement("cursor")) {
         _cursorWidth = cursor->GetIntAttribute("width");
         _cursorColor = cursor->GetColorAttribute("color");

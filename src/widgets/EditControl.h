@@ -16,11 +16,12 @@ class CharEvent;
 // moves the focus to a field outright, and a field gives it up only when it
 // dies. The modifier keys are those that came with each key event.
 //
-// XML: "width" ("value"), "font" ("name"), "cursor" ("width", "color"),
-// "disallowedSymbols" ("template": "[]", "textFormat": "#{}", "dos": the
-// characters a file name may not hold, "extra"), optional "nextReceiver"
-// ("name": the next field of the Tab ring); attributes "align" ("left" or
-// "center", the default) and "password" (the text shown as asterisks).
+// XML: "width" ("value"), "font" ("name"; the default font without it),
+// "cursor" ("width", "color"), "disallowedSymbols" ("template": "[]",
+// "textFormat": "#{}", "dos": the characters a file name may not hold,
+// "extra"), optional "nextReceiver" ("name": the next field of the Tab
+// ring); attributes "align" ("left" or "center", the default) and "password"
+// (the text shown as asterisks).
 //
 // Messages: "set value " + text, "disable cursor", "enable cursor",
 // "capture focus" (takes the focus and selects all), "capture to " + name

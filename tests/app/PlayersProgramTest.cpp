@@ -188,6 +188,32 @@ TEST_F(PlayersProgramTest, ATwelveLetterNameIsTypedAndStoredWholeInEitherLanguag
     }
 }
 
+// The name dialog's field without its font: the missing element is named
+// once, and the name is typed, shown and handed over in the default font.
+TEST_F(PlayersProgramTest, ANameFieldWithoutItsFontStillNamesANewPlayer)
+{
+    const long mainScreen = MainScreenFrame();
+    std::string dialogs = testing_support::ReadFile(_workFolder + "ui/dialogs.xml");
+    const std::size_t field = dialogs.find("<EditControl");
+    ASSERT_NE(field, std::string::npos);
+    const std::string font = "<font name=\"Orange_21\"/>";
+    const std::size_t at = dialogs.find(font, field);
+    ASSERT_LT(at, dialogs.find("</EditControl>", field)) << dialogs;
+    Write("ui/dialogs.xml", dialogs.erase(at, font.size()));
+
+    const std::string session =
+        Click(100, PLAYERS_BUTTON) + Click(140, NEW_BUTTON) + "200 text Anna\n" + Click(215, NAME_OK);
+    ASSERT_EQ(RunEvents(session, mainScreen, 300), 0) << Log();
+    EXPECT_NE(PlayerPart(Storage(), "Anna"), "") << Storage();
+    const std::string log = Log();
+    EXPECT_TRUE(Logged("Players: new player Anna")) << log;
+    EXPECT_EQ(Count(HtmlLog::Escape("EditControl has no element \"font\"")), 1) << log;
+    EXPECT_EQ(ErrorEntries(log).size(), 1u) << log;
+    for (const char* fontCheck : {"DoesFontExist", "_fonts.find", "_currentFont"}) {
+        EXPECT_FALSE(Logged(fontCheck)) << fontCheck;
+    }
+}
+
 // Two profiles stored under one name, the real one first or a stray copy
 // first: the game starts, names the second's new name once, and both
 // profiles come through its save and the next start whole.

@@ -6,6 +6,7 @@
 #include "TextTestSupport.h"
 #include "WidgetsTestSupport.h"
 
+#include "controls/InputEvents.h"
 #include "controls/MessageServer.h"
 #include "controls/TemplateLib.h"
 #include "render/RenderDevice.h"
@@ -31,8 +32,11 @@ protected:
         AddTexture("pic_on", Solid(20, 20, BLUE));
         AddButtonTextures("b");
         generated_font::WriteGeneratedFont(_folder, "Gen");
-        ResourceManager::LoadResources(
-            Parse("<Resources><Fonts><font name=\"Gen\" track=\"1\"/></Fonts></Resources>")->GetRoot());
+        // The game's default font, for the text of a control that names none.
+        generated_font::WriteGeneratedFont(_folder, "White_14");
+        ResourceManager::LoadResources(Parse("<Resources><Fonts><font name=\"Gen\" track=\"1\"/>"
+                                             "<font name=\"White_14\" track=\"1\"/></Fonts></Resources>")
+                                           ->GetRoot());
         TemplateLib::RegisterTemplate("slide", Element("<keys/>"));
         TemplateLib::RegisterTemplate("eased", Element("<keys><key time=\"0.5\" value=\"0.7\"/></keys>"));
         testing_support::ClearLog();
@@ -43,6 +47,13 @@ protected:
     void LoadControl(const std::string& file, const std::string& control)
     {
         Load("<ControlContainer>" + control + "</ControlContainer>", file);
+    }
+
+    // A character typed as the window sends it.
+    void Type(char character)
+    {
+        _container->GetRoot()->OnMouseMove(HardPointer<CharEvent>(
+            new CharEvent(0, 0, false, static_cast<unsigned char>(character), KEY_MODIFIER_NONE)));
     }
 
     // A frame of everything the window does to a screen.
@@ -136,7 +147,17 @@ TEST_F(MissingSettingsTest, AMissingElementIsNamedOnceAndTheScreenStillRuns)
          "<EditControl>" + box + "<messageReceiver name=\"Name\"/><width value=\"100\"/>"
          "<cursor width=\"2\" color=\"#ffffff\"/><disallowedSymbols template=\"true\" textFormat=\"true\" "
          "dos=\"true\"/></EditControl>",
-         nullptr},
+         // The name is typed, drawn and read back in the default font.
+         [this] {
+             for (char character : std::string("Anna")) {
+                 Type(character);
+             }
+             RunFrame();
+             EXPECT_EQ(MessageServer::SendMessageReply("Name", "get value"), "Anna");
+             for (const char* fontCheck : {"DoesFontExist", "_fonts.find", "_currentFont"}) {
+                 EXPECT_FALSE(checks::Logged(fontCheck)) << fontCheck;
+             }
+         }},
         {"GameLogoControl", "options", "<GameLogoControl><messageReceiver name=\"Logo\"/></GameLogoControl>", nullptr},
         {"TabSetControl", "tabs", "<TabSetControl><messageReceiver name=\"Tabs\"/></TabSetControl>", nullptr},
         {"ZoomChangeControl", "namedZooms",
