@@ -35,17 +35,17 @@ const Vec3 VERTICAL_AXIS(0.0f, 1.0f, 0.0f);
 
 WaterPlantLayer::WaterPlantLayer(const WeakPointer<XmlElement>& xe)
     : _kind(KindOf(xe->RefName()))
-    , _x(xe->GetIntAttribute("x"))
-    , _y(xe->GetIntAttribute("y"))
+    , _x(0)
+    , _y(0)
     , _bottomStaticLine(0)
     , _maxShift(0.0f)
     , _pivotX(0)
     , _pivotY(0)
     , _isCyclic(false)
     , _angle(0.0f)
-    , _isLayerMirrored(xe->GetBoolAttributeOr("mirror", false))
-    , _skipMirrorX(xe->GetIntAttributeOr("skipMirrorX", NO_SKIP_MIRROR))
-    , _timeMult(xe->GetFloatAttributeOr("timeMult", 1.0f))
+    , _isLayerMirrored(false)
+    , _skipMirrorX(NO_SKIP_MIRROR)
+    , _timeMult(1.0f)
     , _isMask(false)
     , _actionTime(0.0f)
 {
@@ -54,16 +54,22 @@ WaterPlantLayer::WaterPlantLayer(const WeakPointer<XmlElement>& xe)
         xe->VisitAll();
         return;
     }
-    if (_kind == FISH_EFFECT) {
-        ReadFishEffect(xe);
-        return;
+    // A layer without its picture (named as it is looked for) is left out
+    // whole: the rest of its element is not read, so that an element that
+    // lost its attributes is named once, as a layer without its picture,
+    // and not again for each setting it lacks.
+    if (_kind != FISH_EFFECT) {
+        ReadPicture(xe);
+        if (!HasPicture()) {
+            xe->VisitAll();
+            return;
+        }
     }
-    ReadPicture(xe);
-    if (!HasPicture()) {
-        xe->VisitAll();
-        return;
-    }
+    ReadPlace(xe);
     switch (_kind) {
+    case FISH_EFFECT:
+        ReadFishEffect(xe);
+        break;
     case MESH:
         ReadMesh(xe);
         break;
@@ -97,6 +103,17 @@ WaterPlantLayer::Kind WaterPlantLayer::KindOf(const std::string& name)
     }
     return UNKNOWN;
 }
+
+void WaterPlantLayer::ReadPlace(const WeakPointer<XmlElement>& xe)
+{
+    _x = xe->GetIntAttribute("x");
+    _y = xe->GetIntAttribute("y");
+    _isLayerMirrored = xe->GetBoolAttributeOr("mirror", false);
+    _skipMirrorX = xe->GetIntAttributeOr("skipMirrorX", NO_SKIP_MIRROR);
+    _timeMult = xe->GetFloatAttributeOr("timeMult", 1.0f);
+}
+
+bool WaterPlantLayer::IsLeftOut() const { return _kind == UNKNOWN || (_kind != FISH_EFFECT && !HasPicture()); }
 
 // "textureId", or an invisible hit shape from "maskId" without one.
 void WaterPlantLayer::ReadPicture(const WeakPointer<XmlElement>& xe)
@@ -218,6 +235,9 @@ int WaterPlantLayer::GetTop() const
 
 void WaterPlantLayer::Update(float dt)
 {
+    if (IsLeftOut()) {
+        return;
+    }
     const float t = dt * _timeMult;
     switch (_kind) {
     case MESH:
@@ -271,7 +291,7 @@ void WaterPlantLayer::UpdateRotation(float t)
 
 void WaterPlantLayer::Draw(bool plantMirrored, EffectList& fishEffects)
 {
-    if (_isMask || _kind == UNKNOWN) {
+    if (_isMask || IsLeftOut()) {
         return;
     }
     Render::device.PushMatrix();
@@ -342,7 +362,7 @@ void WaterPlantLayer::DrawMesh(int index)
 // the pivot of the picture.
 bool WaterPlantLayer::IsOpaqueAt(int x, int y, int groundLine) const
 {
-    if (!HasPicture() || _kind == FISH_EFFECT) {
+    if (IsLeftOut() || _kind == FISH_EFFECT) {
         return false;
     }
     const float localX = static_cast<float>(x - _x);

@@ -35,6 +35,9 @@ class XmlElement;
 // "textureId" or an invisible hit shape "maskId", "timeMult" (the speed of
 // its motion), "mirror" (always drawn mirrored) and "skipMirrorX" (drawn
 // unmirrored, shifted by it, while the plant is mirrored).
+// A layer of an unknown kind, or one whose picture is missing (no id, or an
+// id no texture has, named when the layer is built), is left out: it neither
+// moves, nor is drawn, nor is hit, and the plant shows its other layers.
 class WaterPlantLayer {
 public:
     enum Kind { MESH, ROTATION, FLARE, STATIC, ALPHA, FISH_EFFECT, UNKNOWN };
@@ -79,6 +82,8 @@ public:
 
 private:
     static Kind KindOf(const std::string& name);
+    bool IsLeftOut() const;
+    void ReadPlace(const WeakPointer<XmlElement>& xe);
     void ReadPicture(const WeakPointer<XmlElement>& xe);
     void ReadMesh(const WeakPointer<XmlElement>& xe);
     void ReadRotation(const WeakPointer<XmlElement>& xe);

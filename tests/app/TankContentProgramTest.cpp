@@ -4,6 +4,8 @@
 #include "ProgramFixture.h"
 #include "TestEnvironment.h"
 
+#include "Utilites/HtmlLog.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@ namespace {
 
 using app_test::ErrorEntries;
 using app_test::GameDataProgramTest;
+using app_test::ReplayKey;
 using app_test::StoredFish;
 using app_test::TO_THE_TANK;
 
@@ -142,6 +145,27 @@ TEST_F(TankContentProgramTest, HostileTankContentIsReportedAndKept)
     EXPECT_EQ(CountOf(stored, "<FishControl name=\"guppy\""), 1) << "the repaired fish";
     EXPECT_EQ(CountOf(stored, "<FishControl name=\"tetra\""), 1) << stored;
     EXPECT_EQ(CountOf(stored, "<shopState "), 1) << stored;
+}
+
+// Resources without the shell's glint picture and a player with a shell in
+// the tank: a click on Tank opens the tank, the shell stands there without
+// its glint through the glint's times, Escape closes the tank, and the log
+// names the missing picture once and nothing else; the shell stays stored.
+TEST_F(TankContentProgramTest, AShellWithoutItsGlintPictureIsNamedAndTheTankOpensAndCloses)
+{
+    std::string resources = testing_support::ReadFile(_workFolder + "plant_resources.xml");
+    const std::size_t glint = resources.find("<texture id=\"shell_glint\"");
+    ASSERT_NE(glint, std::string::npos);
+    resources.erase(glint, resources.find("/>", glint) + 2 - glint);
+    Write("plant_resources.xml", resources);
+    StoreContent(SHELL);
+    ASSERT_EQ(RunEvents(std::string(TO_THE_TANK) + ReplayKey(250, "Escape"), _mainScreen, 320), 0) << Log();
+    const std::string log = Log();
+    EXPECT_EQ(Count(HtmlLog::Escape("Error: Texture 'shell_glint' not found")), 1) << log;
+    EXPECT_EQ(ErrorEntries(log).size(), 1u) << log;
+    EXPECT_TRUE(Logged("Tank screen: back")) << log;
+    EXPECT_TRUE(Logged("Application shutdown!")) << log;
+    EXPECT_EQ(Plants(StoredContent()), std::vector<std::string>{SHELL});
 }
 
 } // namespace

@@ -641,6 +641,68 @@ TEST_F(WaterPlantTest, BadLayersAndZonesAreReportedAndTheRestIsBuilt)
     EXPECT_TRUE(checks::Logged("GetShopId() != \"\"")) << testing_support::ReadLog();
 }
 
+// A layer whose picture is missing (an unknown id, or no attributes at all)
+// is named once, when the plant is built, and left out: through whole glint
+// and fade cycles, a drag and the mouse's hit tests the plant moves, draws
+// and answers with its other layer, and no pointer's own check fails.
+TEST_F(WaterPlantTest, ALayerWithoutItsPictureIsNamedOnceAndLeftOut)
+{
+    const std::string mesh = "bottomStaticLine=\"10\" meshWidth=\"2\" meshHeight=\"3\" maxShift=\"4\"";
+    const std::string rotation = "pivotX=\"5\" pivotY=\"5\" maxShift=\"10\" cyclic=\"false\"";
+    const std::string flare =
+        "flareLife=\"0.3\" flareOnce=\"false\" minFlarePause=\"0.2\" maxFlarePause=\"0.4\" beforeFirstFlare=\"0.1\"";
+    const std::string fade = "visible=\"0.3\" hide=\"0.2\" change=\"0.2\" variety=\"0.1\"";
+    struct LeftOutCase {
+        std::string layer;
+        std::string named;
+    };
+    const std::string unknown = "Texture 'nothing' not found";
+    const std::vector<LeftOutCase> cases = {
+        {"<mesh textureId=\"nothing\" x=\"5\" y=\"5\" " + mesh + "/>", unknown},
+        {"<rotation textureId=\"nothing\" x=\"5\" y=\"5\" " + rotation + "/>", unknown},
+        {"<flare textureId=\"nothing\" x=\"5\" y=\"5\" " + flare + "/>", unknown},
+        {"<static textureId=\"nothing\" x=\"5\" y=\"5\"/>", unknown},
+        {"<alpha textureId=\"nothing\" x=\"5\" y=\"5\" " + fade + "/>", unknown},
+        {"<static maskId=\"nothing\" x=\"5\" y=\"5\"/>", unknown},
+        {"<onFishEffect name=\"nothing\" x=\"5\" y=\"5\"/>", "Water plant fish effect 'nothing' not found"},
+        {"<mesh/>", "Water plant layer 'mesh' without \"textureId\" or \"maskId\""},
+        {"<rotation/>", "Water plant layer 'rotation' without \"textureId\" or \"maskId\""},
+        {"<flare/>", "Water plant layer 'flare' without \"textureId\" or \"maskId\""},
+        {"<static/>", "Water plant layer 'static' without \"textureId\" or \"maskId\""},
+        {"<alpha/>", "Water plant layer 'alpha' without \"textureId\" or \"maskId\""},
+    };
+    for (const LeftOutCase& c : cases) {
+        SCOPED_TRACE(c.layer);
+        testing_support::ClearLog();
+        HardPointer<ExtendedWaterPlantControl> plant = MakePlant(PlantXml(200, 100, "fog=\"false\"",
+            "<disallowed centerX=\"20\" centerY=\"30\"/>", "<static textureId=\"plant\" x=\"0\" y=\"0\"/>" + c.layer));
+        ASSERT_NE(plant, nullptr);
+        EXPECT_EQ(plant->GetWidth(), 40.0f) << "the good layer";
+        EXPECT_EQ(plant->GetHeight(), 60.0f);
+        Move(*plant, 190, 120);
+        EXPECT_TRUE(plant->IsUnderMouse());
+        plant->HandleCommand("dragIn");
+        for (int frame = 0; frame < 60; ++frame) {
+            Move(*plant, 190 + frame, 120);
+            plant->Update(0.05f);
+            if (frame % 6 == 0) {
+                DrawPlant(*plant);
+            }
+        }
+        Move(*plant, 190, 120);
+        plant->HandleCommand("drop");
+        EXPECT_EQ(plant->GetPosition(), Point(200, 100)) << "put back where it was picked";
+        DrawPlant(*plant);
+        EXPECT_TRUE(PixelIs(185, 130, LEAF));
+        EXPECT_TRUE(PixelIs(215, 130, STEM));
+        Move(*plant, 230, 120);
+        EXPECT_FALSE(plant->IsUnderMouse()) << "beside the good layer";
+        const std::string log = testing_support::ReadLog();
+        EXPECT_EQ(checks::CountOf(log, HtmlLog::Escape(c.named)), 1u) << log;
+        EXPECT_FALSE(checks::Logged("Assertion failed")) << log;
+    }
+}
+
 // Held over a place it may not stand, the plant shows the refusal sign on
 // its "disallowed" point.
 TEST_F(WaterPlantTest, AHeldPlantShowsTheRefusalSignOffTheSand)
