@@ -5,6 +5,7 @@
 #include "Utilites/FileUtils.h"
 #include "Utilites/HostServices.h"
 #include "Utilites/HtmlLog.h"
+#include "Utilites/Int.h"
 #include "Utilites/Math.h"
 #include "Utilites/Timer.h"
 #include "controls/ControlFactory.h"
@@ -17,6 +18,7 @@
 #include "render/Texture.h"
 #include "storage/PermanentStorage.h"
 #include "xml/XmlElement.h"
+#include "xml/XmlReadingScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +101,13 @@ void AdvancePhase(float& phase, float speed, bool active)
     }
 }
 
+// The room that a side of the page leaves between its frames and margins,
+// in a width that no setting overflows.
+long long SpareRoom(int page, int frames, int frame, int before, int after)
+{
+    return static_cast<long long>(page) - static_cast<long long>(frames) * frame - before - after;
+}
+
 bool IsOpaque(const UsingPointer<Render::Texture>& texture, int x, int y)
 {
     if (!texture) {
@@ -161,11 +170,11 @@ void PhotoAlbumControl::ReadLayout(const WeakPointer<XmlElement>& xe)
         _sheeth = std::max(_sheeth, 1);
     }
     if (_scrollItems <= 0) {
-        _scrollItems = _sheetw * _sheeth;
+        _scrollItems = GetSheetItems();
     }
     if ((_scrollItems % _sheeth) != 0) {
         AssertionFailed("Assertion failed", "(_scrollItems % _sheeth) == 0", __FILE__, __LINE__);
-        _scrollItems = _sheetw * _sheeth;
+        _scrollItems = GetSheetItems();
     }
     // A missing element leaves its textures out and its places and sizes at 0.
     if (WeakPointer<XmlElement> frames = xe->GetRequiredChildElement("frameTextures")) {
@@ -194,11 +203,48 @@ void PhotoAlbumControl::ReadLayout(const WeakPointer<XmlElement>& xe)
             _previewChild = ControlFactory::CreateControl(WeakPointer<Control>(this), child);
         }
     }
-    const Rect frame = _normalFrame ? _normalFrame->GetRectangle() : Rect();
-    const Rect t = GetTextureRect();
-    _hgap = _sheetw < 2 ? 0 : (t.width - _sheetw * frame.width - _left - _right) / (_sheetw - 1);
-    _vgap = _sheeth < 2 ? 0 : (t.height - _sheeth * frame.height - _top - _bottom) / (_sheeth - 1);
+    LayOutGrid(xe);
 }
+
+// The gaps share out the room that the page leaves between its frames. A
+// page that cannot hold its sheet within its margins, or a grid that would
+// not step on from one cell to the next, lays out no grid: it is named and
+// left out, so that no layout loop steps backwards or stands still.
+void PhotoAlbumControl::LayOutGrid(const WeakPointer<XmlElement>& xe)
+{
+    const Rect frame = GetFrameRect();
+    const Rect t = GetTextureRect();
+    const long long across = SpareRoom(t.width, _sheetw, frame.width, _left, _right);
+    const long long down = SpareRoom(t.height, _sheeth, frame.height, _top, _bottom);
+    const long long hgap = _sheetw < 2 ? 0 : across / (_sheetw - 1);
+    const long long vgap = _sheeth < 2 ? 0 : down / (_sheeth - 1);
+    _hasGrid = std::min({_left, _right, _top, _bottom}) >= 0 && across >= 0 && down >= 0 && hgap + frame.width > 0 &&
+               vgap + frame.height > 0;
+    if (!_hasGrid) {
+        XmlReadingScope::ReportUnusableSetting(*xe, "a page of " + Int::ToString(t.width) + " x " +
+            Int::ToString(t.height) + " with the margins top " + Int::ToString(_top) + ", bottom " +
+            Int::ToString(_bottom) + ", left " + Int::ToString(_left) + ", right " + Int::ToString(_right) +
+            " cannot lay out " + Int::ToString(_sheetw) + " x " + Int::ToString(_sheeth) + " frames of " +
+            Int::ToString(frame.width) + " x " + Int::ToString(frame.height) + "; the grid is left out");
+        return;
+    }
+    // Both lie within the page.
+    _hgap = static_cast<int>(hgap);
+    _vgap = static_cast<int>(vgap);
+}
+
+int PhotoAlbumControl::GetSheetItems() const
+{
+    const long long items = static_cast<long long>(_sheetw) * _sheeth;
+    return items <= std::numeric_limits<int>::max() ? static_cast<int>(items)
+                                                    : std::numeric_limits<int>::max() / _sheeth * _sheeth;
+}
+
+Rect PhotoAlbumControl::GetFrameRect() const { return _normalFrame ? _normalFrame->GetRectangle() : Rect(); }
+
+long long PhotoAlbumControl::GetColumnPitch() const { return static_cast<long long>(_hgap) + GetFrameRect().width; }
+
+long long PhotoAlbumControl::GetRowPitch() const { return static_cast<long long>(_vgap) + GetFrameRect().height; }
 
 void PhotoAlbumControl::ReadViewArea(const WeakPointer<XmlElement>& view)
 {
@@ -286,7 +332,8 @@ void PhotoAlbumControl::LoadTextures()
 // they come into view.
 void PhotoAlbumControl::ShowOpeningCells()
 {
-    const int end = std::min(static_cast<int>(_items.size()), _firstIndex + (_sheetw + 1) * _sheeth);
+    const long long reached = _firstIndex + (static_cast<long long>(_sheetw) + 1) * _sheeth;
+    const int end = static_cast<int>(std::min(static_cast<long long>(_items.size()), reached));
     for (int i = _firstIndex; i < end; ++i) {
         Shown(*_items[i]);
     }
@@ -359,8 +406,8 @@ PhotoAlbumControl::~PhotoAlbumControl()
 
 int PhotoAlbumControl::GetPageCount(int n) const
 {
-    const int columns = (n + _sheeth - 1) / _sheeth;
-    return std::max(1, columns + 2 - _sheetw);
+    const int columns = n / _sheeth + (n % _sheeth != 0 ? 1 : 0);
+    return static_cast<int>(std::max(1LL, static_cast<long long>(columns) + 2 - _sheetw));
 }
 
 float PhotoAlbumControl::GetScrollProgress() const
@@ -519,7 +566,7 @@ void PhotoAlbumControl::ScrollTo(int p, float b)
         return;
     }
     const int c = _firstIndex;
-    const float pitch = static_cast<float>((_normalFrame ? _normalFrame->GetRectangle().width : 0) + _hgap);
+    const float pitch = static_cast<float>(GetColumnPitch());
     _targetIndex = p;
     if (p > c) {
         _slidingForward = true;
@@ -873,7 +920,7 @@ void PhotoAlbumControl::DeleteInGrid(int index)
     const int count = static_cast<int>(_items.size());
     int first = index;
     while (first < count - 1) {
-        const int second = std::min(first + _sheeth, count - 1);
+        const int second = static_cast<int>(std::min(static_cast<long long>(first) + _sheeth, count - 1LL));
         std::swap(_items[first], _items[second]);
         first = second;
     }
@@ -887,6 +934,11 @@ void PhotoAlbumControl::DeleteInGrid(int index)
 PhotoAlbumHit PhotoAlbumControl::HitCell(int x, int y) const
 {
     PhotoAlbumHit hit;
+    if (!_hasGrid) {
+        return hit;
+    }
+    // The laid out grid keeps these within the page, and each step below
+    // moves on by a column or a row of at least one unit.
     x += _shiftY;
     const Rect t = GetTextureRect();
     const int cw = (t.width - (_sheetw - 1) * _hgap - _left - _right) / _sheetw;
@@ -981,7 +1033,7 @@ void PhotoAlbumControl::OnMouseDown(const WeakPointer<MouseDownEvent>& event)
         if (PermanentStorage::IsLocalNameDefined(PREVIEW_VARIABLE)) {
             PermanentStorage::UndefLocalName(PREVIEW_VARIABLE);
         }
-        while (_previewIndex >= _firstIndex + _sheetw * _sheeth) {
+        while (_previewIndex >= _firstIndex + GetSheetItems()) {
             _firstIndex += _scrollItems;
         }
         while (_previewIndex < _firstIndex) {

@@ -105,6 +105,9 @@ public:
     const Rect& GetThumbRect() const { return _thumbRect; }
     // The count title of the drawing.
     std::string GetCountTitle() const;
+    // Whether the page lays out the grid of cells (else the grid is left
+    // out: no cell is drawn or hit).
+    bool HasGrid() const { return _hasGrid; }
     // Cell origin of grid position k relative to the screen position.
     Point GetCellOrigin(int k) const;
     // The thumbnail rectangle (raised by shiftY) the zoom starts from and
@@ -115,6 +118,14 @@ public:
 private:
     void ReadLayout(const WeakPointer<XmlElement>& xe);
     void ReadViewArea(const WeakPointer<XmlElement>& view);
+    void LayOutGrid(const WeakPointer<XmlElement>& xe);
+    // The items of a whole sheet, as far as an int holds a whole number of
+    // its columns.
+    int GetSheetItems() const;
+    Rect GetFrameRect() const;
+    // From one column (row) of cells to the next.
+    long long GetColumnPitch() const;
+    long long GetRowPitch() const;
     void ListPictures();
     void LoadTextures();
     void ShowOpeningCells();
@@ -180,6 +191,7 @@ private:
     int _scrollItems = 6;
     int _hgap = 0;
     int _vgap = 0;
+    bool _hasGrid = false;
     TexturePointer _normalFrame;
     TexturePointer _emptyFrame;
     TexturePointer _shadow;

@@ -8,7 +8,9 @@
 #include "render/RenderDevice.h"
 #include "render/Texture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,6 +20,12 @@ const char* const LABEL_FONT = "Brown_11";
 Rect Moved(const Rect& r, const Point& by) { return Rect(r.x + by.x, r.y + by.y, r.width, r.height); }
 
 float Clamped(float a) { return a < 0.0f ? 0.0f : (a > 1.0f ? 1.0f : a); }
+
+int ClampedToInt(long long value)
+{
+    return static_cast<int>(std::max<long long>(std::numeric_limits<int>::min(),
+        std::min<long long>(std::numeric_limits<int>::max(), value)));
+}
 
 void DrawUnderAlpha(const UsingPointer<Render::Texture>& texture, int x, int y, float alpha)
 {
@@ -41,11 +49,11 @@ std::string PhotoAlbumControl::ItemTitle(int index) const
 
 Point PhotoAlbumControl::GetCellOrigin(int k) const
 {
-    const Rect frame = _normalFrame ? _normalFrame->GetRectangle() : Rect();
-    const int column = k / _sheeth;
-    const int row = k % _sheeth;
-    return Point(_left + column * (_hgap + frame.width),
-        GetTextureRect().height - _top - frame.height - row * (_vgap + frame.height));
+    const long long column = k / _sheeth;
+    const long long row = k % _sheeth;
+    return Point(ClampedToInt(_left + column * GetColumnPitch()),
+        ClampedToInt(static_cast<long long>(GetTextureRect().height) - _top - GetFrameRect().height -
+                     row * GetRowPitch()));
 }
 
 Rect PhotoAlbumControl::GetZoomStartRect(int k) const
@@ -146,10 +154,16 @@ void PhotoAlbumControl::DrawTitle(const std::string& oldText, const std::string&
 {
     Render::device.SetCurrentFont(TITLE_FONT);
     const int h = Render::device.GetFontHeight(TITLE_FONT);
+    const int width = GetTextureRect().width;
+    // The titles roll within a line as wide as the page: a page without a
+    // picture (named when it was read) has no line to show them in.
+    if (width <= 0 || h <= 0) {
+        return;
+    }
     const Point p = GetScreenPos();
-    const int x = p.x + GetTextureRect().width / 2;
+    const int x = p.x + width / 2;
     int y = p.y + _viewArea.y + 3;
-    Render::device.PushClipRect(Rect(p.x, y, GetTextureRect().width, h), Render::ClipEdges::All());
+    Render::device.PushClipRect(Rect(p.x, y, width, h), Render::ClipEdges::All());
     y += static_cast<int>(static_cast<float>(h) * t);
     Render::device.PushAlpha(Clamped(std::cos(t * Math::PI / 2.0f)));
     Render::device.PrintString(Point(x, y), oldText, 1.0f, Render::TEXT_ALIGN_CENTER, false);
@@ -197,30 +211,39 @@ void PhotoAlbumControl::DrawPreviewStrip()
     Render::device.PopClipRect();
 }
 
+// Columns are laid out while the previous one started left of the view
+// area's right edge, and no further than the page reaches: a view area
+// wider than its page shows no column beyond it. With a pitch of at least
+// one unit, that bounds the columns by those of the page and of the slide.
 void PhotoAlbumControl::DrawGrid(int skip)
 {
-    const Rect v = Moved(_viewArea, GetScreenPos());
-    const int rightEdge = v.x + v.width;
+    if (!_hasGrid) {
+        return;
+    }
     const Point p = GetScreenPos();
-    const Rect frame = _normalFrame ? _normalFrame->GetRectangle() : Rect();
-    const int count = static_cast<int>(_items.size());
+    const Rect v = Moved(_viewArea, p);
+    const long long rightEdge = std::min(static_cast<long long>(p.x) + _viewArea.x + _viewArea.width,
+        static_cast<long long>(p.x) + GetTextureRect().width);
+    const Rect frame = GetFrameRect();
+    const long long pitch = GetColumnPitch();
+    const long long count = static_cast<long long>(_items.size());
     const float offset = _offsetFrom + GetScrollProgress() * (_offsetTo - _offsetFrom);
     Render::device.PushClipRect(v, Render::ClipEdges::All());
     for (int pass = 0; pass < 2; ++pass) {
-        int previousX = p.x;
-        for (int c = 0; previousX < rightEdge; ++c) {
-            const int x = p.x + static_cast<int>(offset + static_cast<float>(_left + c * (_hgap + frame.width)));
+        long long previousX = p.x;
+        for (long long c = 0; previousX < rightEdge; ++c) {
+            const int x = p.x + static_cast<int>(offset + static_cast<float>(_left + c * pitch));
             previousX = x;
             for (int r = 0; r < _sheeth; ++r) {
                 const int y = p.y + GetTextureRect().height - _top - frame.height - r * (_vgap + frame.height);
-                const int i = _firstIndex + c * _sheeth + r;
+                const long long i = _firstIndex + c * _sheeth + r;
                 if (pass == 0) {
                     const bool empty = (i == count - 1 && i == _deletedIndex) || i >= count || _items[i]->deleted != 0;
                     if (empty && _emptyFrame) {
                         _emptyFrame->Draw(x, y);
                     }
                 } else if (i < count && i != skip) {
-                    DrawCell(i, x, y);
+                    DrawCell(static_cast<int>(i), x, y);
                 }
             }
         }
@@ -231,10 +254,9 @@ void PhotoAlbumControl::DrawGrid(int skip)
 Point PhotoAlbumControl::GridShift(int i) const
 {
     const int count = static_cast<int>(_items.size());
-    const Rect frame = _normalFrame ? _normalFrame->GetRectangle() : Rect();
     const float k = _shift.GetValue(2.0f * _deletionLeft);
-    const int across = static_cast<int>(k * static_cast<float>(_hgap + frame.width));
-    const int down = static_cast<int>(k * static_cast<float>(_vgap + frame.height));
+    const int across = static_cast<int>(k * static_cast<float>(GetColumnPitch()));
+    const int down = static_cast<int>(k * static_cast<float>(GetRowPitch()));
     const int d = _deletedIndex;
     const bool nearEnd = d == count - 2 || d == count - 4 || d == count - 6;
     if (count == i + 3 && i % _sheeth == 0 && nearEnd) {

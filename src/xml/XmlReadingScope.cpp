@@ -16,25 +16,40 @@ std::vector<const XmlElement*>& Scopes()
     return scopes;
 }
 
-std::set<std::string>& ReportedMissingChildren()
+std::set<std::string>& ReportedTexts()
 {
     static std::set<std::string> reported;
     return reported;
 }
 
-std::string DescribeMissingChild(const XmlElement& parent, const std::string& name)
+// "'<file>', line <n>: " when the element was read from a file, then the
+// control being read and, when the element is another, its name in quotes.
+std::string DescribeElement(const XmlElement& element)
 {
     std::string text;
-    if (!parent.GetSourceFile().empty()) {
-        text = "'" + parent.GetSourceFile() + "', line " + Int::ToString(parent.GetSourceLine()) + ": ";
+    if (!element.GetSourceFile().empty()) {
+        text = "'" + element.GetSourceFile() + "', line " + Int::ToString(element.GetSourceLine()) + ": ";
     }
     const XmlElement* control = XmlReadingScope::Innermost();
-    if (control != nullptr && control != &parent) {
-        text += utils::Excerpt(control->RefName()) + ": \"" + utils::Excerpt(parent.RefName()) + "\"";
+    if (control != nullptr && control != &element) {
+        text += utils::Excerpt(control->RefName()) + ": \"" + utils::Excerpt(element.RefName()) + "\"";
     } else {
-        text += utils::Excerpt(parent.RefName());
+        text += utils::Excerpt(element.RefName());
     }
-    return text + " has no element \"" + utils::Excerpt(name) + "\"";
+    return text;
+}
+
+// Logged the first time in a run; under a guard thrown every time.
+void ReportOnce(const std::string& text)
+{
+    if (ReportedTexts().insert(text).second) {
+        ReportError(text);
+        return;
+    }
+    if (AssertThrowDepth() > 0) {
+        AssertQuietGuard quiet;
+        ReportError(text);
+    }
 }
 
 } // namespace
@@ -51,13 +66,10 @@ const XmlElement* XmlReadingScope::Innermost()
 
 void XmlReadingScope::ReportMissingChild(const XmlElement& parent, const std::string& name)
 {
-    const std::string text = DescribeMissingChild(parent, name);
-    if (ReportedMissingChildren().insert(text).second) {
-        ReportError(text);
-        return;
-    }
-    if (AssertThrowDepth() > 0) {
-        AssertQuietGuard quiet;
-        ReportError(text);
-    }
+    ReportOnce(DescribeElement(parent) + " has no element \"" + utils::Excerpt(name) + "\"");
+}
+
+void XmlReadingScope::ReportUnusableSetting(const XmlElement& element, const std::string& problem)
+{
+    ReportOnce(DescribeElement(element) + ": " + problem);
 }

@@ -24,4 +24,10 @@ public:
     // guard it throws every time, so that a reader that leaves itself out on
     // a failed check always does.
     static void ReportMissingChild(const XmlElement& parent, const std::string& name);
+
+    // The error of settings that the element's reader cannot use, so that
+    // it takes a default or leaves a part out ("'<file>', line <n>:
+    // <control>: <problem>", the element named in quotes when it is not the
+    // control): logged and thrown as a missing child is.
+    static void ReportUnusableSetting(const XmlElement& element, const std::string& problem);
 };

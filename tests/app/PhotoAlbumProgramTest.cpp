@@ -1,13 +1,16 @@
 // The photo album in the running program, on a copy of the game's own data:
 // two photos of the tank, the album opened from the main screen with their
 // thumbnails, a zoom and back, and the trash with its question deleting one
-// photo's pair; and the main screen's cups lighting beside its money panel.
+// photo's pair; the album opened and closed with a photo when its file lacks
+// its page picture; and the main screen's cups lighting beside its money
+// panel.
 // Read back from screenshots the program takes of itself.
 #include "ProgramFixture.h"
 #include "ProgramShot.h"
 
 #include "TestEnvironment.h"
 
+#include "Utilites/HtmlLog.h"
 #include "Utilites/Int.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +47,35 @@ const Rgb PANEL{24, 70, 110};
 class PhotoAlbumProgramTest : public ShotsProgramTest {};
 
 GAME_PROGRAM_STARTS_PER_CASE(PhotoAlbumProgramTest, 2);
+
+// The album's file without its page picture: the album named, and a player
+// with a photo opens it, clicks in it and closes it with Escape at once, and
+// the game ends when asked (a grid whose columns stepped away from the edge
+// would hold every frame for seconds, and the run's bound would end it).
+TEST_F(PhotoAlbumProgramTest, AnAlbumWithoutItsPagePictureOpensAndClosesWithAPhoto)
+{
+    const long mainScreen = MainScreenFrame();
+    std::string album = testing_support::ReadFile(_workFolder + "ui/album.xml");
+    const std::string page = "<texture textureId=\"album_page\"/>";
+    const std::size_t at = album.find(page);
+    ASSERT_NE(at, std::string::npos);
+    Write("ui/album.xml", album.erase(at, page.size()));
+    const std::string events = ReplayClick(0, TANK_BUTTON) + ReplayClick(40, PHOTO_BUTTON) +
+                               ReplayKey(180, "Escape") + ReplayClick(300, ALBUM_BUTTON) +
+                               ReplayClick(340, FIRST_PICTURE) + ReplayKey(400, "Escape") + "460 quit\n";
+    EXPECT_EQ(RunEvents(events, mainScreen, 520), 0);
+    // The missing element and the grid it leaves out, each named once.
+    const std::string named = "'ui/album.xml', line 38: PhotoAlbumControl";
+    EXPECT_EQ(Count(HtmlLog::Escape(named + " has no element \"texture\"")), 1) << Log();
+    EXPECT_EQ(Count(HtmlLog::Escape(named + ": a page of 0 x 0 with the margins top 20, bottom 40, left 20, right 20 "
+                                            "cannot lay out 3 x 2 frames of 200 x 170; the grid is left out")),
+        1)
+        << Log();
+    EXPECT_EQ(ErrorEntries(Log()).size(), 2u) << Log();
+    EXPECT_EQ(FilesIn(_dataFolder + "screenshots/").size(), 2u) << "the photo's pair";
+    EXPECT_EQ(Count("Main screen: Album"), 1) << Log();
+    EXPECT_EQ(Count("Album: back"), 1) << Log();
+}
 
 TEST_F(PhotoAlbumProgramTest, TwoPhotosShowInTheAlbumZoomAndOneIsThrownAway)
 {

@@ -9,10 +9,10 @@
 // the scene text "caption".
 #include "EffectsTestSupport.h"
 #include "RecordingAudioDevice.h"
+#include "RunBounded.h"
 #include "scenes/MoviePlayerControl.h"
 #include "scenes/MoviesControl.h"
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,11 +49,8 @@ std::string ObjectXml(const ObjectSetup& desc);
 std::string MovieXml(float duration, int frameCount, const std::vector<ObjectSetup>& objects,
     const std::string& attributes = "");
 
-// Runs the body. One that has not returned within the bound ends the test
-// program with the text on standard error: a script that escapes its
-// limits fails the run instead of holding it.
-void RunBounded(const std::string& what, const std::function<void()>& body,
-    std::chrono::seconds bound = std::chrono::seconds(60));
+// A script that escapes its limits fails the run instead of holding it.
+using testing_support::RunBounded;
 
 class SceneTest : public effects_test::EffectsTest {
 protected:

@@ -1,9 +1,12 @@
 // The photo album built from a UI file over generated picture pairs in the
 // test's data folder: the listing and its times, the scroll positions and
 // the partner notices, the hit zones, the deletion orders and files, the
-// titles, and the drawing of an empty album and of a zoom.
+// titles, the drawing of an empty album and of a zoom, and the settings with
+// which its page cannot lay out the grid.
 
+#include "DrawnFrame.h"
 #include "ReportedChecks.h"
+#include "RunBounded.h"
 #include "TextTestSupport.h"
 #include "WidgetsTestSupport.h"
 
@@ -331,6 +334,97 @@ TEST_F(PhotoAlbumTest, AMissingLayoutElementIsNamedAndTheAlbumGoesWithoutIt)
             EndFrame();
         }
     }
+}
+
+// Settings with which the page cannot lay out its grid of cells: the album
+// names them once with its file and leaves the grid out, and with photos it
+// is drawn, updated, hovered and clicked all the same, promptly. A row that
+// does not end within the bound fails by its name.
+TEST_F(PhotoAlbumTest, SettingsThatCannotLayOutTheGridLeaveItOutNamedOnce)
+{
+    AddPairs(3);
+    AddTexture("wide", Solid(800, 170, WHITE));
+    const std::string page = "<texture textureId='page'/>";
+    const std::string margins = " with the margins top 20, bottom 40, left 20, right 20 cannot lay out ";
+    const std::string leftOut = "; the grid is left out";
+    const struct {
+        const char* file;
+        // Each text of the album's screen and what stands in its place.
+        std::vector<std::pair<std::string, std::string>> edits;
+        std::string report;
+    } rows[] = {
+        {"no page picture.xml", {{page, ""}}, "a page of 0 x 0" + margins + "3 x 2 frames of 200 x 170" + leftOut},
+        {"no page picture id.xml", {{page, "<texture/>"}},
+            "a page of 0 x 0" + margins + "3 x 2 frames of 200 x 170" + leftOut},
+        {"frame wider than the page.xml", {{"normalId='frame'", "normalId='wide'"}},
+            "a page of 700 x 460" + margins + "3 x 2 frames of 800 x 170" + leftOut},
+        {"one column without a frame.xml", {{"width='3'", "width='1'"}, {"normalId='frame'", "normalId='none'"}},
+            "a page of 700 x 460" + margins + "1 x 2 frames of 0 x 0" + leftOut},
+        {"wide sheet.xml", {{"width='3'", "width='2000000000'"}},
+            "a page of 700 x 460" + margins + "2000000000 x 2 frames of 200 x 170" + leftOut},
+        {"high sheet.xml", {{"height='2'", "height='2147483647'"}, {" scrollItems='2'", ""}},
+            "a page of 700 x 460" + margins + "3 x 2147483647 frames of 200 x 170" + leftOut},
+        {"wide left margin.xml", {{"left='20'", "left='2000000000'"}},
+            "a page of 700 x 460 with the margins top 20, bottom 40, left 2000000000, right 20 cannot lay out 3 x 2 "
+            "frames of 200 x 170" + leftOut},
+        {"below the page.xml", {{"bottom='40'", "bottom='-2000000000'"}},
+            "a page of 700 x 460 with the margins top 20, bottom -2000000000, left 20, right 20 cannot lay out 3 x 2 "
+            "frames of 200 x 170" + leftOut},
+    };
+    for (const auto& row : rows) {
+        testing_support::RunBounded(row.file, [&] {
+            testing_support::ClearLog();
+            std::string screen = AlbumScreen();
+            for (const auto& edit : row.edits) {
+                const std::size_t at = screen.find(edit.first);
+                ASSERT_NE(at, std::string::npos) << edit.first;
+                screen.replace(at, edit.first.size(), edit.second);
+            }
+            Load(screen, row.file);
+            WeakPointer<PhotoAlbumControl> album = Child<PhotoAlbumControl>(0);
+            for (int i = 0; i < 3; ++i) {
+                Move(50 + 100 + 100 * i, 110 + 350);
+                Press(50 + 100 + 100 * i, 110 + 350);
+                Release(50 + 100 + 100 * i, 110 + 350);
+                Update(0.05f);
+                DrawFrame();
+                EndFrame();
+            }
+            const std::string log = testing_support::ReadLog();
+            const std::string named = "'" + std::string(row.file) + "', line 1: PhotoAlbumControl: " + row.report;
+            EXPECT_EQ(checks::CountOf(log, HtmlLog::Escape(named)), 1u) << log;
+            EXPECT_FALSE(album->HasGrid()) << row.file;
+            EXPECT_EQ(album->GetState(), PhotoAlbumControl::THUMBNAILS) << row.file;
+            EXPECT_EQ(album->HitCell(100, 350).zone, 0) << row.file;
+            // The titles are not clipped to a line without width.
+            EXPECT_FALSE(checks::Logged("Assertion failed: window")) << log;
+            EXPECT_EQ(album->QueryMessage("get count photo"), "3");
+        }, std::chrono::seconds(20));
+    }
+}
+
+// A view area wider than its page keeps the grid, whose columns end with
+// the page: the album draws as it does with its usual view area. This one
+// reaches the last x an int holds (the album at 50, the area at 10 in it).
+TEST_F(PhotoAlbumTest, AViewAreaWiderThanItsPageDrawsTheColumnsOfThePage)
+{
+    AddPairs(3);
+    testing_support::RunBounded("a view area wider than its page", [&] {
+        long long calls[2] = {};
+        for (int wide = 0; wide < 2; ++wide) {
+            std::string screen = AlbumScreen();
+            if (wide == 1) {
+                screen.replace(screen.find("width='680'"), 11, "width='2147483587'");
+            }
+            Load(screen);
+            WeakPointer<PhotoAlbumControl> album = Child<PhotoAlbumControl>(0);
+            Update(0.05f);
+            EXPECT_TRUE(album->HasGrid());
+            calls[wide] = testing_support::DrawFrame([&] { _container->Draw(); }, false).calls;
+        }
+        EXPECT_EQ(calls[1], calls[0]);
+        EXPECT_FALSE(checks::Logged("the grid is left out")) << testing_support::ReadLog();
+    }, std::chrono::seconds(20));
 }
 
 TEST_F(PhotoAlbumTest, HitCellFindsTheZones)
