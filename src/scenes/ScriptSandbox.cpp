@@ -457,7 +457,7 @@ bool ScriptSandbox::Load(const std::string& text, const char* chunkName, std::st
     // state grows.
     BeginRun();
     const int status = luaL_loadbufferx(L, text.data(), text.size(), chunkName, TEXT_CHUNKS);
-    _running = false;
+    EndRun();
     if (status == LUA_OK) {
         return true;
     }
@@ -480,7 +480,7 @@ bool ScriptSandbox::Call(int argumentCount, const std::string& what)
     lua_sethook(L, &ScriptSandbox::CountInstructions, LUA_MASKCOUNT, 1);
     const int status = lua_pcall(L, argumentCount, 0, 0);
     lua_sethook(L, nullptr, 0, 0);
-    _running = false;
+    EndRun();
     if (status != LUA_OK) {
         lua_pop(L, 1);
     }
@@ -563,7 +563,7 @@ void ScriptSandbox::CountInstructions(lua_State* L, lua_Debug*)
     if (self._stopReason.empty()) {
         ++self._spentInstructions;
         if (self.MaySpend(0.0) && (self._isClockDue || ScriptTicker::TakeTick())) {
-            self._isClockDue = false;
+            self._isClockDue = !self._ticker.IsTicked();
             self.CheckClock();
         }
     }
@@ -584,6 +584,13 @@ void ScriptSandbox::BeginRun()
     _nextQuitCheck = _runStart;
     _stopReason.clear();
     _stopIsError = true;
+    _ticker.BeginRun();
+}
+
+void ScriptSandbox::EndRun()
+{
+    _running = false;
+    _ticker.EndRun();
 }
 
 bool ScriptSandbox::MayGrow(std::size_t growth)

@@ -27,7 +27,8 @@ struct lua_Debug;
 // that the request is taken at once.
 //
 // Every instruction is counted, and the limits looked at before it when
-// the ticker (ScriptTicker) has ticked since the last look, since one
+// the ticker (ScriptTicker) has ticked since the last look (before every one
+// when the ticker could not start), since one
 // instruction can take long (a comparison of two long strings); reading the
 // clock itself before every instruction would cost many times the
 // instruction. A library call takes only a few instructions however long it
@@ -98,6 +99,7 @@ private:
     void OpenLibraries();
     // Loads and calls are runs: the limits count from here.
     void BeginRun();
+    void EndRun();
     bool MayGrow(std::size_t growth);
     // Whether the run may spend that many more instructions; a run that
     // may not is stopped.
@@ -117,7 +119,8 @@ private:
     bool _running = false;
     int _spentInstructions = 0;
     // Whether the next instruction looks at the limits whether or not the
-    // ticker has ticked: the first of a run does.
+    // ticker has ticked: the first of a run does, and every one of a sandbox
+    // whose ticker could not start.
     bool _isClockDue = false;
     // The library's work charged so far, in instructions.
     double _chargedInstructions = 0.0;

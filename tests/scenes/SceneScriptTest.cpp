@@ -12,6 +12,7 @@
 #include <lua.hpp>
 
 #include <chrono>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -401,34 +402,112 @@ TEST_F(SceneTest, ARunGivesWayAtOnceWhenTheProgramIsToEnd)
     }
 }
 
-// Asked while Init compares long strings or compiles long chunks (a run
+// When the script asked the program to end (AskEnd): the run's own moment,
+// not another thread's.
+Clock::time_point g_endAsked;
+
+int AskEnd(lua_State*)
+{
+    g_endAsked = Clock::now();
+    EXPECT_TRUE(platform::inject::Quit());
+    return 0;
+}
+
+// A sandbox whose scripts may call AskEnd.
+struct AskingSandbox {
+    AskingSandbox()
+    {
+        lua_State* L = sandbox.GetState();
+        lua_pushcfunction(L, &AskEnd);
+        lua_setglobal(L, "AskEnd");
+    }
+
+    // Loads and calls the text; whether it ran to its end.
+    bool Run(const std::string& text, const std::string& what)
+    {
+        std::string message;
+        EXPECT_TRUE(sandbox.Load(text, "held", message)) << what << ": " << message;
+        return sandbox.Call(0, what);
+    }
+
+    ScriptSandbox sandbox;
+};
+
+// Runs held in single long instructions or in long compiles, without end,
+// once their data is made: 7 MB of zero bytes compared, or the costliest
+// chunk the sandbox compiles.
+struct HeldRun {
+    std::string name;
+    std::string setUp;
+    std::string held;
+};
+
+std::vector<HeldRun> HeldRuns()
+{
+    const std::string zeros = "local s = string.rep('\\0', 7000000) ";
+    return {
+        {"'<' over zero bytes", zeros, "repeat until s < s"},
+        {"'<=' over zero bytes", zeros, "while s <= s do end"},
+        {"a hundred comparisons over zero bytes", zeros, "local c " + Times(100, "c = s < s ")},
+        {"compiles of the longest chunk", "local s = 'return a' .. string.rep(' or a', 3275) ",
+         "while true do load(s) end"},
+    };
+}
+
+// Asked while the run compares long strings or compiles long chunks (a run
 // that would go on to its time limit), the request stops it within about one
-// comparison or compile: a fifth of a second or so, where a look every
-// thousand instructions waited for hundreds of them. Wherever the request
-// comes in the run, the run ends soon after it.
+// comparison or compile, where a look every thousand instructions waited
+// for hundreds of them. The script asks the end itself before it goes into
+// them, so the moment is the run's whatever the machine's load.
 TEST_F(SceneTest, ARunHeldInLongInstructionsGivesWaySoonAfterTheProgramIsAskedToEnd)
 {
-    std::vector<std::pair<std::string, std::string>> runs = LongComparisons();
-    runs.emplace_back("compiles of the longest chunk without end", COMPILES_WITHOUT_END);
-    for (const auto& run : runs) {
+    for (const HeldRun& run : HeldRuns()) {
         testing_support::ClearLog();
-        Clock::time_point asked;
-        std::thread asker([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            asked = Clock::now();
-            EXPECT_TRUE(platform::inject::Quit());
+        RunBounded(run.name, [&] {
+            AskingSandbox asking;
+            EXPECT_FALSE(asking.Run(run.setUp + "AskEnd() " + run.held, "The held run")) << run.name;
         });
-        RunBounded(run.first, [&] {
-            HardPointer<MoviePlayerControl> player = MakePlayer(MovieXml(1.0f, 11, {Scripted("a", "Spin")},
-                Script("function Init() " + run.second + " end")));
-            EXPECT_FALSE(player->IsScriptReady()) << run.first;
+        EXPECT_LT(MillisecondsSince(g_endAsked), SOON_MS) << run.name;
+        EXPECT_TRUE(checks::Logged("The held run went on while the program was ending and was stopped"))
+            << run.name << "\n" << testing_support::ReadLog();
+        EXPECT_FALSE(checks::Logged("ERROR")) << run.name;
+        EXPECT_TRUE(QuitQueued()) << run.name;
+    }
+}
+
+// A ticker thread that cannot start (a limit of threads or memory) is
+// logged, and neither the sandbox that asked for it nor the next one goes
+// without limits: each run held in long instructions is stopped at its time
+// limit, and when the program is asked to end.
+TEST_F(SceneTest, ARunKeepsItsLimitsWhenTheTickerCannotStart)
+{
+    testing_support::ClearLog();
+    ScriptTicker::SetStartHook(
+        [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); });
+    AskingSandbox unticked;
+    ScriptTicker::SetStartHook(nullptr);
+    ASSERT_TRUE(checks::Logged("ERROR")) << testing_support::ReadLog();
+    ASSERT_TRUE(checks::Logged("The scene scripts' ticker cannot start")) << testing_support::ReadLog();
+    AskingSandbox next;
+    const HeldRun held = HeldRuns().at(1);
+    for (AskingSandbox* asking : {&unticked, &next}) {
+        const std::string name = asking == &unticked ? "the sandbox without a ticker" : "the next sandbox";
+        testing_support::ClearLog();
+        const Clock::time_point start = Clock::now();
+        RunBounded(name, [&] { EXPECT_FALSE(asking->Run(held.setUp + held.held, "The held run")) << name; });
+        EXPECT_LT(MillisecondsSince(start), SOON_MS) << name;
+        EXPECT_TRUE(checks::Logged("The held run ran longer than 1000 ms and was stopped"))
+            << name << "\n" << testing_support::ReadLog();
+        // The first run's data goes before the second makes its own.
+        lua_gc(asking->sandbox.GetState(), LUA_GCCOLLECT, 0);
+        testing_support::ClearLog();
+        RunBounded(name, [&] {
+            EXPECT_FALSE(asking->Run(held.setUp + "AskEnd() " + held.held, "The held run")) << name;
         });
-        asker.join();
-        EXPECT_LT(MillisecondsSince(asked), SOON_MS) << run.first;
-        EXPECT_TRUE(checks::Logged("went on while the program was ending and was stopped"))
-            << run.first << "\n" << testing_support::ReadLog();
-        EXPECT_FALSE(checks::Logged("ERROR")) << run.first;
-        EXPECT_TRUE(QuitQueued()) << run.first;
+        EXPECT_LT(MillisecondsSince(g_endAsked), SOON_MS) << name;
+        EXPECT_TRUE(checks::Logged("The held run went on while the program was ending and was stopped"))
+            << name << "\n" << testing_support::ReadLog();
+        EXPECT_TRUE(QuitQueued()) << name;
     }
 }
 
