@@ -119,6 +119,10 @@ int ReadChargedPiece(lua_State* L)
 {
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_call(L, 0, 1);
+    // load takes a number as the text it reads as: weigh that text.
+    if (lua_type(L, -1) == LUA_TNUMBER) {
+        lua_tolstring(L, -1, nullptr);
+    }
     const double length = LengthOf(L, -1) + lua_tonumber(L, lua_upvalueindex(2));
     if (length > static_cast<double>(ScriptSandbox::MAX_CHUNK_BYTES)) {
         return RefuseLongChunk(L);

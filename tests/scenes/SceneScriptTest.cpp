@@ -321,6 +321,9 @@ TEST_F(SceneTest, AScriptThatRunsTooLongIsStoppedAndReported)
         {"the same read through a function in pieces", spin + "function Init() " + SIX_JUMP_GROUPS +
             "local at = 1 load(function() local piece = s:sub(at, at + 4095) at = at + 4096 return piece end) end",
             "function 'Init'", longChunk, false},
+        {"numbers read through a function as the chunk's text",
+         spin + "function Init() local n = 0 load(function() n = n + 1 if n &lt;= 5000 then return 123456789 end end) end",
+         "function 'Init'", longChunk, false},
         {"voices without end",
          "function Init() end function Spin(o, t) for i = 1, 100000 do o:AddVoiceSync(i, 'voice') end end",
          "function 'Spin'", "asked for more than 64 voice syncs of an object", true},
@@ -355,6 +358,52 @@ TEST_F(SceneTest, AScriptThatRunsTooLongIsStoppedAndReported)
         EXPECT_TRUE(checks::Logged(report + budget) || checks::Logged(report + clock))
             << work.first << "\n" << testing_support::ReadLog();
         EXPECT_TRUE(checks::Logged("and was stopped")) << work.first;
+    }
+}
+
+// The longest chunk compiled is 16 KiB long, whether given to load
+// as a string, read through a function in pieces or the scene's own text; a
+// byte more is stopped, or for the scene's own text refused, and reported.
+TEST_F(SceneTest, AChunkAsLongAsTheBoundCompilesAndOneByteMoreIsStopped)
+{
+    const std::string spin = "function Spin(o, t) o.x = 3 end ";
+    // A comment of that length, as a Lua expression.
+    auto comment = [](std::size_t length) { return "'--' .. string.rep('x', " + std::to_string(length - 2) + ")"; };
+    auto padded = [](const std::string& text, std::size_t length) {
+        return text + "--" + std::string(length - text.size() - 2, 'x');
+    };
+    const std::string stopped =
+        "Scene script of 'scenes/test.xml': function 'Init' asked to compile a chunk of more than 16384 bytes and "
+        "was stopped";
+    // The bound in figures: a bound many times larger lets the worst texts
+    // hold the compiler for seconds.
+    for (const std::size_t length : {16384u, 16385u}) {
+        const bool fits = length <= 16384u;
+        const struct {
+            const char* name;
+            std::string script;
+            std::string refusal;
+        } ways[] = {
+            {"load of a string", spin + "function Init() assert(load(" + comment(length) + "))() end", stopped},
+            {"load through a reader",
+             spin + "function Init() local text, at = " + comment(length) +
+                 ", 1 assert(load(function() local piece = text:sub(at, at + 999) at = at + 1000 return piece "
+                 "end))() end",
+             stopped},
+            {"the scene's own text", padded(spin + "function Init() end ", length),
+             "Scene script of 'scenes/test.xml' cannot be read: it is longer than 16384 bytes"},
+        };
+        for (const auto& way : ways) {
+            const std::string name = way.name + std::string(" of ") + std::to_string(length) + " bytes";
+            testing_support::ClearLog();
+            RunBounded(name, [&] {
+                HardPointer<MoviePlayerControl> player =
+                    MakePlayer(MovieXml(1.0f, 11, {Scripted("a", "Spin")}, Script(way.script)));
+                EXPECT_EQ(player->IsScriptReady(), fits) << name << "\n" << testing_support::ReadLog();
+            });
+            EXPECT_EQ(checks::Logged(way.refusal), !fits) << name << "\n" << testing_support::ReadLog();
+            EXPECT_EQ(checks::Logged("ERROR"), !fits) << name;
+        }
     }
 }
 
